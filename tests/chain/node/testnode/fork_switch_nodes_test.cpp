@@ -1,13 +1,17 @@
 // A network that splits heals when its halves meet: four test node processes, validators a, b, c
-// and d of one TESSAL list with a minimum of 2, linked a-b and c-d only. Each half makes blocks on
-// its own (a-b more of them), each carrying a transfer placed in that half. Then the halves are
-// linked, and nothing else is done: every node's synchronisation asks the new links by itself, and
+// and d of one TESSAL list with a minimum of 2. Each names the other three in its network file and
+// takes their links on its listener, but the halves a-b and c-d start cut off from each other at
+// the sockets (each refuses to connect to the other half's hosts, as a firewall would). Each half
+// makes blocks on its own (a-b more of them), each carrying a transfer placed in that half. Then
+// the cut is lifted, and nothing else is done: the link managers dial the other half, every
+// node's synchronisation asks the new links by itself, and
 // within a bound scaled by the harness every node stands on one head, each transfer is in every
 // ledger once (the shorter half's, taken out with its block, came back through the mempool),
 // balances agree, and the nodes that switched hold the blocks they left as a fork branch. A node's
 // "block" reply counts its fork branches.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <fstream>
 #include <string>
@@ -34,13 +38,14 @@ protected:
         const std::vector<std::vector<uint8_t>> blocks = seeded_chain::make_blocks(m_seed, c_zero_blocks);
         for (const char *n : c_four)
             m_nodes.add(n);
+        // Every node names the other three as its peers and listens for them; the halves a-b
+        // and c-d start cut off from each other, as a firewall between them would part them.
+        m_nodes.peerPairwise();
+        for (size_t x : {0, 1})
+            for (size_t y : {2, 3})
+                m_nodes.block(x, y);
         for (size_t i = 0; i < m_nodes.size(); i++) {
-            std::string peers = "permanent_nodes_addrs=[";
-            for (size_t j = 0, k = 0; j < m_nodes.size(); j++)
-                if (j != i)
-                    peers += (k++ ? "," : "") + m_nodes.addrText(j);
-            peers += "]\n";
-            m_nodes.addNetwork(i, "Dunmoor", c_dunmoor, "ZORB", {"zero", "main"}, peers);
+            m_nodes.addNetwork(i, "Dunmoor", c_dunmoor, "ZORB", {"zero", "main"});
             if (i < 2)
                 m_nodes.addGeneral(i, "seed_mode=true");  // a and b make main's first block
             std::ofstream(m_nodes.folder(i) + "/node.cfg", std::ios::app)
@@ -53,11 +58,13 @@ protected:
                    "default_datum_types=[transaction]\nmempool_auto_types=[transaction]\n[tessal]\n"
                    "min_validators_count="
                 << (m_lone && i == m_lone ? 1 : 2) << "\ndebug=true\nnew_round_delay=1\nround_start_sync_timeout=2\n"
-                   "round_attempts_max=3\nround_attempt_timeout=2\n[files]\nstorage_dir="
-                << m_nodes.folder(i) << "/cells_main\n";
+                   "round_attempts_max=3\nround_attempt_timeout=2\n"
+                << validators_cfg() << "[files]\nstorage_dir=" << m_nodes.folder(i) << "/cells_main\n";
+            // The validators' public certificates: the keys their sessions sign with.
+            for (size_t v = 0, k = 0; v < m_nodes.size(); v++)
+                if (v != m_full)
+                    m_nodes.addPublicCert(i, "dunmoor.validator." + std::to_string(k++), std::string("validator-") + c_four[v]);
         }
-        m_nodes.link(0, 1);
-        m_nodes.link(2, 3);
         for (size_t i = 0; i < m_nodes.size(); i++)
             if (i != m_full)
                 m_validators += std::string(m_validators.empty() ? "" : ",") + R"({"key":"validator-)" + c_four[i] +
@@ -88,6 +95,21 @@ protected:
             ASSERT_NO_FATAL_FAILURE(begin(i));
             ASSERT_EQ(chain(i).num("atoms"), 1);
         }
+    }
+    // The chain file's validators, by their certificates and node addresses: a node verifies
+    // the blocks it reads from its cells at its start (a node restarted keeps the branch it
+    // held), before any session is started.
+    std::string validators_cfg()
+    {
+        std::string addrs;
+        size_t count = 0;
+        for (size_t v = 0; v < m_nodes.size(); v++)
+            if (v != m_full) {
+                addrs += (addrs.empty() ? "" : ",") + m_nodes.addrText(v);
+                count++;
+            }
+        return "poa_mode=true\nauth_certs_prefix=dunmoor.validator\nauth_certs_count=" + std::to_string(count) +
+               "\nvalidators_addrs=[" + addrs + "]\n";
     }
     // Node i's network ONLINE and its TESSAL session started with the validators (the full
     // node's with a key of no validator: it knows them, and makes no block).
@@ -138,6 +160,16 @@ protected:
     }
 
     int64_t atoms(size_t i) { return chain(i).num("atoms"); }
+    // Whether a block of node i's chain "main" carries transfer t (its bytes).
+    bool carries(size_t i, size_t t)
+    {
+        const auto &payload = m_seed.datums[c_zero_blocks + t].second;
+        const std::string bytes = seeded_chain::hex(payload.data(), payload.size());
+        for (const std::string &a : command(i, R"({"op":"chain_atoms","net":"Dunmoor","chain":"main"})").list("atoms"))
+            if (a.find(bytes) != std::string::npos)
+                return true;
+        return false;
+    }
     // Every node on one head, each of the transfers in every ledger, and the same balances.
     bool one_head_with(const std::vector<std::string> &a_transfers)
     {
@@ -152,16 +184,16 @@ protected:
         }
         return true;
     }
-    // Node i reports its link to node j down.
+    // Node i's network no longer counts a live link to node j.
     bool link_down(size_t i, size_t j)
     {
-        return m_nodes.waitFor(i, R"({"op":"links"})", [&](const ZyrTestNodeReply &r) {
-            for (const ZyrTestNodeReply &l : r.objects("links"))
-                if (l.str("addr") == m_nodes.addrText(j))
-                    return !l.flag("up");
-            return true;
+        return m_nodes.waitFor(i, R"({"op":"net_links","net":"Dunmoor"})", [&](const ZyrTestNodeReply &r) {
+            const std::vector<std::string> links = r.list("links");
+            return std::find(links.begin(), links.end(), m_nodes.addrText(j)) == links.end();
         }, 20000);
     }
+    // Every running node's network counts a live link to each peer it is not cut off from.
+    bool links_up() { return m_nodes.waitPeersUp("Dunmoor", 30000); }
 
     seeded_chain::chain_datums m_seed;
     ZyrTestNodes m_nodes;
@@ -194,7 +226,7 @@ TEST_F(ForkSwitchNodes, SplitHalvesOfOneValidatorListMeetOnOneHead)
     for (size_t x : {0, 1})
         for (size_t y : {2, 3})
             ASSERT_TRUE(m_nodes.linkLive(x, y)) << m_nodes.error();
-    ASSERT_TRUE(m_nodes.waitLinksUp()) << m_nodes.error();
+    ASSERT_TRUE(links_up()) << m_nodes.error();
     // a and b go on making blocks, empty ones too, and c and d blocks of what they hold: two
     // branches of one length (each half adding a block at once) stay apart until one grows
     // past the other, which a and b's empty blocks see to.
@@ -286,7 +318,7 @@ TEST_F(ForkSwitchFullNode, AFullNodeFollowsTheValidators)
     for (size_t v : {0, 1})
         for (size_t y : {2, 3})
             ASSERT_TRUE(m_nodes.linkLive(v, y)) << m_nodes.error();
-    ASSERT_TRUE(m_nodes.waitLinksUp()) << m_nodes.error();
+    ASSERT_TRUE(links_up()) << m_nodes.error();
     ASSERT_TRUE(rounds(0, 1) && rounds(1, 1) && rounds(2, 1));
     ASSERT_TRUE(wait_atoms(3, 3, 60000)) << m_nodes.allLogTails(30);
     const int64_t start = atoms(0);
@@ -322,7 +354,7 @@ protected:
         for (size_t x : {0, 1})
             for (size_t y : {2, 3})
                 ASSERT_TRUE(m_nodes.linkLive(x, y)) << m_nodes.error();
-        ASSERT_TRUE(m_nodes.waitLinksUp()) << m_nodes.error();
+        ASSERT_TRUE(links_up()) << m_nodes.error();
     }
 };
 
@@ -413,16 +445,29 @@ TEST_F(ForkSwitchNodes, ANodeRestartedOnAnAbandonedBranchCatchesUp)
         [&] { return chain(2).str("last_hash") == chain(0).str("last_hash") && in_ledger(2, on_a); },
         std::chrono::seconds(120), std::chrono::milliseconds(200)))
         << m_nodes.allLogTails(30);
-    // d comes back holding the branch c left.
-    ASSERT_TRUE(m_nodes.relink(3)) << m_nodes.error();
+    // d comes back from its folder, still cut off from a and b: it dials c.
     ASSERT_TRUE(m_nodes.start(3)) << m_nodes.error();
-    ASSERT_NO_FATAL_FAILURE(begin(3));  // it knows the validators again (it runs no rounds)
+    ASSERT_NO_FATAL_FAILURE(begin(3));  // its session again (it runs no rounds)
+    // Caught up: every node on one head, both transfers in every ledger (c's, taken out with
+    // its branch, came back in a block of the main chain) and the same balances, each read
+    // within the wait. Meanwhile d's ledger never holds c's transfer while its chain does not
+    // carry it (read before and after the ledger: a block joining or a switch between reads
+    // shows in one of them).
+    size_t ledger_without_block = 0;
     const bool caught_up = zyr_test::wait_until(
         [&] {
-            return chain(3).str("last_hash") == chain(0).str("last_hash") && in_ledger(3, on_a) && in_ledger(3, on_c);
+            const bool before = carries(3, 1), held = in_ledger(3, on_c), after = carries(3, 1);
+            if (held && !before && !after)
+                ledger_without_block++;
+            return one_head_with({on_a, on_c});
         },
         std::chrono::seconds(120), std::chrono::milliseconds(200));
     ASSERT_TRUE(caught_up) << m_nodes.logTail(3, 80);
+    EXPECT_EQ(ledger_without_block, 0u) << "d's ledger held a transfer its chain did not carry";
+    // d started on the branch it held (its cells read whole, their blocks verified by the
+    // validators its chain file names) and left it for the main chain.
+    EXPECT_EQ(outside::log_count(m_nodes, 3, "is damaged"), 0u);
+    EXPECT_GE(outside::log_count(m_nodes, 3, "switched to a fork branch: "), 1u);
     EXPECT_EQ(zorb(3, m_seed.bob), zorb(0, m_seed.bob));
     EXPECT_EQ(zorb(3, m_seed.alice), zorb(0, m_seed.alice));
 }

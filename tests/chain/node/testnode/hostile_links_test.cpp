@@ -391,22 +391,27 @@ TEST(HostileSync, TheSendingStepWaitsWhileTheLinkHoldsFourMiB)
     size_t v = nodes.add("victim");
     seed_node(nodes, v, blocks, c_blocks);
     ASSERT_FALSE(HasFatalFailure());
-    const uint64_t victim_addr = nodes.addr(v), reader = c_hostile + 1;
-    outside::peer peer(nodes.linkOutside(v, reader), reader, victim_addr);
-    ASSERT_GE(peer.fd, 0);
+    nodes.listen(v);
     ASSERT_TRUE(nodes.startAll()) << nodes.error();
     ASSERT_EQ(nodes.command(v, c_chain_info).num("atoms"), (int64_t)c_blocks) << nodes.logTail(v, 20);
     ASSERT_TRUE(nodes.command(v, R"({"op":"net_go","net":"Dunmoor","state":"ONLINE"})").ok());
-    ASSERT_TRUE(nodes.waitFor(v, R"({"op":"links"})", [&](const ZyrTestNodeReply &r) {
+    // The reader dials the victim's listener with the real handshake.
+    std::string error;
+    std::unique_ptr<outside::peer> reader_peer = outside::dial_as(nodes, v, "hostile sync reader", "RCGEND", &error);
+    ASSERT_TRUE(reader_peer) << error;
+    outside::peer &peer = *reader_peer;
+    const uint64_t reader = peer.self;
+    const std::string links = R"({"op":"links","addrs":[")" + addr_text(reader) + "\"]}";
+    ASSERT_TRUE(nodes.waitFor(v, links, [&](const ZyrTestNodeReply &r) {
         return link_to(r, addr_text(reader)).flag("up");
     }, zyr_test::scaled_ms(10000)));
     zyr_chain_ch_sync_request_t req = {};
     ASSERT_TRUE(peer.write(peer.data_packet(ZYR_CHAIN_CH_PKT_TYPE_CHAIN_REQ,
                                             chain_pkt(std::string((const char *)&req, sizeof(req))), 'C')));
-    auto held = [&] { return link_to(nodes.command(v, R"({"op":"links"})"), addr_text(reader)).num("held"); };
+    auto held = [&] { return link_to(nodes.command(v, links), addr_text(reader)).num("held"); };
     // It fills to the wait's mark, and stays there for a while the peer does not read.
     int64_t most = 0;
-    ASSERT_TRUE(nodes.waitFor(v, R"({"op":"links"})", [&](const ZyrTestNodeReply &r) {
+    ASSERT_TRUE(nodes.waitFor(v, links, [&](const ZyrTestNodeReply &r) {
         most = std::max(most, link_to(r, addr_text(reader)).num("held"));
         return most >= (int64_t)(4u << 20);
     }, zyr_test::scaled_ms(10000))) << most;
@@ -551,13 +556,12 @@ TEST(ChainFetch, ANodeWithoutPermanentPeersTakesTheBlocksItAsksFor)
     seed_node(nodes, a, blocks, 40);
     seed_node(nodes, b, blocks, 20);
     ASSERT_FALSE(HasFatalFailure());
-    nodes.link(a, b);
+    // a names b and dials it; b names no peer and takes the link on its listener.
+    nodes.peerOneWay(a, b);
     ASSERT_TRUE(nodes.startAll()) << nodes.error();
-    ASSERT_TRUE(nodes.waitFor(b, R"({"op":"links"})",
-                              [&](const ZyrTestNodeReply &l) { return link_to(l, nodes.addrText(a)).flag("up"); },
-                              zyr_test::scaled_ms(5000)));
     for (size_t i : {a, b})
-        ASSERT_TRUE(nodes.command(i, R"({"op":"net_state","net":"Dunmoor","state":"ONLINE"})").ok());
+        ASSERT_TRUE(nodes.command(i, R"({"op":"net_go","net":"Dunmoor","state":"ONLINE"})").ok());
+    ASSERT_TRUE(nodes.waitPeersUp("Dunmoor"));
     ASSERT_EQ(nodes.command(b, c_chain_info).num("atoms"), 20);
 
     // From b's last block (number 20 on the wire), as the validator's fetch asks.

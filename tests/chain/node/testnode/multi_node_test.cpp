@@ -1,7 +1,8 @@
 // Several test nodes side by side, each its own process with its own node address, global
-// database, mempool and network registry, joined over socket pairs: what each keeps to itself,
-// packets by node address, a node killed mid-test, nodes that cannot start, malformed control
-// lines, and that no node outlives its test.
+// database, mempool and network registry, joined as peers their network files name (peers of the
+// test's own dial a node's listener with the real handshake): what each keeps to itself, packets
+// by node address (over socket pairs: the test channel between two nodes), a node killed
+// mid-test, nodes that cannot start, malformed control lines, and that no node outlives its test.
 #include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
@@ -68,6 +69,16 @@ bool gone(pid_t pid)
     }
 }
 
+// The nodes' networks go ONLINE through their state machines, whose link managers dial the
+// peers their network files name; then each node's cluster of live links holds every peer of
+// its that runs.
+void go_online_named(ZyrTestNodes &nodes, const std::vector<size_t> &which)
+{
+    for (size_t i : which)
+        ASSERT_TRUE(nodes.command(i, R"({"op":"net_go","net":"Dunmoor","state":"ONLINE"})").ok());
+    ASSERT_TRUE(nodes.waitPeersUp("Dunmoor"));
+}
+
 // The nodes' networks go ONLINE (set at once), each announcing itself over its links; then each
 // node's cluster of live links holds every other node of the list it has a link to.
 void go_online(ZyrTestNodes &nodes, const std::vector<size_t> &which, const std::vector<std::pair<size_t, size_t>> &links = {})
@@ -111,7 +122,7 @@ TEST(MultiNode, EachNodeKeepsItsOwnNetworkDatabaseAndMempool)
 {
     ZyrTestNodes nodes;
     add_nodes(nodes, 2);
-    nodes.link(0, 1);
+    nodes.peer(0, 1);
     ASSERT_TRUE(nodes.startAll()) << nodes.error();
 
     for (size_t i = 0; i < 2; i++) {
@@ -138,8 +149,7 @@ TEST(MultiNode, EachNodeKeepsItsOwnNetworkDatabaseAndMempool)
     EXPECT_FALSE(at_b.flag("found"));
 
     // A mempool is the network's: once both networks are up, each node's datum reaches the other.
-    ASSERT_TRUE(nodes.waitLinksUp());
-    go_online(nodes, {0, 1});
+    ASSERT_NO_FATAL_FAILURE(go_online_named(nodes, {0, 1}));
     ZyrTestNodeReply add_a = nodes.command(0, net_cmd("mempool_add", R"(,"data":"datum of a")"));
     ZyrTestNodeReply add_b = nodes.command(1, net_cmd("mempool_add", R"(,"data":"datum of b")"));
     ASSERT_TRUE(add_a.ok() && add_b.ok()) << add_a.text() << add_b.text();
@@ -153,9 +163,10 @@ TEST(MultiNode, EachNodeKeepsItsOwnNetworkDatabaseAndMempool)
             return held == both;
         }, 5000)) << "node " << i;
 
-    // The state of a's network is a's alone; a reload starts it from its file again.
+    // The state of a's network is a's alone (it loses its link to b, and looks for links
+    // again); a reload starts it from its file again.
     ASSERT_TRUE(nodes.command(1, R"({"op":"net_state","net":"Dunmoor","state":"OFFLINE"})").ok());
-    EXPECT_EQ(nodes.command(0, R"({"op":"net_info","net":"Dunmoor"})").str("state"), "ONLINE");
+    EXPECT_NE(nodes.command(0, R"({"op":"net_info","net":"Dunmoor"})").str("state"), "OFFLINE");
     EXPECT_EQ(nodes.command(1, R"({"op":"net_info","net":"Dunmoor"})").str("state"), "OFFLINE");
     ASSERT_TRUE(nodes.command(0, R"({"op":"net_load","net":"Dunmoor"})").ok());
     EXPECT_EQ(nodes.command(0, R"({"op":"net_info","net":"Dunmoor"})").str("state"), "OFFLINE");
@@ -188,10 +199,13 @@ TEST(MultiNode, AMempoolDatumReachesEveryNodeOfTheNetwork)
 {
     ZyrTestNodes nodes;
     add_nodes(nodes, 3);
-    nodes.linkChain();
+    nodes.peer(0, 1);
+    nodes.peer(1, 2);
     ASSERT_TRUE(nodes.startAll()) << nodes.error();
-    ASSERT_TRUE(nodes.waitLinksUp());
-    go_online(nodes, {0, 1, 2}, {{0, 1}, {1, 2}});
+    ASSERT_NO_FATAL_FAILURE(go_online_named(nodes, {0, 1, 2}));
+    // a and c do not name each other: c is no link of a's network.
+    EXPECT_EQ(nodes.command(0, R"({"op":"net_links","net":"Dunmoor"})").list("links"),
+              std::vector<std::string>{nodes.addrText(1)});
     ZyrTestNodeReply add = nodes.command(0, net_cmd("mempool_add", R"(,"data":"datum of a")"));
     ASSERT_TRUE(add.ok()) << add.text();
     for (size_t i : {1, 2})
@@ -235,11 +249,10 @@ TEST(MultiNode, AFloodRelayedByOneNodeLeavesTheTransactionOfAnotherLink)
     add_nodes(nodes, 3);
     std::ofstream(nodes.folder(0) + "/node.cfg", std::ios::app) << "[mempool]\nwaiting_max=20\nwaiting_ttl=3600\n";
     std::ofstream(nodes.folder(0) + "/network/Dunmoor/main.cfg", std::ios::app) << "mempool_auto_types=[transaction]\n";
-    nodes.link(0, 1);
-    nodes.link(0, 2);
+    nodes.peer(0, 1);
+    nodes.peer(0, 2);
     ASSERT_TRUE(nodes.startAll()) << nodes.error();
-    ASSERT_TRUE(nodes.waitLinksUp());
-    go_online(nodes, {0, 1, 2}, {{0, 1}, {0, 2}});
+    ASSERT_NO_FATAL_FAILURE(go_online_named(nodes, {0, 1, 2}));
     auto add = [&](size_t a_node, const std::string &a_payload) {
         ZyrTestNodeReply r = nodes.command(
             a_node, net_cmd("mempool_add_datum", R"(,"kind":256,"payload":")" + a_payload + "\""));
@@ -329,35 +342,39 @@ std::vector<std::string> pack_hashes(const outside::received_packet &p, size_t h
     return out;
 }
 
-// One node online with a peer x of the test's own at the outside end of a link, x not yet
-// announced in the network.
-void start_with_outside(ZyrTestNodes &nodes, uint64_t x_addr, std::unique_ptr<outside::peer> *x)
+// A peer of the test's own that dials node i's listener with the real handshake, under a key
+// made from the tag, asking for the link manager's channels; not yet announced in the network.
+std::unique_ptr<outside::peer> dial_outside(ZyrTestNodes &nodes, size_t i, uint64_t tag)
 {
-    add_nodes(nodes, 1);
-    const int x_fd = nodes.linkOutside(0, x_addr);
-    ASSERT_TRUE(nodes.startAll()) << nodes.error();
-    ASSERT_TRUE(nodes.waitLinksUp());
-    go_online(nodes, {0});
-    unsigned w[4];
-    ASSERT_EQ(sscanf(nodes.addrText(0).c_str(), "%x::%x::%x::%x", &w[0], &w[1], &w[2], &w[3]), 4);
-    *x = std::make_unique<outside::peer>(x_fd, x_addr,
-                                         (uint64_t)w[0] << 48 | (uint64_t)w[1] << 32 | (uint64_t)w[2] << 16 | w[3]);
+    std::string error;
+    std::unique_ptr<outside::peer> p = outside::dial_as(nodes, i, "multi node outsider " + std::to_string(tag), "RCGEND", &error);
+    EXPECT_TRUE(p) << error;
+    return p;
 }
 
-// One node with two peers of the test's own at the outside ends of two links.
-void start_with_two_outside(ZyrTestNodes &nodes, uint64_t a_addr, uint64_t b_addr, std::unique_ptr<outside::peer> *a,
+// One node online with a peer x of the test's own on a stream it dialled, x not yet announced
+// in the network.
+void start_with_outside(ZyrTestNodes &nodes, uint64_t tag, std::unique_ptr<outside::peer> *x)
+{
+    add_nodes(nodes, 1);
+    nodes.listen(0);
+    ASSERT_TRUE(nodes.startAll()) << nodes.error();
+    go_online(nodes, {0});
+    *x = dial_outside(nodes, 0, tag);
+    ASSERT_TRUE(*x);
+}
+
+// One node with two peers of the test's own on streams they dialled.
+void start_with_two_outside(ZyrTestNodes &nodes, uint64_t a_tag, uint64_t b_tag, std::unique_ptr<outside::peer> *a,
                             std::unique_ptr<outside::peer> *b)
 {
     add_nodes(nodes, 1);
-    const int a_fd = nodes.linkOutside(0, a_addr), b_fd = nodes.linkOutside(0, b_addr);
+    nodes.listen(0);
     ASSERT_TRUE(nodes.startAll()) << nodes.error();
-    ASSERT_TRUE(nodes.waitLinksUp());
     go_online(nodes, {0});
-    unsigned w[4];
-    ASSERT_EQ(sscanf(nodes.addrText(0).c_str(), "%x::%x::%x::%x", &w[0], &w[1], &w[2], &w[3]), 4);
-    const uint64_t node = (uint64_t)w[0] << 48 | (uint64_t)w[1] << 32 | (uint64_t)w[2] << 16 | w[3];
-    *a = std::make_unique<outside::peer>(a_fd, a_addr, node);
-    *b = std::make_unique<outside::peer>(b_fd, b_addr, node);
+    *a = dial_outside(nodes, 0, a_tag);
+    *b = dial_outside(nodes, 0, b_tag);
+    ASSERT_TRUE(*a && *b);
 }
 
 // The gossip hash a record packet travels under: its record hash, then zeros.
@@ -396,15 +413,13 @@ TEST(MultiNode, ARecordFromANodeOutsideTheNetworkIsRefused)
 {
     ZyrTestNodes nodes;
     add_nodes(nodes, 2);
-    nodes.link(0, 1);
-    const uint64_t x_addr = 0x0BADull << 48 | 7;
-    const int x_fd = nodes.linkOutside(0, x_addr);
+    nodes.peer(0, 1);
     ASSERT_TRUE(nodes.startAll()) << nodes.error();
-    ASSERT_TRUE(nodes.waitLinksUp());
-    go_online(nodes, {0, 1});
-    unsigned w[4];
-    ASSERT_EQ(sscanf(nodes.addrText(0).c_str(), "%x::%x::%x::%x", &w[0], &w[1], &w[2], &w[3]), 4);
-    outside::peer y(x_fd, x_addr, (uint64_t)w[0] << 48 | (uint64_t)w[1] << 32 | (uint64_t)w[2] << 16 | w[3]);
+    ASSERT_NO_FATAL_FAILURE(go_online_named(nodes, {0, 1}));
+    std::unique_ptr<outside::peer> yp = dial_outside(nodes, 0, 7);
+    ASSERT_TRUE(yp);
+    outside::peer &y = *yp;
+    const uint64_t x_addr = y.self;
     std::string key;
     const std::string datum = datum_of("datum of x", &key);
     const std::string pack = record_pack(key, datum);
@@ -438,7 +453,7 @@ TEST(MultiNode, AHostileMemberNeitherBlocksNorWidensTheMempool)
 {
     ZyrTestNodes nodes;
     std::unique_ptr<outside::peer> x;
-    ASSERT_NO_FATAL_FAILURE(start_with_outside(nodes, 0x0BADull << 48 | 11, &x));
+    ASSERT_NO_FATAL_FAILURE(start_with_outside(nodes, 11, &x));
     ASSERT_NO_FATAL_FAILURE(announce(nodes, *x));
     outside::peer &y = *x;
     static zyr_enc_key_t *honest = zyr_enc_key_new_generate(ZYR_ENC_KEY_TYPE_SIG_DILITHIUM, nullptr, 0, "h", 1, 0);
@@ -491,10 +506,8 @@ TEST(MultiNode, ADatabasePeerIsAnsweredWithHashPagesAndRecords)
 {
     ZyrTestNodes nodes;
     add_nodes(nodes, 1);
-    const uint64_t x_addr = 0x0BADull << 48 | 9;
-    const int x_fd = nodes.linkOutside(0, x_addr);
+    nodes.listen(0);
     ASSERT_TRUE(nodes.startAll()) << nodes.error();
-    ASSERT_TRUE(nodes.waitLinksUp());
     go_online(nodes, {0});
     std::vector<std::string> keys;
     for (const char *d : {"first", "second"}) {
@@ -503,9 +516,9 @@ TEST(MultiNode, ADatabasePeerIsAnsweredWithHashPagesAndRecords)
         keys.push_back(r.str("hash"));
     }
     std::sort(keys.begin(), keys.end());
-    unsigned w[4];
-    ASSERT_EQ(sscanf(nodes.addrText(0).c_str(), "%x::%x::%x::%x", &w[0], &w[1], &w[2], &w[3]), 4);
-    outside::peer x(x_fd, x_addr, (uint64_t)w[0] << 48 | (uint64_t)w[1] << 32 | (uint64_t)w[2] << 16 | w[3]);
+    std::unique_ptr<outside::peer> xp = dial_outside(nodes, 0, 9);
+    ASSERT_TRUE(xp);
+    outside::peer &x = *xp;
     const std::string group = "Dunmoor.chain-main.mempool";
     const std::string name = outside::le(group.size() + 1, 2);
     const std::string head_tail = group + std::string(1, '\0');
@@ -575,10 +588,10 @@ TEST(MultiNode, ADatabasePeerIsAnsweredWithHashPagesAndRecords)
 TEST(MultiNode, ChannelDAnswersAMemberByItsRules)
 {
     ZyrTestNodes nodes;
-    const uint64_t x_addr = 0x0BADull << 48 | 13;
     std::unique_ptr<outside::peer> xp;
-    ASSERT_NO_FATAL_FAILURE(start_with_outside(nodes, x_addr, &xp));
+    ASSERT_NO_FATAL_FAILURE(start_with_outside(nodes, 13, &xp));
     outside::peer &x = *xp;
+    const uint64_t x_addr = x.self;
     ASSERT_NO_FATAL_FAILURE(set_mempool_records(nodes, "k", 961, "v"));
     const std::string name = outside::le(c_mempool.size() + 1, 2), head_tail = c_mempool + std::string(1, '\0');
     const std::string start = std::string(16, '\0') + name + head_tail;
@@ -654,7 +667,7 @@ TEST(MultiNode, AGossipMemberIsHeardOnlyWhenAskedAndAnsweredOnce)
 {
     ZyrTestNodes nodes;
     std::unique_ptr<outside::peer> xp;
-    ASSERT_NO_FATAL_FAILURE(start_with_outside(nodes, 0x0BADull << 48 | 15, &xp));
+    ASSERT_NO_FATAL_FAILURE(start_with_outside(nodes, 15, &xp));
     outside::peer &x = *xp;
     ASSERT_NO_FATAL_FAILURE(announce(nodes, x));
     auto message = [&](const std::string &hash, const std::string &payload) { return gossip_message(x.self, hash, payload); };
@@ -745,10 +758,10 @@ TEST(MultiNode, AGossipMemberIsHeardOnlyWhenAskedAndAnsweredOnce)
 TEST(MultiNode, AGossipHashAnsweredWithJunkIsAskedOfTheNextAnnouncer)
 {
     ZyrTestNodes nodes;
-    const uint64_t x_addr = 0x0BADull << 48 | 23, y_addr = 0x0BADull << 48 | 24;
     std::unique_ptr<outside::peer> xp, yp;
-    ASSERT_NO_FATAL_FAILURE(start_with_two_outside(nodes, x_addr, y_addr, &xp, &yp));
+    ASSERT_NO_FATAL_FAILURE(start_with_two_outside(nodes, 23, 24, &xp, &yp));
     outside::peer &x = *xp, &y = *yp;
+    const uint64_t x_addr = x.self;
     ASSERT_NO_FATAL_FAILURE(announce(nodes, x));
     ASSERT_NO_FATAL_FAILURE(announce(nodes, y));
     std::string key;
@@ -777,7 +790,7 @@ TEST(MultiNode, AGossipHashAnsweredWithJunkIsAskedOfTheNextAnnouncer)
     ASSERT_TRUE(y.write(y.data_packet(ZYR_GOSSIP_PKT_HASH, hash, 'G')));
     ASSERT_TRUE(x.write(x.data_packet(ZYR_GOSSIP_PKT_DATA, gossip_message(x_addr, hash, "not the record"), 'G')));
     ASSERT_TRUE(requested(y)) << nodes.logTail(0, 20);
-    ASSERT_TRUE(y.write(y.data_packet(ZYR_GOSSIP_PKT_DATA, gossip_message(y_addr, hash, rec), 'G')));
+    ASSERT_TRUE(y.write(y.data_packet(ZYR_GOSSIP_PKT_DATA, gossip_message(y.self, hash, rec), 'G')));
     EXPECT_TRUE(nodes.waitFor(0, net_cmd("mempool_list"), holds(key), 5000)) << nodes.logTail(0, 30);
 }
 
@@ -787,7 +800,7 @@ TEST(MultiNode, AMemberCannotReplayAnEmptyPageOfTheNodesStart)
 {
     ZyrTestNodes nodes;
     std::unique_ptr<outside::peer> xp;
-    ASSERT_NO_FATAL_FAILURE(start_with_outside(nodes, 0x0BADull << 48 | 25, &xp));
+    ASSERT_NO_FATAL_FAILURE(start_with_outside(nodes, 25, &xp));
     outside::peer &x = *xp;
     ASSERT_NO_FATAL_FAILURE(set_mempool_records(nodes, "e", 50, "v"));
     const std::string name = outside::le(c_mempool.size() + 1, 2), head_tail = c_mempool + std::string(1, '\0');
@@ -819,7 +832,7 @@ TEST(MultiNode, AMemberDrawsNoMoreThanItsAnswerBudget)
 {
     ZyrTestNodes nodes;
     std::unique_ptr<outside::peer> xp;
-    ASSERT_NO_FATAL_FAILURE(start_with_outside(nodes, 0x0BADull << 48 | 17, &xp));
+    ASSERT_NO_FATAL_FAILURE(start_with_outside(nodes, 17, &xp));
     outside::peer &x = *xp;
     const std::string value(100u << 10, 'v');
     ASSERT_NO_FATAL_FAILURE(set_mempool_records(nodes, "big", 400, value));
@@ -865,7 +878,7 @@ TEST(MultiNode, AnHonestRecordIsStoredInTheMiddleOfAFlood)
 {
     ZyrTestNodes nodes;
     std::unique_ptr<outside::peer> fp, hp;
-    ASSERT_NO_FATAL_FAILURE(start_with_two_outside(nodes, 0x0BADull << 48 | 19, 0x0BADull << 48 | 21, &fp, &hp));
+    ASSERT_NO_FATAL_FAILURE(start_with_two_outside(nodes, 19, 21, &fp, &hp));
     outside::peer &f = *fp, &h = *hp;
     ASSERT_NO_FATAL_FAILURE(announce(nodes, f));
     ASSERT_NO_FATAL_FAILURE(announce(nodes, h));
@@ -902,10 +915,9 @@ TEST(MultiNode, ANodeBackFromARestartCatchesUpThroughTheSyncChannel)
 {
     ZyrTestNodes nodes;
     add_nodes(nodes, 3);
-    nodes.linkPairwise();
+    nodes.peerPairwise();
     ASSERT_TRUE(nodes.startAll()) << nodes.error();
-    ASSERT_TRUE(nodes.waitLinksUp());
-    go_online(nodes, {0, 1, 2});
+    ASSERT_NO_FATAL_FAILURE(go_online_named(nodes, {0, 1, 2}));
     ZyrTestNodeReply first = nodes.command(0, net_cmd("mempool_add", R"(,"data":"before the restart")"));
     ASSERT_TRUE(first.ok()) << first.text();
     ASSERT_TRUE(nodes.waitFor(2, net_cmd("mempool_list"), holds(first.str("hash")), 5000));
@@ -921,11 +933,10 @@ TEST(MultiNode, ANodeBackFromARestartCatchesUpThroughTheSyncChannel)
     ASSERT_TRUE(nodes.waitFor(1, net_cmd("mempool_list"), holds(from_a.str("hash")), 5000));
     ASSERT_TRUE(nodes.waitFor(0, net_cmd("mempool_list"), holds(from_b.str("hash")), 5000));
 
-    ASSERT_TRUE(nodes.relink(2)) << nodes.error();
+    // c starts again from its folder (its database in memory: empty) and dials a and b itself.
     ASSERT_TRUE(nodes.start(2)) << nodes.error();
     EXPECT_EQ(nodes.command(2, net_cmd("mempool_list")).count("hashes"), 0u);
-    ASSERT_TRUE(nodes.waitLinksUp());
-    ASSERT_TRUE(nodes.command(2, R"({"op":"net_state","net":"Dunmoor","state":"ONLINE"})").ok());
+    ASSERT_TRUE(nodes.command(2, R"({"op":"net_go","net":"Dunmoor","state":"ONLINE"})").ok());
     std::vector<std::string> others = {nodes.addrText(0), nodes.addrText(1)};
     std::sort(others.begin(), others.end());
     ASSERT_TRUE(nodes.waitFor(2, R"({"op":"net_links","net":"Dunmoor"})",
@@ -990,27 +1001,24 @@ TEST(MultiNode, OthersNoticeAKilledNodeAndKeepRunning)
 {
     ZyrTestNodes nodes;
     add_nodes(nodes, 3);
-    nodes.linkPairwise();
+    nodes.peerPairwise();
     ASSERT_TRUE(nodes.startAll()) << nodes.error();
-    const std::string a = nodes.addrText(0), b = nodes.addrText(1), c = nodes.addrText(2);
-    auto link_up = [](const std::string &addr, bool up) {
-        return [addr, up](const ZyrTestNodeReply &r) {
-            ZyrTestNodeReply l = link_to(r, addr);
-            return !l.str("addr").empty() && l.flag("up") == up;
-        };
+    ASSERT_NO_FATAL_FAILURE(go_online_named(nodes, {0, 1, 2}));
+    const std::string b = nodes.addrText(1);
+    auto without_b = [&](const ZyrTestNodeReply &r) {
+        const std::vector<std::string> l = r.list("links");
+        return r.ok() && std::find(l.begin(), l.end(), b) == l.end();
     };
-    ASSERT_TRUE(nodes.waitFor(0, R"({"op":"links"})", link_up(b, true)));
-    ASSERT_TRUE(nodes.waitFor(2, R"({"op":"links"})", link_up(b, true)));
 
     ASSERT_TRUE(nodes.kill(1));
     EXPECT_EQ(nodes.statusText(1), "killed by signal 9");
     EXPECT_EQ(nodes.pid(1), 0);
     // Both see the link's loss within their time-outs, and still talk to each other.
-    EXPECT_TRUE(nodes.waitFor(0, R"({"op":"links"})", link_up(b, false), 3000));
-    EXPECT_TRUE(nodes.waitFor(2, R"({"op":"links"})", link_up(b, false), 3000));
-    EXPECT_FALSE(nodes.command(0, R"({"op":"send","addr":")" + b + R"(","data":"late"})").ok());
-    ASSERT_TRUE(nodes.command(0, R"({"op":"send","addr":")" + c + R"(","data":"still here"})").ok());
-    EXPECT_TRUE(nodes.waitFor(0, R"({"op":"received"})", [](const ZyrTestNodeReply &r) { return r.count("packets") == 1; }));
+    EXPECT_TRUE(nodes.waitFor(0, R"({"op":"net_links","net":"Dunmoor"})", without_b, 3000));
+    EXPECT_TRUE(nodes.waitFor(2, R"({"op":"net_links","net":"Dunmoor"})", without_b, 3000));
+    ZyrTestNodeReply add = nodes.command(0, net_cmd("mempool_add", R"(,"data":"still here")"));
+    ASSERT_TRUE(add.ok()) << add.text();
+    EXPECT_TRUE(nodes.waitFor(2, net_cmd("mempool_list"), holds(add.str("hash")), 5000));
     EXPECT_TRUE(nodes.running(0));
     EXPECT_TRUE(nodes.running(2));
     // A command to the dead node fails at once instead of waiting.
@@ -1128,7 +1136,8 @@ TEST(MultiNode, NoNodeOutlivesItsTest)
         // that can no longer answer "exit".
         ZyrTestNodes nodes;
         add_nodes(nodes, 3);
-        nodes.linkChain();
+        nodes.peer(0, 1);
+        nodes.peer(1, 2);
         ASSERT_TRUE(nodes.startAll()) << nodes.error();
         for (size_t i = 0; i < 3; i++)
             pids.push_back(nodes.pid(i));
@@ -1136,7 +1145,7 @@ TEST(MultiNode, NoNodeOutlivesItsTest)
     }
     for (pid_t p : pids)
         EXPECT_TRUE(gone(p)) << p;
-    // Nor does any of its control channels or link ends.
+    // Nor does any of its control channels.
     EXPECT_EQ(open_fds(), fds_before);
 }
 
@@ -1151,7 +1160,7 @@ TEST(MultiNodeDeathTest, AnAbortedTestTakesItsNodesWithIt)
         {
             ZyrTestNodes nodes(base);
             add_nodes(nodes, 2);
-            nodes.link(0, 1);
+            nodes.peer(0, 1);
             if (!nodes.startAll())
                 _exit(3);
             std::ofstream(pid_file) << nodes.pid(0) << " " << nodes.pid(1) << "\n";

@@ -1,7 +1,8 @@
 // Node links against peers that do not play by the rules, between test node processes: a peer
-// of the test's own (its end of a --link pair) that names every session id in SERVICE packets,
-// a peer that reads nothing beside an honest one the node synchronises from, and two nodes
-// that each have more to send than a socket buffer holds.
+// of the test's own that dials the node's listener with the real handshake and names every
+// session id in SERVICE packets, a peer that reads nothing beside an honest one the node
+// synchronises from (named peers over the listener), and two nodes that each have more to send
+// than a socket buffer holds (joined by a --link pair: the test channel carries their pings).
 #include <gtest/gtest.h>
 
 #include <signal.h>
@@ -9,6 +10,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -19,7 +21,6 @@
 
 namespace {
 
-constexpr uint64_t c_outsider = 0x0BAD00000000F00Dull;
 
 using outside::addr_text;
 using outside_peer = outside::peer;
@@ -39,21 +40,60 @@ std::function<bool(const ZyrTestNodeReply &)> received_from(const std::string &a
     return [addr, n](const ZyrTestNodeReply &r) { return link_to(r, addr).num("received") >= n; };
 }
 
+// An outside peer of the test's own on a stream it dialled to node i's listener with the real
+// handshake, under a key made from the seed, with the test channel (its address is the key's).
+struct dialled_peer {
+    uint64_t addr = 0;
+    std::unique_ptr<outside_peer> peer;
+    std::string error;
+};
+dialled_peer dial_as(ZyrTestNodes &nodes, size_t i, const std::string &seed)
+{
+    dialled_peer out;
+    out.peer = outside::dial_as(nodes, i, seed, "T", &out.error);
+    out.addr = out.peer ? out.peer->self : 0;
+    return out;
+}
+
+// Nodes a and b name each other as peers in network Dunmoor, ONLINE and linked.
+void start_linked(ZyrTestNodes &nodes, size_t a, size_t b)
+{
+    nodes.peer(a, b);
+    ASSERT_TRUE(nodes.startAll()) << nodes.error();
+    for (size_t i : {a, b})
+        ASSERT_TRUE(nodes.command(i, R"({"op":"net_go","net":"Dunmoor","state":"ONLINE"})").ok());
+    ASSERT_TRUE(nodes.waitPeersUp("Dunmoor"));
+}
+
+// A record placed in node `from`'s mempool reaches node `to`'s: their link carries the node's
+// own channels.
+bool record_reaches(ZyrTestNodes &nodes, size_t from, size_t to, const std::string &data)
+{
+    ZyrTestNodeReply added =
+        nodes.command(from, R"({"op":"mempool_add","net":"Dunmoor","chain":"main","data":")" + data + "\"}");
+    if (!added.ok())
+        return false;
+    return nodes.waitFor(to, R"({"op":"mempool_list","net":"Dunmoor","chain":"main"})", [&](const ZyrTestNodeReply &r) {
+        const std::vector<std::string> held = r.list("hashes");
+        return std::find(held.begin(), held.end(), added.str("hash")) != held.end();
+    }, 10000);
+}
+
 // A stream that has its session refuses a SERVICE packet: a peer that names every session id
-// from its established link opens nothing, and its hanging up frees nothing of another link.
+// from its established stream opens nothing, and its hanging up frees nothing of another link.
 TEST(NodeLinks, ServicePacketsForEverySessionIdFromALinkOpenNothing)
 {
     ZyrTestNodes nodes;
     size_t a = nodes.add("a"), b = nodes.add("b");
-    nodes.link(a, b);
-    outside_peer peer(nodes.linkOutside(a, c_outsider), c_outsider, nodes.addr(a));
-    ASSERT_TRUE(nodes.startAll()) << nodes.error();
-    const std::string links = R"({"op":"links"})", hostile = addr_text(c_outsider);
-    ASSERT_TRUE(nodes.waitFor(a, links, [&](const ZyrTestNodeReply &r) {
-        return link_to(r, hostile).flag("up") && link_to(r, nodes.addrText(b)).flag("up");
-    }));
+    for (size_t i : {a, b})
+        nodes.addNetwork(i, "Dunmoor", seeded_chain::c_dunmoor, "ZORB", {"main"});
+    ASSERT_NO_FATAL_FAILURE(start_linked(nodes, a, b));
+    dialled_peer x = dial_as(nodes, a, "node links outsider");
+    ASSERT_TRUE(x.peer) << x.error << nodes.logTail(a, 30);
+    outside_peer &peer = *x.peer;
+    const std::string links = R"({"op":"links"})", hostile = addr_text(x.addr);
 
-    // Every id a session can have, then a packet of the link's own: it arrives once all the
+    // Every id a session can have, then a packet of the stream's own: it arrives once all the
     // SERVICE packets before it were read.
     std::string scan;
     for (uint32_t id = 0; id < 0x7FFF; id++)
@@ -65,21 +105,20 @@ TEST(NodeLinks, ServicePacketsForEverySessionIdFromALinkOpenNothing)
     EXPECT_GE(refused, 1u);
     EXPECT_LE(refused, 20u) << "32767 refusals are logged at most once a second";
 
-    // Both links work; then the hostile peer hangs up and the other link still does.
-    ASSERT_TRUE(nodes.command(a, send_cmd(nodes.addrText(b), "ping-1")).ok());
-    ASSERT_TRUE(nodes.waitFor(a, links, received_from(nodes.addrText(b), 1), 5000));
-    nodes.closeOutside(peer.fd);
+    // The link between a and b carries the node's own channels; then the hostile peer hangs
+    // up and that link still does, both ways.
+    ASSERT_TRUE(record_reaches(nodes, a, b, "before the hang-up"));
+    ::shutdown(peer.fd, SHUT_RDWR);
     ASSERT_TRUE(nodes.waitFor(a, links, [&](const ZyrTestNodeReply &r) { return !link_to(r, hostile).flag("up"); }, 5000));
-    ASSERT_TRUE(nodes.command(b, send_cmd(nodes.addrText(a), "ping-2")).ok());
-    ASSERT_TRUE(nodes.waitFor(b, links, received_from(nodes.addrText(a), 1), 5000));
-    ASSERT_TRUE(nodes.command(a, send_cmd(nodes.addrText(b), "ping-3")).ok());
-    EXPECT_TRUE(nodes.waitFor(a, links, received_from(nodes.addrText(b), 2), 5000));
+    EXPECT_TRUE(record_reaches(nodes, b, a, "after the hang-up, from b"));
+    EXPECT_TRUE(record_reaches(nodes, a, b, "after the hang-up, from a"));
     EXPECT_TRUE(nodes.stop(a)) << nodes.statusText(a);
     EXPECT_TRUE(nodes.stop(b)) << nodes.statusText(b);
 }
 
 // A peer that reads nothing holds none of the node's worker: the node synchronises an honest
-// peer's chain meanwhile, and the stalled link is closed once its unsent output passes the bound.
+// peer's chain meanwhile, and the stalled stream is closed once its unsent output passes the
+// bound.
 TEST(NodeLinks, APeerThatReadsNothingNeitherStopsSynchronisationNorKeepsItsLink)
 {
     using namespace seeded_chain;
@@ -89,20 +128,22 @@ TEST(NodeLinks, APeerThatReadsNothingNeitherStopsSynchronisationNorKeepsItsLink)
     size_t a = nodes.add("a"), b = nodes.add("b");
     seed_pair(nodes, a, b, blocks);
     ASSERT_FALSE(HasFatalFailure());
-    nodes.link(a, b);
-    int stalled = nodes.linkOutside(b, c_outsider);  // never read
-    ASSERT_GE(stalled, 0);
+    nodes.peer(a, b);
     ASSERT_TRUE(nodes.startAll()) << nodes.error();
-    const std::string links = R"({"op":"links"})", stalled_addr = addr_text(c_outsider);
-    ASSERT_TRUE(nodes.waitFor(b, links, [&](const ZyrTestNodeReply &r) { return link_to(r, stalled_addr).flag("up"); }));
+    dialled_peer stalled = dial_as(nodes, b, "node links stalled peer");  // never read
+    ASSERT_TRUE(stalled.peer) << stalled.error << nodes.logTail(b, 30);
+    const std::string links = R"({"op":"links"})", stalled_addr = addr_text(stalled.addr);
 
-    // About 40 MB toward the stalled peer: far more than its socket buffer, and past the bound.
-    ASSERT_TRUE(nodes.command(b, send_cmd(stalled_addr, std::string(16000, 's'), 2500)).ok());
+    // About 40 MB toward the stalled peer: far more than its socket buffer, and past the bound
+    // (sent once b holds the stream by the peer's address).
+    ASSERT_TRUE(nodes.waitFor(b, send_cmd(stalled_addr, std::string(16000, 's'), 2500),
+                              [](const ZyrTestNodeReply &r) { return r.ok(); }, 5000));
     for (size_t i : {a, b})
         ASSERT_TRUE(nodes.command(i, R"({"op":"net_go","net":"Dunmoor","state":"ONLINE"})").ok());
     auto online = [](const ZyrTestNodeReply &r) { return r.str("state") == "ONLINE"; };
     ASSERT_TRUE(nodes.waitFor(b, R"({"op":"net_info","net":"Dunmoor"})", online, 15000));
-    EXPECT_EQ(nodes.command(b, R"({"op":"chain_info","net":"Dunmoor","chain":"main"})").num("atoms"), 40);
+    EXPECT_TRUE(nodes.waitFor(b, R"({"op":"chain_info","net":"Dunmoor","chain":"main"})",
+                              [](const ZyrTestNodeReply &r) { return r.num("atoms") == 40; }, 15000));
     EXPECT_TRUE(nodes.waitFor(b, links, [&](const ZyrTestNodeReply &r) { return !link_to(r, stalled_addr).flag("up"); },
                               10000));
     EXPECT_EQ(log_count(nodes, b, "does not take what is sent to it"), 1u);

@@ -21,6 +21,7 @@
 #include <ctime>
 #include <fstream>
 #include <functional>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -445,6 +446,28 @@ inline dialled dial(const std::string &host_port, zyr_cert_t *cert, uint64_t nod
     }
     out.stream_key = zyr_enc_key_new_generate(ZYR_ENC_KEY_TYPE_SALSA2012, stream_key.data(), stream_key.size(), nullptr, 0, 32);
     return out;
+}
+
+// A peer on a stream dialled to node i's listener (ZyrTestNodes::listen, before the start) under
+// a key made from the seed, asking for the channels: its address is the key's (its `self`), its
+// packets are numbered from 1. Empty, with the reason in *error, when the dial failed.
+inline std::unique_ptr<peer> dial_as(ZyrTestNodes &nodes, size_t i, const std::string &seed, const std::string &channels,
+                                     std::string *error = nullptr)
+{
+    zyr_cert_t *cert = zyr_cert_generate_mem_with_seed(seed.c_str(), ZYR_ENC_KEY_TYPE_SIG_DILITHIUM, seed.data(), seed.size());
+    zyr_sign_t *probe = cert ? zyr_sign_create(cert->enc_key, "x", 1) : nullptr;
+    const uint64_t addr = probe ? zyr_stream_node_addr_from_sign(probe).uint64 : 0;
+    free(probe);
+    dialled d = cert ? dial(nodes.listen(i), cert, nodes.addr(i), channels) : dialled{-1, nullptr, "no certificate"};
+    zyr_cert_delete(cert);
+    if (d.fd < 0) {
+        if (error)
+            *error = d.error + "\n" + nodes.logTail(i, 30);
+        return nullptr;
+    }
+    auto p = std::make_unique<peer>(d.fd, addr, nodes.addr(i), d.stream_key);
+    p->seq = 1;  // a number at or below the last one is a replay
+    return p;
 }
 
 }  // namespace outside

@@ -372,10 +372,36 @@ public:
         return true;
     }
 
-    // A new link between two running nodes, each taking its end at once (op "link_add"), as
-    // two nodes that come to reach each other make one. False (with error()) when one refused.
+    // Named peers a and b (peer()) start cut off from each other, as halves of a network a
+    // firewall parts: each refuses to connect to the other's host (node.cfg's section
+    // "test_links") until linkLive(a, b) lifts it. Before their start.
+    void block(size_t a, size_t b)
+    {
+        if (!named_peers(a, b))
+            ADD_FAILURE() << "nodes " << m_nodes[a].name << " and " << m_nodes[b].name << " are no named peers";
+        else if (!blocked(a, b))
+            m_blocked.emplace_back(a, b);
+    }
+    // A new link between two running nodes, as two nodes that come to reach each other make
+    // one. Named peers (peer()) that were cut off (block(), cut()) connect again: each node
+    // lets the other's host through and their link managers dial as they dial any peer they
+    // lost. Other nodes each take an end of a new socket pair at once (op "link_add"). False
+    // (with error()) when one refused.
     bool linkLive(size_t a, size_t b)
     {
+        if (named_peers(a, b)) {
+            for (auto [x, y] : {std::pair{a, b}, std::pair{b, a}}) {
+                ZyrTestNodeReply r = command(x, "{\"op\":\"link_unblock\",\"host\":\"" + m_nodes[y].listen + "\"}");
+                if (!r.ok())
+                    return fail("node " + m_nodes[x].name + " did not let " + m_nodes[y].name + " through: " + r.text());
+            }
+            m_blocked.erase(std::remove_if(m_blocked.begin(), m_blocked.end(),
+                                           [&](const auto &p) {
+                                               return (p.first == a && p.second == b) || (p.first == b && p.second == a);
+                                           }),
+                            m_blocked.end());
+            return true;
+        }
         link_rec l;
         if (!new_pair(a, b, &l))
             return false;
@@ -394,8 +420,20 @@ public:
     // "link_cut"), as a pulled cable would, and both see the link go down; the link is no
     // longer one of the links waitLinksUp() waits for. It comes back only as a new one
     // (linkLive). False (with error()) when a has no live link to b.
+    // Named peers (peer()) are cut at both: each shuts its sockets toward the other's host and
+    // refuses to connect to it again (op "link_block") until linkLive.
     bool cut(size_t a, size_t b)
     {
+        if (named_peers(a, b)) {
+            for (auto [x, y] : {std::pair{a, b}, std::pair{b, a}}) {
+                ZyrTestNodeReply r = command(x, "{\"op\":\"link_block\",\"host\":\"" + m_nodes[y].listen + "\"}");
+                if (!r.ok())
+                    return fail("node " + m_nodes[x].name + " did not cut " + m_nodes[y].name + ": " + r.text());
+            }
+            if (!blocked(a, b))
+                m_blocked.emplace_back(a, b);
+            return true;
+        }
         ZyrTestNodeReply r = command(a, "{\"op\":\"link_cut\",\"addr\":\"" + addrText(b) + "\"}");
         if (!r.ok())
             return fail("node " + m_nodes[a].name + " cut no link to " + m_nodes[b].name + ": " + r.text());
@@ -443,17 +481,18 @@ public:
         return true;
     }
     // Waits (bounded) until the network's cluster of live links on every node holds each node it
-    // is a peer of (peer(), peerOneWay()): their link managers dialled, the networks announced themselves
-    // and counted the link. Links named so come up once the networks leave OFFLINE.
+    // is a peer of (peer(), peerOneWay()) and is not cut off from (block(), cut()): their link
+    // managers dialled, the networks announced themselves and counted the link. Links named so
+    // come up once the networks leave OFFLINE. Nodes not running are left out.
     bool waitPeersUp(const std::string &net, int ms = 20000)
     {
         for (size_t i = 0; i < m_nodes.size(); i++) {
             std::vector<std::string> expected;
             for (const auto *pairs : {&m_peers, &m_dials})
                 for (const auto &[a, b] : *pairs)
-                    if (a == i || b == i)
+                    if ((a == i || b == i) && !blocked(a, b) && m_nodes[a == i ? b : a].pid)
                         expected.push_back(addrText(a == i ? b : a));
-            if (expected.empty())
+            if (expected.empty() || !m_nodes[i].pid)
                 continue;
             if (!waitFor(i, "{\"op\":\"net_links\",\"net\":\"" + net + "\"}", [&](const ZyrTestNodeReply &r) {
                     const std::vector<std::string> got = r.list("links");
@@ -473,7 +512,7 @@ public:
         int ctl[2];
         if (socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, ctl) != 0)
             return fail("socketpair failed");
-        if (!write_peers(i))
+        if (!write_peers(i) || !write_blocked(i))
             return false;
         std::vector<std::string> args{zyr_test::test_node_binary(), "--config", n.folder};
         std::vector<int> keep;
@@ -638,6 +677,7 @@ private:
         bool ended = false;
         int status = 0;
         std::string listen;  // "host:port" it listens on, empty when it does not
+        bool cut_off = false;  // its node.cfg has named hosts it is cut off from (write_blocked)
     };
     static constexpr size_t c_outside = (size_t)-1;  // b of a link whose other end is the test's
     struct link_rec {
@@ -693,6 +733,45 @@ private:
             }
             s_write(e.path().string(), text);
         }
+        return true;
+    }
+    bool named_peers(size_t a, size_t b) const
+    {
+        return std::any_of(m_peers.begin(), m_peers.end(), [&](const auto &p) {
+            return (p.first == a && p.second == b) || (p.first == b && p.second == a);
+        });
+    }
+    bool blocked(size_t a, size_t b) const
+    {
+        return std::any_of(m_blocked.begin(), m_blocked.end(), [&](const auto &p) {
+            return (p.first == a && p.second == b) || (p.first == b && p.second == a);
+        });
+    }
+    // Node i's section "test_links" of node.cfg: the hosts of the peers it is cut off from now,
+    // in place of the ones it named at an earlier start. A node never cut off keeps its file
+    // as the test left it.
+    bool write_blocked(size_t i)
+    {
+        std::string hosts;
+        for (const auto &[a, b] : m_blocked)
+            if (a == i || b == i)
+                hosts += (hosts.empty() ? "" : ",") + m_nodes[a == i ? b : a].listen;
+        if (hosts.empty() && !m_nodes[i].cut_off)
+            return true;
+        m_nodes[i].cut_off = true;
+        const std::string path = m_nodes[i].folder + "/node.cfg";
+        std::ifstream in(path);
+        std::string text;
+        bool skip = false;
+        for (std::string l; std::getline(in, l);) {
+            if (!l.empty() && l[0] == '[')
+                skip = l == "[test_links]";
+            if (!skip)
+                text += l + "\n";
+        }
+        if (!hosts.empty())
+            text += "[test_links]\nblocked=[" + hosts + "]\n";
+        s_write(path, text);
         return true;
     }
     // A fresh socket pair for a link between nodes a and b (false with error()).
@@ -948,5 +1027,6 @@ private:
     std::vector<link_rec> m_links;
     std::vector<std::pair<size_t, size_t>> m_peers;  // peer(): named in each other's network files
     std::vector<std::pair<size_t, size_t>> m_dials;  // peerOneWay(): (from, to), named in from's files
+    std::vector<std::pair<size_t, size_t>> m_blocked;  // block(), cut(): named peers cut off from each other
     std::string m_error;
 };

@@ -13,8 +13,11 @@
 //
 // Threads: the control channel runs on the main thread; channel packets arrive on the reactor's
 // worker and are kept under a mutex.
+#include <arpa/inet.h>
+#include <dirent.h>
 #include <json-c/json.h>
 #include <malloc.h>
+#include <netinet/in.h>
 #include <signal.h>
 #include <sys/socket.h>
 #include <sys/syscall.h>
@@ -32,6 +35,7 @@
 #include <iostream>
 #include <map>
 #include <mutex>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -152,6 +156,74 @@ extern "C" ssize_t writev(int a_fd, const struct iovec *a_iov, int a_cnt) {
 
 namespace {
 
+// ---- a fault at the links, made up ----
+// Hosts toward which this node's links are cut, as a firewall that rejects a peer would cut
+// them: a connect to one fails at once as a refused one does, and "link_block" shuts every
+// socket this node holds toward it. Each node of a test listens on a loopback address of its
+// own, so that a host stands for one peer; the peer's end is cut at the peer (it blocks this
+// node in turn), as both ends of a pulled cable see it. Set from node.cfg ("test_links:blocked",
+// so that it holds from the first dial) and by the "link_block" and "link_unblock" ops.
+std::mutex s_block_mtx;
+std::set<in_addr_t> s_blocked;
+std::atomic<bool> s_block_on{false};
+
+bool s_is_blocked(const struct sockaddr *a_addr, socklen_t a_len) {
+    if (!s_block_on.load(std::memory_order_relaxed) || !a_addr || a_len < (socklen_t)sizeof(sockaddr_in) ||
+        a_addr->sa_family != AF_INET)
+        return false;
+    std::lock_guard<std::mutex> l(s_block_mtx);
+    return s_blocked.count(((const sockaddr_in *)a_addr)->sin_addr.s_addr) != 0;
+}
+
+// The host ("a.b.c.d", or "a.b.c.d:port") blocked or let through again; false when it is no
+// IPv4 address.
+bool s_block_set(const std::string &a_host, bool a_blocked) {
+    const std::string l_ip = a_host.substr(0, a_host.find(':'));
+    in_addr l_a;
+    if (inet_pton(AF_INET, l_ip.c_str(), &l_a) != 1) return false;
+    std::lock_guard<std::mutex> l(s_block_mtx);
+    if (a_blocked)
+        s_blocked.insert(l_a.s_addr);
+    else
+        s_blocked.erase(l_a.s_addr);
+    s_block_on.store(!s_blocked.empty());
+    return true;
+}
+
+// Shuts both ways every socket of this process whose peer is a blocked host; how many.
+size_t s_block_shut_sockets() {
+    size_t l_shut = 0;
+    DIR *l_dir = opendir("/proc/self/fd");
+    if (!l_dir) return 0;
+    std::vector<int> l_fds;
+    while (struct dirent *e = readdir(l_dir)) {
+        char *l_end = nullptr;
+        long l_fd = strtol(e->d_name, &l_end, 10);
+        if (l_end != e->d_name && !*l_end && l_fd != dirfd(l_dir)) l_fds.push_back((int)l_fd);
+    }
+    closedir(l_dir);
+    for (int l_fd : l_fds) {
+        sockaddr_storage l_peer = {};
+        socklen_t l_len = sizeof(l_peer);
+        if (getpeername(l_fd, (sockaddr *)&l_peer, &l_len) == 0 && s_is_blocked((sockaddr *)&l_peer, l_len) &&
+            shutdown(l_fd, SHUT_RDWR) == 0)
+            l_shut++;
+    }
+    return l_shut;
+}
+
+}  // namespace
+
+extern "C" int connect(int a_fd, const struct sockaddr *a_addr, socklen_t a_len) {
+    if (s_is_blocked(a_addr, a_len)) {
+        errno = ECONNREFUSED;
+        return -1;
+    }
+    return (int)syscall(SYS_connect, a_fd, a_addr, a_len);
+}
+
+namespace {
+
 // ---- links and the test channel ----
 struct link_rec {
     zyr_stream_node_addr_t addr;
@@ -189,6 +261,19 @@ link_rec *s_link_of(uint64_t a_addr) {
     return nullptr;
 }
 
+// The test-channel counts of the peer at the address: its --link record, or one of a stream no
+// --link made (a peer that dialled this node's listener), made at its first packet either way.
+std::deque<link_rec> s_dialled;
+link_rec *s_counts_of(uint64_t a_addr) {
+    if (link_rec *r = s_link_of(a_addr)) return r;
+    for (auto &l : s_dialled)
+        if (l.addr.uint64 == a_addr) return &l;
+    zyr_stream_node_addr_t l_addr;
+    l_addr.uint64 = a_addr;
+    s_dialled.push_back({l_addr, 0, 0, -1});
+    return &s_dialled.back();
+}
+
 bool s_test_ch_packet_in(zyr_stream_ch_t *a_ch, void *a_arg) {
     auto *l_pkt = (zyr_stream_ch_pkt_t *)a_arg;
     zyr_stream_node_addr_t l_from = a_ch->stream->node;
@@ -196,7 +281,7 @@ bool s_test_ch_packet_in(zyr_stream_ch_t *a_ch, void *a_arg) {
     {
         std::lock_guard<std::mutex> l(s_pkt_mtx);
         s_packets.push_back({l_from.uint64, l_pkt->hdr.type, l_data});
-        if (link_rec *r = s_link_of(l_from.uint64)) r->received++;
+        s_counts_of(l_from.uint64)->received++;
     }
     log_it(ZYR_LOG_INFO, "Test channel packet type %u, %zu bytes, from node %s", l_pkt->hdr.type, l_data.size(),
            s_addr_text(l_from).c_str());
@@ -638,7 +723,7 @@ json_object *op_send(json_object *a_req) {
             break;
         }
         std::lock_guard<std::mutex> l(s_pkt_mtx);
-        if (link_rec *r = s_link_of(l_addr.uint64)) r->sent++;
+        s_counts_of(l_addr.uint64)->sent++;
     }
     json_object *o = s_ok();
     json_object_object_add(o, "refused", json_object_new_int(l_refused));
@@ -662,10 +747,20 @@ json_object *op_received(json_object *a_req) {
     return o;
 }
 
-json_object *op_links(json_object *) {
+json_object *op_links(json_object *a_req) {
     json_object *l_list = json_object_new_array();
     std::lock_guard<std::mutex> l(s_pkt_mtx);
-    for (const link_rec &r : s_links) {
+    // "addrs": peers to report besides (a peer that dialled this node and sent no test packet).
+    json_object *l_addrs = nullptr;
+    if (json_object_object_get_ex(a_req, "addrs", &l_addrs) && json_object_is_type(l_addrs, json_type_array))
+        for (size_t i = 0; i < json_object_array_length(l_addrs); i++) {
+            zyr_stream_node_addr_t l_addr;
+            const char *l_text = json_object_get_string(json_object_array_get_idx(l_addrs, i));
+            if (l_text && s_parse_addr(l_text, &l_addr)) s_counts_of(l_addr.uint64);
+        }
+    std::vector<link_rec> l_all(s_links.begin(), s_links.end());
+    l_all.insert(l_all.end(), s_dialled.begin(), s_dialled.end());
+    for (const link_rec &r : l_all) {
         json_object *e = json_object_new_object();
         json_object_object_add(e, "addr", json_object_new_string(s_addr_text(r.addr).c_str()));
         json_object_object_add(e, "up", json_object_new_boolean(zyr_stream_find_by_addr(r.addr, nullptr) != 0));
@@ -864,6 +959,24 @@ json_object *op_link_cut(json_object *a_req) {
     return s_ok();
 }
 
+// {"host"}: the links toward the host are cut (see s_block_set): connects to it fail, and
+// every socket held toward it is shut both ways; how many were.
+json_object *op_link_block(json_object *a_req) {
+    const char *l_host = s_str(a_req, "host");
+    if (!l_host || !s_block_set(l_host, true)) return s_error("\"host\" is missing or not an IPv4 address");
+    json_object *o = s_ok();
+    json_object_object_add(o, "shut", json_object_new_uint64(s_block_shut_sockets()));
+    return o;
+}
+
+// {"host"}: connects to the host go through again (the link manager dials it as it dials any
+// peer it lost).
+json_object *op_link_unblock(json_object *a_req) {
+    const char *l_host = s_str(a_req, "host");
+    if (!l_host || !s_block_set(l_host, false)) return s_error("\"host\" is missing or not an IPv4 address");
+    return s_ok();
+}
+
 // {"words":[...]}: one line of a node command, dispatched as the command server dispatches it
 // (its first word a command's name or an alias); rc and the reply text. With "json": true the
 // command answers in the JSON form (an array in the reply slot), given back as its text.
@@ -936,7 +1049,8 @@ const std::map<std::string, std::function<json_object *(json_object *)>> s_ops =
     {"send", op_send},                 // {"addr","data"[,"type","count","size"]}: test-channel packets by address; refused
                                        // (the link held too much): how many were not sent
     {"received", op_received},         // [{"clear":true}]: test-channel packets received
-    {"links", op_links},               // every --link peer: up, packets received and sent
+    {"links", op_links},               // [{"addrs"}]: every --link peer, every other peer of test-channel packets
+                                       // and those asked for: up, packets received and sent, what the node holds for it
     {"log", op_log},                   // [{"lines":N}]: the last log lines
     {"disk_room", op_disk_room},       // {"room"[,"path"]}: writes under the folder may add room bytes more
     {"tessal_start", test_node::op_tessal_start},  // {"net","chain","key","validators"}: a session
@@ -951,6 +1065,8 @@ const std::map<std::string, std::function<json_object *(json_object *)>> s_ops =
     {"chain_ch_received", op_chain_ch_received}, // [{"clear":true}]: channel 'C' packets kept
     {"link_add", op_link_add},         // {"addr"}: the descriptor passed beside the line, as the link to addr
     {"link_cut", op_link_cut},         // {"addr"}: the link's socket shut both ways (a fault at the link)
+    {"link_block", op_link_block},     // {"host"}: links toward the host cut: connects refused, sockets shut
+    {"link_unblock", op_link_unblock}, // {"host"}: connects toward the host go through again
     {"net_fee", op_net_fee},           // {"net"}: set, fee, addr: the network's transaction fee
     {"cli", op_cli},                   // {"words"}: a node command line; rc, text
     {"exit", op_exit},
@@ -1017,6 +1133,10 @@ int main(int argc, char **argv) {
     if (!(g_config = zyr_config_open("node"))) s_fail_start("no readable node.cfg in " + s_folder);
     if (const char *l_disk = zyr_config_get_item_str_default(g_config, "test_disk", "path", nullptr))
         s_disk_set(l_disk, _zyr_config_get_item_int(g_config, "test_disk", "room", -1));
+    uint16_t l_blocked_count = 0;
+    char **l_blocked = zyr_config_get_array_str(g_config, "test_links", "blocked", &l_blocked_count);
+    for (uint16_t i = 0; l_blocked && i < l_blocked_count; i++)
+        if (!s_block_set(l_blocked[i], true)) s_fail_start(std::string("bad test_links:blocked host ") + l_blocked[i]);
     // Without --link the node is the node's start alone: its reactor, its link manager with the
     // networks' callbacks, its listener, the peers its network files name.
     const bool l_own_runtime = !l_links.empty();
@@ -1026,8 +1146,7 @@ int main(int argc, char **argv) {
     // of --link are streams that nothing dials again, and the networks' own callbacks, run by
     // the node's start, would let such a link go for good when a peer still OFFLINE refuses the
     // announcement (a real node dials again, and so does a node started without --link): the
-    // suites still on socket pairs (MultiNode, HostileLinks, NodeLinks, ForkSwitchNodes) would
-    // fail. Without --link the node's start runs the reactor, the link
+    // suites still on socket pairs (MultiNode, HostileLinks, NodeLinks) would fail. Without --link the node's start runs the reactor, the link
     // manager with the networks' callbacks and the listener, and the network files name the
     // peers (tests/README.md); --link, "link_add" and ZyrTestNodes::relink go once every suite
     // names its peers so. The test channel 'T' is the test's own, registered here either way.

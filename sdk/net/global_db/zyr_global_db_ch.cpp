@@ -70,7 +70,7 @@ constexpr size_t c_answer_peers_max = 4096;
 constexpr size_t c_group_bytes = 64u << 20;       // what peers' records of one group may hold here
 constexpr size_t c_member_bytes = 64u << 20;      // what one sender's records of all groups may hold here
 constexpr size_t c_refusals_max = 4096;           // senders whose refused records are being counted
-constexpr size_t c_record_overhead = 128;          // a kept record's bookkeeping, counted with it
+constexpr size_t c_record_overhead = 512;          // a kept record's bookkeeping (about 530 bytes with its key), counted with it
 constexpr size_t c_starts_max = 65536;             // starts this node sent whose pages it awaits
 constexpr uint64_t c_start_ttl_ms = 120000;        // a start's pages are read this long after it
 constexpr size_t c_trim_after = 8u << 20;          // bytes freed in bulk before the heaps are trimmed
@@ -126,37 +126,14 @@ std::atomic<size_t> s_freed_sum{0};
 
 // Records of one sender refused for the same reason are told in one line with their count, at
 // most once a second for that sender: a flood of records is not a flood of log lines.
-struct refusals {
-    uint64_t told_ms = 0;
-    size_t untold = 0;
-};
-std::mutex s_refusals_lock;
-std::map<std::pair<uint64_t, std::string>, refusals> s_refusals;
+zyr_counted_lines s_refusals(c_refusals_max);
+// Answers past a peer's budget, told the same way.
+zyr_counted_lines s_unanswered(c_answer_peers_max);
 
 void s_refused(zyr_stream_node_addr_t a_sender, const std::string &a_what) {
-    const uint64_t l_now = zyr_clock_mono_ms();
-    size_t l_count = 0;
-    {
-        std::lock_guard l(s_refusals_lock);
-        auto it = s_refusals.find({a_sender.uint64, a_what});
-        if (it == s_refusals.end()) {
-            if (s_refusals.size() >= c_refusals_max) {  // the stalest sender's count goes first
-                auto l_stalest = std::min_element(s_refusals.begin(), s_refusals.end(), [](const auto &a, const auto &b) {
-                    return a.second.told_ms < b.second.told_ms;
-                });
-                s_refusals.erase(l_stalest);
-            }
-            it = s_refusals.try_emplace({a_sender.uint64, a_what}).first;
-            it->second.told_ms = l_now - std::min<uint64_t>(l_now, 1000);
-        }
-        it->second.untold++;
-        if (l_now - it->second.told_ms < 1000) return;
-        l_count = it->second.untold;
-        it->second.untold = 0;
-        it->second.told_ms = l_now;
-    }
-    log_it(ZYR_LOG_WARNING, "Node %s: %zu of its Global DB records not stored: %s", zyr_stream_node_addr_to_str_static_(a_sender).s,
-           l_count, a_what.c_str());
+    if (const size_t l_count = s_refusals.count(a_sender.uint64, a_what))
+        log_it(ZYR_LOG_WARNING, "Node %s: %zu of its Global DB records not stored: %s",
+               zyr_stream_node_addr_to_str_static_(a_sender).s, l_count, a_what.c_str());
 }
 
 // The starts this node sent, by (peer, group): the "from" hash the peer's next page must name.
@@ -336,8 +313,9 @@ bool s_waiting_remove(job_t *a_job) {
 
 bool s_send(zyr_stream_node_addr_t a_to, uint8_t a_type, const std::vector<uint8_t> &a_pkt) {
     if (!s_budget.spend(a_to.uint64, a_pkt.size())) {
-        log_it(ZYR_LOG_WARNING, "Node %s asked for more than its share of answers, the rest is not sent",
-               s_addr(a_to).c_str());
+        if (const size_t l_count = s_unanswered.count(a_to.uint64, std::string()))
+            log_it(ZYR_LOG_WARNING, "Node %s asked for more than its share of answers, %zu packets not sent",
+                   s_addr(a_to).c_str(), l_count);
         return false;
     }
     return zyr_stream_ch_pkt_send_by_addr(a_to, c_ch_id, a_type, a_pkt.data(), a_pkt.size()) == 0;

@@ -6,6 +6,7 @@
 #include "chain/common/zyr_chain_datum_token.h"
 #include "chain/common/zyr_chain_datum_tx.h"
 #include "chain/node/consensus/zyr_chain_cs_tessal.h"
+#include "chain/node/ledger/zyr_ledger_codes.h"
 #include "chain/node/ledger/zyr_ledger_token.h"
 #include "chain/node/base/zyr_chain_net.h"
 #include "chain/node/net/zyr_chain_net_verify.h"
@@ -478,7 +479,11 @@ bool zyr_chain_node_mempool_peer_record_keep(zyr_chain_t *chain, const void *val
         !s_fee_passes(chain, zyr_chain_net_by_id(chain->net_id), l_datum, hash_text, false))
         return false;
     const int l_code = zyr_chain_net_verify_datum_for_add(chain, l_datum, &l_key_hash);
-    if (l_code == 0 || s_may_wait(l_code))
+    // Too few valid signatures waits for more of them (another datum, signed further); a first
+    // signature that does not verify over this datum's own bytes never will.
+    const bool l_bad_sign = l_code == ZYR_LEDGER_CHECK_FEW_VALID_SIGNS && l_type == ZYR_CHAIN_DATUM_TX &&
+                            zyr_chain_datum_tx_verify_sign((zyr_chain_datum_tx_t *)l_datum->data, 0) != 0;
+    if (l_code == 0 || (s_may_wait(l_code) && !l_bad_sign))
         return true;
     if (code_out)
         *code_out = l_code;

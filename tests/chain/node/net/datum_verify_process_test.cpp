@@ -393,21 +393,31 @@ TEST_F(ProcessTest, RecordsStayLeaveOrGoToTheChain)
 
 // A peer's mempool record is refused when no pass could ever take it: a transaction datum under
 // another datum's key, whose bytes are no transaction, or that the ledger refuses for a reason no
-// later datum mends. One that waits for what the node lacks yet (its previous transaction, an
-// emission, more signatures) is kept for the pass, as are kinds the chain does not take by itself.
+// later datum mends (a signature that does not verify among them). One that waits for what the
+// node lacks yet (its previous transaction, an emission, more signatures) is kept for the pass, as
+// are kinds the chain does not take by itself.
 TEST_F(ProcessTest, APeersRecordIsRefusedOnlyWhenNoPassCouldTakeIt)
 {
-    tx_builder ok, gone, spent, waits, signs, keyed;
+    tx_builder ok, gone, spent, waits, signs, spoilt, keyed;
     ok.out(addr(1), 1);
     gone.out(addr(3), 3);
     spent.out(addr(4), 4);
     waits.out(addr(5), 5);
     signs.out(addr(7), 7);
+    spoilt.out(addr(8), 8);
     keyed.out(addr(6), 6);
+    // Signed by a key, and a copy whose signature's last byte was spoilt.
+    zyr_enc_key_t *key = zyr_enc_key_new_generate(ZYR_ENC_KEY_TYPE_SIG_DILITHIUM, nullptr, 0, "intake", 6, 0);
+    ASSERT_NE(key, nullptr);
+    ASSERT_EQ(zyr_chain_datum_tx_add_sign_item(&signs.tx, key), 1);
+    ASSERT_EQ(zyr_chain_datum_tx_add_sign_item(&spoilt.tx, key), 1);
+    zyr_enc_key_delete(key);
+    ((uint8_t *)spoilt.tx)[zyr_chain_datum_tx_get_size(spoilt.tx) - 1] ^= 0x01;
     tx_codes()[hex(gone.tx_hash())] = 3;
     tx_codes()[hex(spent.tx_hash())] = 10;
     tx_codes()[hex(waits.tx_hash())] = 24;
     tx_codes()[hex(signs.tx_hash())] = 8;
+    tx_codes()[hex(spoilt.tx_hash())] = 8;
     zyr_chain_datum_t *d_junk = datum(ZYR_CHAIN_DATUM_TX, "junk", 4), *d_ca = datum(ZYR_CHAIN_DATUM_CA, "cert", 4);
     auto key_of = [](const zyr_chain_datum_t *d) {
         zyr_hash_fast_t h;
@@ -425,7 +435,8 @@ TEST_F(ProcessTest, APeersRecordIsRefusedOnlyWhenNoPassCouldTakeIt)
         {"one the ledger refuses", gone.datum(), hex(gone.tx_hash()), false, 3},
         {"another refusal of the ledger", spent.datum(), hex(spent.tx_hash()), false, 10},
         {"one waiting for its previous transaction", waits.datum(), hex(waits.tx_hash()), true, 0},
-        {"one waiting for signatures", signs.datum(), hex(signs.tx_hash()), true, 0},
+        {"one waiting for more signatures", signs.datum(), hex(signs.tx_hash()), true, 0},
+        {"one whose signature does not verify", spoilt.datum(), hex(spoilt.tx_hash()), false, 8},
         {"under another key", keyed.datum(), hex(hash(0x42)), false, 0},
         {"no transaction's bytes", d_junk, key_of(d_junk), false, 0},
         {"another kind", d_ca, hex(hash(0x43)), true, 0},

@@ -1,7 +1,8 @@
-// Answer budgets shared by the gossip channel and the global database's exchange channel.
+// Answer budgets and counted refusal lines shared by the gossip channel and the global database's exchange channel.
 #include "sdk/net/zyr_answer_budget.h"
 
 #include <algorithm>
+#include <new>
 
 #include "sdk/core/zyr_clock.h"
 
@@ -55,4 +56,28 @@ size_t zyr_answer_budget::total_left() {
 size_t zyr_answer_budget::peers() {
     std::lock_guard l(m_lock);
     return m_peers.size();
+}
+
+size_t zyr_counted_lines::count(uint64_t a_peer, const std::string &a_reason) {
+    const uint64_t l_now = zyr_clock_mono_ms();
+    std::lock_guard l(m_lock);
+    try {
+        auto it = m_counts.find({a_peer, a_reason});
+        if (it == m_counts.end()) {
+            if (m_counts.size() >= m_keys_max)  // the stalest count goes first
+                m_counts.erase(std::min_element(m_counts.begin(), m_counts.end(), [](const auto &a, const auto &b) {
+                    return a.second.told_ms < b.second.told_ms;
+                }));
+            it = m_counts.try_emplace({a_peer, a_reason}).first;
+            it->second.told_ms = l_now - std::min<uint64_t>(l_now, 1000);
+        }
+        it->second.untold++;
+        if (l_now - it->second.told_ms < 1000) return 0;
+        const size_t l_count = it->second.untold;
+        it->second.untold = 0;
+        it->second.told_ms = l_now;
+        return l_count;
+    } catch (const std::bad_alloc &) {
+        return 1;  // told alone
+    }
 }

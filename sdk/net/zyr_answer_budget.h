@@ -20,6 +20,7 @@
 #include <map>
 #include <mutex>
 #include <set>
+#include <string>
 #include <utility>
 
 class zyr_answer_budget {
@@ -47,6 +48,25 @@ private:
     uint64_t m_period = UINT64_MAX;
     size_t m_total_sent = 0;
     size_t m_heard = 0, m_heard_before = 0;  // peers heard this period and the last
+};
+
+// Refusals of one peer's items for one reason, told in one line with their count at most once a
+// second for that peer and reason (the first at once): a flood of refusals is not a flood of log
+// lines. At most a_keys_max counts are kept, the stalest dropped first. Thread-safe.
+class zyr_counted_lines {
+public:
+    explicit zyr_counted_lines(size_t a_keys_max) : m_keys_max(a_keys_max ? a_keys_max : 1) {}
+    // Counts one refusal; the count to tell in a line now, or 0 while the second lasts.
+    size_t count(uint64_t a_peer, const std::string &a_reason);
+
+private:
+    struct entry {
+        uint64_t told_ms = 0;
+        size_t untold = 0;
+    };
+    const size_t m_keys_max;
+    std::mutex m_lock;
+    std::map<std::pair<uint64_t, std::string>, entry> m_counts;
 };
 
 #endif

@@ -12,12 +12,16 @@
 #include <stdlib.h>
 #include <string.h>
 #include <time.h>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 #include <array>
 #include <algorithm>
 #include <deque>
 #include <map>
 #include <mutex>
+#include <new>
 #include <set>
 #include <string>
 #include <vector>
@@ -25,6 +29,7 @@
 #include "sdk/core/zyr_clock.h"
 #include "sdk/core/zyr_config.h"
 #include "sdk/core/zyr_log.h"
+#include "sdk/io/zyr_events.h"
 #include "sdk/net/zyr_addr_group.h"
 #include "sdk/net/zyr_answer_budget.h"
 #include "sdk/net/zyr_stream.h"
@@ -53,6 +58,7 @@ struct gossip_record {
     uint64_t issue_time_ns;
     uint64_t holder;  // the neighbour that brought it, 0 for this node's own
     std::vector<uint8_t> message;
+    uint64_t origin = 0;  // the first address on its trace: the node that issued it
     std::set<uint64_t> served;  // peers already sent this message in answer
 };
 
@@ -96,6 +102,10 @@ std::set<pending_slot> s_pending_order;                    // oldest first
 std::map<uint64_t, std::set<pending_slot>> s_pending_per_peer;  // each peer's, oldest first
 
 zyr_answer_budget s_answers(c_answer_per_peer, c_answer_all, c_answer_period_ms, c_answer_peers_max);
+// Requests past a peer's share, told in one line with their count at most once a second a peer.
+zyr_counted_lines s_unanswered(c_answer_peers_max);
+// Messages refused for a holder's share of the table, told the same way.
+zyr_counted_lines s_unkept(c_answer_peers_max);
 
 hash_key_t s_key(const void *a_hash) {
     hash_key_t l_key;
@@ -177,7 +187,11 @@ int s_table_insert(const hash_key_t &a_key, std::vector<uint8_t> &&a_message, ui
     s_gossip_order.push_back(a_key);
     try {
         l_acc.keys.push_back(a_key);
-        s_gossip_last_msgs.emplace(a_key, gossip_record{l_now, a_holder, std::move(a_message), {}});
+        uint64_t l_origin = 0;
+        if (l_size >= sizeof(zyr_gossip_msg_t) + sizeof(l_origin) &&
+            ((const zyr_gossip_msg_t *)a_message.data())->tracepath_size >= sizeof(l_origin))
+            memcpy(&l_origin, a_message.data() + sizeof(zyr_gossip_msg_t), sizeof(l_origin));
+        s_gossip_last_msgs.emplace(a_key, gossip_record{l_now, a_holder, std::move(a_message), l_origin, {}});
     } catch (...) {
         s_gossip_order.pop_back();
         if (!l_acc.bytes) s_holders.erase(a_holder);
@@ -186,6 +200,53 @@ int s_table_insert(const hash_key_t &a_key, std::vector<uint8_t> &&a_message, ui
     l_acc.bytes += l_size;
     s_table_bytes += l_size;
     return 1;
+}
+
+// A neighbour whose link ended with no other link to it left: the messages it brought or
+// issued are forgotten, so that what it sent costs nothing once it is gone (its payloads are
+// the payload channel's now, and a peer still asking for one is answered by another announcer).
+// Run on a processing thread, away from the locks the link's end is told under.
+bool s_forget_left(void *a_arg) {
+    const uint64_t l_node = *(const uint64_t *)a_arg;
+    delete (uint64_t *)a_arg;
+    zyr_stream_node_addr_t l_addr;
+    l_addr.uint64 = l_node;
+    if (!l_node || zyr_stream_find_by_addr(l_addr, nullptr)) return false;
+    size_t l_freed = 0;
+    pthread_rwlock_wrlock(&s_gossip_lock);
+    for (auto it = s_gossip_last_msgs.begin(); it != s_gossip_last_msgs.end();) {
+        auto l_next = std::next(it);
+        if (it->second.holder == l_node || it->second.origin == l_node) {
+            l_freed += it->second.message.size();
+            s_table_erase(it);
+        }
+        it = l_next;
+    }
+    if (l_freed) {
+        // The order keeps the keys still in the table only, in a fresh deque.
+        std::deque<hash_key_t> l_order;
+        for (const hash_key_t &k : s_gossip_order)
+            if (s_gossip_last_msgs.count(k)) l_order.push_back(k);
+        s_gossip_order.swap(l_order);
+    }
+    pthread_rwlock_unlock(&s_gossip_lock);
+    if (l_freed) {
+        log_it(ZYR_LOG_INFO, "Node %s left: %zu bytes of the gossip messages it brought or issued forgotten",
+               zyr_stream_node_addr_to_str_static_(l_addr).s, l_freed);
+#ifdef __GLIBC__
+        (void)malloc_trim(0);
+#endif
+    }
+    return false;
+}
+void s_forget_left_free(void *a_arg) { delete (uint64_t *)a_arg; }
+
+void s_ch_deleted(zyr_stream_ch_t *a_ch, void *) {
+    if (!a_ch || !a_ch->stream || !a_ch->stream->node.uint64) return;
+    uint64_t *l_node = new (std::nothrow) uint64_t(a_ch->stream->node.uint64);
+    if (l_node && zyr_proc_thread_callback_add_pri_free(nullptr, s_forget_left, l_node, ZYR_QUEUE_MSG_PRIORITY_NORMAL,
+                                                        s_forget_left_free))
+        delete l_node;
 }
 
 bool s_table_has(const hash_key_t &a_key) {
@@ -592,8 +653,9 @@ bool s_request_in(zyr_stream_ch_t *a_ch, const void *a_hash) {
     }
     if (l_served) return true;  // sent already
     if (l_msg.empty()) {
-        log_it(ZYR_LOG_WARNING, "Node %s asked for more than its share of gossip answers, hash %s is not sent",
-               zyr_stream_node_addr_to_str_static_(l_peer).s, l_hash.c_str());
+        if (const size_t l_count = s_unanswered.count(l_peer.uint64, std::string()))
+            log_it(ZYR_LOG_WARNING, "Node %s asked for more than its share of gossip answers, %zu not sent",
+                   zyr_stream_node_addr_to_str_static_(l_peer).s, l_count);
         return true;
     }
     if (g_zyr_gossip_debug) log_it(ZYR_LOG_INFO, "OUT: GOSSIP_DATA packet for hash %s", l_hash.c_str());
@@ -660,8 +722,9 @@ extern "C" int zyr_gossip_msg_keep(const zyr_gossip_msg_t *a_msg, size_t a_size,
         return -1;
     }
     if (l_rc < 0) {
-        log_it(ZYR_LOG_WARNING, "Node %s keeps more than its share of gossip messages, hash %s is not passed on",
-               zyr_stream_node_addr_to_str_static_(a_sender).s, l_hash.c_str());
+        if (const size_t l_count = s_unkept.count(a_sender.uint64, std::string()))
+            log_it(ZYR_LOG_WARNING, "Node %s keeps more than its share of gossip messages, %zu not passed on",
+                   zyr_stream_node_addr_to_str_static_(a_sender).s, l_count);
         return -1;
     }
     if (!l_rc) return 0;  // another neighbour brought it first
@@ -699,7 +762,7 @@ extern "C" size_t zyr_gossip_table_bytes(void) {
 
 extern "C" int zyr_stream_ch_gossip_init(void) {
     g_zyr_gossip_debug = zyr_config_get_item_bool_default(g_config, "gossip", "debug_more", false);
-    zyr_stream_ch_proc_add(ZYR_GOSSIP_CH_ID, nullptr, nullptr, s_packet_in, nullptr);
+    zyr_stream_ch_proc_add(ZYR_GOSSIP_CH_ID, nullptr, s_ch_deleted, s_packet_in, nullptr);
     log_it(ZYR_LOG_NOTICE, "GOSSIP epidemic protocol channel initialized");
     return 0;
 }

@@ -6,6 +6,7 @@
 #include "chain/common/zyr_chain_datum_token.h"
 #include "chain/common/zyr_chain_datum_tx.h"
 #include "chain/node/consensus/zyr_chain_cs_tessal.h"
+#include "chain/node/ledger/zyr_ledger_codes.h"
 #include "chain/node/ledger/zyr_ledger_token.h"
 #include "chain/node/base/zyr_chain_net.h"
 #include "chain/node/net/zyr_chain_net_verify.h"
@@ -75,14 +76,17 @@ bool s_autoproc(const zyr_chain_t *a_chain, uint16_t a_type)
     return false;
 }
 
-// The fee rule of "tessal" chains: false when the transaction must wait.
-bool s_fee_passes(zyr_chain_t *a_chain, zyr_chain_net_t *a_net, const zyr_chain_datum_t *a_datum, const char *a_key)
+// The fee rule of "tessal" chains: false when the transaction must wait (told when a_log).
+bool s_fee_passes(zyr_chain_t *a_chain, zyr_chain_net_t *a_net, const zyr_chain_datum_t *a_datum, const char *a_key,
+                  bool a_log = true)
 {
     const auto *l_tx = (const zyr_chain_datum_tx_t *)a_datum->data;
     uint256_t l_fee = uint256_0;
     if (!zyr_chain_datum_tx_get_fee_value(l_tx, &l_fee) && (l_fee.hi || l_fee.lo)) {
         uint256_t l_min = s_consensus_min_fee(a_chain);
         if (s_cmp(l_fee, l_min) < 0) {
+            if (!a_log)
+                return false;
             std::string l_fee_text = s_coins(l_fee);
             log_it(ZYR_LOG_WARNING, "Fee %s is lower than minimum fee %s for tx %s", l_fee_text.c_str(),
                    s_coins(l_min).c_str(), a_key);
@@ -91,10 +95,12 @@ bool s_fee_passes(zyr_chain_t *a_chain, zyr_chain_net_t *a_net, const zyr_chain_
         return true;
     }
     if (a_net && zyr_ledger_tx_poa_signed(a_net->ledger, l_tx)) {
-        log_it(ZYR_LOG_DEBUG, "Process service tx without fee");
+        if (a_log)
+            log_it(ZYR_LOG_DEBUG, "Process service tx without fee");
         return true;
     }
-    log_it(ZYR_LOG_WARNING, "Can't get fee value from tx %s", a_key);
+    if (a_log)
+        log_it(ZYR_LOG_WARNING, "Can't get fee value from tx %s", a_key);
     return false;
 }
 
@@ -445,20 +451,43 @@ bool zyr_chain_node_mempool_peer_record_keep(zyr_chain_t *chain, const void *val
 {
     if (code_out)
         *code_out = 0;
-    if (!chain || !value || value_len <= ZYR_CHAIN_DATUM_HEADER_SIZE)
+    if (!chain)
+        return true;
+    if (!value || value_len <= ZYR_CHAIN_DATUM_HEADER_SIZE)
         return true;  // not a datum: the mempool pass sets it aside as it always did
     auto *l_datum = (zyr_chain_datum_t *)value;
-    if (value_len != ZYR_CHAIN_DATUM_HEADER_SIZE + (uint64_t)l_datum->header.data_size ||
-        l_datum->header.type_id != ZYR_CHAIN_DATUM_TX)
+    if (value_len != ZYR_CHAIN_DATUM_HEADER_SIZE + (uint64_t)l_datum->header.data_size)
         return true;
+    const uint16_t l_type = l_datum->header.type_id;
     zyr_hash_fast_t l_key_hash, l_real_hash;
-    if (!hash_text || zyr_chain_hash_fast_from_hex_str(hash_text, &l_key_hash) ||
-        !zyr_chain_datum_calc_hash(l_datum, &l_real_hash) || memcmp(&l_key_hash, &l_real_hash, sizeof l_real_hash))
-        return false;  // under a key that is not its hash: no pass would ever take it
-    // Not a transaction's bytes: no ledger will ever take it. Whether the ledger takes a whole
-    // transaction depends on what this node holds when its pass reads it (a transaction may
-    // come before the one whose output it spends), so that is the pass's to judge.
-    return zyr_chain_datum_tx_from_bytes(l_datum->data, l_datum->header.data_size) != nullptr;
+    const bool l_keyed = hash_text && !zyr_chain_hash_fast_from_hex_str(hash_text, &l_key_hash) &&
+                         zyr_chain_datum_calc_hash(l_datum, &l_real_hash) &&
+                         !memcmp(&l_key_hash, &l_real_hash, sizeof l_real_hash);
+    if (l_type == ZYR_CHAIN_DATUM_TX) {
+        // Under a key that is not its hash, or not a transaction's bytes: no pass would ever take it.
+        if (!l_keyed || !zyr_chain_datum_tx_from_bytes(l_datum->data, l_datum->header.data_size))
+            return false;
+    }
+    // What the pass judges, judged as the pass would now: a datum the chain refuses for a reason
+    // no later datum mends (a bad signature, wrong amounts, an output already spent, an unknown
+    // token, below the fee) goes now, not after it was stored and passed on. One that waits for
+    // what this node does not hold yet (the transaction it spends, an emission, signatures, a
+    // decree) is kept; the pass bounds how long and how many wait.
+    if (!l_keyed || !s_autoproc(chain, l_type))
+        return true;
+    if (l_type == ZYR_CHAIN_DATUM_TX && zyr_chain_get_cs_type(chain) && !strcmp(zyr_chain_get_cs_type(chain), "tessal") &&
+        !s_fee_passes(chain, zyr_chain_net_by_id(chain->net_id), l_datum, hash_text, false))
+        return false;
+    const int l_code = zyr_chain_net_verify_datum_for_add(chain, l_datum, &l_key_hash);
+    // Too few valid signatures waits for more of them (another datum, signed further); a first
+    // signature that does not verify over this datum's own bytes never will.
+    const bool l_bad_sign = l_code == ZYR_LEDGER_CHECK_FEW_VALID_SIGNS && l_type == ZYR_CHAIN_DATUM_TX &&
+                            zyr_chain_datum_tx_verify_sign((zyr_chain_datum_tx_t *)l_datum->data, 0) != 0;
+    if (l_code == 0 || (s_may_wait(l_code) && !l_bad_sign))
+        return true;
+    if (code_out)
+        *code_out = l_code;
+    return false;
 }
 
 void zyr_chain_node_mempool_process_all(zyr_chain_t *chain, bool force)
@@ -600,7 +629,12 @@ void zyr_chain_node_mempool_process_all(zyr_chain_t *chain, bool force)
             datum_line(" ! Datum %s remains in mempool", l_obj.key);
         }
     }
+    size_t l_read_bytes = 0;
+    for (size_t i = 0; i < l_count; i++)
+        l_read_bytes += l_objs[i].value_len;
     zyr_store_obj_free(l_objs, l_count);
+    // The whole group was read: a large one's pages go back to the system.
+    zyr_global_db_memory_freed(l_read_bytes);
     if (l_forget_to)
         zyr_chain_mempool_arrival_forget_to(l_group, l_forget_to);
     // Entries of records gone from the mempool (taken, deleted, or removed by others) go; past

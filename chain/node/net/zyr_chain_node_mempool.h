@@ -24,10 +24,13 @@ extern "C" {
 bool zyr_chain_node_mempool_process(zyr_chain_t *chain, zyr_chain_datum_t *datum, const char *hash_text,
                                     int *code_out);
 /* Whether a peer's record of the chain's mempool group may be stored and passed on: false for a
- * transaction datum under a key that is not its hash or whose bytes are no transaction; other
- * records, and whether the ledger takes a transaction (which depends on what the node holds when
- * its pass reads it), are the mempool pass's to judge (true). *code_out, optional, is set to 0.
- * The value is not written. */
+ * transaction datum under a key that is not its hash or whose bytes are no transaction, and for a
+ * datum of a kind the chain takes by itself that it refuses now for a reason no later datum mends
+ * (the verification's codes but those of a datum that may wait for what the node lacks yet, a
+ * first signature that does not verify, a fee below the consensus minimum on a "tessal" chain;
+ * *code_out, optional, gets the refusing code, 0 for the others). Records that are no datum and
+ * kinds the chain does not take by itself are the mempool pass's (true). The value is read only
+ * (a signature check restores the size field it zeroes meanwhile). */
 bool zyr_chain_node_mempool_peer_record_keep(zyr_chain_t *chain, const void *value, size_t value_len,
                                              const char *hash_text, int *code_out);
 /* Processes every record of the chain's mempool group whose type the chain takes

@@ -199,6 +199,11 @@ int zyr_global_db_ch_init(void);
 // start-up.
 typedef bool (*zyr_global_db_ch_store_hook_t)(const zyr_store_obj_t *a_obj, zyr_stream_node_addr_t a_sender);
 void zyr_global_db_ch_set_store_hook(zyr_global_db_ch_store_hook_t a_hook);
+// Memory this process freed in bulk (peers' records, their packets, whole groups read and
+// freed): the bytes are summed, and each time the sum passes 8 MiB the C library is asked to
+// give the free pages of its heaps back to the system, so that what a flood took comes back
+// once its records are gone. Any thread; cheap below the sum.
+void zyr_global_db_memory_freed(size_t a_bytes);
 
 // ---- pinned records ----
 // Called by the apply for a record with the pinned mark outside a pinned group.

@@ -22,12 +22,16 @@
  * for a sender within its even share from the sender holding the most, oldest first), address
  * groups of the links they came over take turns and senders within a group take turns, and what this node sends in answer is bounded per period for each peer and for
  * all peers together. What peers' records hold in a group is bounded in bytes and shared out
- * per sender the same way.
+ * per sender the same way, and what one sender's hold over all groups is bounded too; a record
+ * stops counting as soon as the database no longer holds it.
  */
 #include <stddef.h>
 #include <stdlib.h>
 #include <string.h>
 #include <time.h>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 #include <algorithm>
 #include <atomic>
@@ -67,9 +71,10 @@ constexpr size_t c_answer_peers_max = 4096;
 constexpr size_t c_group_bytes = 64u << 20;       // what peers' records of one group may hold here
 constexpr size_t c_member_bytes = 64u << 20;      // what one sender's records of all groups may hold here
 constexpr size_t c_refusals_max = 4096;           // senders whose refused records are being counted
-constexpr size_t c_record_overhead = 128;          // a kept record's bookkeeping, counted with it
+constexpr size_t c_record_overhead = 512;          // a kept record's bookkeeping (about 530 bytes with its key), counted with it
 constexpr size_t c_starts_max = 65536;             // starts this node sent whose pages it awaits
 constexpr uint64_t c_start_ttl_ms = 120000;        // a start's pages are read this long after it
+constexpr size_t c_trim_after = 8u << 20;          // bytes freed in bulk before the heaps are trimmed
 
 using hash_t = zyr_global_db_driver_hash_t;
 
@@ -78,63 +83,58 @@ std::atomic<bool> s_inited{false};
 
 zyr_answer_budget s_budget(c_answer_per_period, c_answer_all_per_period, c_answer_period_ms, c_answer_peers_max);
 
-// What peers' records hold in each group, by the sender that brought them, oldest first. An
-// entry stays counted until its bytes are given back for room; one whose record was replaced
-// or removed since frees its bytes without touching the record that now has its key.
+// What peers' records hold here, by the sender that brought them: every counted record by the
+// order it was counted in (oldest first), and per group and per sender the numbers of theirs.
+// An entry goes as soon as its record is gone from the database (removed, replaced under its
+// key, or erased with its group: zyr_global_db_ch_written_internal) or is given back for room,
+// and a sender's or a group's account goes with its last entry: node-based containers only, so
+// what a sender's records cost in bookkeeping is freed with them.
 struct held_record {
+    std::string group;
     std::string key;
     hash_t hash;
     size_t bytes;
-    uint64_t seq;  // the order records were counted in, over all groups
+    uint64_t holder;
 };
 struct group_holder {
-    std::deque<held_record> records;
+    std::set<uint64_t> seqs;
     size_t bytes = 0;
 };
 struct group_account {
     std::map<uint64_t, group_holder> holders;
+    std::map<std::string, uint64_t> by_key;  // the counted record under each key
+    size_t bytes = 0;
+};
+struct member_account {
+    std::set<uint64_t> seqs;  // over all groups
     size_t bytes = 0;
 };
 std::mutex s_groups_lock;
+std::map<uint64_t, held_record> s_held;
 std::map<std::string, group_account> s_groups;
-// Under s_groups_lock: what each sender's records hold over all groups together, and the
-// count records are numbered by.
-std::map<uint64_t, size_t> s_member_bytes;
+std::map<uint64_t, member_account> s_members;
 uint64_t s_record_seq = 0;
+
+// Bytes of counted records given back since the accounts were last left, for the C library's
+// heaps (zyr_global_db_memory_freed once the lock is left). A sender whose last record went
+// counts as the whole sum: its flood is over and what it took goes back at once.
+std::atomic<size_t> s_released{0};
+void s_memory_freed(size_t a_bytes) { s_released.fetch_add(a_bytes, std::memory_order_relaxed); }
+void s_give_back() {
+    if (const size_t l_bytes = s_released.exchange(0, std::memory_order_relaxed)) zyr_global_db_memory_freed(l_bytes);
+}
+std::atomic<size_t> s_freed_sum{0};
 
 // Records of one sender refused for the same reason are told in one line with their count, at
 // most once a second for that sender: a flood of records is not a flood of log lines.
-struct refusals {
-    uint64_t told_ms = 0;
-    size_t untold = 0;
-};
-std::mutex s_refusals_lock;
-std::map<std::pair<uint64_t, std::string>, refusals> s_refusals;
+zyr_counted_lines s_refusals(c_refusals_max);
+// Answers past a peer's budget, told the same way.
+zyr_counted_lines s_unanswered(c_answer_peers_max);
 
 void s_refused(zyr_stream_node_addr_t a_sender, const std::string &a_what) {
-    const uint64_t l_now = zyr_clock_mono_ms();
-    size_t l_count = 0;
-    {
-        std::lock_guard l(s_refusals_lock);
-        auto it = s_refusals.find({a_sender.uint64, a_what});
-        if (it == s_refusals.end()) {
-            if (s_refusals.size() >= c_refusals_max) {  // the stalest sender's count goes first
-                auto l_stalest = std::min_element(s_refusals.begin(), s_refusals.end(), [](const auto &a, const auto &b) {
-                    return a.second.told_ms < b.second.told_ms;
-                });
-                s_refusals.erase(l_stalest);
-            }
-            it = s_refusals.try_emplace({a_sender.uint64, a_what}).first;
-            it->second.told_ms = l_now - std::min<uint64_t>(l_now, 1000);
-        }
-        it->second.untold++;
-        if (l_now - it->second.told_ms < 1000) return;
-        l_count = it->second.untold;
-        it->second.untold = 0;
-        it->second.told_ms = l_now;
-    }
-    log_it(ZYR_LOG_WARNING, "Node %s: %zu of its Global DB records not stored: %s", zyr_stream_node_addr_to_str_static_(a_sender).s,
-           l_count, a_what.c_str());
+    if (const size_t l_count = s_refusals.count(a_sender.uint64, a_what))
+        log_it(ZYR_LOG_WARNING, "Node %s: %zu of its Global DB records not stored: %s",
+               zyr_stream_node_addr_to_str_static_(a_sender).s, l_count, a_what.c_str());
 }
 
 // The starts this node sent, by (peer, group): the "from" hash the peer's next page must name.
@@ -314,8 +314,9 @@ bool s_waiting_remove(job_t *a_job) {
 
 bool s_send(zyr_stream_node_addr_t a_to, uint8_t a_type, const std::vector<uint8_t> &a_pkt) {
     if (!s_budget.spend(a_to.uint64, a_pkt.size())) {
-        log_it(ZYR_LOG_WARNING, "Node %s asked for more than its share of answers, the rest is not sent",
-               s_addr(a_to).c_str());
+        if (const size_t l_count = s_unanswered.count(a_to.uint64, std::string()))
+            log_it(ZYR_LOG_WARNING, "Node %s asked for more than its share of answers, %zu packets not sent",
+                   s_addr(a_to).c_str(), l_count);
         return false;
     }
     return zyr_stream_ch_pkt_send_by_addr(a_to, c_ch_id, a_type, a_pkt.data(), a_pkt.size()) == 0;
@@ -666,28 +667,69 @@ size_t s_record_bytes(const zyr_store_obj_t *a_obj) {
     return a_obj->value_len + (a_obj->key ? strlen(a_obj->key) : 0) + c_record_overhead;
 }
 
-// Under s_groups_lock: drops the holder's oldest record for room (from the driver too when it
-// is still the record under its key); false when the holder has none.
-bool s_group_drop_oldest(const std::string &a_group, group_account &a_acc, uint64_t a_holder) {
-    auto it = a_acc.holders.find(a_holder);
-    if (it == a_acc.holders.end() || it->second.records.empty()) return false;
-    held_record l_old = std::move(it->second.records.front());
-    it->second.records.pop_front();
-    it->second.bytes -= std::min(it->second.bytes, l_old.bytes);
-    a_acc.bytes -= std::min(a_acc.bytes, l_old.bytes);
-    if (it->second.records.empty()) a_acc.holders.erase(it);
-    if (auto m = s_member_bytes.find(a_holder); m != s_member_bytes.end()) {
-        m->second -= std::min(m->second, l_old.bytes);
-        if (!m->second) s_member_bytes.erase(m);
+// Under s_groups_lock: takes the counted record out of every account (the emptied ones go);
+// its group, key and hash go to a_gone when given.
+void s_release(std::map<uint64_t, held_record>::iterator a_it, std::vector<held_record> *a_gone) {
+    const uint64_t l_seq = a_it->first;
+    held_record &r = a_it->second;
+    if (auto g = s_groups.find(r.group); g != s_groups.end()) {
+        group_account &l_acc = g->second;
+        l_acc.bytes -= std::min(l_acc.bytes, r.bytes);
+        if (auto k = l_acc.by_key.find(r.key); k != l_acc.by_key.end() && k->second == l_seq) l_acc.by_key.erase(k);
+        if (auto h = l_acc.holders.find(r.holder); h != l_acc.holders.end()) {
+            h->second.seqs.erase(l_seq);
+            h->second.bytes -= std::min(h->second.bytes, r.bytes);
+            if (h->second.seqs.empty()) l_acc.holders.erase(h);
+        }
+        if (l_acc.holders.empty()) s_groups.erase(g);
     }
-    if (zyr_global_db_driver_is_hash(a_group.c_str(), l_old.hash)) {
+    if (auto m = s_members.find(r.holder); m != s_members.end()) {
+        m->second.seqs.erase(l_seq);
+        m->second.bytes -= std::min(m->second.bytes, r.bytes);
+        if (m->second.seqs.empty()) {
+            s_members.erase(m);
+            s_memory_freed(c_trim_after);
+        }
+    }
+    s_memory_freed(r.bytes);
+    if (a_gone) a_gone->push_back(std::move(r));
+    s_held.erase(a_it);
+}
+
+// Under s_groups_lock: gives back the holder's oldest record of the group (a_group NULL: of any
+// group) for room; it goes to a_gone, to be erased from the driver once the lock is left. False
+// when the holder has none there.
+bool s_drop_oldest(const std::string *a_group, uint64_t a_holder, std::vector<held_record> *a_gone) {
+    uint64_t l_seq;
+    if (a_group) {
+        auto g = s_groups.find(*a_group);
+        if (g == s_groups.end()) return false;
+        auto h = g->second.holders.find(a_holder);
+        if (h == g->second.holders.end() || h->second.seqs.empty()) return false;
+        l_seq = *h->second.seqs.begin();
+    } else {
+        auto m = s_members.find(a_holder);
+        if (m == s_members.end() || m->second.seqs.empty()) return false;
+        l_seq = *m->second.seqs.begin();
+    }
+    auto it = s_held.find(l_seq);
+    if (it == s_held.end()) return false;
+    s_release(it, a_gone);
+    return true;
+}
+
+// Erases records given back for room from the driver, each only while it is still the record
+// under its key (its hash is there). Outside s_groups_lock: the driver tells the accounts of
+// what it erased.
+void s_erase_given_back(const std::vector<held_record> &a_gone) {
+    for (const held_record &r : a_gone) {
+        if (!zyr_global_db_driver_is_hash(r.group.c_str(), r.hash)) continue;
         zyr_store_obj_t l_erase = {};
-        l_erase.group = (char *)a_group.c_str();
-        l_erase.key = (char *)l_old.key.c_str();
+        l_erase.group = (char *)r.group.c_str();
+        l_erase.key = (char *)r.key.c_str();
         l_erase.timestamp = zyr_clock_wall_ns();
         zyr_global_db_driver_delete(&l_erase, 1);
     }
-    return true;
 }
 
 // Whether the group has room for a record the sender brought: it fits, or the sender is within
@@ -728,46 +770,48 @@ void s_group_make_room(const std::string &a_group, uint64_t a_sender) {
         l_addr.uint64 = h;
         if (!zyr_stream_find_by_addr(l_addr, nullptr)) l_left.insert(h);
     }
-    std::lock_guard l(s_groups_lock);
-    auto l_it = s_groups.find(a_group);
-    if (l_it != s_groups.end()) {
-        group_account &l_acc = l_it->second;
-        while (l_acc.bytes > c_group_bytes) {
-            auto l_most = std::max_element(l_acc.holders.begin(), l_acc.holders.end(), [&](const auto &a, const auto &b) {
+    std::vector<held_record> l_gone;
+    {
+        std::lock_guard l(s_groups_lock);
+        for (auto l_it = s_groups.find(a_group); l_it != s_groups.end() && l_it->second.bytes > c_group_bytes;
+             l_it = s_groups.find(a_group)) {
+            const auto &l_hs = l_it->second.holders;
+            auto l_most = std::max_element(l_hs.begin(), l_hs.end(), [&](const auto &a, const auto &b) {
                 const bool la = l_left.count(a.first), lb = l_left.count(b.first);
                 return la != lb ? lb : a.second.bytes < b.second.bytes;
             });
-            if (l_most == l_acc.holders.end() || !s_group_drop_oldest(a_group, l_acc, l_most->first)) break;
+            if (l_most == l_hs.end() || !s_drop_oldest(&a_group, l_most->first, &l_gone)) break;
         }
+        for (auto m = s_members.find(a_sender); m != s_members.end() && m->second.bytes > c_member_bytes;
+             m = s_members.find(a_sender))
+            if (!s_drop_oldest(nullptr, a_sender, &l_gone)) break;
     }
-    for (auto m = s_member_bytes.find(a_sender); m != s_member_bytes.end() && m->second > c_member_bytes;
-         m = s_member_bytes.find(a_sender)) {
-        // The sender's oldest record over its groups.
-        std::map<std::string, group_account>::iterator l_oldest = s_groups.end();
-        uint64_t l_seq = UINT64_MAX;
-        for (auto g = s_groups.begin(); g != s_groups.end(); ++g) {
-            auto h = g->second.holders.find(a_sender);
-            if (h != g->second.holders.end() && !h->second.records.empty() && h->second.records.front().seq < l_seq) {
-                l_seq = h->second.records.front().seq;
-                l_oldest = g;
-            }
-        }
-        if (l_oldest == s_groups.end() || !s_group_drop_oldest(l_oldest->first, l_oldest->second, a_sender)) break;
-    }
+    s_erase_given_back(l_gone);
+    s_give_back();
 }
 
 // Counts an applied record against its sender in its group.
 void s_group_count(const zyr_store_obj_t *a_obj, uint64_t a_sender) {
+    std::lock_guard l(s_groups_lock);
     try {
-        std::lock_guard l(s_groups_lock);
-        group_account &l_acc = s_groups[a_obj->group];
-        group_holder &l_holder = l_acc.holders[a_sender];
         const size_t l_size = s_record_bytes(a_obj);
-        l_holder.records.push_back(
-            {a_obj->key ? a_obj->key : "", zyr_global_db_driver_hash_get(a_obj), l_size, ++s_record_seq});
-        l_holder.bytes += l_size;
-        l_acc.bytes += l_size;
-        s_member_bytes[a_sender] += l_size;
+        const uint64_t l_seq = ++s_record_seq;
+        auto l_held = s_held.try_emplace(l_seq, held_record{a_obj->group, a_obj->key ? a_obj->key : "",
+                                                            zyr_global_db_driver_hash_get(a_obj), l_size, a_sender});
+        try {
+            group_account &l_acc = s_groups[a_obj->group];
+            group_holder &l_holder = l_acc.holders[a_sender];
+            member_account &l_member = s_members[a_sender];
+            l_holder.seqs.insert(l_seq);
+            l_member.seqs.insert(l_seq);
+            if (a_obj->key) l_acc.by_key[a_obj->key] = l_seq;
+            l_holder.bytes += l_size;
+            l_acc.bytes += l_size;
+            l_member.bytes += l_size;
+        } catch (const std::bad_alloc &) {
+            s_release(l_held.first, nullptr);  // half counted: uncounted again
+            throw;
+        }
     } catch (const std::bad_alloc &) {
         zyr_log_alloc_error();
     }
@@ -857,7 +901,9 @@ bool s_job_run(void *) {
     case ZYR_GLOBAL_DB_PKT_RECORD_PACK: s_on_pack(*l_job); break;
     default: s_on_record(*l_job); break;
     }
+    const size_t l_cost = s_cost(l_job);
     delete l_job;
+    zyr_global_db_memory_freed(l_cost);
     return false;
 }
 
@@ -953,10 +999,57 @@ extern "C" void zyr_global_db_ch_run_internal(uint8_t a_type, zyr_stream_node_ad
     }
 }
 
+extern "C" void zyr_global_db_memory_freed(size_t a_bytes) {
+    const size_t l_bytes = std::min(a_bytes, c_trim_after);
+    if (s_freed_sum.fetch_add(l_bytes, std::memory_order_relaxed) + l_bytes < c_trim_after) return;
+    if (s_freed_sum.exchange(0, std::memory_order_relaxed) < c_trim_after) return;  // another thread trims
+#ifdef __GLIBC__
+    (void)malloc_trim(0);
+#endif
+}
+
+extern "C" void zyr_global_db_ch_written_internal(const zyr_store_obj_t *a_obj) {
+    if (!a_obj || !a_obj->group) return;
+    const bool l_erase = a_obj->flags & ZYR_GLOBAL_DB_RECORD_ERASE;
+    {
+        std::lock_guard l(s_groups_lock);
+        auto g = s_groups.find(a_obj->group);
+        if (g == s_groups.end()) return;
+        std::vector<uint64_t> l_gone;
+        if (!a_obj->key) {
+            if (l_erase)  // the group erased whole
+                for (const auto &h : g->second.holders) l_gone.insert(l_gone.end(), h.second.seqs.begin(), h.second.seqs.end());
+        } else if (auto k = g->second.by_key.find(a_obj->key); k != g->second.by_key.end()) {
+            auto it = s_held.find(k->second);
+            const hash_t l_hash = zyr_global_db_driver_hash_get(a_obj);
+            if (it != s_held.end() && (l_erase || zyr_global_db_driver_hash_compare(&it->second.hash, &l_hash)))
+                l_gone.push_back(k->second);
+        }
+        for (uint64_t l_seq : l_gone)
+            if (auto it = s_held.find(l_seq); it != s_held.end()) s_release(it, nullptr);
+    }
+    s_give_back();
+}
+
+extern "C" void zyr_global_db_ch_forget_internal(void) {
+    {
+        std::lock_guard l(s_groups_lock);
+        s_held.clear();
+        s_groups.clear();
+        s_members.clear();
+    }
+    zyr_global_db_memory_freed(c_trim_after);
+}
+
+extern "C" size_t zyr_global_db_ch_held_count_internal(void) {
+    std::lock_guard l(s_groups_lock);
+    return s_held.size();
+}
+
 extern "C" size_t zyr_global_db_ch_member_bytes_internal(zyr_stream_node_addr_t a_sender) {
     std::lock_guard l(s_groups_lock);
-    auto it = s_member_bytes.find(a_sender.uint64);
-    return it == s_member_bytes.end() ? 0 : it->second;
+    auto it = s_members.find(a_sender.uint64);
+    return it == s_members.end() ? 0 : it->second.bytes;
 }
 
 extern "C" size_t zyr_global_db_ch_group_bytes_internal(const char *a_group) {

@@ -13,6 +13,7 @@
 
 #include "sdk/core/zyr_log.h"
 #include "sdk/net/global_db/zyr_global_db.h"
+#include "sdk/net/global_db/zyr_global_db_internal.h"
 
 #define LOG_TAG "db_driver"
 
@@ -36,6 +37,7 @@ std::string s_hash_str(const zyr_global_db_driver_hash_t &a_hash) {
 
 extern "C" void zyr_global_db_driver_register(const char *a_name, const zyr_global_db_driver_callbacks_t *a_callbacks) {
     s_drv = a_callbacks ? *a_callbacks : zyr_global_db_driver_callbacks_t{};
+    zyr_global_db_ch_forget_internal();  // counts of what the driver before held mean nothing now
     snprintf(s_drv_name, sizeof(s_drv_name), "%s", a_name ? a_name : "");
 }
 
@@ -56,6 +58,7 @@ extern "C" int zyr_global_db_driver_apply(zyr_store_obj_t *a_objs, size_t a_coun
         return ZYR_GLOBAL_DB_RC_ERROR;
     }
     int l_ret = 0;
+    size_t l_applied = 0;  // objects the driver took (or found already gone), told once the batch holds
     for (size_t i = 0; i < a_count; i++) {
         zyr_store_obj_t *l_obj = &a_objs[i];
         zyr_global_db_driver_hash_t l_hash = zyr_global_db_driver_hash_get(l_obj);
@@ -69,6 +72,7 @@ extern "C" int zyr_global_db_driver_apply(zyr_store_obj_t *a_objs, size_t a_coun
             break;
         }
         l_ret = s_drv.apply_store_obj(l_obj);
+        if (l_ret == 0 || l_ret == 1) l_applied = i + 1;
         if (l_ret == 1) {
             log_it(ZYR_LOG_INFO, "[%p] Item is missing (may be already deleted) %s/%s", (void *)a_objs, l_obj->group,
                    l_obj->key ? l_obj->key : s_hash_str(l_hash).c_str());
@@ -81,6 +85,9 @@ extern "C" int zyr_global_db_driver_apply(zyr_store_obj_t *a_objs, size_t a_coun
         }
     }
     if (l_txn) l_ret = zyr_global_db_driver_txn_close(l_ret == 0 || l_ret == 1, l_ret);
+    // What peers' records are counted to hold follows what the driver now holds.
+    if (l_ret == 0 || l_ret == 1)
+        for (size_t i = 0; i < l_applied; i++) zyr_global_db_ch_written_internal(&a_objs[i]);
     if (g_zyr_global_db_debug_more)
         log_it(ZYR_LOG_DEBUG, "[%p] Finished DB Request (code %d)", (void *)a_objs, l_ret);
     return l_ret;

@@ -20,6 +20,14 @@ void zyr_global_db_ch_run_internal(uint8_t a_type, zyr_stream_node_addr_t a_send
 size_t zyr_global_db_ch_group_bytes_internal(const char *a_group);
 // Bytes the sender's records are counted to hold over all groups together (for tests).
 size_t zyr_global_db_ch_member_bytes_internal(zyr_stream_node_addr_t a_sender);
+// Told by the driver layer of each object it wrote or erased (once its batch holds): a peer's
+// record counted under that key whose record is gone (erased, or replaced by one of another
+// hash) and every counted record of a group erased whole stop counting.
+void zyr_global_db_ch_written_internal(const zyr_store_obj_t *a_obj);
+// Drops every count of peers' records (another driver's store is in use).
+void zyr_global_db_ch_forget_internal(void);
+// Counted records of peers over all groups (for tests).
+size_t zyr_global_db_ch_held_count_internal(void);
 // Notes a synchronisation start this node sent the peer, so that the pages it answers with are read.
 void zyr_global_db_ch_start_sent_internal(zyr_stream_node_addr_t a_peer, const char *a_group);
 int zyr_global_db_del_internal(zyr_global_db_instance_t *a_dbi, const char *a_group, const char *a_key,

@@ -391,16 +391,33 @@ TEST_F(ProcessTest, RecordsStayLeaveOrGoToTheChain)
         free(d);
 }
 
-// A peer's mempool record is refused only when no pass could ever take it: a transaction datum
-// under another datum's key, or whose bytes are no transaction. Whether the ledger takes a whole
-// transaction (now, later or never) is the pass's to judge, as are other kinds of datums.
+// A peer's mempool record is refused when no pass could ever take it: a transaction datum under
+// another datum's key, whose bytes are no transaction, or that the ledger refuses for a reason no
+// later datum mends (a signature that does not verify among them). One that waits for what the
+// node lacks yet (its previous transaction, an emission, more signatures) is kept for the pass, as
+// are kinds the chain does not take by itself.
 TEST_F(ProcessTest, APeersRecordIsRefusedOnlyWhenNoPassCouldTakeIt)
 {
-    tx_builder ok, gone, keyed;
+    tx_builder ok, gone, spent, waits, signs, spoilt, keyed;
     ok.out(addr(1), 1);
     gone.out(addr(3), 3);
+    spent.out(addr(4), 4);
+    waits.out(addr(5), 5);
+    signs.out(addr(7), 7);
+    spoilt.out(addr(8), 8);
     keyed.out(addr(6), 6);
+    // Signed by a key, and a copy whose signature's last byte was spoilt.
+    zyr_enc_key_t *key = zyr_enc_key_new_generate(ZYR_ENC_KEY_TYPE_SIG_DILITHIUM, nullptr, 0, "intake", 6, 0);
+    ASSERT_NE(key, nullptr);
+    ASSERT_EQ(zyr_chain_datum_tx_add_sign_item(&signs.tx, key), 1);
+    ASSERT_EQ(zyr_chain_datum_tx_add_sign_item(&spoilt.tx, key), 1);
+    zyr_enc_key_delete(key);
+    ((uint8_t *)spoilt.tx)[zyr_chain_datum_tx_get_size(spoilt.tx) - 1] ^= 0x01;
     tx_codes()[hex(gone.tx_hash())] = 3;
+    tx_codes()[hex(spent.tx_hash())] = 10;
+    tx_codes()[hex(waits.tx_hash())] = 24;
+    tx_codes()[hex(signs.tx_hash())] = 8;
+    tx_codes()[hex(spoilt.tx_hash())] = 8;
     zyr_chain_datum_t *d_junk = datum(ZYR_CHAIN_DATUM_TX, "junk", 4), *d_ca = datum(ZYR_CHAIN_DATUM_CA, "cert", 4);
     auto key_of = [](const zyr_chain_datum_t *d) {
         zyr_hash_fast_t h;
@@ -412,19 +429,24 @@ TEST_F(ProcessTest, APeersRecordIsRefusedOnlyWhenNoPassCouldTakeIt)
         zyr_chain_datum_t *d;
         std::string key;
         bool kept;
+        int code;
     } rows[] = {
-        {"a transaction", ok.datum(), hex(ok.tx_hash()), true},
-        {"one the ledger refuses now", gone.datum(), hex(gone.tx_hash()), true},
-        {"under another key", keyed.datum(), hex(hash(0x42)), false},
-        {"no transaction's bytes", d_junk, key_of(d_junk), false},
-        {"another kind", d_ca, hex(hash(0x43)), true},
+        {"a transaction", ok.datum(), hex(ok.tx_hash()), true, 0},
+        {"one the ledger refuses", gone.datum(), hex(gone.tx_hash()), false, 3},
+        {"another refusal of the ledger", spent.datum(), hex(spent.tx_hash()), false, 10},
+        {"one waiting for its previous transaction", waits.datum(), hex(waits.tx_hash()), true, 0},
+        {"one waiting for more signatures", signs.datum(), hex(signs.tx_hash()), true, 0},
+        {"one whose signature does not verify", spoilt.datum(), hex(spoilt.tx_hash()), false, 8},
+        {"under another key", keyed.datum(), hex(hash(0x42)), false, 0},
+        {"no transaction's bytes", d_junk, key_of(d_junk), false, 0},
+        {"another kind", d_ca, hex(hash(0x43)), true, 0},
     };
     for (const row &r : rows) {
         SCOPED_TRACE(r.name);
         int code = -99;
         EXPECT_EQ(zyr_chain_node_mempool_peer_record_keep(m_chain, r.d, zyr_chain_datum_size(r.d), r.key.c_str(), &code),
                   r.kept);
-        EXPECT_EQ(code, 0);
+        EXPECT_EQ(code, r.code);
         free(r.d);
     }
     EXPECT_TRUE(s_taken().empty());  // judged, not taken

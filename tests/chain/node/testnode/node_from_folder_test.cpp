@@ -13,6 +13,7 @@
 #include <signal.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -26,6 +27,7 @@
 #include "tests/chain/node/net/decree_test_support.h"
 #include "tests/chain/node/testnode/seeded_chain.h"
 #include "tests/chain/node/testnode/test_node_client.h"
+#include "tests/support/zyr_test_time.h"
 
 namespace {
 
@@ -169,6 +171,17 @@ protected:
         ASSERT_TRUE(r.ok()) << r.text();
         ASSERT_EQ(r.num("rc"), 0) << r.text();
     }
+    // Every validator's order placed, and each running its rounds as a validator.
+    void place_orders()
+    {
+        for (size_t v = 0; v < c_validators; v++)
+            place_order(v);
+        ASSERT_FALSE(HasFatalFailure());
+        for (size_t v = 0; v < c_validators; v++)
+            ASSERT_TRUE(m_nodes.waitFor(v, "{\"op\":\"tessal_info\"," + c_net + ",\"chain\":\"main\"}",
+                                        [](const ZyrTestNodeReply &r) { return r.num("created") == 0 && r.flag("timer_running"); },
+                                        10000));
+    }
     // Transfer t of the seed (datum 3 + t) placed in node i's mempool of chain "main".
     void place_transfer(size_t i, size_t t)
     {
@@ -255,13 +268,7 @@ protected:
         ZyrTestNodeReply full = info(c_full);
         EXPECT_EQ(full.num("created"), -3) << full.text();
         EXPECT_FALSE(full.flag("timer_running")) << full.text();
-        for (size_t v = 0; v < c_validators; v++)
-            place_order(v);
-        ASSERT_FALSE(HasFatalFailure());
-        for (size_t v = 0; v < c_validators; v++)
-            ASSERT_TRUE(m_nodes.waitFor(v, "{\"op\":\"tessal_info\"," + c_net + ",\"chain\":\"main\"}",
-                                        [](const ZyrTestNodeReply &r) { return r.num("created") == 0 && r.flag("timer_running"); },
-                                        10000));
+        ASSERT_NO_FATAL_FAILURE(place_orders());
         // Each validator answers the readiness ask: signed with its key, its order found, online
         // by its configuration.
         for (size_t v = 0; v < c_validators; v++)
@@ -340,7 +347,155 @@ protected:
     zyr_chain_addr_t m_signing[c_validators] = {};
 };
 
+// The resident size of a process, in bytes (0 when it cannot be read).
+uint64_t resident(pid_t pid)
+{
+    std::ifstream f("/proc/" + std::to_string(pid) + "/status");
+    for (std::string l; std::getline(f, l);)
+        if (!l.compare(0, 6, "VmRSS:"))
+            return std::stoull(l.substr(6)) * 1024;
+    return 0;
+}
+
+// What a member's flood may cost each peer's resident memory while it lasts: the gossip
+// messages kept for passing on (64 MiB over all holders), what waits for the Global DB channel's
+// processing thread (64 MiB over all senders), a mempool pass's read of the whole group (the
+// member's share, 64 MiB), and 32 MiB for the copies around them; and what may stay once the
+// member has left (its records stay stored, in the database file).
+constexpr uint64_t c_flood_share = 224ull << 20, c_flood_after = 12ull << 20;
+// The member's 32 KiB datums that its share holds (each counted with its key and bookkeeping),
+// and nearly as many.
+constexpr size_t c_share_datums = (64u << 20) / (15 + 32768 + 66 + 512), c_near_share = 1900;
+
 TEST_F(NodeFromFolder, PoaValidatorsStartFromTheirFoldersAndComeBackWithTheirChains) { run(false); }
+
+// One member floods its own database as fast as it can: the full node writes 32 KiB custom
+// datums to the chain's mempool (past its share), 2,000-byte records of the node list under its
+// own key, datums of the transaction kind whose bytes are no transaction, and transfers whose
+// signature was spoilt. Every validator holds at most the member's share of its datums and none
+// of its junk, its resident memory stays within c_flood_share of what it held before the flood,
+// a transfer placed on a validator during the flood is carried into every validator's ledger,
+// and once the member has left each validator's memory comes back within c_flood_after of its
+// start.
+TEST_F(NodeFromFolder, AMembersFloodCostsItsPeersABoundedShareThatComesBack)
+{
+    start(false);
+    ASSERT_FALSE(HasFatalFailure());
+    for (size_t i = 0; i < std::size(c_names); i++)
+        ASSERT_TRUE(linked_to_all(i)) << "node " << c_names[i];
+    ASSERT_NO_FATAL_FAILURE(place_orders());
+    // The validators at work before the flood: a transfer carried.
+    place_transfer(c_full, 0);
+    wait_carried(0);
+    ASSERT_FALSE(HasFatalFailure());
+    uint64_t start_rss[c_validators], peak[c_validators];
+    for (size_t v = 0; v < c_validators; v++) {
+        start_rss[v] = peak[v] = resident(m_nodes.pid(v));
+        ASSERT_GT(start_rss[v], 0u);
+    }
+    auto sample = [&] {
+        for (size_t v = 0; v < c_validators; v++)
+            peak[v] = std::max(peak[v], resident(m_nodes.pid(v)));
+    };
+    const std::string list_group = "Dunmoor.nodes.list", own_key = m_nodes.addrText(c_full);
+    size_t n = 0, placed = 0;
+    std::vector<std::string> junk_hashes;
+    auto flood = [&](size_t count) {
+        for (size_t end = n + count; n < end; n++) {
+            std::string data = "flood " + std::to_string(n) + " ";
+            data.resize(32 * 1024, 'F');
+            placed += m_nodes.command(c_full, "{\"op\":\"mempool_add\"," + c_net + ",\"chain\":\"main\",\"data\":\"" +
+                                                  data + "\"}")
+                          .ok();
+            if (n % 2 == 0) {  // its node list record, written anew under its key
+                std::string value = "node list " + std::to_string(n) + " ";
+                value.resize(2000, 'L');
+                (void)m_nodes.command(c_full, "{\"op\":\"gdb_set\",\"group\":\"" + list_group + "\",\"key\":\"" +
+                                                  own_key + "\",\"value\":\"" + value + "\"}");
+            } else {
+                // A transaction datum whose bytes are no transaction, or a transfer whose
+                // signature was spoilt (well formed, the ledger refuses it).
+                std::string payload;
+                if (n % 4 == 1) {
+                    char junk[80];
+                    snprintf(junk, sizeof junk, "%016zx%048x", n, 0x5A5A5Au);
+                    payload = junk;
+                } else {
+                    std::vector<uint8_t> tx = m_seed.datums[3 + 2 + (n / 4) % 20].second;
+                    tx.back() ^= (uint8_t)(1 + (n / 80) % 255);
+                    payload = hex(tx.data(), tx.size());
+                }
+                ZyrTestNodeReply r = m_nodes.command(c_full, "{\"op\":\"mempool_add_datum\"," + c_net +
+                                                                 ",\"chain\":\"main\",\"kind\":256,\"payload\":\"" +
+                                                                 payload + "\"}");
+                if (r.ok())
+                    junk_hashes.push_back(r.str("hash"));
+            }
+            if (n % 50 == 0)
+                sample();
+        }
+    };
+    auto list = [&](size_t v) {
+        return m_nodes.command(v, "{\"op\":\"mempool_list\"," + c_net + ",\"chain\":\"main\"}").list("hashes");
+    };
+    auto held = [&](size_t v) { return list(v).size(); };
+    flood(600);
+    place_transfer(0, 1);  // an honest transfer in the middle of the flood
+    // The flood goes on until every validator holds nearly its share of the member's datums, and
+    // past it: each holds no more than its share (the member's own oldest make room).
+    size_t least = 0;
+    const bool full = zyr_test::wait_until(
+        [&] {
+            flood(100);
+            least = SIZE_MAX;
+            for (size_t v = 0; v < c_validators; v++)
+                least = std::min(least, held(v));
+            return least >= c_near_share;
+        },
+        std::chrono::seconds(120), std::chrono::milliseconds(0));
+    ASSERT_TRUE(full) << "the validators took " << least << " of the member's datums at least";
+    flood(400);
+    EXPECT_EQ(placed, n);
+    // No transaction datum of junk was kept or passed on, and the share held.
+    ASSERT_FALSE(junk_hashes.empty());
+    for (size_t v = 0; v < c_validators; v++) {
+        const std::vector<std::string> got = list(v);
+        EXPECT_LE(got.size(), c_share_datums) << "validator " << c_names[v];
+        for (const std::string &h : junk_hashes)
+            EXPECT_EQ(std::find(got.begin(), got.end(), h), got.end()) << "validator " << c_names[v] << " keeps " << h;
+    }
+    // Carried while the flood's records still arrive.
+    wait_carried(1);
+    ASSERT_FALSE(HasFatalFailure());
+    sample();
+    // The member leaves; what its flood took comes back.
+    ASSERT_TRUE(m_nodes.kill(c_full, SIGKILL));
+    uint64_t after[c_validators] = {};
+    const bool back = zyr_test::wait_until(
+        [&] {
+            sample();
+            bool all = true;
+            for (size_t v = 0; v < c_validators; v++) {
+                after[v] = resident(m_nodes.pid(v));
+                all &= after[v] <= start_rss[v] + c_flood_after;
+            }
+            return all;
+        },
+        std::chrono::seconds(30), std::chrono::milliseconds(250));
+    for (size_t v = 0; v < c_validators; v++) {
+        RecordProperty(std::string("rss_start_peak_after_") + c_names[v],
+                       std::to_string(start_rss[v]) + " " + std::to_string(peak[v]) + " " + std::to_string(after[v]));
+        EXPECT_LE(peak[v], start_rss[v] + c_flood_share) << "validator " << c_names[v];
+        EXPECT_LE(after[v], start_rss[v] + c_flood_after) << "validator " << c_names[v];
+    }
+    EXPECT_TRUE(back) << m_nodes.allLogTails(10);
+    // Each validator forgot the gossip messages the member brought or issued once it left.
+    const std::string left = "Node " + own_key + " left: ";
+    for (size_t v = 0; v < c_validators; v++)
+        EXPECT_NE(m_nodes.logTail(v, 1u << 30).find(left), std::string::npos) << "validator " << c_names[v];
+    for (size_t v = 0; v < c_validators; v++)
+        EXPECT_TRUE(m_nodes.stop(v)) << m_nodes.statusText(v);
+}
 
 TEST_F(NodeFromFolder, PosValidatorsDelegatedInTheChainStartFromTheirFoldersAndComeBackWithTheirChains) { run(true); }
 

@@ -231,12 +231,18 @@ protected:
                                       zyr_chain_addr_to_str_static_(&addr).s + "\"}")
             .str("balance");
     }
-    // Good and bad placed on validator a; b and c add one block. It carries good alone, b's and
-    // c's ledgers hold good and not bad, and then each(node) runs for b and for c.
+    // Good and bad placed on validator a; b and c add one block. Bad waits in every mempool when
+    // bad_waits (it lacks signatures others may add), else their ledgers refuse it for good and
+    // it is refused at their mempools' intake (neither kept nor passed on): it never joins good in
+    // their mempools. The block carries good alone, b's and c's ledgers hold good and not bad, and
+    // then each(node) runs for b and for c.
     void carry_good_refuse_bad(const ledger_test::bytes &good, const ledger_test::bytes &bad,
-                               const std::function<void(size_t)> &each)
+                               const std::function<void(size_t)> &each, bool bad_waits = false)
     {
-        m_placed = {place(0, ZYR_CHAIN_DATUM_TX, good), place(0, ZYR_CHAIN_DATUM_TX, bad)};
+        const std::string bad_hash = place(0, ZYR_CHAIN_DATUM_TX, bad);
+        m_placed = {place(0, ZYR_CHAIN_DATUM_TX, good)};
+        if (bad_waits)
+            m_placed.push_back(bad_hash);
         const std::string block = block_of_b_and_c();
         ASSERT_FALSE(block.empty());
         EXPECT_EQ(carried(block), std::vector<std::string>{hash_of(good)});
@@ -244,6 +250,10 @@ protected:
             SCOPED_TRACE(std::string("node ") + c_names[i]);
             EXPECT_TRUE(in_ledger(i, good));
             EXPECT_FALSE(in_ledger(i, bad));
+            const std::vector<std::string> held =
+                nodes().command(i, R"({"op":"mempool_list","net":"Dunmoor","chain":"main"})").list("hashes");
+            if (!bad_waits)
+                EXPECT_EQ(std::find(held.begin(), held.end(), bad_hash), held.end());
             each(i);
         }
     }
@@ -551,7 +561,7 @@ TEST_F(TessalRoundNodes, ASharedFundTakeOfBothOwnersIsCarriedAndOneOfAloneIsRefu
     start(2, &seed);
     ASSERT_FALSE(HasFatalFailure());
     ASSERT_EQ(zorb(0, seed.bob), "0");
-    carry_good_refuse_bad(good, bad, [&](size_t i) { EXPECT_EQ(zorb(i, seed.bob), "75"); });
+    carry_good_refuse_bad(good, bad, [&](size_t i) { EXPECT_EQ(zorb(i, seed.bob), "75"); }, true);
 }
 
 // Alice opens three exchange orders on the seeded chain, each selling 100 ZORB for ZORB at 1 to
@@ -698,10 +708,10 @@ TEST_F(TessalRoundNodes, APartialPurchaseLeavesTheSellerARemainderTheBuyerCannot
         EXPECT_EQ(zorb(i, seed.bob), std::to_string(200 + c_order + 300 - c_rest - c_paid - c_fee));
     });
     ASSERT_FALSE(HasFatalFailure());
-    // The take-backs: the seller's is carried by the next block, the buyer's is not.
-    m_placed = {place(0, ZYR_CHAIN_DATUM_TX, sellers_take), place(0, ZYR_CHAIN_DATUM_TX, buyers_take)};
-    wait_transfers_everywhere();
-    ASSERT_FALSE(HasFatalFailure());
+    // The take-backs: the seller's is carried by the next block; the buyer's, which the ledgers
+    // refuse for good, is neither kept nor passed on.
+    const std::string buyers_hash = place(0, ZYR_CHAIN_DATUM_TX, buyers_take);
+    m_placed = {place(0, ZYR_CHAIN_DATUM_TX, sellers_take)};
     for (size_t i = 1; i < std::size(c_names); i++)
         ASSERT_TRUE(wait_block(i, 40000, 2)) << "node " << c_names[i];
     for (size_t i = 1; i < std::size(c_names); i++) {
@@ -709,6 +719,9 @@ TEST_F(TessalRoundNodes, APartialPurchaseLeavesTheSellerARemainderTheBuyerCannot
         EXPECT_TRUE(zyr_test::wait_until([&] { return in_ledger(i, sellers_take); }, std::chrono::seconds(20),
                                          std::chrono::milliseconds(100)));
         EXPECT_FALSE(in_ledger(i, buyers_take));
+        const std::vector<std::string> held =
+            nodes().command(i, R"({"op":"mempool_list","net":"Dunmoor","chain":"main"})").list("hashes");
+        EXPECT_EQ(std::find(held.begin(), held.end(), buyers_hash), held.end());
         EXPECT_EQ(zorb(i, seed.alice), std::to_string(alice_before + c_paid + c_rest - c_fee));
     }
 }

@@ -322,6 +322,71 @@ TEST_F(GdbFixture, AMembersRecordsOverAllGroupsHoldItsShare) {
     zyr_cluster_delete(links);
 }
 
+// The resident size of this process in bytes (0 when it cannot be read).
+uint64_t resident_now() {
+    FILE *f = fopen("/proc/self/status", "r");
+    if (!f) return 0;
+    char line[256];
+    uint64_t kib = 0;
+    while (fgets(line, sizeof line, f))
+        if (!strncmp(line, "VmRSS:", 6)) kib = strtoull(line + 6, nullptr, 10);
+    fclose(f);
+    return kib * 1024;
+}
+
+// What a sender's records are counted to hold follows the database, not only the room a group
+// needs: a record removed here, one replaced under its key by another sender's, and a group
+// erased whole stop counting at once; once every record of a sender is gone its accounts are
+// gone, and the memory the records took goes back to the system.
+TEST_F(GdbFixture, ASendersCountGoesWithItsRecordsAndItsMemoryComesBack) {
+    zyr_guuid_t id = {0x68656c64ULL, 1};
+    std::vector<zyr_global_db_cluster_t *> cl;
+    for (const char *g : {"held.a", "held.b"}) {
+        cl.push_back(zyr_global_db_cluster_add(m_dbi, "held-net", id, g, 0, false, ZYR_GDB_ROLE_ROOT,
+                                               ZYR_CLUSTER_TYPE_EMBEDDED));
+        ASSERT_NE(cl.back(), nullptr);
+    }
+    const zyr_stream_node_addr_t first = {0xF300000000000011ULL}, second = {0xB0B1000000000012ULL};
+    zyr_cluster_member_add(cl[0]->links_cluster, &first, 0, nullptr);
+    zyr_cluster_member_add(cl[0]->links_cluster, &second, 0, nullptr);
+    const uint64_t l_before = resident_now();
+    constexpr size_t c_records = 96, c_size = 512u << 10;  // 48 MiB, within the share
+    for (size_t i = 0; i < c_records; i++) {
+        const char *g = i % 2 ? "held.b" : "held.a";
+        const std::vector<uint8_t> rec = pack_of(g, {group_record(m_key, g, "r" + std::to_string(i), c_size)});
+        zyr_global_db_ch_run_internal(ZYR_GLOBAL_DB_PKT_RECORD_PACK, first, rec.data(), rec.size());
+    }
+    const size_t l_full = zyr_global_db_ch_member_bytes_internal(first);
+    ASSERT_GE(l_full, c_records * c_size);
+    const uint64_t l_filled = resident_now();
+    // Removed here (its tombstone takes its key).
+    ASSERT_EQ(zyr_global_db_del_sync("held.a", "r0"), 0);
+    EXPECT_EQ(zyr_global_db_ch_member_bytes_internal(first), l_full - (l_full / c_records));
+    // Replaced under its key by another sender's newer record.
+    const std::vector<uint8_t> newer = pack_of("held.b", {group_record(m_key, "held.b", "r1", 64, now_ns())});
+    zyr_global_db_ch_run_internal(ZYR_GLOBAL_DB_PKT_RECORD_PACK, second, newer.data(), newer.size());
+    EXPECT_EQ(zyr_global_db_ch_member_bytes_internal(first), l_full - 2 * (l_full / c_records));
+    EXPECT_GT(zyr_global_db_ch_member_bytes_internal(second), 64u);
+    // Erased with its group, then the other group too: nothing is counted any more.
+    ASSERT_EQ(zyr_global_db_erase_table_sync("held.a"), 0);
+    EXPECT_EQ(zyr_global_db_ch_group_bytes_internal("held.a"), 0u);
+    EXPECT_EQ(zyr_global_db_ch_member_bytes_internal(first), l_full / 2 - l_full / c_records);
+    ASSERT_EQ(zyr_global_db_erase_table_sync("held.b"), 0);
+    EXPECT_EQ(zyr_global_db_ch_member_bytes_internal(first), 0u);
+    EXPECT_EQ(zyr_global_db_ch_member_bytes_internal(second), 0u);
+    EXPECT_EQ(zyr_global_db_ch_held_count_internal(), 0u);
+    // At least three quarters of what the records took came back.
+    const uint64_t l_after = resident_now();
+    RecordProperty("resident_before_filled_after", std::to_string(l_before) + " " + std::to_string(l_filled) + " " +
+                                                       std::to_string(l_after));
+    if (l_before && l_filled > l_before)
+        EXPECT_LT(l_after, l_before + (l_filled - l_before) / 4)
+            << "resident " << l_before << " before, " << l_filled << " filled, " << l_after << " after";
+    zyr_cluster_t *links = cl[0]->links_cluster;
+    for (auto it = cl.rbegin(); it != cl.rend(); ++it) zyr_global_db_cluster_delete(*it);
+    zyr_cluster_delete(links);
+}
+
 // A full group makes room only for a record the database takes: another member's records that
 // it refuses (made an hour ahead, 30 MiB each, within that member's share) take nothing from the
 // member holding the group.

@@ -9,6 +9,7 @@
 #include "app/json/json_document.h"
 #include "app/core/sdk_runtime.h"
 #include "app/core/zyr_paths.h"
+#include "app/core/qml_helpers.h"
 #include "app/core/zyr_gui_application.h"
 #include "app/json/wallet_interface.h"
 #include "app/node/zyr_http_client.h"
@@ -54,7 +55,6 @@
 #include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QXmlStreamReader>
 
 #include <algorithm>
 #include <functional>
@@ -184,28 +184,6 @@ void s_clickItem(QQuickItem* item)
 {
     const QPointF centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
     QTest::mouseClick(s_window(), Qt::LeftButton, Qt::NoModifier, centre.toPoint());
-}
-
-// The translation of `source` in `context` of the catalogue of `language`, or empty.
-QString s_catalogueText(const char* language, const QString& context, const QString& source)
-{
-    QFile file(QString::fromStdString(zyr_test::source_dir()) +
-               QStringLiteral("/resources/translations/Translation_%1.ts").arg(QLatin1String(language)));
-    if (!file.open(QIODevice::ReadOnly))
-        return QString();
-    QXmlStreamReader xml(&file);
-    QString inContext, text;
-    while (!xml.atEnd()) {
-        if (!xml.readNextStartElement())
-            continue;
-        if (xml.name() == QLatin1String("name"))
-            inContext = xml.readElementText();
-        else if (xml.name() == QLatin1String("source"))
-            text = xml.readElementText();
-        else if (xml.name() == QLatin1String("translation") && inContext == context && text == source)
-            return xml.readElementText();
-    }
-    return QString();
 }
 
 // A picture of the window for a person to look at, when ZYR_SHOTS_DIR names a folder.
@@ -1388,13 +1366,11 @@ TEST(WalletScreens, DesktopWalletSettingsWorkWithTheNodeUnreachable)
     EXPECT_EQ(s_text("walletOffline"), "Offline: no node answers. Check that the node runs and, under Settings, the "
                                        "node mode and address; Send and Web3 wait for it.");
     // Beside the buttons, which stay inside the window in every language (the Russian line
-    // pushed "Отправить" off the window's edge). Each catalogue's line is put in its place: a
-    // switch of the running program's language is not what this looks at.
+    // pushed "Отправить" off the window's edge).
     const QString english = s_text("walletOffline");
     for (const char* language : {"en", "ru", "pt", "zh", "cs", "nl"}) {
-        const QString line = QByteArray(language) == "en" ? english : s_catalogueText(language, "ZyrWalletTab", english);
-        ASSERT_FALSE(line.isEmpty()) << language;
-        s_find("walletOffline")->setProperty("text", line);
+        s_gui()->translator()->setLanguage(QString::fromLatin1(language));
+        ASSERT_TRUE(s_wait([&]() { return QByteArray(language) == "en" || s_text("walletOffline") != english; })) << language;
         QTest::qWait(50);  // the row's layout settles over the next polish
         auto* send = qobject_cast<QQuickItem*>(s_find("walletSendButton"));
         auto* offline = qobject_cast<QQuickItem*>(s_find("walletOffline"));
@@ -1407,7 +1383,7 @@ TEST(WalletScreens, DesktopWalletSettingsWorkWithTheNodeUnreachable)
         EXPECT_GT(offlineAt.width(), 40.0) << language;
         s_shot(QStringLiteral("wallet-offline-top-bar-%1").arg(QLatin1String(language)));
     }
-    s_find("walletOffline")->setProperty("text", english);
+    s_gui()->translator()->setLanguage("en");
     s_press("walletSettingsButton");
     QObject* menu = s_find("walletControlsPopup");
     ASSERT_TRUE(s_wait([&]() { return menu && menu->property("opened").toBool(); }));
@@ -1425,6 +1401,56 @@ TEST(WalletScreens, DesktopWalletSettingsWorkWithTheNodeUnreachable)
     s.node->setSwitch("*", "off");
     remote->startPolling();
     ASSERT_TRUE(s_wait([]() { return s_app().app->modulesController()->nodeIsConnected(); }, 30000));
+    s_clearWallets();
+}
+
+// The desktop wallet page in Light mode with one wallet of that name holding 1 ZORB, its
+// buttons shown; null when it did not come.
+QQuickItem* s_desktopWalletPage(const QString& name)
+{
+    s_app().app->setNodeMode(2);
+    QQuickItem* main = s_layout("horizontal");
+    if (!main)
+        return nullptr;
+    s_openTab(main, "Wallet");
+    s_putWallet(name, "", {s_token("ZORB", "1.0")});
+    return s_wait([]() { return s_shown("walletSettingsButton"); }) ? main : nullptr;
+}
+
+// A switch of the language, then of the window's scale and of the layout, as a user makes
+// them in Settings: the closed popups whose rows are made from translated texts (the wallet
+// controls) are resized by the scale with rows the language switch had replaced, which
+// crashed; every popup of the window is resized again, and the controls open whole, in the
+// language chosen.
+TEST(WalletScreens, ALanguageSwitchThenAScaleChangeKeepsTheClosedPopupsWhole)
+{
+    ASSERT_TRUE(s_desktopWalletPage("alpha"));
+    const auto restore = qScopeGuard([]() { s_gui()->translator()->setLanguage("en"); });
+    const double scale = s_gui()->scaleFactor();
+    for (const char* language : {"ru", "pt"}) {
+        SCOPED_TRACE(language);
+        s_gui()->translator()->setLanguage(QString::fromLatin1(language));
+        s_gui()->setScaleFactor(scale + 0.25);
+        QTest::qWait(20);
+        s_gui()->setScaleFactor(scale);
+        // Each closed popup resized once more, alone.
+        for (QObject* popup : s_window()->findChildren<QObject*>())
+            if (popup->inherits("QQuickPopup") && !popup->property("opened").toBool())
+                popup->setProperty("width", popup->property("width").toDouble() + 1);
+        s_press("walletSettingsButton");
+        QObject* menu = s_find("walletControlsPopup");
+        ASSERT_TRUE(s_wait([&]() { return menu && menu->property("opened").toBool(); }));
+        const QString create = s_text("walletControlCreate");
+        EXPECT_FALSE(create.isEmpty());
+        EXPECT_NE(create, "Create new wallet");
+        EXPECT_GT(qobject_cast<QQuickItem*>(s_find("walletControlCreate"))->width(), 100);
+        QMetaObject::invokeMethod(menu, "close");
+        ASSERT_TRUE(s_wait([&]() { return !menu->property("visible").toBool(); }));
+    }
+    // Then the compact layout, whose switch computes the scale again, and back.
+    s_gui()->translator()->setLanguage("en");
+    ASSERT_TRUE(s_layout("vertical"));
+    ASSERT_TRUE(s_layout("horizontal"));
     s_clearWallets();
 }
 

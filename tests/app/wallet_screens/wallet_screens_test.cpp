@@ -2332,6 +2332,64 @@ TEST(WalletUserRoad, AClickInTheMenuLeavesOneFocusRing)
     s_openTab(main, "Wallet");
 }
 
+// Whether a tooltip saying `text` is open (the toolkit's popups stand under the overlay).
+bool s_tipShown(QQuickItem* item, const QString& text, bool inPopup = false)
+{
+    if (!item || !item->isVisible())
+        return false;
+    inPopup = inPopup || QByteArray(item->metaObject()->className()).contains("PopupItem");
+    if (inPopup && item->property("text").toString() == text)
+        return true;
+    for (QQuickItem* child : item->childItems())
+        if (s_tipShown(child, text, inPopup))
+            return true;
+    return false;
+}
+bool s_tipShown(const QString& text) { return s_tipShown(s_window()->contentItem(), text); }
+
+// A hover tooltip closes once the keyboard goes elsewhere: a click that opens a popup leaves
+// the pointer, and so the control's hover, where it was, and the tooltip stayed over the
+// popup; so did one over a control the keyboard left by Tab.
+TEST(WalletUserRoad, AHoverTooltipClosesWhenTheFocusMovesAway)
+{
+    ASSERT_TRUE(s_desktopWalletPage("tips"));
+    auto* gear = qobject_cast<QQuickItem*>(s_find("walletSettingsButton"));
+    ASSERT_TRUE(gear);
+    QPoint at;
+    const QString tip = "Wallet settings";
+    // The offscreen platform turns hover effects off; the control takes hover as on a desktop.
+    gear->setProperty("hoverEnabled", true);
+    const auto noHover = qScopeGuard([&]() { gear->setProperty("hoverEnabled", false); });
+    // The page has settled the keyboard where it starts (a later move would close the tooltip).
+    ASSERT_TRUE(s_wait([]() { return s_focused() != nullptr; }));
+    QTest::qWait(50);
+    const auto hover = [&]() {
+        at = gear->mapToScene(QPointF(gear->width() / 2, gear->height() / 2)).toPoint();
+        QTest::mouseMove(s_window(), at - QPoint(1, 1));
+        QTest::mouseMove(s_window(), at);
+        return s_wait([&]() { return gear->property("hovered").toBool(); });
+    };
+    ASSERT_TRUE(hover());
+    ASSERT_TRUE(s_wait([&]() { return s_tipShown(tip); }));
+    QTest::mouseClick(s_window(), Qt::LeftButton, Qt::NoModifier, at);
+    QObject* menu = s_find("walletControlsPopup");
+    ASSERT_TRUE(s_wait([&]() { return menu && menu->property("opened").toBool(); }));
+    EXPECT_TRUE(s_wait([&]() { return !s_tipShown(tip); })) << "the tooltip stays over the popup";
+    QTest::keyClick(s_window(), Qt::Key_Escape);
+    ASSERT_TRUE(s_wait([&]() { return !menu->property("visible").toBool(); }));
+    // Hovered anew it shows; the keyboard moving on by Tab closes it, the pointer still there.
+    QTest::mouseMove(s_window(), QPoint(2, s_window()->height() - 2));
+    ASSERT_TRUE(s_wait([&]() { return !gear->property("hovered").toBool(); }));
+    ASSERT_TRUE(hover());
+    ASSERT_TRUE(s_wait([&]() { return s_tipShown(tip); }));
+    gear->forceActiveFocus(Qt::TabFocusReason);
+    EXPECT_TRUE(s_tipShown(tip)) << "the keyboard on the control itself keeps it";
+    QTest::keyClick(s_window(), Qt::Key_Tab);
+    ASSERT_TRUE(s_wait([&]() { return s_focused() && s_focused() != gear; }));
+    EXPECT_TRUE(s_wait([&]() { return !s_tipShown(tip); })) << "the tooltip stays after the keyboard left";
+    s_clearWallets();
+}
+
 // Return in the new wallet's name field moves on: as Next for a Standard wallet (its check
 // included: an empty name stays with its message), to the password for a Protected one.
 TEST(WalletUserRoad, ReturnInTheNewWalletsNameMovesOn)

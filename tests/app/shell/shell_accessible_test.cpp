@@ -408,6 +408,7 @@ TEST(ShellAccessibleTest, MainScreensNameEveryControlInBothLayouts)
                 return focused && s_inOverlay(focused) && focused->property("visualFocus").toBool();
             })) << "focus on " << (s_window()->activeFocusItem() ? s_where(s_window()->activeFocusItem()).toStdString() : "nothing");
             s_expectNamed(layout.toStdString() + " approval", true);
+            s_shot("approval-" + layout);
             EXPECT_TRUE(s_hasControl(button, "Copy Wallet addr.")) << "the copy sign reads the label's colon";
             EXPECT_TRUE(s_hasControl(button, "Details"));
             QMetaObject::invokeMethod(s_find("confirmationCancel"), "clicked");

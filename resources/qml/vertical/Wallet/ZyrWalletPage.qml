@@ -268,12 +268,15 @@ Item {
             Layout.fillWidth: true
             Layout.fillHeight: true
             visible: page.walletTab === "tokens"
-            contentHeight: walletColumn.implicitHeight
+            // Room on every side for the keyboard's ring of a control at the edge (the view clips).
+            contentHeight: walletColumn.implicitHeight + 2 * walletColumn.y
             clip: true
             onDragEnded: if (contentY < -60 * pt) { walletModule.updateWalletInfo(); txExplorerModule.updateHistory() }
             ColumnLayout {
                 id: walletColumn
-                width: walletFlick.width
+                x: 3
+                y: 3
+                width: walletFlick.width - 2 * x
                 spacing: 10 * pt
                 RowLayout {
                     Layout.fillWidth: true

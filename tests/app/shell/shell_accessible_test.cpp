@@ -698,3 +698,63 @@ TEST(ShellAccessibleTest, FocusRingsStandOutFromWhatIsAroundThemInBothLayouts)
         }
     s_a11yLayout("horizontal");
 }
+
+// Every popup opened from the keyboard starts with its first control focused and its ring shown,
+// and when it closes (Escape) the keyboard is back on the control that opened it, ring shown;
+// in both layouts. (The approval opened by a click is in the walk above.)
+TEST(ShellAccessibleTest, EachPopupOpensOnItsFirstControlAndGivesTheKeyboardBackToItsOpener)
+{
+    Shell& s = s_a11yApp();
+    s.app->setNodeMode(2);
+    struct Case { const char* layout; const char* opener; const char* popup; };
+    const Case cases[] = {
+        {"horizontal", "walletSettingsButton", "walletControlsPopup"},
+        {"horizontal", "walletSendButton", "batchTransactionPopup"},
+        {"horizontal", "walletQr_Pravon", "addressQrPopup"},
+        {"horizontal", "walletWeb3Button", "web3ConnectPopup"},
+        {"vertical", "walletSettingsButton", "walletSettingsSheet"},
+        {"vertical", "walletTokenRow_ZORB", "walletTokenSheet"},
+        {"vertical", "walletReceiveButton", "walletReceivePopup"},
+        {"vertical", "walletAddressBookButton", "addressBookPopup"},
+    };
+    const auto seen = [](QQuickItem* item) {
+        return item && (item->property("visualFocus").toBool() || s_ringOf(item) != nullptr);
+    };
+    const auto focusedName = []() {
+        QQuickItem* f = s_window()->activeFocusItem();
+        return f ? s_where(f).toStdString() : std::string("nothing");
+    };
+    QString shownLayout;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.layout) + " " + c.popup);
+        if (shownLayout != QLatin1String(c.layout)) {
+            shownLayout = QLatin1String(c.layout);
+            ASSERT_TRUE(s_a11yWalletPage(shownLayout));
+            s_window()->requestActivate();
+        }
+        auto* opener = qobject_cast<QQuickItem*>(s_find(QLatin1String(c.opener)));
+        ASSERT_TRUE(opener);
+        ASSERT_TRUE(s_wait([&]() { return opener->isVisible() && opener->isEnabled(); }));
+        // On the opener as by Tab, then Space presses it (a tile takes Space at once).
+        opener->forceActiveFocus(Qt::TabFocusReason);
+        ASSERT_TRUE(s_wait([&]() { return s_window()->activeFocusItem() == opener; }));
+        QTest::keyClick(s_window(), Qt::Key_Space);
+        QObject* popup = s_find(QLatin1String(c.popup));
+        ASSERT_TRUE(s_wait([&]() { return popup || (popup = s_find(QLatin1String(c.popup))); }));
+        ASSERT_TRUE(s_wait([&]() { return s_opened(popup); }));
+        EXPECT_TRUE(s_wait([&]() {
+            QQuickItem* f = s_window()->activeFocusItem();
+            return f && s_inOverlay(f) && f->isVisible() && seen(f);
+        })) << "focus on " << focusedName();
+        // The first control: Shift+Tab from it leaves it (the popup's last), and Tab comes back.
+        QQuickItem* first = s_window()->activeFocusItem();
+        QTest::keyClick(s_window(), Qt::Key_Backtab);
+        QTest::keyClick(s_window(), Qt::Key_Tab);
+        EXPECT_EQ(s_window()->activeFocusItem(), first) << "focus on " << focusedName();
+        QTest::keyClick(s_window(), Qt::Key_Escape);
+        ASSERT_TRUE(s_wait([&]() { return !s_opened(popup); }));
+        EXPECT_TRUE(s_wait([&]() { return s_window()->activeFocusItem() == opener && seen(opener); }))
+            << "focus on " << focusedName();
+    }
+    s_a11yLayout("horizontal");
+}

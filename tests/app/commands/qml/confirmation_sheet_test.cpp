@@ -406,6 +406,19 @@ TEST_F(ConfirmationSheetTest, TheDesktopApprovalIsAsTallAsItsRows)
         const double contentHeight = details->property("contentHeight").toDouble();
         // The rows' heights settle as their texts wrap at the card's width.
         const bool fits = waitFor([&] { return details->height() + 0.5 >= details->property("contentHeight").toDouble(); }, 1000);
+        // The scroll bar is kept in sight only where the rows scroll (judged once they settle).
+        QObject* bar = nullptr;
+        for (QQuickItem* child : details->childItems())
+            if (child->inherits("QQuickScrollBar") && child->property("orientation").toInt() == Qt::Vertical)
+                bar = child;
+        ASSERT_TRUE(bar);
+        const int alwaysOn = 2;  // ScrollBar.AlwaysOn
+        if (many == 0) {
+            QTest::qWait(150);
+            EXPECT_NE(bar->property("policy").toInt(), alwaysOn) << "a bar over rows that all show";
+        } else {
+            EXPECT_TRUE(waitFor([&] { return bar->property("policy").toInt() == alwaysOn; }));
+        }
         if (many == 0) {
             EXPECT_TRUE(fits) << "rows " << details->property("contentHeight").toDouble() << " in " << details->height();
             const double band = rect(cost).top() - rect(qobject_cast<QQuickItem*>(find(last))).bottom();

@@ -699,8 +699,8 @@ TEST(ShellAccessibleTest, FocusRingsStandOutFromWhatIsAroundThemInBothLayouts)
     s_a11yLayout("horizontal");
 }
 
-// Every popup opened from the keyboard starts with its first control focused and its ring shown,
-// and when it closes (Escape) the keyboard is back on the control that opened it, ring shown;
+// Every popup opened from the keyboard starts with its first control focused and its ring shown
+// (at least 3:1 against what is around it), and when it closes (Escape) the keyboard is back on the control that opened it, ring shown;
 // in both layouts. (The approval opened by a click is in the walk above.)
 TEST(ShellAccessibleTest, EachPopupOpensOnItsFirstControlAndGivesTheKeyboardBackToItsOpener)
 {
@@ -746,8 +746,14 @@ TEST(ShellAccessibleTest, EachPopupOpensOnItsFirstControlAndGivesTheKeyboardBack
             QQuickItem* f = s_window()->activeFocusItem();
             return f && s_inOverlay(f) && f->isVisible() && seen(f);
         })) << "focus on " << focusedName();
-        // The first control: Shift+Tab from it leaves it (the popup's last), and Tab comes back.
         QQuickItem* first = s_window()->activeFocusItem();
+        s_shot(QStringLiteral("popup-%1-%2").arg(QLatin1String(c.layout), QLatin1String(c.popup)));
+        if (QQuickItem* ring = first ? s_ringOf(first) : nullptr) {
+            QTest::qWait(150);  // a ring cut by its view looks again once it has scrolled in
+            QString detail;
+            EXPECT_GE(s_ringContrast(ring, s_window()->grabWindow(), &detail), 3.0) << detail.toStdString();
+        }
+        // The first control: Shift+Tab from it leaves it (the popup's last), and Tab comes back.
         QTest::keyClick(s_window(), Qt::Key_Backtab);
         QTest::keyClick(s_window(), Qt::Key_Tab);
         EXPECT_EQ(s_window()->activeFocusItem(), first) << "focus on " << focusedName();

@@ -47,8 +47,16 @@ Rectangle {
         when: ring.shown
         restoreMode: Binding.RestoreBindingOrValue
     }
+    // The row: the control's parent, unless that is a view or a view's content (a list keeps
+    // its own stacking, and a view raised would stand over what is drawn above it).
+    readonly property Item row: {
+        var p = ring.parent ? ring.parent.parent : null
+        if (!p || p.contentY !== undefined || (p.parent && p.parent.contentItem === p))
+            return null
+        return p
+    }
     Binding {
-        target: ring.parent ? ring.parent.parent : null
+        target: ring.row
         property: "z"
         value: 2
         when: ring.shown

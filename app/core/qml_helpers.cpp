@@ -7,13 +7,41 @@
 #include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
+#include <QQmlApplicationEngine>
 #include <QQmlEngine>
+#include <QQuickItem>
+#include <QSet>
 #include <QTranslator>
 #include <QWindow>
 
 namespace {
 QString s_interfaceLanguage = QString::fromLatin1(QMLTranslator::kSourceLanguage);
+
+void s_settleLayouts(QObject* object, QSet<QObject*>& seen)
+{
+    if (!object || seen.contains(object))
+        return;
+    seen.insert(object);
+    for (QObject* child : object->children())
+        s_settleLayouts(child, seen);
+    if (auto* item = qobject_cast<QQuickItem*>(object)) {
+        for (QQuickItem* child : item->childItems())
+            s_settleLayouts(child, seen);
+        if (item->inherits("QQuickLayout"))
+            item->ensurePolished();
+    }
+}
 }  // namespace
+
+void zyr_settle_windowless_layouts(QQmlEngine* engine)
+{
+    auto* appEngine = qobject_cast<QQmlApplicationEngine*>(engine);
+    if (!appEngine)
+        return;
+    QSet<QObject*> seen;
+    for (QObject* root : appEngine->rootObjects())
+        s_settleLayouts(root, seen);
+}
 
 QLocale QMLTranslator::interfaceLocale()
 {
@@ -43,8 +71,10 @@ void QMLTranslator::setLanguage(QString language)
             qDebug() << "Failed to load" << fileName << ", switch to English";
         QCoreApplication::installTranslator(m_translator);
     }
-    if (m_engine)
+    if (m_engine) {
         m_engine->retranslate();
+        zyr_settle_windowless_layouts(m_engine);
+    }
     emit languageChanged();
 }
 

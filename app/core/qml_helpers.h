@@ -17,6 +17,14 @@ class QClipboard;
 class QQmlEngine;
 class QTranslator;
 
+// A layout forgets a removed child only when it is polished, and one without a window (in a
+// closed popup) is never polished: its next resize (a change of the window's scale) measured
+// children already destroyed and crashed. A retranslation makes such children in numbers (it
+// reads every binding again, and a Repeater whose model holds translated texts makes its rows
+// anew). This polishes every layout of the engine's windows, the inner ones first, as an
+// outer one measures them; after a retranslation and before a change of scale.
+void zyr_settle_windowless_layouts(QQmlEngine* engine);
+
 // Switches the interface language. Catalogues are embedded in the program as
 // ":/translations/Translation_<code>.qm" (from resources/translations/*.ts); a catalogue
 // of that name in "translations/" beside the program is the fallback; without either the

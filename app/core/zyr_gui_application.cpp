@@ -271,6 +271,9 @@ double ZyrGuiApplication::clampSavedScale(double saved, double screenLimit, doub
 
 void ZyrGuiApplication::publishScale()
 {
+    // Every closed popup is resized by the new scale: its layouts first let go of children
+    // removed while it had no window.
+    zyr_settle_windowless_layouts(&m_engine);
     m_engine.rootContext()->setContextProperty(QStringLiteral("pt"), static_cast<double>(m_scaleFactor));
     // Texts that set no size of their own draw in the program's font: it takes the same
     // scale, so they grow with everything else (its size at 1x is taken once, at the first

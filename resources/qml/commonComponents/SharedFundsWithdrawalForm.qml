@@ -243,7 +243,7 @@ ColumnLayout {
                 { key: "equal", text: form.compact ? qsTr("Equal") : qsTr("Equal split") },
                 { key: "custom", text: form.compact ? qsTr("Custom") : qsTr("Custom amounts") }
             ]
-            delegate: ZyrRadioButton {
+            delegate: RadioButton {
                 objectName: "sharedFundsMode_" + modelData.key
                 text: modelData.text
                 checked: form.mode === modelData.key

@@ -109,6 +109,7 @@ ColumnLayout {
     }
 
     ScrollView {
+        id: detailsView
         objectName: "confirmationDetails"
         visible: content.displayMode === "details" && content.rows.length > 0
         Layout.fillWidth: true
@@ -118,8 +119,18 @@ ColumnLayout {
         clip: true
         contentWidth: availableWidth
         // Rows that do not fit scroll, with the bar in sight (a long name or address must not
-        // hide the rows under it without a sign).
-        ScrollBar.vertical.policy: contentHeight > height ? ScrollBar.AlwaysOn : ScrollBar.AsNeeded
+        // hide the rows under it without a sign). Judged once the rows and the card have
+        // settled: while wrapped rows grow the card follows a frame later, and a bar shown for
+        // that frame faded out over the rows' copy signs.
+        property bool rowsOverflow: false
+        Timer {
+            id: overflowCheck
+            interval: 100
+            onTriggered: detailsView.rowsOverflow = detailsView.contentHeight > detailsView.height + 1
+        }
+        onContentHeightChanged: overflowCheck.restart()
+        onHeightChanged: overflowCheck.restart()
+        ScrollBar.vertical.policy: rowsOverflow ? ScrollBar.AlwaysOn : ScrollBar.AsNeeded
         Column {
             width: parent ? parent.width : 0
             spacing: 6 * content.scaleFactor

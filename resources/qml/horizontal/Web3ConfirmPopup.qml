@@ -112,7 +112,9 @@ Popup {
     focus: true
     z: 210
     width: Math.min(520 * scaleFactor, parent ? parent.width - 20 : 520)
-    height: Math.min(600 * scaleFactor, parent ? parent.height - 20 : 600)
+    // As tall as its rows need, so no empty band stands between them and the cost and buttons;
+    // at most 600 and the window, the rows scrolling then.
+    height: Math.min(implicitHeight, 600 * scaleFactor, parent ? parent.height - 20 : 600)
     padding: 0
     topPadding: 12 * scaleFactor
     closePolicy: Popup.CloseOnPressOutside | Popup.CloseOnEscape

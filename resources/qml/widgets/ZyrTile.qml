@@ -39,7 +39,7 @@ Item {
         anchors.margins: tile.ringInset
         visible: tile.activeFocus && !tile.focusByMouse
         color: "transparent"
-        border.color: "#7aa2ff"
+        border.color: "#8ff5dc"  // the style's ring colour (ZyrStyle/ZyrFocusRing.qml)
         border.width: 2
         radius: 4
         z: 100

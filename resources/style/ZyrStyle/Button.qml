@@ -18,4 +18,6 @@ Fusion.Button {
         id: zyrLabelMetrics
         font: zyrButton.font
     }
+
+    ZyrFocusRing { shown: zyrButton.visualFocus }
 }

@@ -16,4 +16,6 @@ Fusion.TabButton {
         id: zyrLabelMetrics
         font: zyrTabButton.font
     }
+
+    ZyrFocusRing { shown: zyrTabButton.visualFocus }
 }

@@ -19,4 +19,6 @@ Fusion.ToolButton {
         id: zyrLabelMetrics
         font: zyrToolButton.font
     }
+
+    ZyrFocusRing { shown: zyrToolButton.visualFocus }
 }

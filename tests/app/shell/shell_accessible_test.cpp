@@ -2,7 +2,10 @@
 // window's accessible tree walked as an assistive technology walks it, every control it can act
 // on (buttons, fields, check boxes, combo boxes, tabs...) named, no name a bare symbol, no two
 // controls of one screen with the same name and role unless their descriptions differ, views
-// as tabs, and with a modal popup open nothing of the page under it in the tree.
+// as tabs, and with a modal popup open nothing of the page under it in the tree. And the focus
+// as a sighted keyboard user sees it: every focus ring stands out from what is drawn around it,
+// every popup opens with its first control focused and shown, and the keyboard goes back,
+// visibly, to the control that opened it.
 #include "app/core/zyr_gui_application.h"
 #include "app/json/wallet_interface.h"
 #include "app/shell/zyr_application.h"
@@ -19,12 +22,18 @@
 #include <gtest/gtest.h>
 
 #include <QAccessible>
+#include <QColor>
+#include <QImage>
 #include <QHash>
+#include <QSet>
 #include <QJsonArray>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QRegularExpression>
 #include <QTest>
+
+#include <algorithm>
+#include <cmath>
 
 #include <private/qguiapplication_p.h>
 #include <qpa/qplatformaccessibility.h>
@@ -106,6 +115,44 @@ void s_a11yPutWallet()
     wallets->setWalletsInfo({{"reader", w}});
     wallets->setCurrentWallet("reader");
     QMetaObject::invokeMethod(s_a11yWalletModule(), "walletListChangedSlot");
+}
+
+// The layout's wallet page with the two-network wallet shown (on the desktop its balances, not
+// a form of its own); null when it did not come.
+QQuickItem* s_a11yWalletPage(const QString& layout)
+{
+    QQuickItem* main = s_a11yLayout(layout);
+    if (!main || !s_wait([]() { return s_a11yApp().app->modulesController()->nodeIsConnected(); }, 20000))
+        return nullptr;
+    QMetaObject::invokeMethod(main, "openTab", Q_ARG(QVariant, QStringLiteral("Wallet")));
+    s_a11yPutWallet();
+    const bool wide = layout == "horizontal";
+    if (!s_wait([&]() { return s_a11yShown(wide ? "walletTab" : "walletPage"); }, 20000))
+        return nullptr;
+    if (wide) {
+        QMetaObject::invokeMethod(s_find("walletTab"), "popPage");
+        if (!s_wait([]() { return s_a11yShown("walletBalance_Dunmoor_VEX"); }))
+            return nullptr;
+    }
+    return main;
+}
+
+// The transfer popup of the layout's wallet page, shown for Dunmoor's ZORB (on the desktop as
+// its Send button shows it); null when it did not open.
+QObject* s_a11yOpenTransfer(bool wide)
+{
+    QObject* transfer = nullptr;
+    if (wide) {
+        QMetaObject::invokeMethod(s_find("walletSendButton"), "clicked");
+        transfer = s_find("batchTransactionPopup");
+    } else {
+        QObject* page = s_find("walletPage");
+        QObject* popups = page ? page->property("walletPopups").value<QObject*>() : nullptr;
+        transfer = popups ? popups->property("transfer").value<QObject*>() : nullptr;
+        if (transfer)
+            QMetaObject::invokeMethod(transfer, "show", Q_ARG(QVariant, "Dunmoor"), Q_ARG(QVariant, "ZORB"));
+    }
+    return transfer && s_wait([&]() { return transfer->property("opened").toBool(); }) ? transfer : nullptr;
 }
 
 struct Control {
@@ -256,6 +303,153 @@ bool s_hasControl(const QString& role, const QString& name)
     return false;
 }
 
+
+// ---- the focus as it is seen ----
+
+// Relative luminance and contrast ratio as WCAG 2.2 defines them.
+double s_luminance(const QColor& c)
+{
+    const auto channel = [](double v) { return v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+    return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) + 0.0722 * channel(c.blueF());
+}
+double s_contrast(const QColor& a, const QColor& b)
+{
+    const double la = s_luminance(a), lb = s_luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+bool s_isRing(QQuickItem* item)
+{
+    return item->isVisible() && (item->objectName() == "zyrFocusRing" || item->objectName() == "focusRing");
+}
+
+// The keyboard's ring shown for `focused` (the style's ring of its control, or a tile's; the
+// focus may be on a control's inner part, as a combo box's field), or null.
+QQuickItem* s_ringOf(QQuickItem* focused)
+{
+    QQuickItem* item = focused;
+    for (int up = 0; item && up < 3; ++up, item = item->parentItem())
+        for (QQuickItem* child : item->childItems())
+            if (s_isRing(child))
+                return child;
+    return nullptr;
+}
+
+QColor s_median(QList<QColor> colours)
+{
+    std::sort(colours.begin(), colours.end(), [](const QColor& a, const QColor& b) { return s_luminance(a) < s_luminance(b); });
+    return colours[colours.size() / 2];
+}
+
+// The least contrast of a ring as drawn against what is drawn beside it, edge by edge. Along
+// the middle of each edge, across it: the surface 4 pixels beyond the ring's outer line, and
+// the ring's pixel that stands out most from it (the renderer puts a line at a fractional place
+// on whole pixels, up to a pixel and a half from where it was asked). A ring outside its control
+// has the same surface in the pixel between it and the control; a ring inside is measured
+// against the control's own side too, a pixel and a half within its inner line. Each set's
+// median, so a letter beside the ring counts for nothing. `detail` says where the least is and
+// between which colours.
+double s_ringContrast(QQuickItem* ring, const QImage& image, QString* detail)
+{
+    const QRectF r = ring->mapRectToScene(QRectF(0, 0, ring->width(), ring->height()));
+    QObject* border = ring->property("border").value<QObject*>();
+    const double width = border ? border->property("width").toDouble() : 2;
+    struct Edge { const char* name; QPointF from, to, out; };
+    const Edge edges[] = {{"top", r.topLeft(), r.topRight(), {0, -1}}, {"bottom", r.bottomLeft(), r.bottomRight(), {0, 1}},
+                          {"left", r.topLeft(), r.bottomLeft(), {-1, 0}}, {"right", r.topRight(), r.bottomRight(), {1, 0}}};
+    const auto pixel = [&](QPointF at, QColor& into) {
+        const QPoint p(int(std::floor(at.x())), int(std::floor(at.y())));
+        if (!image.rect().contains(p))
+            return false;
+        into = image.pixelColor(p);
+        return true;
+    };
+    const bool inner = ring->x() >= 0;  // drawn within its control
+    double least = 1e9;
+    for (const Edge& e : edges) {
+        QList<QColor> line, outside, inside;
+        for (double t = 0.3; t <= 0.701; t += 0.05) {
+            const QPointF at = e.from + (e.to - e.from) * t;
+            QColor out, in, best;
+            if (!pixel(at + e.out * 4, out) || (inner && !pixel(at - e.out * (width + 1.5), in)))
+                continue;
+            double stands = 0;
+            for (double d = 1.5; d >= -width - 2.5; d -= 1) {
+                QColor c;
+                if (pixel(at + e.out * d, c) && s_contrast(c, out) > stands) {
+                    stands = s_contrast(c, out);
+                    best = c;
+                }
+            }
+            if (!best.isValid())
+                continue;
+            line << best;
+            outside << out;
+            if (inner)
+                inside << in;
+        }
+        if (line.size() < 3)
+            continue;
+        const QColor ringColour = s_median(line);
+        for (const auto& [side, colours] : {std::pair{"outside", outside}, std::pair{"inside", inside}}) {
+            if (colours.isEmpty())
+                continue;
+            const QColor around = s_median(colours);
+            const double c = s_contrast(ringColour, around);
+            if (c < least) {
+                least = c;
+                if (detail)
+                    *detail = QStringLiteral("%1 %2: ring %3 against %4").arg(QLatin1String(e.name), QLatin1String(side),
+                                                                            ringColour.name(), around.name());
+            }
+        }
+    }
+    return least;
+}
+
+// The colours the measured rings are declared in.
+QSet<QRgb>& s_ringColours()
+{
+    static QSet<QRgb> colours;
+    return colours;
+}
+
+// Tabs through at most `limit` stops (until the first comes round again) and measures the ring
+// of each stop that shows one; the faults, and how many rings were measured into `measured`.
+QStringList s_ringFaults(const std::string& screen, int limit, int& measured)
+{
+    QStringList faults;
+    QQuickItem* first = nullptr;
+    for (int i = 0; i < limit; ++i) {
+        QTest::keyClick(s_window(), Qt::Key_Tab);
+        QTest::qWait(30);  // the ring is drawn by the next frame
+        QQuickItem* focused = s_window()->activeFocusItem();
+        if (!focused || focused == first)
+            break;
+        if (!first)
+            first = focused;
+        QQuickItem* ring = s_ringOf(focused);
+        if (!ring)
+            continue;
+        if (ring->property("cut").toBool())
+            QTest::qWait(150);  // it looks again once a view has scrolled the control in
+        if (QObject* border = ring->property("border").value<QObject*>())
+            s_ringColours().insert(border->property("color").value<QColor>().rgb());
+        QString detail;
+        const double c = s_ringContrast(ring, s_window()->grabWindow(), &detail);
+        if (c > 1e8)
+            continue;  // no edge in the window
+        ++measured;
+        if (i == 2 || i == 7)  // a picture of a few rings for a person to look at
+            s_shot(QString::fromStdString(screen).replace(' ', '-') + QStringLiteral("-ring-%1").arg(i));
+        if (c < 3.0)
+            faults << QStringLiteral("%1: %2 %3 (%4; ring of %5)").arg(QString::fromStdString(screen), s_where(focused),
+                                                                     QString::number(c, 'f', 2), detail,
+                                                                     QLatin1String(ring->parentItem()->metaObject()->className()));
+    }
+    return faults;
+}
+
 }  // namespace
 
 // The checker itself: a control with no name, a bare symbol and two alike are each found.
@@ -285,17 +479,9 @@ TEST(ShellAccessibleTest, MainScreensNameEveryControlInBothLayouts)
     for (const QString& layout : {QStringLiteral("horizontal"), QStringLiteral("vertical")}) {
         SCOPED_TRACE(layout.toStdString());
         const bool wide = layout == "horizontal";
-        QQuickItem* main = s_a11yLayout(layout);
+        QQuickItem* main = s_a11yWalletPage(layout);
         ASSERT_TRUE(main);
-        ASSERT_TRUE(s_wait([]() { return s_a11yApp().app->modulesController()->nodeIsConnected(); }, 20000));
         auto open = [&](const char* tag) { QMetaObject::invokeMethod(main, "openTab", Q_ARG(QVariant, QString::fromLatin1(tag))); };
-        open("Wallet");
-        s_a11yPutWallet();
-        ASSERT_TRUE(s_wait([&]() { return s_a11yShown(wide ? "walletTab" : "walletPage"); }, 20000));
-        if (wide) {
-            QMetaObject::invokeMethod(s_find("walletTab"), "popPage");
-            ASSERT_TRUE(s_wait([]() { return s_a11yShown("walletBalance_Dunmoor_VEX"); }));
-        }
         // Both entries of the last actions, each with its own "Explorer".
         ASSERT_TRUE(s_wait([]() { return s_a11yShown("lastAction_1"); }, 20000));
         s_expectNamed(layout.toStdString() + " Wallet");
@@ -319,19 +505,8 @@ TEST(ShellAccessibleTest, MainScreensNameEveryControlInBothLayouts)
         }
 
         // Send: what to type where.
-        QObject* transfer = nullptr;
-        if (wide) {
-            QMetaObject::invokeMethod(s_find("walletSendButton"), "clicked");
-            transfer = s_find("batchTransactionPopup");
-        } else {
-            QObject* page = s_find("walletPage");
-            QObject* popups = page ? page->property("walletPopups").value<QObject*>() : nullptr;
-            ASSERT_TRUE(popups);
-            transfer = popups->property("transfer").value<QObject*>();
-            QMetaObject::invokeMethod(transfer, "show", Q_ARG(QVariant, "Dunmoor"), Q_ARG(QVariant, "ZORB"));
-        }
+        QObject* transfer = s_a11yOpenTransfer(wide);
         ASSERT_TRUE(transfer);
-        ASSERT_TRUE(s_wait([&]() { return transfer->property("opened").toBool(); }));
         s_expectNamed(layout.toStdString() + " Send", true);
         const QString edit = QString::number(QAccessible::EditableText);
         EXPECT_TRUE(s_hasControl(edit, "Recipient address"));
@@ -408,6 +583,7 @@ TEST(ShellAccessibleTest, MainScreensNameEveryControlInBothLayouts)
                 return focused && s_inOverlay(focused) && focused->property("visualFocus").toBool();
             })) << "focus on " << (s_window()->activeFocusItem() ? s_where(s_window()->activeFocusItem()).toStdString() : "nothing");
             s_expectNamed(layout.toStdString() + " approval", true);
+            s_shot("approval-" + layout);
             EXPECT_TRUE(s_hasControl(button, "Copy Wallet addr.")) << "the copy sign reads the label's colon";
             EXPECT_TRUE(s_hasControl(button, "Details"));
             QMetaObject::invokeMethod(s_find("confirmationCancel"), "clicked");
@@ -471,6 +647,120 @@ TEST(ShellAccessibleTest, MainScreensNameEveryControlInBothLayouts)
         ASSERT_TRUE(s_wait([]() { return s_a11yShown("dappsScreen"); }, 20000));
         s_expectNamed(layout.toStdString() + " dApps");
         open("Wallet");
+    }
+    s_a11yLayout("horizontal");
+}
+
+// Every focus ring, as drawn, has at least 3:1 against what lies on both sides of it (WCAG 2.2,
+// 1.4.11 and 2.4.7), on the main screens and in a popup of both layouts, keyboard only; and its
+// colour has as much against every surface of the window's theme. Fusion's ring, its highlight's
+// dark teal on a dark frame, had 2.3:1 against a button's face.
+TEST(ShellAccessibleTest, FocusRingsStandOutFromWhatIsAroundThemInBothLayouts)
+{
+    Shell& s = s_a11yApp();
+    s.app->setNodeMode(2);
+    QStringList faults;
+    int measured = 0;
+    for (const QString& layout : {QStringLiteral("horizontal"), QStringLiteral("vertical")}) {
+        SCOPED_TRACE(layout.toStdString());
+        const bool wide = layout == "horizontal";
+        const std::string name = layout.toStdString();
+        QQuickItem* main = s_a11yWalletPage(layout);
+        ASSERT_TRUE(main);
+        auto open = [&](const char* tag) { QMetaObject::invokeMethod(main, "openTab", Q_ARG(QVariant, QString::fromLatin1(tag))); };
+        s_window()->requestActivate();
+        QTest::qWait(50);
+        faults << s_ringFaults(name + " Wallet", 60, measured);
+        // A popup: the transfer, its fields and buttons on the card.
+        QObject* transfer = s_a11yOpenTransfer(wide);
+        ASSERT_TRUE(transfer);
+        faults << s_ringFaults(name + " Send", 25, measured);
+        QMetaObject::invokeMethod(transfer, "close");
+        ASSERT_TRUE(s_wait([&]() { return !transfer->property("opened").toBool(); }));
+        open("Settings");
+        ASSERT_TRUE(s_wait([]() { return s_a11yShown("settingsScreen"); }, 20000));
+        // The compact layout fades the page it leaves out: measured once it is gone.
+        s_wait([]() { return !s_a11yShown(QStringLiteral("walletPage")); }, 3000);
+        faults << s_ringFaults(name + " Settings", 60, measured);
+        open("Wallet");
+    }
+    EXPECT_TRUE(faults.isEmpty()) << faults.join("\n").toStdString();
+    EXPECT_GT(measured, 20) << "rings measured";
+    // The rings' colours against the theme's surfaces, read from the window's theme.
+    QObject* theme = s_window()->property("currTheme").value<QObject*>();
+    ASSERT_TRUE(theme);
+    ASSERT_FALSE(s_ringColours().isEmpty());
+    for (const QRgb ring : s_ringColours())
+        for (const char* surface : {"background", "panel", "menu"}) {
+            const QColor colour = theme->property(surface).value<QColor>();
+            ASSERT_TRUE(colour.isValid()) << surface;
+            EXPECT_GE(s_contrast(QColor(ring), colour), 3.0) << QColor(ring).name().toStdString() << " on " << surface;
+        }
+    s_a11yLayout("horizontal");
+}
+
+// Every popup opened from the keyboard starts with its first control focused and its ring shown
+// (at least 3:1 against what is around it), and when it closes (Escape) the keyboard is back on the control that opened it, ring shown;
+// in both layouts. (The approval opened by a click is in the walk above.)
+TEST(ShellAccessibleTest, EachPopupOpensOnItsFirstControlAndGivesTheKeyboardBackToItsOpener)
+{
+    Shell& s = s_a11yApp();
+    s.app->setNodeMode(2);
+    struct Case { const char* layout; const char* opener; const char* popup; };
+    const Case cases[] = {
+        {"horizontal", "walletSettingsButton", "walletControlsPopup"},
+        {"horizontal", "walletSendButton", "batchTransactionPopup"},
+        {"horizontal", "walletQr_Pravon", "addressQrPopup"},
+        {"horizontal", "walletWeb3Button", "web3ConnectPopup"},
+        {"vertical", "walletSettingsButton", "walletSettingsSheet"},
+        {"vertical", "walletTokenRow_ZORB", "walletTokenSheet"},
+        {"vertical", "walletReceiveButton", "walletReceivePopup"},
+        {"vertical", "walletAddressBookButton", "addressBookPopup"},
+    };
+    const auto seen = [](QQuickItem* item) {
+        return item && (item->property("visualFocus").toBool() || s_ringOf(item) != nullptr);
+    };
+    const auto focusedName = []() {
+        QQuickItem* f = s_window()->activeFocusItem();
+        return f ? s_where(f).toStdString() : std::string("nothing");
+    };
+    QString shownLayout;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.layout) + " " + c.popup);
+        if (shownLayout != QLatin1String(c.layout)) {
+            shownLayout = QLatin1String(c.layout);
+            ASSERT_TRUE(s_a11yWalletPage(shownLayout));
+            s_window()->requestActivate();
+        }
+        auto* opener = qobject_cast<QQuickItem*>(s_find(QLatin1String(c.opener)));
+        ASSERT_TRUE(opener);
+        ASSERT_TRUE(s_wait([&]() { return opener->isVisible() && opener->isEnabled(); }));
+        // On the opener as by Tab, then Space presses it (a tile takes Space at once).
+        opener->forceActiveFocus(Qt::TabFocusReason);
+        ASSERT_TRUE(s_wait([&]() { return s_window()->activeFocusItem() == opener; }));
+        QTest::keyClick(s_window(), Qt::Key_Space);
+        QObject* popup = s_find(QLatin1String(c.popup));
+        ASSERT_TRUE(s_wait([&]() { return popup || (popup = s_find(QLatin1String(c.popup))); }));
+        ASSERT_TRUE(s_wait([&]() { return s_opened(popup); }));
+        EXPECT_TRUE(s_wait([&]() {
+            QQuickItem* f = s_window()->activeFocusItem();
+            return f && s_inOverlay(f) && f->isVisible() && seen(f);
+        })) << "focus on " << focusedName();
+        QQuickItem* first = s_window()->activeFocusItem();
+        s_shot(QStringLiteral("popup-%1-%2").arg(QLatin1String(c.layout), QLatin1String(c.popup)));
+        if (QQuickItem* ring = first ? s_ringOf(first) : nullptr) {
+            QTest::qWait(150);  // a ring cut by its view looks again once it has scrolled in
+            QString detail;
+            EXPECT_GE(s_ringContrast(ring, s_window()->grabWindow(), &detail), 3.0) << detail.toStdString();
+        }
+        // The first control: Shift+Tab from it leaves it (the popup's last), and Tab comes back.
+        QTest::keyClick(s_window(), Qt::Key_Backtab);
+        QTest::keyClick(s_window(), Qt::Key_Tab);
+        EXPECT_EQ(s_window()->activeFocusItem(), first) << "focus on " << focusedName();
+        QTest::keyClick(s_window(), Qt::Key_Escape);
+        ASSERT_TRUE(s_wait([&]() { return !s_opened(popup); }));
+        EXPECT_TRUE(s_wait([&]() { return s_window()->activeFocusItem() == opener && seen(opener); }))
+            << "focus on " << focusedName();
     }
     s_a11yLayout("horizontal");
 }

@@ -9,6 +9,7 @@
 #include "app/json/json_document.h"
 #include "app/core/sdk_runtime.h"
 #include "app/core/zyr_paths.h"
+#include "app/core/qml_helpers.h"
 #include "app/core/zyr_gui_application.h"
 #include "app/json/wallet_interface.h"
 #include "app/node/zyr_http_client.h"
@@ -54,7 +55,6 @@
 #include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QXmlStreamReader>
 
 #include <algorithm>
 #include <functional>
@@ -184,28 +184,6 @@ void s_clickItem(QQuickItem* item)
 {
     const QPointF centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
     QTest::mouseClick(s_window(), Qt::LeftButton, Qt::NoModifier, centre.toPoint());
-}
-
-// The translation of `source` in `context` of the catalogue of `language`, or empty.
-QString s_catalogueText(const char* language, const QString& context, const QString& source)
-{
-    QFile file(QString::fromStdString(zyr_test::source_dir()) +
-               QStringLiteral("/resources/translations/Translation_%1.ts").arg(QLatin1String(language)));
-    if (!file.open(QIODevice::ReadOnly))
-        return QString();
-    QXmlStreamReader xml(&file);
-    QString inContext, text;
-    while (!xml.atEnd()) {
-        if (!xml.readNextStartElement())
-            continue;
-        if (xml.name() == QLatin1String("name"))
-            inContext = xml.readElementText();
-        else if (xml.name() == QLatin1String("source"))
-            text = xml.readElementText();
-        else if (xml.name() == QLatin1String("translation") && inContext == context && text == source)
-            return xml.readElementText();
-    }
-    return QString();
 }
 
 // A picture of the window for a person to look at, when ZYR_SHOTS_DIR names a folder.
@@ -1388,13 +1366,11 @@ TEST(WalletScreens, DesktopWalletSettingsWorkWithTheNodeUnreachable)
     EXPECT_EQ(s_text("walletOffline"), "Offline: no node answers. Check that the node runs and, under Settings, the "
                                        "node mode and address; Send and Web3 wait for it.");
     // Beside the buttons, which stay inside the window in every language (the Russian line
-    // pushed "Отправить" off the window's edge). Each catalogue's line is put in its place: a
-    // switch of the running program's language is not what this looks at.
+    // pushed "Отправить" off the window's edge).
     const QString english = s_text("walletOffline");
     for (const char* language : {"en", "ru", "pt", "zh", "cs", "nl"}) {
-        const QString line = QByteArray(language) == "en" ? english : s_catalogueText(language, "ZyrWalletTab", english);
-        ASSERT_FALSE(line.isEmpty()) << language;
-        s_find("walletOffline")->setProperty("text", line);
+        s_gui()->translator()->setLanguage(QString::fromLatin1(language));
+        ASSERT_TRUE(s_wait([&]() { return QByteArray(language) == "en" || s_text("walletOffline") != english; })) << language;
         QTest::qWait(50);  // the row's layout settles over the next polish
         auto* send = qobject_cast<QQuickItem*>(s_find("walletSendButton"));
         auto* offline = qobject_cast<QQuickItem*>(s_find("walletOffline"));
@@ -1407,7 +1383,7 @@ TEST(WalletScreens, DesktopWalletSettingsWorkWithTheNodeUnreachable)
         EXPECT_GT(offlineAt.width(), 40.0) << language;
         s_shot(QStringLiteral("wallet-offline-top-bar-%1").arg(QLatin1String(language)));
     }
-    s_find("walletOffline")->setProperty("text", english);
+    s_gui()->translator()->setLanguage("en");
     s_press("walletSettingsButton");
     QObject* menu = s_find("walletControlsPopup");
     ASSERT_TRUE(s_wait([&]() { return menu && menu->property("opened").toBool(); }));
@@ -1425,6 +1401,56 @@ TEST(WalletScreens, DesktopWalletSettingsWorkWithTheNodeUnreachable)
     s.node->setSwitch("*", "off");
     remote->startPolling();
     ASSERT_TRUE(s_wait([]() { return s_app().app->modulesController()->nodeIsConnected(); }, 30000));
+    s_clearWallets();
+}
+
+// The desktop wallet page in Light mode with one wallet of that name holding 1 ZORB, its
+// buttons shown; null when it did not come.
+QQuickItem* s_desktopWalletPage(const QString& name)
+{
+    s_app().app->setNodeMode(2);
+    QQuickItem* main = s_layout("horizontal");
+    if (!main)
+        return nullptr;
+    s_openTab(main, "Wallet");
+    s_putWallet(name, "", {s_token("ZORB", "1.0")});
+    return s_wait([]() { return s_shown("walletSettingsButton"); }) ? main : nullptr;
+}
+
+// A switch of the language, then of the window's scale and of the layout, as a user makes
+// them in Settings: the closed popups whose rows are made from translated texts (the wallet
+// controls) are resized by the scale with rows the language switch had replaced, which
+// crashed; every popup of the window is resized again, and the controls open whole, in the
+// language chosen.
+TEST(WalletScreens, ALanguageSwitchThenAScaleChangeKeepsTheClosedPopupsWhole)
+{
+    ASSERT_TRUE(s_desktopWalletPage("alpha"));
+    const auto restore = qScopeGuard([]() { s_gui()->translator()->setLanguage("en"); });
+    const double scale = s_gui()->scaleFactor();
+    for (const char* language : {"ru", "pt"}) {
+        SCOPED_TRACE(language);
+        s_gui()->translator()->setLanguage(QString::fromLatin1(language));
+        s_gui()->setScaleFactor(scale + 0.25);
+        QTest::qWait(20);
+        s_gui()->setScaleFactor(scale);
+        // Each closed popup resized once more, alone.
+        for (QObject* popup : s_window()->findChildren<QObject*>())
+            if (popup->inherits("QQuickPopup") && !popup->property("opened").toBool())
+                popup->setProperty("width", popup->property("width").toDouble() + 1);
+        s_press("walletSettingsButton");
+        QObject* menu = s_find("walletControlsPopup");
+        ASSERT_TRUE(s_wait([&]() { return menu && menu->property("opened").toBool(); }));
+        const QString create = s_text("walletControlCreate");
+        EXPECT_FALSE(create.isEmpty());
+        EXPECT_NE(create, "Create new wallet");
+        EXPECT_GT(qobject_cast<QQuickItem*>(s_find("walletControlCreate"))->width(), 100);
+        QMetaObject::invokeMethod(menu, "close");
+        ASSERT_TRUE(s_wait([&]() { return !menu->property("visible").toBool(); }));
+    }
+    // Then the compact layout, whose switch computes the scale again, and back.
+    s_gui()->translator()->setLanguage("en");
+    ASSERT_TRUE(s_layout("vertical"));
+    ASSERT_TRUE(s_layout("horizontal"));
     s_clearWallets();
 }
 
@@ -2304,6 +2330,64 @@ TEST(WalletUserRoad, AClickInTheMenuLeavesOneFocusRing)
         << (s_focused() ? s_focused()->objectName().toStdString() : "none");
     EXPECT_TRUE(s_focused() && s_focused()->findChild<QQuickItem*>("focusRing")->isVisible());
     s_openTab(main, "Wallet");
+}
+
+// Whether a tooltip saying `text` is open (the toolkit's popups stand under the overlay).
+bool s_tipShown(QQuickItem* item, const QString& text, bool inPopup = false)
+{
+    if (!item || !item->isVisible())
+        return false;
+    inPopup = inPopup || QByteArray(item->metaObject()->className()).contains("PopupItem");
+    if (inPopup && item->property("text").toString() == text)
+        return true;
+    for (QQuickItem* child : item->childItems())
+        if (s_tipShown(child, text, inPopup))
+            return true;
+    return false;
+}
+bool s_tipShown(const QString& text) { return s_tipShown(s_window()->contentItem(), text); }
+
+// A hover tooltip closes once the keyboard goes elsewhere: a click that opens a popup leaves
+// the pointer, and so the control's hover, where it was, and the tooltip stayed over the
+// popup; so did one over a control the keyboard left by Tab.
+TEST(WalletUserRoad, AHoverTooltipClosesWhenTheFocusMovesAway)
+{
+    ASSERT_TRUE(s_desktopWalletPage("tips"));
+    auto* gear = qobject_cast<QQuickItem*>(s_find("walletSettingsButton"));
+    ASSERT_TRUE(gear);
+    QPoint at;
+    const QString tip = "Wallet settings";
+    // The offscreen platform turns hover effects off; the control takes hover as on a desktop.
+    gear->setProperty("hoverEnabled", true);
+    const auto noHover = qScopeGuard([&]() { gear->setProperty("hoverEnabled", false); });
+    // The page has settled the keyboard where it starts (a later move would close the tooltip).
+    ASSERT_TRUE(s_wait([]() { return s_focused() != nullptr; }));
+    QTest::qWait(50);
+    const auto hover = [&]() {
+        at = gear->mapToScene(QPointF(gear->width() / 2, gear->height() / 2)).toPoint();
+        QTest::mouseMove(s_window(), at - QPoint(1, 1));
+        QTest::mouseMove(s_window(), at);
+        return s_wait([&]() { return gear->property("hovered").toBool(); });
+    };
+    ASSERT_TRUE(hover());
+    ASSERT_TRUE(s_wait([&]() { return s_tipShown(tip); }));
+    QTest::mouseClick(s_window(), Qt::LeftButton, Qt::NoModifier, at);
+    QObject* menu = s_find("walletControlsPopup");
+    ASSERT_TRUE(s_wait([&]() { return menu && menu->property("opened").toBool(); }));
+    EXPECT_TRUE(s_wait([&]() { return !s_tipShown(tip); })) << "the tooltip stays over the popup";
+    QTest::keyClick(s_window(), Qt::Key_Escape);
+    ASSERT_TRUE(s_wait([&]() { return !menu->property("visible").toBool(); }));
+    // Hovered anew it shows; the keyboard moving on by Tab closes it, the pointer still there.
+    QTest::mouseMove(s_window(), QPoint(2, s_window()->height() - 2));
+    ASSERT_TRUE(s_wait([&]() { return !gear->property("hovered").toBool(); }));
+    ASSERT_TRUE(hover());
+    ASSERT_TRUE(s_wait([&]() { return s_tipShown(tip); }));
+    gear->forceActiveFocus(Qt::TabFocusReason);
+    EXPECT_TRUE(s_tipShown(tip)) << "the keyboard on the control itself keeps it";
+    QTest::keyClick(s_window(), Qt::Key_Tab);
+    ASSERT_TRUE(s_wait([&]() { return s_focused() && s_focused() != gear; }));
+    EXPECT_TRUE(s_wait([&]() { return !s_tipShown(tip); })) << "the tooltip stays after the keyboard left";
+    s_clearWallets();
 }
 
 // Return in the new wallet's name field moves on: as Next for a Standard wallet (its check

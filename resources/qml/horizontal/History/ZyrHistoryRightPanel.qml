@@ -49,7 +49,7 @@ Rectangle {
         Label { text: qsTr("Status"); font.bold: true }
         Repeater {
             model: panel.statuses
-            delegate: ZyrRadioButton {
+            delegate: RadioButton {
                 objectName: "historyStatus_" + modelData.tag
                 text: modelData.name
                 Accessible.description: qsTr("Status filter")
@@ -62,7 +62,7 @@ Rectangle {
         Label { text: qsTr("Period"); font.bold: true; Layout.topMargin: 8 }
         Repeater {
             model: panel.periods
-            delegate: ZyrRadioButton {
+            delegate: RadioButton {
                 objectName: "historyPeriod_" + modelData.tag
                 text: modelData.name
                 Accessible.description: qsTr("Period filter")

@@ -70,7 +70,7 @@ Popup {
             objectName: "exportKindList"
             Layout.fillWidth: true
             implicitHeight: contentHeight
-            delegate: ZyrRadioButton {
+            delegate: RadioButton {
                 required property var modelData
                 required property int index
                 objectName: "exportKind_" + modelData.kind

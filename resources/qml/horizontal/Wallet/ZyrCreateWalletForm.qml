@@ -120,9 +120,9 @@ Rectangle {
             Flow {  // the choices wrap in a narrow panel or a longer language
                 Layout.fillWidth: true
                 spacing: 4 * pt
-                ZyrRadioButton { objectName: "createWalletSingle"; text: qsTr("Single signature"); checked: true
+                RadioButton { objectName: "createWalletSingle"; text: qsTr("Single signature"); checked: true
                               onToggled: if (checked) form.tab.logicWallet.signatureAmount = "Single" }
-                ZyrRadioButton { objectName: "createWalletMulti"; text: qsTr("Multi signature")
+                RadioButton { objectName: "createWalletMulti"; text: qsTr("Multi signature")
                               onToggled: if (checked) form.tab.logicWallet.signatureAmount = "Multi" }
             }
             ComboBox {
@@ -166,9 +166,9 @@ Rectangle {
             Flow {  // the choices wrap in a narrow panel or a longer language
                 Layout.fillWidth: true
                 spacing: 4 * pt
-                ZyrRadioButton { objectName: "createWalletStandard"; text: qsTr("Standard"); checked: true
+                RadioButton { objectName: "createWalletStandard"; text: qsTr("Standard"); checked: true
                               onToggled: if (checked) { form.tab.logicWallet.walletType = "Standart"; passwordField.text = ""; confirmField.text = "" } }
-                ZyrRadioButton { objectName: "createWalletProtected"; text: qsTr("Protected")
+                RadioButton { objectName: "createWalletProtected"; text: qsTr("Protected")
                               onToggled: if (checked) form.tab.logicWallet.walletType = "Protected" }
             }
             ColumnLayout {
@@ -195,20 +195,20 @@ Rectangle {
             Flow {  // the choices wrap in a narrow panel or a longer language
                 Layout.fillWidth: true
                 spacing: 4 * pt
-                ZyrRadioButton { objectName: "createWallet24Words"; text: qsTr("24 words"); checked: true
+                RadioButton { objectName: "createWallet24Words"; text: qsTr("24 words"); checked: true
                               onToggled: if (checked) { form.tab.logicWallet.walletRecoveryType = "Words"; form.tab.logicWallet.is12Words = false } }
-                ZyrRadioButton { objectName: "createWallet12Words"; text: qsTr("12 words")
+                RadioButton { objectName: "createWallet12Words"; text: qsTr("12 words")
                               onToggled: if (checked) { form.tab.logicWallet.walletRecoveryType = "Words"; form.tab.logicWallet.is12Words = true } }
-                ZyrRadioButton { objectName: "createWalletFile"; text: form.restore ? qsTr("Import from file") : qsTr("Export to file")
+                RadioButton { objectName: "createWalletFile"; text: form.restore ? qsTr("Import from file") : qsTr("Export to file")
                               onToggled: if (checked) form.tab.logicWallet.walletRecoveryType = "File" }
             }
             Text { text: qsTr("Wallet Version"); color: "#9aa3c0" }
             Flow {  // the choices wrap in a narrow panel or a longer language
                 Layout.fillWidth: true
                 spacing: 4 * pt
-                ZyrRadioButton { objectName: "createWalletVersion1"; text: qsTr("Version 1 (Legacy)")
+                RadioButton { objectName: "createWalletVersion1"; text: qsTr("Version 1 (Legacy)")
                               onToggled: if (checked) walletHashManager.walletVersion = 1 }
-                ZyrRadioButton { objectName: "createWalletVersion2"; text: qsTr("Version 2 (Enhanced Security)"); checked: true
+                RadioButton { objectName: "createWalletVersion2"; text: qsTr("Version 2 (Enhanced Security)"); checked: true
                               onToggled: if (checked) walletHashManager.walletVersion = 2 }
             }
             ColumnLayout {
@@ -219,9 +219,9 @@ Rectangle {
                 Flow {  // the choices wrap in a narrow panel or a longer language
                     Layout.fillWidth: true
                     spacing: 4 * pt
-                    ZyrRadioButton { objectName: "createWalletStorageWallet"; text: qsTr("Wallet"); checked: true
+                    RadioButton { objectName: "createWalletStorageWallet"; text: qsTr("Wallet"); checked: true
                                   onToggled: if (checked) form.tab.logicWallet.walletStorageLocation = "Wallet" }
-                    ZyrRadioButton { objectName: "createWalletStorageNode"; text: qsTr("Node")
+                    RadioButton { objectName: "createWalletStorageNode"; text: qsTr("Node")
                                   onToggled: if (checked) form.tab.logicWallet.walletStorageLocation = "Node" }
                 }
             }

@@ -443,7 +443,10 @@ Item {
                             objectName: "walletNetwork_" + model.networkName
                             property string network: model.networkName
                             property string address: model.address
-                            width: networksList.width
+                            // Room on both sides for the keyboard's ring of the row's end buttons
+                            // (the list clips).
+                            x: 3
+                            width: networksList.width - 2 * x
                             spacing: 4 * pt
                             Text { text: block.network; color: "#79ffda"; font.bold: true; font.pixelSize: 15 * pt }
                             Text {

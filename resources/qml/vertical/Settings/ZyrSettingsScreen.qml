@@ -12,6 +12,9 @@ ScrollView {
     clip: true
     contentWidth: availableWidth
     contentHeight: column.implicitHeight
+    // The control Tab reaches scrolls into sight (in Russian the layout's choice lay under the
+    // bottom tabs, focused and unseen).
+    ZyrFocusInView { flickable: screen.contentItem; margin: 12 * pt }
     Column {
         id: column
         x: 12 * pt

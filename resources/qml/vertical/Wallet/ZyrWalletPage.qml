@@ -268,12 +268,15 @@ Item {
             Layout.fillWidth: true
             Layout.fillHeight: true
             visible: page.walletTab === "tokens"
-            contentHeight: walletColumn.implicitHeight
+            // Room on every side for the keyboard's ring of a control at the edge (the view clips).
+            contentHeight: walletColumn.implicitHeight + 2 * walletColumn.y
             clip: true
             onDragEnded: if (contentY < -60 * pt) { walletModule.updateWalletInfo(); txExplorerModule.updateHistory() }
             ColumnLayout {
                 id: walletColumn
-                width: walletFlick.width
+                x: 3
+                y: 3
+                width: walletFlick.width - 2 * x
                 spacing: 10 * pt
                 RowLayout {
                     Layout.fillWidth: true
@@ -372,7 +375,7 @@ Item {
         objectName: "walletTokenSheet"
         parent: Overlay.overlay
         width: parent ? parent.width : 300
-        height: Math.min(sheetColumn.implicitHeight + topPadding + bottomPadding, parent ? parent.height : 600)
+        height: Math.min(sheetFlick.contentHeight + topPadding + bottomPadding, parent ? parent.height : 600)
         y: parent ? parent.height - height : 0
         modal: true
         focus: true
@@ -384,12 +387,15 @@ Item {
             objectName: "walletTokenSheetScroll"
             clip: true
             contentWidth: width
-            contentHeight: sheetColumn.implicitHeight
+            // Room on every side for the keyboard's ring of a control at the edge (the copy sign).
+            contentHeight: sheetColumn.implicitHeight + 2 * sheetColumn.y
             boundsBehavior: Flickable.StopAtBounds
             ScrollBar.vertical: ScrollBar { policy: sheetFlick.contentHeight > sheetFlick.height + 1 ? ScrollBar.AlwaysOn : ScrollBar.AsNeeded }
             ColumnLayout {
                 id: sheetColumn
-                width: sheetFlick.width
+                x: 3
+                y: 3
+                width: sheetFlick.width - 2 * x
                 spacing: 8 * pt
                 Text { text: page.selectedToken ? page.selectedToken.name : ""; color: "#ffffff"; font.bold: true; font.pixelSize: 17 * pt
                        Layout.fillWidth: true; wrapMode: Text.WrapAtWordBoundaryOrAnywhere; textFormat: Text.PlainText }

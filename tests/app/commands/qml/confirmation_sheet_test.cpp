@@ -374,4 +374,65 @@ TEST_F(ConfirmationSheetTest, TheCostOfATransferStaysInSightAboveConfirmInEveryL
     }
 }
 
+// The desktop approval is as tall as its rows: nothing scrolls and no empty band stands between
+// the rows and what it costs above the buttons (the card kept a fixed height and showed one);
+// with more rows than room it stops at its bound and the rows scroll, the cost still in sight.
+TEST_F(ConfirmationSheetTest, TheDesktopApprovalIsAsTallAsItsRows)
+{
+    QObject* popup = m_root->findChild<QObject*>("popupWeb3Confirm");
+    ASSERT_TRUE(popup);
+    const auto rect = [](QQuickItem* item) { return item->mapRectToScene(QRectF(0, 0, item->width(), item->height())); };
+    QVariantMap fee = row("Validator fee:", "0.05");
+    fee.insert("additionalInfo", "ZORB");
+    fee.insert("cost", true);
+    for (const int many : {0, 30}) {
+        SCOPED_TRACE(many);
+        QVariantList body{row("Wallet name:", "reader"), row("Wallet addr.:", QString(104, 'R'), true),
+                          row("Network:", "Dunmoor")};
+        for (int i = 0; i < many; ++i)
+            body << row(QStringLiteral("Send to %1:").arg(i), QString(60, 'a'), true);
+        body << fee;
+        call("showDesktop", {{"head", "Send"}, {"body", body}, {"rawParams", QVariantMap{{"network", "Dunmoor"}}}});
+        ASSERT_TRUE(waitFor([&] { return popup->property("opened").toBool(); }));
+        const QString last = many ? QStringLiteral("confirmationRow_Send to %1:").arg(many - 1) : "confirmationRow_Network:";
+        ASSERT_TRUE(waitFor([&] { return find("confirmationCost") && find("confirmationDetails") && find(last); }));
+        QTest::qWait(50);  // the layouts settle over the next polish
+        auto* details = qobject_cast<QQuickItem*>(find("confirmationDetails"));
+        auto* cost = qobject_cast<QQuickItem*>(find("confirmationCost"));
+        auto* confirm = qobject_cast<QQuickItem*>(find("confirmationConfirm"));
+        auto* card = popup->property("contentItem").value<QQuickItem*>();
+        ASSERT_TRUE(details && cost && confirm && card);
+        const double scale = popup->property("scaleFactor").toDouble();
+        const double contentHeight = details->property("contentHeight").toDouble();
+        // The rows' heights settle as their texts wrap at the card's width.
+        const bool fits = waitFor([&] { return details->height() + 0.5 >= details->property("contentHeight").toDouble(); }, 1000);
+        // The scroll bar is kept in sight only where the rows scroll (judged once they settle).
+        QObject* bar = nullptr;
+        for (QQuickItem* child : details->childItems())
+            if (child->inherits("QQuickScrollBar") && child->property("orientation").toInt() == Qt::Vertical)
+                bar = child;
+        ASSERT_TRUE(bar);
+        const int alwaysOn = 2;  // ScrollBar.AlwaysOn
+        if (many == 0) {
+            QTest::qWait(150);
+            EXPECT_NE(bar->property("policy").toInt(), alwaysOn) << "a bar over rows that all show";
+        } else {
+            EXPECT_TRUE(waitFor([&] { return bar->property("policy").toInt() == alwaysOn; }));
+        }
+        if (many == 0) {
+            EXPECT_TRUE(fits) << "rows " << details->property("contentHeight").toDouble() << " in " << details->height();
+            const double band = rect(cost).top() - rect(qobject_cast<QQuickItem*>(find(last))).bottom();
+            EXPECT_LE(band, 12 * scale + 1) << "an empty band above the cost";
+            EXPECT_LT(popup->property("height").toDouble(), 600 * scale);
+        } else {
+            EXPECT_FALSE(fits) << contentHeight << " in " << details->height();
+            EXPECT_NEAR(popup->property("height").toDouble(), std::min(600 * scale, m_window->height() - 20.0), 0.5);
+        }
+        EXPECT_LE(rect(cost).bottom(), rect(confirm).top());
+        EXPECT_LE(rect(confirm).bottom(), rect(card).bottom() + 0.5) << "the buttons inside the card";
+        tapOutside();
+        ASSERT_TRUE(waitFor([&] { return !popup->property("visible").toBool(); }));
+    }
+}
+
 #include "confirmation_sheet_test.moc"

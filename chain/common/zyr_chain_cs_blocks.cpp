@@ -240,6 +240,8 @@ zyr_chain_atom_verdict_t s_callback_atom_verify(zyr_chain_t *chain, void *atom, 
 
 std::atomic<zyr_chain_cs_blocks_switch_notify_t> s_switch_notify{nullptr};
 std::atomic<zyr_chain_cs_blocks_load_notify_t> s_load_notify{nullptr};
+// The chain whose block read from a cell this thread is checking.
+thread_local const zyr_chain_t *t_reading_cells = nullptr;
 
 // Takes the main chain's entries after index `keep` out (newest first out of the indexes);
 // returns them oldest first. Under the main lock for writing.
@@ -314,7 +316,11 @@ zyr_chain_atom_verdict_t s_callback_atom_add(zyr_chain_t *chain, void *atom, siz
         return ATOM_REJECT;
     zyr_chain_cs_blocks_state_t *st = blocks->state;
     std::lock_guard<std::recursive_mutex> adding(st->add_mutex);
+    // The consensus's check asks whether the block is one read from the cells.
+    const zyr_chain_t *was_reading = t_reading_cells;
+    t_reading_cells = new_atom ? nullptr : chain;
     zyr_chain_atom_verdict_t verdict = s_verify(chain, atom, size, hash, !new_atom);
+    t_reading_cells = was_reading;
     if (verdict != ATOM_ACCEPT && verdict != ATOM_FORK)
         return verdict;
     auto *block = (zyr_chain_block_t *)atom;
@@ -847,6 +853,8 @@ void zyr_chain_cs_blocks_walk(zyr_chain_cs_blocks_t *blocks, bool backward,
 void zyr_chain_cs_blocks_set_switch_notify(zyr_chain_cs_blocks_switch_notify_t notify) { s_switch_notify.store(notify); }
 
 void zyr_chain_cs_blocks_set_load_notify(zyr_chain_cs_blocks_load_notify_t notify) { s_load_notify.store(notify); }
+
+bool zyr_chain_cs_blocks_reading_cells(const zyr_chain_t *chain) { return chain && t_reading_cells == chain; }
 
 uint64_t zyr_chain_cs_blocks_taken_count(zyr_chain_cs_blocks_t *blocks)
 {

@@ -82,6 +82,9 @@ void zyr_chain_cs_blocks_set_switch_notify(zyr_chain_cs_blocks_switch_notify_t n
 typedef zyr_chain_cs_blocks_switch_notify_t zyr_chain_cs_blocks_load_notify_t;
 /* Sets the one process-wide load notice (NULL: none). */
 void zyr_chain_cs_blocks_set_load_notify(zyr_chain_cs_blocks_load_notify_t notify);
+/* True while this thread checks a block of the chain read from its cells (a load or a purge's
+ * reload), not one from the network or the consensus: what the consensus's block check may ask. */
+bool zyr_chain_cs_blocks_reading_cells(const zyr_chain_t *chain);
 
 /* JSON object of one block (owned by the caller). */
 struct json_object *zyr_chain_cs_blocks_atom_dump_json(struct json_object **reply, zyr_chain_t *chain,

@@ -19,7 +19,6 @@
 
 #include "chain/common/zyr_chain_block.h"
 #include "chain/common/zyr_chain_cs_blocks.h"
-#include "chain/node/base/zyr_chain_net.h"
 #include "sdk/core/zyr_clock.h"
 #include "sdk/core/zyr_log.h"
 #include "sdk/crypto/zyr_sign.h"
@@ -62,8 +61,8 @@ bool s_is_emergency_validator(const zyr_chain_tessal_config_t &c, const zyr_hash
     return false;
 }
 
-// loading: the block is one of the chain's stored blocks, read as its network loads; a key
-// revoked since the block was made signed it as a validator of its time.
+// loading: the block is one of the chain's stored blocks, read from its cells; a key revoked
+// since the block was made signed it as a validator of its time.
 bool s_known_validator(const zyr_chain_tessal_config_t &c, const zyr_chain_addr_t &addr, bool loading,
                        uint64_t block_time)
 {
@@ -262,8 +261,7 @@ int zyr_chain_tessal_block_verify(zyr_chain_cs_blocks_t *blocks, const zyr_chain
            sizeof(image_size_field));
     // 6. The walk.
     const uint64_t net_id = blocks->chain ? blocks->chain->net_id : 0;
-    const zyr_chain_net_t *net = net_id ? zyr_chain_net_by_id(net_id) : nullptr;
-    const bool loading = net && zyr_chain_net_get_load_mode(net);
+    const bool loading = zyr_chain_cs_blocks_reading_cells(blocks->chain);
     std::optional<block_round> round;  // drawn on the first signer that needs it
     auto rights = [&](const zyr_chain_addr_t &addr, bool submitter) {
         if (!round)

@@ -368,10 +368,16 @@ TEST_F(NodeChainEffects, StoredBlocksAreJudgedByTheValidatorsInForceWhereTheySta
         ASSERT_NE(n, nullptr);
         zyr_chain_t *chain = zyr_chain_net_get_chain_by_name(n, "tsl");
         ASSERT_NE(chain, nullptr);
-        EXPECT_EQ(chain->cb.callback_count_atom(chain), c.loaded);
-        // The list in force at the end: the revoked key is no validator any more.
-        EXPECT_NE(zyr_chain_net_srv_stake_key_delegated(&signing[0]), 0);
-        EXPECT_EQ(zyr_chain_net_srv_stake_key_delegated(&signing[1]) != 0, !c.revoked);
+        // The start's load, then a purge's reload of the same cells, judge alike.
+        for (int pass = 0; pass < 2; pass++) {
+            SCOPED_TRACE(pass ? "after a purge" : "at the start");
+            EXPECT_EQ(chain->cb.callback_count_atom(chain), c.loaded);
+            // The list in force at the end: the revoked key is no validator any more.
+            EXPECT_NE(zyr_chain_net_srv_stake_key_delegated(&signing[0]), 0);
+            EXPECT_EQ(zyr_chain_net_srv_stake_key_delegated(&signing[1]) != 0, !c.revoked);
+            if (!pass)
+                ASSERT_EQ(zyr_chain_net_purge(n), 0);
+        }
         zyr_chain_node_stop();
     }
 }

@@ -239,6 +239,9 @@ zyr_chain_atom_verdict_t s_callback_atom_verify(zyr_chain_t *chain, void *atom, 
 }
 
 std::atomic<zyr_chain_cs_blocks_switch_notify_t> s_switch_notify{nullptr};
+std::atomic<zyr_chain_cs_blocks_load_notify_t> s_load_notify{nullptr};
+// The chain whose block read from a cell this thread is checking.
+thread_local const zyr_chain_t *t_reading_cells = nullptr;
 
 // Takes the main chain's entries after index `keep` out (newest first out of the indexes);
 // returns them oldest first. Under the main lock for writing.
@@ -313,7 +316,11 @@ zyr_chain_atom_verdict_t s_callback_atom_add(zyr_chain_t *chain, void *atom, siz
         return ATOM_REJECT;
     zyr_chain_cs_blocks_state_t *st = blocks->state;
     std::lock_guard<std::recursive_mutex> adding(st->add_mutex);
+    // The consensus's check asks whether the block is one read from the cells.
+    const zyr_chain_t *was_reading = t_reading_cells;
+    t_reading_cells = new_atom ? nullptr : chain;
     zyr_chain_atom_verdict_t verdict = s_verify(chain, atom, size, hash, !new_atom);
+    t_reading_cells = was_reading;
     if (verdict != ATOM_ACCEPT && verdict != ATOM_FORK)
         return verdict;
     auto *block = (zyr_chain_block_t *)atom;
@@ -416,12 +423,19 @@ zyr_chain_atom_verdict_t s_callback_atom_add(zyr_chain_t *chain, void *atom, siz
     st->taken_count.fetch_add(1);
     if (to_main)
         s_index_datums(st, e);
-    if (taken.empty())
+    // A block read from the cells is told as it joins the main chain, alone or with its branch.
+    zyr_chain_cs_blocks_load_notify_t load_notify = new_atom ? nullptr : s_load_notify.load();
+    if (taken.empty()) {
+        if (to_main && load_notify)
+            load_notify(chain, nullptr, 0, &e, 1);
         return to_main ? verdict : ATOM_FORK;
+    }
     for (zyr_chain_block_cache_t *t : taken)
         s_index_datums(st, t);
     if (zyr_chain_cs_blocks_switch_notify_t notify = s_switch_notify.load(); notify && new_atom)
         notify(chain, dropped.data(), dropped.size(), taken.data(), taken.size());
+    if (load_notify)
+        load_notify(chain, dropped.data(), dropped.size(), taken.data(), taken.size());
     return ATOM_ACCEPT;
 }
 
@@ -440,12 +454,17 @@ bool s_callback_atom_drop_last(zyr_chain_t *chain, const zyr_hash_fast_t *last_h
                                                                   ZYR_CHAIN_BLOCK_META_PREV);
     if (named && s_hash_eq(named, last_hash))
         return false; // it follows: the damage is in the refused block alone
-    pthread_rwlock_wrlock(&st->main_lock);
-    if (st->blocks.empty() || !s_hash_eq(&st->blocks.back()->block_hash, last_hash)) {
-        pthread_rwlock_unlock(&st->main_lock);
+    std::lock_guard<std::recursive_mutex> adding(st->add_mutex);
+    pthread_rwlock_rdlock(&st->main_lock);
+    zyr_chain_block_cache_t *e =
+        st->blocks.empty() || !s_hash_eq(&st->blocks.back()->block_hash, last_hash) ? nullptr : st->blocks.back();
+    pthread_rwlock_unlock(&st->main_lock);
+    if (!e)
         return false;
-    }
-    zyr_chain_block_cache_t *e = st->blocks.back();
+    // Who followed its datums as it loaded takes them back first, while the entry is whole.
+    if (zyr_chain_cs_blocks_load_notify_t notify = s_load_notify.load())
+        notify(chain, &e, 1, nullptr, 0);
+    pthread_rwlock_wrlock(&st->main_lock);
     st->blocks.pop_back();
     st->by_hash.erase(e->block_hash);
     if (e->prev)
@@ -832,6 +851,10 @@ void zyr_chain_cs_blocks_walk(zyr_chain_cs_blocks_t *blocks, bool backward,
 }
 
 void zyr_chain_cs_blocks_set_switch_notify(zyr_chain_cs_blocks_switch_notify_t notify) { s_switch_notify.store(notify); }
+
+void zyr_chain_cs_blocks_set_load_notify(zyr_chain_cs_blocks_load_notify_t notify) { s_load_notify.store(notify); }
+
+bool zyr_chain_cs_blocks_reading_cells(const zyr_chain_t *chain) { return chain && t_reading_cells == chain; }
 
 uint64_t zyr_chain_cs_blocks_taken_count(zyr_chain_cs_blocks_t *blocks)
 {

@@ -65,13 +65,26 @@ size_t zyr_chain_cs_blocks_fork_count(zyr_chain_cs_blocks_t *blocks);
  * as a fork branch), and taken, the branch's entries that joined the main chain (oldest first;
  * the last is the block whose addition made the branch win, whose datums the adder hands on
  * as for any block that joins the main chain). Called on the adding thread once the chain's
- * locks are released, for blocks from the network or the consensus (not for blocks read from
- * the cells, whose datums are handed on after the load). The entries are borrowed for the call. */
+ * locks are released, for blocks from the network or the consensus (blocks read from the cells
+ * go to the load notice below). The entries are borrowed for the call. */
 typedef void (*zyr_chain_cs_blocks_switch_notify_t)(zyr_chain_t *chain, zyr_chain_block_cache_t *const *dropped,
                                                     size_t dropped_count, zyr_chain_block_cache_t *const *taken,
                                                     size_t taken_count);
 /* Sets the one process-wide switch notice (NULL: none). */
 void zyr_chain_cs_blocks_set_switch_notify(zyr_chain_cs_blocks_switch_notify_t notify);
+/* What the load of the cells changes in the main chain, told block by block to whoever follows
+ * the chain's datums as it loads, so that the next block read is judged by what the blocks
+ * before it did (a delegation a block carries counts for the blocks after it): taken, the
+ * entries that joined the main chain (one read block, or a branch that won, oldest first, the
+ * read block last); dropped, the entries it left (a switch's old main chain after the fork point,
+ * or the last block taken out again when the one read after it does not follow it). Same form
+ * and borrowing as the switch notice, on the loading thread, with the chain's locks released. */
+typedef zyr_chain_cs_blocks_switch_notify_t zyr_chain_cs_blocks_load_notify_t;
+/* Sets the one process-wide load notice (NULL: none). */
+void zyr_chain_cs_blocks_set_load_notify(zyr_chain_cs_blocks_load_notify_t notify);
+/* True while this thread checks a block of the chain read from its cells (a load or a purge's
+ * reload), not one from the network or the consensus: what the consensus's block check may ask. */
+bool zyr_chain_cs_blocks_reading_cells(const zyr_chain_t *chain);
 
 /* JSON object of one block (owned by the caller). */
 struct json_object *zyr_chain_cs_blocks_atom_dump_json(struct json_object **reply, zyr_chain_t *chain,

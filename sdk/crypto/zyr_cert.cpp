@@ -59,10 +59,13 @@ entry *s_by_name(registry &r, const std::string &name)
     return nullptr;
 }
 
+// The registry lives as long as the process: a certificate still registered at exit (one the
+// node looked up by name and shares) stays reachable, and a user that deletes its certificate
+// during the exit finds the registry whole.
 registry &s_certs()
 {
-    static registry r;
-    return r;
+    static registry *r = new registry;
+    return *r;
 }
 
 std::string s_reg_name(const char *name)

@@ -291,6 +291,15 @@ bool s_timer_start(zyr_chain_tessal_session_t *s)
     return true;
 }
 
+// Waits, for at most one and a half periods in all, until no tick of these timers is scheduled.
+void s_ticks_wait(const std::vector<std::shared_ptr<timer_ctx>> &ctxs)
+{
+    auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(c_tessal_timer_period_ms * 3 / 2);
+    for (const std::shared_ptr<timer_ctx> &ctx : ctxs)
+        while (ctx->armed.load() > 0 && std::chrono::steady_clock::now() < end)
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+}
+
 void s_timer_detach(zyr_chain_tessal_session_t *s)
 {
     std::shared_ptr<timer_ctx> ctx;
@@ -307,10 +316,29 @@ void s_timer_detach(zyr_chain_tessal_session_t *s)
         ctx->session = nullptr;
     }
     // A tick still scheduled finds no session and ends; let it run so that its record goes too.
-    auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(c_tessal_timer_period_ms * 3 / 2);
-    while (ctx->armed.load() > 0 && std::chrono::steady_clock::now() < end)
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    s_ticks_wait({ctx});
 }
+
+}  // namespace
+
+extern "C" void zyr_chain_tessal_timers_end(void)
+{
+    // Every session's timer is told to stop, then each tick still scheduled runs once and ends
+    // (its records go with it) while the processing threads still run.
+    std::vector<std::shared_ptr<timer_ctx>> ctxs;
+    {
+        std::lock_guard l(s_timers_lock);
+        for (auto &[s, ctx] : s_timers) {
+            if (s->timer_running.exchange(false))
+                log_it(ZYR_LOG_INFO, "Stop consensus timer for net: %s, chain: %s", zyr_tessal_net_name(s->chain),
+                       zyr_tessal_chain_name(s->chain));
+            ctxs.push_back(ctx);
+        }
+    }
+    s_ticks_wait(ctxs);
+}
+
+namespace {
 
 // ---- creation ----
 
@@ -757,7 +785,10 @@ int s_created(zyr_chain_tessal_t *t, zyr_chain_t *chain, zyr_chain_net_t *net, z
         log_it(ZYR_LOG_ERROR, "Certificate \"%s\" has no private key", cert_name);
         return -2;
     }
-    c.sign_key = cert->enc_key;
+    // Set by the first try (a retry follows only a result past this step): other threads read
+    // it meanwhile (the getter, the collection of fees), so a retry leaves it as it is.
+    if (!again || !c.sign_key)
+        c.sign_key = cert->enc_key;
     if (!again)
         log_it(ZYR_LOG_INFO, "Loaded \"%s\" certificate for net %s to sign TESSAL blocks", cert_name, zyr_tessal_net_name(chain));
     // 9. Role.

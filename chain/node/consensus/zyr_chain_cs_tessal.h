@@ -157,6 +157,10 @@ bool zyr_chain_tessal_add_validator_to_clusters(uint64_t net_id, const zyr_strea
 bool zyr_chain_tessal_remove_validator_from_clusters(uint64_t net_id, const zyr_stream_node_addr_t *node_addr);
 void zyr_chain_tessal_start_timer(uint64_t net_id);
 void zyr_chain_tessal_stop_timer(uint64_t net_id);
+/* Stops the timers of every session and waits (at most one and a half of their periods) until
+ * no tick of theirs is scheduled: the node's stop calls it while its processing threads still
+ * run, so that no tick and its records are left behind them. */
+void zyr_chain_tessal_timers_end(void);
 
 #ifdef __cplusplus
 }

@@ -61,7 +61,10 @@ bool s_is_emergency_validator(const zyr_chain_tessal_config_t &c, const zyr_hash
     return false;
 }
 
-bool s_known_validator(const zyr_chain_tessal_config_t &c, const zyr_chain_addr_t &addr)
+// loading: the block is one of the chain's stored blocks, read from its cells; a key revoked
+// since the block was made signed it as a validator of its time.
+bool s_known_validator(const zyr_chain_tessal_config_t &c, const zyr_chain_addr_t &addr, bool loading,
+                       uint64_t block_time)
 {
     if (c.poa_mode) {
         for (const zyr_chain_tessal_validator_t &v : c.poa_validators)
@@ -69,7 +72,8 @@ bool s_known_validator(const zyr_chain_tessal_config_t &c, const zyr_chain_addr_
                 return true;
         return false;
     }
-    return zyr_chain_net_srv_stake_key_delegated(&addr) != 0;
+    return zyr_chain_net_srv_stake_key_delegated(&addr) != 0 ||
+           (loading && zyr_chain_net_srv_stake_key_revoked_after(&addr, block_time));
 }
 
 // The validator list a block's metadata reproduces, drawn once for all its signers.
@@ -257,6 +261,7 @@ int zyr_chain_tessal_block_verify(zyr_chain_cs_blocks_t *blocks, const zyr_chain
            sizeof(image_size_field));
     // 6. The walk.
     const uint64_t net_id = blocks->chain ? blocks->chain->net_id : 0;
+    const bool loading = zyr_chain_cs_blocks_reading_cells(blocks->chain);
     std::optional<block_round> round;  // drawn on the first signer that needs it
     auto rights = [&](const zyr_chain_addr_t &addr, bool submitter) {
         if (!round)
@@ -273,7 +278,7 @@ int zyr_chain_tessal_block_verify(zyr_chain_cs_blocks_t *blocks, const zyr_chain
         zyr_chain_addr_t addr;
         zyr_chain_addr_fill(&addr, sign->header.type, &key_hash, net_id);
         const std::string sh = s_hex(&key_hash);
-        if (!s_known_validator(c, addr)) {
+        if (!s_known_validator(c, addr, loading, block->hdr.ts_created)) {
             if (debug)
                 log_it(ZYR_LOG_ATTENTION, c.poa_mode ? "Unknown PoA signer %s for block %s" : "Unknown PoS signer %s for block %s",
                        sh.c_str(), bh.c_str());

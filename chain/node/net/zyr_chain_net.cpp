@@ -221,6 +221,7 @@ int zyr_chain_net_register(zyr_chain_net_t *net)
                                                   zyr_chain_net_sync_peer_ahead};
     zyr_chain_net_hooks_set(&c_hooks);
     zyr_chain_cs_blocks_set_switch_notify(zyr_chain_net_branch_switched);
+    zyr_chain_cs_blocks_set_load_notify(zyr_chain_net_loaded_blocks);
     // The stake registry's context comes with the network (kept when it is registered again);
     // made outside the registry's lock, since the stake registry reads networks under its own.
     if (zyr_chain_net_srv_stake_net_add_from_config(net) < 0)
@@ -279,9 +280,8 @@ extern "C" int zyr_chain_net_purge(zyr_chain_net_t *net)
         const char *l_cs = zyr_chain_get_cs_type(c);
         if (l_cs && !strcmp(l_cs, "tessal"))
             (void)zyr_chain_tessal_set_min_validators_count(c, 0);
-        if (int rc = zyr_chain_load_all(c))
+        if (int rc = zyr_chain_net_chain_load(net, c))
             log_it(ZYR_LOG_WARNING, "Chain %s of net %s loaded with code %d", c->name, net->name, rc);
-        zyr_chain_net_chain_to_ledger(net, c);
         net->fee_value = uint256_0;
         net->fee_addr = {};
     }

@@ -111,6 +111,7 @@ constexpr zyr_chain_net_decree_ops_t c_stake_registry_ops = {
     zyr_chain_net_srv_stake_set_allowed_min_value,
     zyr_chain_net_srv_stake_set_percent_max,
     zyr_chain_net_srv_stake_pkey_update,
+    zyr_chain_net_srv_stake_key_revoke,
 };
 
 zyr_chain_net_decree_ops_t s_ops = c_stake_registry_ops;
@@ -319,6 +320,14 @@ void stake_key_invalidate(const zyr_chain_addr_t *a_addr)
         s_ops.stake_key_invalidate(a_addr);
     else
         s_no_stake_service("invalidate the key");
+}
+
+void stake_key_revoke(const zyr_chain_addr_t *a_addr)
+{
+    if (s_ops.stake_key_revoke)
+        s_ops.stake_key_revoke(a_addr);
+    else
+        stake_key_invalidate(a_addr);
 }
 
 void stake_set_allowed_min_value(uint64_t a_net_id, uint256_t a_value)
@@ -612,7 +621,7 @@ int s_step_stake_invalidate(decree_call &c)
     }
     if (!c.apply)
         return 0;
-    stake_key_invalidate(&c.f.addr);
+    stake_key_revoke(&c.f.addr);
     return 0;
 }
 

@@ -53,6 +53,9 @@ typedef struct zyr_chain_net_decree_ops {
     void (*stake_set_allowed_min_value)(uint64_t net_id, uint256_t value);
     void (*stake_set_percent_max)(uint64_t net_id, uint256_t value);
     void (*stake_pkey_update)(zyr_chain_net_t *net, const zyr_pkey_t *pkey);
+    /* An invalidation decree's revocation (the key stays a validator of the blocks made before
+     * it); NULL: stake_key_invalidate. */
+    void (*stake_key_revoke)(const zyr_chain_addr_t *signing_addr);
 } zyr_chain_net_decree_ops_t;
 /* Installs the operations (copied); NULL brings back the stake registry's. A NULL member is
  * answered as an empty registry would, and its effect is logged. */

@@ -18,6 +18,7 @@ bool sign_well_formed(const zyr_sign_t *a_sign, uint64_t a_total);
 bool first_chain_mapped(const zyr_chain_net_t *a_net);
 // The stake registry's operations as installed (zyr_chain_net_decree_set_ops), else logged.
 void stake_key_invalidate(const zyr_chain_addr_t *a_addr);
+void stake_key_revoke(const zyr_chain_addr_t *a_addr);
 void stake_set_allowed_min_value(uint64_t a_net_id, uint256_t a_value);
 
 } // namespace zyr_decree_pvt

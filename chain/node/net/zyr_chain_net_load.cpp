@@ -752,10 +752,9 @@ extern "C" int zyr_chain_net_load(zyr_chain_net_t *net)
         return -1;
     auto *l = (zyr_chain_net_loaded *)net->_loaded;
     for (size_t i = 0; i < net->chains_count; i++) {
-        int rc = zyr_chain_load_all(net->chains[i]);
+        int rc = zyr_chain_net_chain_load(net, net->chains[i]);
         if (rc)
             log_it(ZYR_LOG_WARNING, "Chain %s of net %s loaded with code %d", net->chains[i]->name, net->name, rc);
-        zyr_chain_net_chain_to_ledger(net, net->chains[i]);
     }
     if (l && !l->links_cluster)
         s_make_clusters(net, l);

@@ -183,6 +183,13 @@ void zyr_chain_net_atom_added(zyr_chain_t *chain, const void *atom, size_t atom_
 // The datums of every atom the chain holds go to the network's ledger, oldest first (the
 // loading step calls it once the chain's files are read).
 void zyr_chain_net_chain_to_ledger(zyr_chain_net_t *net, zyr_chain_t *chain);
+// Loads the chain's cells, each block's datums handed to the ledger as the block joins the main
+// chain, so that the next block is judged by what those before it did (a delegation, a
+// revocation); a chain with its own loading callback is handed on after it. The load's code.
+int zyr_chain_net_chain_load(zyr_chain_net_t *net, zyr_chain_t *chain);
+// The blocks layer's load notice for those loads (zyr_chain_cs_blocks_set_load_notify).
+void zyr_chain_net_loaded_blocks(zyr_chain_t *chain, zyr_chain_block_cache_t *const *dropped, size_t dropped_count,
+                                 zyr_chain_block_cache_t *const *taken, size_t taken_count);
 // The blocks chain's switch notice (zyr_chain_cs_blocks_switch_notify_t): the replaced blocks'
 // transactions leave the ledger and their anchors are undone, newest first; the branch's
 // blocks but the last join it in order (the last comes as any added block); a transaction

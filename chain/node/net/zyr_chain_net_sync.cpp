@@ -28,6 +28,7 @@
 #include "chain/node/ledger/zyr_ledger_tx_check.h"
 #include "chain/node/mempool_store/zyr_chain_mempool.h"
 #include "chain/node/net/zyr_chain_net_pvt.h"
+#include "chain/node/services/stake/zyr_chain_net_srv_stake_pos_delegate.h"
 #include "chain/node/sync/zyr_chain_ch.h"
 #include "chain/node/wallet_cache/zyr_chain_wallet_cache.h"
 #include "sdk/core/zyr_clock.h"
@@ -965,6 +966,21 @@ void s_chain_time_moved(zyr_chain_t *a_chain, zyr_chain_block_cache_t *a_entry)
                                     a_entry->block, a_entry->block_size, l_chain_time);
 }
 
+// A block joined the main chain: its datums go to the ledger in order, the stake registry told
+// the block's time (a revocation it enacts takes effect from then), and the chain's time moves.
+void s_block_to_ledger(zyr_ledger_t *a_ledger, zyr_chain_t *a_chain, zyr_chain_block_cache_t *a_entry)
+{
+    const uint64_t l_was = zyr_chain_net_srv_stake_apply_time_set(a_entry->ts_created);
+    for (size_t i = 0; i < a_entry->datum_count; i++)
+        if (a_entry->datum[i])
+            s_ledger_datum_add(a_ledger, a_chain, a_entry->datum[i], &a_entry->datum_hash[i], &a_entry->block_hash);
+    (void)zyr_chain_net_srv_stake_apply_time_set(l_was);
+    s_chain_time_moved(a_chain, a_entry);
+}
+
+// The chain whose cells this thread is loading with its blocks handed to the ledger one by one.
+thread_local zyr_chain_t *s_fed_at_load = nullptr;
+
 }  // namespace
 
 void zyr_chain_net_atom_added(zyr_chain_t *chain, const void *, size_t, const zyr_hash_fast_t *hash)
@@ -974,10 +990,7 @@ void zyr_chain_net_atom_added(zyr_chain_t *chain, const void *, size_t, const zy
     zyr_chain_block_cache_t *e = blocks && hash ? zyr_chain_block_cache_get_by_hash(blocks, hash) : nullptr;
     if (!n || !n->ledger || !e)
         return;
-    for (size_t i = 0; i < e->datum_count; i++)
-        if (e->datum[i])
-            s_ledger_datum_add(n->ledger, chain, e->datum[i], &e->datum_hash[i], &e->block_hash);
-    s_chain_time_moved(chain, e);
+    s_block_to_ledger(n->ledger, chain, e);
 }
 
 void zyr_chain_net_branch_switched(zyr_chain_t *chain, zyr_chain_block_cache_t *const *dropped, size_t dropped_count,
@@ -1025,13 +1038,8 @@ void zyr_chain_net_branch_switched(zyr_chain_t *chain, zyr_chain_block_cache_t *
     }
     // 2. The branch's blocks join the ledger in order; the last one's datums come with the
     //    adder's notice, as for any block that joins the main chain.
-    for (size_t b = 0; b + 1 < taken_count; b++) {
-        zyr_chain_block_cache_t *e = taken[b];
-        for (size_t i = 0; i < e->datum_count; i++)
-            if (e->datum[i])
-                s_ledger_datum_add(l_ledger, chain, e->datum[i], &e->datum_hash[i], &e->block_hash);
-        s_chain_time_moved(chain, e);
-    }
+    for (size_t b = 0; b + 1 < taken_count; b++)
+        s_block_to_ledger(l_ledger, chain, taken[b]);
     // 3. A transaction taken out that the new main chain does not carry goes back to the
     //    mempool while the ledger would still take it; one it would not take is dropped.
     size_t l_back = 0, l_gone = 0;
@@ -1055,12 +1063,52 @@ void zyr_chain_net_branch_switched(zyr_chain_t *chain, zyr_chain_block_cache_t *
         }
         l_gone++;
     }
+    if (!taken_count) {  // the load took its last block out again
+        log_it(ZYR_LOG_WARNING,
+               "Chain %s.%s: %zu blocks taken out of the main chain as it loads; %zu transactions taken out of the "
+               "ledger (%zu back in the mempool, %zu no longer valid), %zu anchors undone, %zu transactions could "
+               "not be taken out",
+               chain->net_name, chain->name, dropped_count, l_removed.size(), l_back, l_gone, l_anchors, l_kept);
+        return;
+    }
     log_it(ZYR_LOG_WARNING,
            "Chain %s.%s switched to a fork branch: %zu blocks replaced by %zu; %zu transactions taken out of the "
            "ledger (%zu back in the mempool, %zu no longer valid), %zu anchors undone, %zu transactions could not be "
            "taken out",
            chain->net_name, chain->name, dropped_count, taken_count, l_removed.size(), l_back, l_gone, l_anchors,
            l_kept);
+}
+
+void zyr_chain_net_loaded_blocks(zyr_chain_t *chain, zyr_chain_block_cache_t *const *dropped, size_t dropped_count,
+                                 zyr_chain_block_cache_t *const *taken, size_t taken_count)
+{
+    zyr_chain_net_t *n = chain && chain == s_fed_at_load ? zyr_chain_net_by_id(chain->net_id) : nullptr;
+    if (!n || !n->ledger)
+        return;
+    if (dropped_count)  // a switch: what it replaced is taken back, and the branch fed but its last block
+        zyr_chain_net_branch_switched(chain, dropped, dropped_count, taken, taken_count);
+    else
+        for (size_t b = 0; b + 1 < taken_count; b++)
+            s_block_to_ledger(n->ledger, chain, taken[b]);
+    if (taken_count)
+        s_block_to_ledger(n->ledger, chain, taken[taken_count - 1]);
+}
+
+int zyr_chain_net_chain_load(zyr_chain_net_t *net, zyr_chain_t *chain)
+{
+    if (!net || !chain)
+        return -2;
+    // A chain that loads by its own callback hands its blocks on once it has them all.
+    if (chain->cb.callback_load) {
+        const int rc = zyr_chain_load_all(chain);
+        zyr_chain_net_chain_to_ledger(net, chain);
+        return rc;
+    }
+    zyr_chain_t *l_was = s_fed_at_load;
+    s_fed_at_load = chain;
+    const int rc = zyr_chain_load_all(chain);
+    s_fed_at_load = l_was;
+    return rc;
 }
 
 void zyr_chain_net_chain_to_ledger(zyr_chain_net_t *net, zyr_chain_t *chain)
@@ -1077,12 +1125,8 @@ void zyr_chain_net_chain_to_ledger(zyr_chain_net_t *net, zyr_chain_t *chain)
             return true;
         },
         &l_entries);
-    for (zyr_chain_block_cache_t *e : l_entries) {
-        for (size_t i = 0; i < e->datum_count; i++)
-            if (e->datum[i])
-                s_ledger_datum_add(net->ledger, chain, e->datum[i], &e->datum_hash[i], &e->block_hash);
-        s_chain_time_moved(chain, e);
-    }
+    for (zyr_chain_block_cache_t *e : l_entries)
+        s_block_to_ledger(net->ledger, chain, e);
 }
 
 bool zyr_chain_net_network_atom_count_raise(zyr_chain_t *chain, uint64_t a_from, uint64_t count)

@@ -398,6 +398,7 @@ extern "C" void zyr_chain_node_stop(void)
     // carried them (its own), so that no stream or timer works on a network being deleted.
     s_server_stop();
     zyr_chain_net_links_stop();
+    zyr_chain_tessal_timers_end();  // their ticks run on the processing threads stopped next
     if (s_own_reactor)
         zyr_events_stop_all();
     zyr_chain_net_deinit();

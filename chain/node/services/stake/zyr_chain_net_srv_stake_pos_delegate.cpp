@@ -14,6 +14,7 @@
 #include "chain/node/base/zyr_coin_math.h"
 #include "chain/node/ledger/zyr_ledger.h"
 #include "chain/node/base/zyr_chain_net.h"
+#include "sdk/core/zyr_clock.h"
 #include "sdk/core/zyr_config.h"
 #include "sdk/core/zyr_log.h"
 #include "sdk/core/zyr_math_convert.h"
@@ -24,6 +25,7 @@
 #include <stdlib.h>
 #include <string.h>
 
+#include <algorithm>
 #include <array>
 #include <atomic>
 #include <memory>
@@ -73,6 +75,9 @@ struct stake_net {
     std::unordered_map<key32, zyr_chain_net_srv_stake_item_t *, key32_hash> by_key;
     std::unordered_map<key32, zyr_chain_net_srv_stake_item_t *, key32_hash> by_tx;
     std::vector<cache_item> cache;
+    // Keys revoked by decree, with the chain time from which the revocation holds: a block made
+    // before it was signed by a validator of its time.
+    std::unordered_map<key32, uint64_t, key32_hash> revoked;
 };
 
 std::mutex s_lock;
@@ -255,7 +260,11 @@ void s_stake_net_clear(stake_net *srv)
     srv->by_key.clear();
     srv->by_tx.clear();
     srv->cache.clear();
+    srv->revoked.clear();
 }
+
+// The time of the block whose datums this thread applies (0: none).
+thread_local uint64_t s_apply_time = 0;
 
 } // namespace
 
@@ -434,6 +443,43 @@ void zyr_chain_net_srv_stake_key_invalidate(const zyr_chain_addr_t *signing_addr
     l_guard.unlock();
     if (zyr_chain_net_srv_stake_clusters_t l_remove = s_clusters_remove.load())
         (void)l_remove(l_item_net, &l_item_node);
+}
+
+uint64_t zyr_chain_net_srv_stake_apply_time_set(uint64_t ts)
+{
+    const uint64_t l_was = s_apply_time;
+    s_apply_time = ts;
+    return l_was;
+}
+
+void zyr_chain_net_srv_stake_key_revoke(const zyr_chain_addr_t *signing_addr)
+{
+    if (!signing_addr) {
+        zyr_log_sanity();
+        return;
+    }
+    {
+        std::lock_guard l_guard(s_lock);
+        stake_net *l_srv = s_find(signing_addr->net_id);
+        if (l_srv && l_srv->by_key.count(s_key(signing_addr->hash))) {
+            const uint64_t l_at = s_apply_time ? s_apply_time : (uint64_t)zyr_clock_wall_s();
+            uint64_t &l_slot = l_srv->revoked[s_key(signing_addr->hash)];
+            l_slot = std::max(l_slot, l_at);
+        }
+    }
+    zyr_chain_net_srv_stake_key_invalidate(signing_addr);
+}
+
+bool zyr_chain_net_srv_stake_key_revoked_after(const zyr_chain_addr_t *signing_addr, uint64_t ts)
+{
+    if (!signing_addr)
+        return false;
+    std::lock_guard l_guard(s_lock);
+    stake_net *l_srv = s_find(signing_addr->net_id);
+    if (!l_srv)
+        return false;
+    auto l_found = l_srv->revoked.find(s_key(signing_addr->hash));
+    return l_found != l_srv->revoked.end() && ts <= l_found->second;
 }
 
 int zyr_chain_net_srv_stake_key_delegated(const zyr_chain_addr_t *signing_addr)

@@ -79,6 +79,16 @@ void zyr_chain_net_srv_stake_key_delegate(zyr_chain_net_t *net, const zyr_chain_
                                           const zyr_hash_fast_t *tx_hash, uint256_t value,
                                           const zyr_stream_node_addr_t *node_addr, const zyr_pkey_t *pkey);
 void zyr_chain_net_srv_stake_key_invalidate(const zyr_chain_addr_t *signing_addr);
+/* The chain time (seconds) of the block whose datums this thread is applying, read by the
+ * revocations they enact (0: none, a revocation then holds from the wall clock's now); returns
+ * the value before. */
+uint64_t zyr_chain_net_srv_stake_apply_time_set(uint64_t ts);
+/* A decree's revocation: the key is invalidated, and remembered as a validator's until the time
+ * of the block that enacts it (see above; the later of two revocations). */
+void zyr_chain_net_srv_stake_key_revoke(const zyr_chain_addr_t *signing_addr);
+/* True when the key's revocation holds from ts or later: a block of time ts that it signed was
+ * signed while it was delegated (the chain's load judges its stored blocks so). */
+bool zyr_chain_net_srv_stake_key_revoked_after(const zyr_chain_addr_t *signing_addr, uint64_t ts);
 /* Where a delegated key's node joins (and an invalidated one's leaves) the consensus clusters of
  * its network: the validator consensus installs its own when it starts (zyr_chain_cs_tessal_init);
  * with none nobody is told. Called after the registry's lock is released. */

@@ -69,12 +69,20 @@ protected:
             times.push_back(c_t0 + i);
         times.push_back(c_unlock);
         blocks = make_blocks(datums, SIZE_MAX, &times);
-        std::ofstream(folder.path + "/network/Dunmoor/main.cfg")
-            << "[chain]\nid=1\nname=main\nconsensus=none\n"
-               "datum_types=[token,emission,transaction,decree,anchor]\n"
+        write_authority_chain("main", 1, "cells", blocks[0]);
+    }
+    // The file of chain `name` (id `id`) under no consensus, taking every kind of datum, whose
+    // decrees the root's `owners` certificates sign; its cells in the folder's `cells`, its
+    // genesis the block given.
+    void write_authority_chain(const std::string &name, uint64_t id, const std::string &cells,
+                               const std::vector<uint8_t> &genesis, unsigned owners = 1)
+    {
+        std::ofstream(folder.path + "/network/Dunmoor/" + name + ".cfg")
+            << "[chain]\nid=" << id << "\nname=" << name << "\nload_priority=" << id << "\nconsensus=none\n"
+            << "datum_types=[token,emission,transaction,decree,anchor]\n"
                "default_datum_types=[token,emission,transaction,decree,anchor]\n[files]\nstorage_dir="
-            << folder.path << "/cells\n[blocks]\nstatic_genesis_block=" << genesis_text(blocks[0])
-            << "\n[tessal]\nauth_certs_prefix=dunmoor.root\nauth_certs_count=1\n";
+            << folder.path << "/" << cells << "\n[blocks]\nstatic_genesis_block=" << genesis_text(genesis)
+            << "\n[tessal]\nauth_certs_prefix=dunmoor.root\nauth_certs_count=" << owners << "\n";
     }
     void TearDown() override
     {
@@ -141,10 +149,6 @@ TEST_F(NodeChainEffects, ADecreeWithoutTheOwnersQuorumTakesNoEffectFromTheChain)
     ASSERT_NE(stranger, nullptr);
     zyr_chain_addr_t signing;
     ASSERT_EQ(zyr_chain_addr_fill_from_key(&signing, stranger->enc_key, c_dunmoor), 0);
-    const std::string cfg_head = "[chain]\nid=1\nname=main\nconsensus=none\n"
-                                 "datum_types=[token,emission,transaction,decree,anchor]\n"
-                                 "default_datum_types=[token,emission,transaction,decree,anchor]\n[files]\n"
-                                 "storage_dir=";
     const struct {
         const char *what;
         std::vector<zyr_cert_t *> signers;
@@ -187,9 +191,7 @@ TEST_F(NodeChainEffects, ADecreeWithoutTheOwnersQuorumTakesNoEffectFromTheChain)
             }
         }
         blocks = make_blocks(d);
-        std::ofstream(folder.path + "/network/Dunmoor/main.cfg")
-            << cfg_head << folder.path << "/cells\n[blocks]\nstatic_genesis_block=" << genesis_text(blocks[0])
-            << "\n[tessal]\nauth_certs_prefix=dunmoor.root\nauth_certs_count=2\n";
+        write_authority_chain("main", 1, "cells", blocks[0], 2);
         zyr_chain_net_t *n = start(blocks.size());
         ASSERT_NE(n, nullptr);
         EXPECT_EQ(n->chains[0]->cb.callback_count_atom(n->chains[0]), blocks.size());
@@ -259,6 +261,123 @@ TEST_F(NodeChainEffects, EveryJoinedBlockIsConfirmedAtTheChainsTime)
         EXPECT_EQ(memcmp(&log.seen[0].first, &hash, sizeof hash), 0);
         EXPECT_EQ(log.seen[0].second, newest);
         EXPECT_EQ(zyr_ledger_get_blockchain_time(n->ledger), newest);
+        zyr_chain_node_stop();
+    }
+}
+
+// A TESSAL chain's stored blocks are judged at the load by the validators in force where each
+// stands: a key delegated by a decree the chain itself carries signs the blocks after it, and a
+// key revoked later by the decree chain signed the blocks made before its revocation; a block it
+// signed after its revocation is refused (the load keeps the blocks before it).
+TEST_F(NodeChainEffects, StoredBlocksAreJudgedByTheValidatorsInForceWhereTheyStand)
+{
+    decree_test::certs keys({"dunmoor-validator-1", "dunmoor-validator-2"});
+    zyr_chain_addr_t signing[2];
+    for (size_t i = 0; i < 2; i++)
+        ASSERT_EQ(zyr_chain_addr_fill_from_key(&signing[i], keys[i]->enc_key, c_dunmoor), 0);
+    const uint64_t nodes[2] = {0x1111, 0x2222};
+    constexpr uint64_t c_revoked = c_t0 + 100;
+    auto approve = [&](size_t v, uint64_t chain_id) {
+        return decree_test::stake_approve_datums(decree_test::hash_of("stake", v), node_test::u(1000), signing[v],
+                                                 nodes[v], owner, chain_id, c_dunmoor);
+    };
+    // A block after prev (none: the first) made at the time, holding the datums, signed by the keys.
+    auto block = [](const std::vector<uint8_t> *prev, uint64_t time, const std::vector<std::pair<uint16_t, bytes>> &datums,
+                    const std::vector<zyr_cert_t *> &signers) {
+        zyr_hash_fast_t prev_hash = {};
+        if (prev)
+            zyr_hash_fast(prev->data(), prev->size(), &prev_hash);
+        size_t size = 0;
+        zyr_chain_block_t *b = zyr_chain_block_new(prev ? &prev_hash : nullptr, &size);
+        b->hdr.ts_created = time;
+        for (const auto &[kind, payload] : datums) {
+            zyr_chain_datum_t *d = zyr_chain_datum_create(kind, payload.data(), payload.size());
+            size = zyr_chain_block_datum_add(&b, size, d, zyr_chain_datum_size(d));
+            free(d);
+        }
+        const size_t image = size;
+        for (zyr_cert_t *c : signers) {
+            zyr_sign_t *sig = zyr_sign_create(c->enc_key, b, image);
+            size = zyr_chain_block_sign_add(&b, size, sig);
+            free(sig);
+        }
+        std::vector<uint8_t> out((uint8_t *)b, (uint8_t *)b + size);
+        free(b);
+        return out;
+    };
+    // The decree chain: both keys approved, then (at c_revoked) the second one's revocation.
+    std::vector<std::vector<uint8_t>> zero;
+    for (size_t v = 0; v < 2; v++) {
+        const auto datums = approve(v, 1);
+        zero.push_back(block(zero.empty() ? nullptr : &zero.back(), c_t0 + v, datums, {}));
+    }
+    const bytes revoke = decree_test::tsd(ZYR_CHAIN_DATUM_DECREE_TSD_TYPE_STAKE_SIGNING_ADDR, &signing[1], sizeof signing[1]);
+    const auto revocation = decree_test::decree_datums(ZYR_CHAIN_DATUM_DECREE_COMMON_SUBTYPE_STAKE_INVALIDATE, revoke,
+                                                       owner, 1, c_dunmoor);
+    std::vector<std::vector<uint8_t>> zero_revoked = zero;
+    zero_revoked.push_back(block(&zero.back(), c_revoked, revocation, {}));
+
+    struct step {
+        uint64_t time;
+        bool approves_third;          // carries the approval of a third key
+        std::vector<size_t> signers;  // the keys' indices, 2: the third key
+    };
+    decree_test::certs third({"dunmoor-validator-3"});
+    zyr_chain_addr_t third_addr;
+    ASSERT_EQ(zyr_chain_addr_fill_from_key(&third_addr, third[0]->enc_key, c_dunmoor), 0);
+    const struct {
+        const char *what;
+        bool revoked;             // the decree chain holds the revocation
+        std::vector<step> steps;  // the TESSAL chain's blocks
+        size_t loaded;            // how many of them the load keeps
+    } cases[] = {
+        {"a key delegated by the chain's own block signs the blocks after it", false,
+         {{c_t0 + 10, false, {0}}, {c_t0 + 11, true, {0}}, {c_t0 + 12, false, {2}}, {c_t0 + 13, false, {2}}}, 4},
+        {"a key revoked later signed the blocks before its revocation", true,
+         {{c_t0 + 10, false, {0}}, {c_t0 + 20, false, {1}}, {c_revoked, false, {1}}, {c_revoked + 1, false, {0}}}, 4},
+        {"a block a revoked key signed after its revocation is refused", true,
+         {{c_t0 + 10, false, {0}}, {c_t0 + 20, false, {1}}, {c_revoked + 1, false, {1}}, {c_revoked + 2, false, {0}}}, 2},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<std::vector<uint8_t>> tsl;
+        for (const step &st : c.steps) {
+            std::vector<std::pair<uint16_t, bytes>> datums;
+            if (st.approves_third)
+                datums = decree_test::stake_approve_datums(decree_test::hash_of("stake", 3), node_test::u(1000),
+                                                           third_addr, 0x3333, owner, 2, c_dunmoor);
+            std::vector<zyr_cert_t *> signers;
+            for (size_t k : st.signers)
+                signers.push_back(k == 2 ? third[0] : keys[k]);
+            tsl.push_back(block(tsl.empty() ? nullptr : &tsl.back(), st.time, datums, signers));
+        }
+        const std::vector<std::vector<uint8_t>> &zero_blocks = c.revoked ? zero_revoked : zero;
+        std::filesystem::remove_all(folder.path + "/cells");
+        std::filesystem::remove(folder.path + "/network/Dunmoor/main.cfg");
+        write_cell(folder.path, "zero", 1, zero_blocks, "cells/zero");
+        write_cell(folder.path, "tsl", 2, tsl, "cells/tsl");
+        write_authority_chain("zero", 1, "cells/zero", zero_blocks[0]);
+        std::ofstream(folder.path + "/network/Dunmoor/tsl.cfg")
+            << "[chain]\nid=2\nname=tsl\nload_priority=2\nconsensus=tessal\ndatum_types=[transaction,decree,anchor]\n"
+               "default_datum_types=[transaction]\n[files]\nstorage_dir="
+            << folder.path << "/cells/tsl\n[blocks]\nstatic_genesis_block=" << genesis_text(tsl[0])
+            << "\n[tessal]\npoa_mode=false\nmin_validators_count=1\n";
+        ASSERT_EQ(zyr_config_init(folder.path.c_str()), 0);
+        ASSERT_EQ(zyr_chain_node_start(), 0);
+        zyr_chain_net_t *n = zyr_chain_net_by_name("Dunmoor");
+        ASSERT_NE(n, nullptr);
+        zyr_chain_t *chain = zyr_chain_net_get_chain_by_name(n, "tsl");
+        ASSERT_NE(chain, nullptr);
+        // The start's load, then a purge's reload of the same cells, judge alike.
+        for (int pass = 0; pass < 2; pass++) {
+            SCOPED_TRACE(pass ? "after a purge" : "at the start");
+            EXPECT_EQ(chain->cb.callback_count_atom(chain), c.loaded);
+            // The list in force at the end: the revoked key is no validator any more.
+            EXPECT_NE(zyr_chain_net_srv_stake_key_delegated(&signing[0]), 0);
+            EXPECT_EQ(zyr_chain_net_srv_stake_key_delegated(&signing[1]) != 0, !c.revoked);
+            if (!pass)
+                ASSERT_EQ(zyr_chain_net_purge(n), 0);
+        }
         zyr_chain_node_stop();
     }
 }

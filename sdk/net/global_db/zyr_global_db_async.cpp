@@ -266,9 +266,13 @@ io_request *s_request_new(uint32_t a_opcode, const char *a_group, const char *a_
     return l_req;
 }
 
+// A request still queued when the processing threads end is freed unrun.
+void s_request_drop(void *a_req) { s_request_free((io_request *)a_req); }
+
 // Posts the request; a failure frees it, logs the operation's line and gives the caller's result.
 int s_post(io_request *a_req, const char *a_op, bool a_fixed_error) {
-    int l_rc = zyr_proc_thread_callback_add_pri(nullptr, s_queue_io_callback, a_req, ZYR_QUEUE_MSG_PRIORITY_NORMAL);
+    int l_rc = zyr_proc_thread_callback_add_pri_free(nullptr, s_queue_io_callback, a_req, ZYR_QUEUE_MSG_PRIORITY_NORMAL,
+                                                     s_request_drop);
     if (l_rc) {
         log_it(ZYR_LOG_ERROR, "Can't exec %s request, code %d", a_op, l_rc);
         a_req->objs = nullptr;   // the caller keeps what it handed over when queuing fails

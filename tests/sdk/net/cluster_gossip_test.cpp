@@ -409,10 +409,18 @@ TEST(Gossip, WhatANeighbourThatLeftBroughtOrIssuedIsForgotten) {
     }
     const std::string mine = msg(100, {0x93, 0x0B0B}, 64);
     ASSERT_EQ(zyr_gossip_msg_keep((const zyr_gossip_msg_t *)mine.data(), mine.size(), honest), 1);
-    EXPECT_TRUE(zyr_test::wait_until([&] { return zyr_gossip_table_bytes() < before + (1u << 20); },
-                                     std::chrono::seconds(5)))
-        << zyr_gossip_table_bytes() - before << " bytes still kept";
-    for (const std::string &m : gone) EXPECT_EQ(zyr_gossip_msg_find(m.data() + 32, nullptr), nullptr);
+    auto kept_of_gone = [&] {
+        size_t n = 0;
+        for (const std::string &m : gone) {
+            zyr_gossip_msg_t *k = zyr_gossip_msg_find(m.data() + 32, nullptr);
+            n += k != nullptr;
+            free(k);
+        }
+        return n;
+    };
+    EXPECT_TRUE(zyr_test::wait_until([&] { return kept_of_gone() == 0; }, std::chrono::seconds(5)))
+        << kept_of_gone() << " of the flooder's messages still kept";
+    EXPECT_LE(zyr_gossip_table_bytes(), before + mine.size());
     zyr_gossip_msg_t *kept = zyr_gossip_msg_find(mine.data() + 32, nullptr);
     EXPECT_NE(kept, nullptr);
     free(kept);

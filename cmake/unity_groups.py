@@ -11,12 +11,12 @@ Files of one group are compiled as one unit, so names private to a file (an unna
 namespace, a static function, a macro, a file-scope alias) must not repeat within a group.
 The scan below reads such names at file scope; two files sharing one never meet in a group,
 nor does a file's name meet the same name declared by a header another file of the group
-includes, nor do two files whose headers declare one name in different headers (each may
-define it for its own file). A name a file defines that a header it includes declares too is that header's
+includes, nor do two files whose headers give one name two definitions (each in a header of
+its own). A name a file defines that a header it includes declares too is that header's
 declaration given its body (a layer's function defined in its own file): another file that
 includes the header meets the same entity, so only a second definition keeps the two apart
-(any other file's own use of the name still meets the header's declaration in the first file's
-header names).
+(any other file's own use of the name still meets the header's declaration in the first
+file's header names).
 A file that starts with the line "// unity: alone" is always built on its own. The log's
 LOG_TAG, which every SDK file defines for itself, is no such name: the unit undefines it before
 each file (cmake/ZyrUnity.cmake).
@@ -140,11 +140,6 @@ def file_words(path):
     return frozenset(_WORD.findall(_text(raw)))
 
 
-def header_names(path, roots):
-    """Names declared at file scope by the project headers PATH includes."""
-    return set(header_sources(path, roots))
-
-
 def header_sources(path, roots):
     """{name: the project headers PATH includes that declare it at file scope}."""
     found = {}
@@ -197,7 +192,8 @@ def group(name, batch, paths, roots, out, by_folder=False, shadow=True):
         plain = file_variables(path) & private if shadow else set()
         usings = file_usings(path)
         for entry in groups:
-            taken, taken_private, taken_headers, sets, files, taken_words, taken_plain, taken_by = entry
+            (taken, taken_private, taken_headers, sets, files, taken_words, taken_plain,
+             taken_by) = entry
             if by_folder and os.path.dirname(files[0][1]) != os.path.dirname(path):
                 continue
             if len(files) < batch and not (taken & own) and not (taken_private & headers) \

@@ -70,18 +70,19 @@ class UnityGroupRules(unittest.TestCase):
         # A file without the directive may share a unit only ahead of the file that has it.
         self.assertEqual(run_units([('a.cpp', using), ('b.cpp', plain)]), {0: ['b.cpp', 'a.cpp']})
         # Before it, or with the same line itself, it is unaffected.
-        self.assertEqual(run_units([('a.cpp', plain), ('b.cpp', using), ('c.cpp', using + 'int c();\n')]),
-                         {0: ['a.cpp', 'b.cpp', 'c.cpp']})
+        files = [('a.cpp', plain), ('b.cpp', using), ('c.cpp', using + 'int c();\n')]
+        self.assertEqual(run_units(files), {0: ['a.cpp', 'b.cpp', 'c.cpp']})
         # Nested sets go from the smallest to the largest, whatever the source order.
         self.assertEqual(run_units([('a.cpp', both), ('b.cpp', using), ('c.cpp', plain)]),
                          {0: ['c.cpp', 'b.cpp', 'a.cpp']})
         # Two files with other lines each would see the other's, in either order.
         g = run_groups([('a.cpp', using), ('b.cpp', 'using namespace gadgets;\n')])
         self.assertNotEqual(g['a.cpp'], g['b.cpp'])
-        g = run_groups([('a.cpp', plain), ('b.cpp', using), ('c.cpp', 'using namespace gadgets;\n')])
+        gadgets = 'using namespace gadgets;\n'
+        g = run_groups([('a.cpp', plain), ('b.cpp', using), ('c.cpp', gadgets)])
         self.assertNotEqual(g['b.cpp'], g['c.cpp'])
         # In every unit, each file has every line of the files before it.
-        files = [('a.cpp', both), ('b.cpp', plain), ('c.cpp', using), ('d.cpp', 'using namespace gadgets;\n'),
+        files = [('a.cpp', both), ('b.cpp', plain), ('c.cpp', using), ('d.cpp', gadgets),
                  ('e.cpp', plain + 'int e();\n'), ('f.cpp', both + 'int f();\n')]
         text = dict(files)
         for unit in run_units(files).values():
@@ -94,8 +95,8 @@ class UnityGroupRules(unittest.TestCase):
         defines = '#include "thing.h"\nint zyr_thing(int v) { return v; }\n'
         # The file that gives the header's function its body and a file that calls it through
         # the header share a unit.
-        g = run_groups([('a.cpp', defines), ('b.cpp', '#include "thing.h"\nint b() { return zyr_thing(1); }\n')],
-                       headers=header)
+        calls = '#include "thing.h"\nint b() { return zyr_thing(1); }\n'
+        g = run_groups([('a.cpp', defines), ('b.cpp', calls)], headers=header)
         self.assertEqual(g['a.cpp'], g['b.cpp'])
         # A file's own name like one the header declares stays apart from the files that include
         # it, before or after them; so does a second definition.
@@ -116,12 +117,14 @@ class UnityGroupRules(unittest.TestCase):
         self.assertEqual(g['a.cpp'], g['c.cpp'])
         # A name only declared again elsewhere (a function's declaration, a class declared
         # ahead of its definition) is one entity.
-        g = run_groups([('a.cpp', '#include "fwd.h"\n'), ('b.cpp', '#include "book.h"\n')], headers=headers)
+        g = run_groups([('a.cpp', '#include "fwd.h"\n'), ('b.cpp', '#include "book.h"\n')],
+                       headers=headers)
         self.assertEqual(g['a.cpp'], g['b.cpp'])
 
     def test_shadowed_names_keep_files_apart_unless_the_target_has_no_shadow_warning(self):
         files = [('a.cpp', 'namespace {\nconstexpr int R = 4091;\n}\nint a() { return R; }\n'),
-                 ('b.cpp', 'int b(int R) { return R; }\n'), ('c.cpp', 'int c(int r) { return r; }\n')]
+                 ('b.cpp', 'int b(int R) { return R; }\n'),
+                 ('c.cpp', 'int c(int r) { return r; }\n')]
         g = run_groups(files)
         self.assertNotEqual(g['a.cpp'], g['b.cpp'])
         self.assertEqual(g['a.cpp'], g['c.cpp'])

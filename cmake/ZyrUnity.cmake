@@ -1,13 +1,15 @@
-# zyr_unity_groups(TARGET UNDER DIR [BATCH N] [BY_FOLDER] [SKIP FILES...])
+# zyr_unity_groups(TARGET UNDER DIR [BATCH N] [BY_FOLDER] [NO_SHADOW] [SKIP FILES...])
 # Compiles TARGET's .cpp files below DIR in unity groups of up to N (default 8) files, one
 # unit each: most of a file's compile time goes to parsing and instantiating the same Qt,
 # standard-library and project templates. cmake/unity_groups.py keeps files that define the
 # same file-private name apart, and builds a file whose first line is "// unity: alone" on
 # its own; so do the SKIP files (e.g. a file compiled into several targets, which keeps one
 # set of properties). Files elsewhere (generated code) are left as they are. BY_FOLDER keeps
-# each group to the files of one folder (the rooms of chain/node).
+# each group to the files of one folder (the rooms of chain/node). NO_SHADOW: the target
+# compiles without -Wshadow, so a file may use a name another file of its group keeps private
+# (it may not without the option).
 function(zyr_unity_groups tgt)
-  cmake_parse_arguments(arg "BY_FOLDER" "UNDER;BATCH" "SKIP" ${ARGN})
+  cmake_parse_arguments(arg "BY_FOLDER;NO_SHADOW" "UNDER;BATCH" "SKIP" ${ARGN})
   if(NOT arg_BATCH)
     set(arg_BATCH 8)
   endif()
@@ -40,6 +42,9 @@ function(zyr_unity_groups tgt)
   set_property(GLOBAL APPEND PROPERTY ZYR_UNITY_QUEUE ${tgt})
   if(arg_BY_FOLDER)
     set(arg_BATCH "${arg_BATCH} by-folder")
+  endif()
+  if(arg_NO_SHADOW)
+    set(arg_BATCH "${arg_BATCH} no-shadow")
   endif()
   set_property(GLOBAL PROPERTY ZYR_UNITY_BATCH_${tgt} ${arg_BATCH})
   set_property(GLOBAL PROPERTY ZYR_UNITY_FILES_${tgt} ${_own})

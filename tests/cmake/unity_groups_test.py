@@ -13,16 +13,18 @@ SCRIPT = os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', '..', 'c
                       'unity_groups.py')
 
 
-def run_groups(files, batch=8, mode=''):
-    """files: [(name, text)] in source order (a name may hold a folder); returns {name: group}."""
+def run_groups(files, batch=8, mode='', headers=()):
+    """files: [(name, text)] in source order (a name may hold a folder), headers: [(name, text)]
+    written beside them but not sources; returns {name: group}."""
     with tempfile.TemporaryDirectory() as tmp:
         paths = []
-        for name, text in files:
+        for name, text in list(headers) + list(files):
             path = os.path.join(tmp, name)
             os.makedirs(os.path.dirname(path), exist_ok=True)
             with open(path, 'w', encoding='utf-8') as f:
                 f.write(text)
-            paths.append(path)
+            if (name, text) in files:
+                paths.append(path)
         requests = os.path.join(tmp, 'requests.txt')
         with open(requests, 'w', encoding='utf-8') as f:
             f.write(f'TARGET t {batch} {mode}'.rstrip() + '\n' + '\n'.join(paths) + '\n')
@@ -33,6 +35,14 @@ def run_groups(files, batch=8, mode=''):
         _, group, path = line.split(' ', 2)
         groups[os.path.relpath(path, tmp)] = int(group)
     return groups
+
+
+def run_units(files, batch=8):
+    """As run_groups, but {group: [names in the order its unit includes them]}."""
+    units = {}
+    for name, group in run_groups(files, batch).items():  # printed in the units' order
+        units.setdefault(group, []).append(name)
+    return units
 
 
 class UnityGroupRules(unittest.TestCase):
@@ -56,15 +66,70 @@ class UnityGroupRules(unittest.TestCase):
     def test_using_lines_reach_only_files_that_have_them(self):
         plain = 'int plain();\n'
         using = 'using namespace widgets;\n'
-        # A file after one with the directive would see it: not grouped.
-        g = run_groups([('a.cpp', using), ('b.cpp', plain)])
-        self.assertNotEqual(g['a.cpp'], g['b.cpp'])
+        both = using + 'using namespace gadgets;\n'
+        # A file without the directive may share a unit only ahead of the file that has it.
+        self.assertEqual(run_units([('a.cpp', using), ('b.cpp', plain)]), {0: ['b.cpp', 'a.cpp']})
         # Before it, or with the same line itself, it is unaffected.
-        g = run_groups([('a.cpp', plain), ('b.cpp', using), ('c.cpp', using + 'int c();\n')])
-        self.assertEqual(len(set(g.values())), 1)
-        # A later file with other lines would see the earlier file's.
+        files = [('a.cpp', plain), ('b.cpp', using), ('c.cpp', using + 'int c();\n')]
+        self.assertEqual(run_units(files), {0: ['a.cpp', 'b.cpp', 'c.cpp']})
+        # Nested sets go from the smallest to the largest, whatever the source order.
+        self.assertEqual(run_units([('a.cpp', both), ('b.cpp', using), ('c.cpp', plain)]),
+                         {0: ['c.cpp', 'b.cpp', 'a.cpp']})
+        # Two files with other lines each would see the other's, in either order.
         g = run_groups([('a.cpp', using), ('b.cpp', 'using namespace gadgets;\n')])
         self.assertNotEqual(g['a.cpp'], g['b.cpp'])
+        gadgets = 'using namespace gadgets;\n'
+        g = run_groups([('a.cpp', plain), ('b.cpp', using), ('c.cpp', gadgets)])
+        self.assertNotEqual(g['b.cpp'], g['c.cpp'])
+        # In every unit, each file has every line of the files before it.
+        files = [('a.cpp', both), ('b.cpp', plain), ('c.cpp', using), ('d.cpp', gadgets),
+                 ('e.cpp', plain + 'int e();\n'), ('f.cpp', both + 'int f();\n')]
+        text = dict(files)
+        for unit in run_units(files).values():
+            for before, after in zip(unit, unit[1:]):
+                lines = lambda name: {l for l in text[name].split('\n') if l.startswith('using')}
+                self.assertLessEqual(lines(before), lines(after), unit)
+
+    def test_a_function_defined_for_its_header(self):
+        header = [('thing.h', 'int zyr_thing(int v);\nint zyr_other(int v);\n')]
+        defines = '#include "thing.h"\nint zyr_thing(int v) { return v; }\n'
+        # The file that gives the header's function its body and a file that calls it through
+        # the header share a unit.
+        calls = '#include "thing.h"\nint b() { return zyr_thing(1); }\n'
+        g = run_groups([('a.cpp', defines), ('b.cpp', calls)], headers=header)
+        self.assertEqual(g['a.cpp'], g['b.cpp'])
+        # A file's own name like one the header declares stays apart from the files that include
+        # it, before or after them; so does a second definition.
+        own = 'static int zyr_other(long v) { return 1; }\n'
+        for files in ([('a.cpp', defines), ('c.cpp', own)], [('c.cpp', own), ('a.cpp', defines)],
+                      [('a.cpp', defines), ('d.cpp', defines)]):
+            with self.subTest([name for name, _ in files]):
+                g = run_groups(files, headers=header)
+                self.assertNotEqual(g[files[0][0]], g[files[1][0]])
+
+    def test_one_name_defined_by_two_headers(self):
+        headers = [('one.h', 'inline int coins(int v) { return v; }\nint shared(int v);\n'),
+                   ('two.h', 'inline int coins(int v) { return 2 * v; }\nint shared(int v);\n'),
+                   ('fwd.h', 'class Book;\n'), ('book.h', 'class Book {\n  int n;\n};\n')]
+        g = run_groups([('a.cpp', '#include "one.h"\n'), ('b.cpp', '#include "two.h"\n'),
+                        ('c.cpp', '#include "one.h"\nint c();\n')], headers=headers)
+        self.assertNotEqual(g['a.cpp'], g['b.cpp'])
+        self.assertEqual(g['a.cpp'], g['c.cpp'])
+        # A name only declared again elsewhere (a function's declaration, a class declared
+        # ahead of its definition) is one entity.
+        g = run_groups([('a.cpp', '#include "fwd.h"\n'), ('b.cpp', '#include "book.h"\n')],
+                       headers=headers)
+        self.assertEqual(g['a.cpp'], g['b.cpp'])
+
+    def test_shadowed_names_keep_files_apart_unless_the_target_has_no_shadow_warning(self):
+        files = [('a.cpp', 'namespace {\nconstexpr int R = 4091;\n}\nint a() { return R; }\n'),
+                 ('b.cpp', 'int b(int R) { return R; }\n'),
+                 ('c.cpp', 'int c(int r) { return r; }\n')]
+        g = run_groups(files)
+        self.assertNotEqual(g['a.cpp'], g['b.cpp'])
+        self.assertEqual(g['a.cpp'], g['c.cpp'])
+        g = run_groups(files, mode='no-shadow')
+        self.assertEqual(len(set(g.values())), 1)
 
     def test_alone_marker_and_batch(self):
         g = run_groups([('a.cpp', '// unity: alone\nint a();\n'), ('b.cpp', 'int b();\n'),

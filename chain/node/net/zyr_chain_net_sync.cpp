@@ -1098,19 +1098,16 @@ int zyr_chain_net_chain_load(zyr_chain_net_t *net, zyr_chain_t *chain)
 {
     if (!net || !chain)
         return -2;
-    const bool l_was_loading = zyr_chain_net_srv_stake_loading_set(true);
-    int rc;
     // A chain that loads by its own callback hands its blocks on once it has them all.
     if (chain->cb.callback_load) {
-        rc = zyr_chain_load_all(chain);
+        const int rc = zyr_chain_load_all(chain);
         zyr_chain_net_chain_to_ledger(net, chain);
-    } else {
-        zyr_chain_t *l_was = s_fed_at_load;
-        s_fed_at_load = chain;
-        rc = zyr_chain_load_all(chain);
-        s_fed_at_load = l_was;
+        return rc;
     }
-    (void)zyr_chain_net_srv_stake_loading_set(l_was_loading);
+    zyr_chain_t *l_was = s_fed_at_load;
+    s_fed_at_load = chain;
+    const int rc = zyr_chain_load_all(chain);
+    s_fed_at_load = l_was;
     return rc;
 }
 

@@ -78,10 +78,10 @@ struct stake_net {
     // Keys revoked by decree, with the chain time from which the revocation holds: a block made
     // before it was signed by a validator of its time.
     std::unordered_map<key32, uint64_t, key32_hash> revoked;
-    // Keys a decree revoked while the chains load before any approval of theirs was read (the
-    // approval is in a chain loaded later), with the revocation's time: an approval of a time
-    // before it is one the revocation already ended.
-    std::unordered_map<key32, uint64_t, key32_hash> revoked_ahead;
+    // Keys a decree revoked in a block, with the block's time, whether delegated then or not: an
+    // approval read later from a block older than that (one of a chain loaded or synchronised
+    // after the decree chain, or taken again by a fork switch) is one the revocation ended.
+    std::unordered_map<key32, uint64_t, key32_hash> revoked_in_block;
 };
 
 std::mutex s_lock;
@@ -265,13 +265,11 @@ void s_stake_net_clear(stake_net *srv)
     srv->by_tx.clear();
     srv->cache.clear();
     srv->revoked.clear();
-    srv->revoked_ahead.clear();
+    srv->revoked_in_block.clear();
 }
 
 // The time of the block whose datums this thread applies (0: none).
 thread_local uint64_t s_apply_time = 0;
-// True while this thread hands a chain's stored blocks to the ledger as the network loads.
-thread_local bool s_loading = false;
 
 } // namespace
 
@@ -352,17 +350,15 @@ void zyr_chain_net_srv_stake_key_delegate(zyr_chain_net_t *net, const zyr_chain_
         return;
     }
     const key32 l_key = s_key(signing_addr->hash);
-    if (auto l_ahead = l_srv->revoked_ahead.find(l_key); l_ahead != l_srv->revoked_ahead.end()) {
-        // A chain loaded earlier revoked the key after this approval: it stays revoked, and
+    if (auto l_rev = l_srv->revoked_in_block.find(l_key);
+        l_rev != l_srv->revoked_in_block.end() && s_apply_time && s_apply_time < l_rev->second) {
+        // A block already read revoked the key after this approval: it stays revoked, and
         // signed as a validator until then.
-        if (s_loading && s_apply_time && s_apply_time < l_ahead->second) {
-            uint64_t &l_slot = l_srv->revoked[l_key];
-            l_slot = std::max(l_slot, l_ahead->second);
-            log_it(ZYR_LOG_NOTICE, "Key with fingerprint %s not added: a decree revoked it after this approval",
-                   s_fingerprint(signing_addr->hash).c_str());
-            return;
-        }
-        l_srv->revoked_ahead.erase(l_ahead);
+        uint64_t &l_slot = l_srv->revoked[l_key];
+        l_slot = std::max(l_slot, l_rev->second);
+        log_it(ZYR_LOG_NOTICE, "Key with fingerprint %s not added: a decree revoked it after this approval",
+               s_fingerprint(signing_addr->hash).c_str());
+        return;
     }
     zyr_chain_net_srv_stake_item_t *l_item = nullptr;
     auto l_found = l_srv->by_key.find(l_key);
@@ -471,13 +467,6 @@ uint64_t zyr_chain_net_srv_stake_apply_time_set(uint64_t ts)
     return l_was;
 }
 
-bool zyr_chain_net_srv_stake_loading_set(bool loading)
-{
-    const bool l_was = s_loading;
-    s_loading = loading;
-    return l_was;
-}
-
 void zyr_chain_net_srv_stake_key_revoke(const zyr_chain_addr_t *signing_addr)
 {
     if (!signing_addr) {
@@ -491,9 +480,9 @@ void zyr_chain_net_srv_stake_key_revoke(const zyr_chain_addr_t *signing_addr)
             const uint64_t l_at = s_apply_time ? s_apply_time : (uint64_t)zyr_clock_wall_s();
             uint64_t &l_slot = l_srv->revoked[s_key(signing_addr->hash)];
             l_slot = std::max(l_slot, l_at);
-        } else if (l_srv && s_loading && s_apply_time) {
-            // Its approval may come with a chain loaded after this one.
-            uint64_t &l_slot = l_srv->revoked_ahead[s_key(signing_addr->hash)];
+        }
+        if (l_srv && s_apply_time) {  // its approval may be read after it
+            uint64_t &l_slot = l_srv->revoked_in_block[s_key(signing_addr->hash)];
             l_slot = std::max(l_slot, s_apply_time);
         }
     }

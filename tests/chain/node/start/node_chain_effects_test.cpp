@@ -409,7 +409,8 @@ TEST_F(NodeChainEffects, StoredBlocksAreJudgedByTheValidatorsInForceWhereTheySta
 
 // Who is a validator after a restart is who was one before it, whichever chain holds the
 // approval and the revocation: a key the TESSAL chain's own block approved and the decree chain
-// (loaded first) revoked later stays revoked, its blocks before the revocation still count; a
+// (loaded and synchronised first) revoked later stays revoked, at the load as from a peer, its
+// blocks before the revocation still counting at the load; a
 // block never makes its own signer a validator, neither from the cells nor from a peer, and a
 // peer's block by a revoked key is refused whatever time it claims.
 TEST_F(NodeChainEffects, TheValidatorsAfterALoadAreThoseInForceBeforeIt)
@@ -472,10 +473,11 @@ TEST_F(NodeChainEffects, TheValidatorsAfterALoadAreThoseInForceBeforeIt)
         zyr_chain_node_stop();
     }
 
-    // From a peer, over a chain of one block and a decree chain that revoked the second key: a
-    // block that approves its own signer, and a block by the revoked key that claims a time
-    // before the revocation, are both refused.
-    zero.back() = signed_block(&zero[1], c_revoked, revoke(1), {});
+    // From a peer, over a chain of one block and a decree chain that revoked the third key, then
+    // the second: a block that approves its own signer, and a block by the revoked key that
+    // claims a time before the revocation, are both refused; a block that carries the third
+    // key's approval, older than its revocation, is taken and leaves it revoked.
+    zero.push_back(signed_block(&zero.back(), c_revoked + 1, revoke(1), {}));
     std::vector<std::vector<uint8_t>> tsl{signed_block(nullptr, c_t0 + 10, {}, {keys[0]})};
     zyr_chain_net_t *n = nullptr;
     zyr_chain_t *chain = start_with_tessal(zero, tsl, &n);
@@ -497,11 +499,14 @@ TEST_F(NodeChainEffects, TheValidatorsAfterALoadAreThoseInForceBeforeIt)
         EXPECT_EQ(chain->cb.callback_count_atom(chain), 1u);
         EXPECT_EQ(zyr_chain_net_srv_stake_key_delegated(&signing[2]), 0);
     }
+    EXPECT_EQ(offer(chain, signed_block(&tsl[0], c_t0 + 11, approve(2, 2), {keys[0]})), ATOM_ACCEPT);
+    EXPECT_EQ(chain->cb.callback_count_atom(chain), 2u);
+    EXPECT_EQ(zyr_chain_net_srv_stake_key_delegated(&signing[2]), 0);
     zyr_chain_node_stop();
 
     // As it happens: the TESSAL chain approves the third key, which signs; the revocation comes
     // later with the decree chain; the node is stopped and started again over its folder.
-    zero.pop_back();
+    zero.resize(2);
     tsl.push_back(signed_block(&tsl[0], c_t0 + 11, approve(2, 2), {keys[0]}));
     tsl.push_back(signed_block(&tsl[1], c_t0 + 12, {}, {keys[2]}));
     chain = start_with_tessal(zero, tsl, &n);

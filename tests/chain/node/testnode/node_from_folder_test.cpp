@@ -1,13 +1,15 @@
 // Five nodes an operator starts from their folders alone: four validators of one TESSAL chain
 // and a full node. Their node files say "auto_online", their network files name each other as
 // peers, their chain files name the signing certificate and the validators (by the authority
-// list, or by stake delegations that the network's root approved in the chain before), and no
-// control op starts a network, a session or a round. Each validator's operator places its stake
+// list, or by stake delegations that the network's root approved: three in the decree chain
+// before, validator a's by a decree and its anchor that the TESSAL chain's own blocks carry
+// once the other three make blocks), and no control op starts a network, a session or a round. Each validator's operator places its stake
 // order with the node's own command; from then on the validators make blocks by themselves,
 // every node takes them, and the transfers placed on one node are carried everywhere. Each
 // validator killed with SIGKILL (the other three carry a transfer meanwhile) and started again
-// over its folder keeps its chain, its ledger, its decrees, its stake order and its session,
-// takes the block it missed, and signs the next blocks.
+// over its folder keeps its chain, its ledger, its decrees, its stake order and its session
+// (validator a's blocks signed after its delegation in the TESSAL chain load with it), takes
+// the block it missed, and signs the next blocks.
 #include <gtest/gtest.h>
 
 #include <signal.h>
@@ -81,13 +83,16 @@ protected:
             zyr_cert_t *root = zyr_cert_generate_mem_with_seed(c_root_name, ZYR_ENC_KEY_TYPE_SIG_DILITHIUM, c_root_seed,
                                                                sizeof(c_root_seed) - 1);
             ASSERT_NE(root, nullptr);
+            // Validator a's approval is carried by the TESSAL chain itself, the others' by "zero".
             for (size_t i = 0; i < c_validators; i++) {
                 zyr_hash_fast_t stake_tx = {};
                 stake_tx.raw[0] = (uint8_t)(i + 1);
                 stake_tx.raw[31] = 0x5E;
-                for (auto &d : decree_test::stake_approve_datums(stake_tx, node_test::u(10000000000000000000ULL),
-                                                                 m_signing[i], m_nodes.addr(i), root, 1, c_dunmoor))
-                    zero.datums.push_back(std::move(d));
+                auto datums = decree_test::stake_approve_datums(stake_tx, node_test::u(10000000000000000000ULL),
+                                                                m_signing[i], m_nodes.addr(i), root, i ? 1 : 2,
+                                                                c_dunmoor);
+                for (auto &d : datums)
+                    (i ? zero.datums : m_self_approval).push_back(std::move(d));
             }
             zyr_cert_delete(root);
         }
@@ -124,8 +129,9 @@ protected:
             write_cell(dir, "zero", 1, blocks, "cells/zero");
             ASSERT_FALSE(HasFatalFailure());
             std::ofstream main(dir + "/network/Dunmoor/main.cfg");
-            main << "[chain]\nid=2\nname=main\nload_priority=2\nconsensus=tessal\ndatum_types=[transaction]\n"
-                    "default_datum_types=[transaction]\nmempool_auto_types=[transaction]\n[files]\nstorage_dir="
+            const char *kinds = pos ? "[transaction,decree,anchor]" : "[transaction]";
+            main << "[chain]\nid=2\nname=main\nload_priority=2\nconsensus=tessal\ndatum_types=" << kinds
+                 << "\ndefault_datum_types=[transaction]\nmempool_auto_types=" << kinds << "\n[files]\nstorage_dir="
                  << dir << "/cells/main\n[tessal]\nmin_validators_count=3\nnew_round_delay=1\n"
                             "round_start_sync_timeout=2\nround_attempts_max=3\nround_attempt_timeout=2\ndebug=true\n";
             if (pos)
@@ -170,9 +176,11 @@ protected:
         ASSERT_EQ(r.num("rc"), 0) << r.text();
     }
     // Transfer t of the seed (datum 3 + t) placed in node i's mempool of chain "main".
-    void place_transfer(size_t i, size_t t)
+    void place_transfer(size_t i, size_t t) { place_datum(i, m_seed.datums[3 + t]); }
+    // A datum (kind and bytes) placed in node i's mempool of chain "main".
+    void place_datum(size_t i, const std::pair<uint16_t, std::vector<uint8_t>> &datum)
     {
-        const auto &[kind, payload] = m_seed.datums[3 + t];
+        const auto &[kind, payload] = datum;
         ZyrTestNodeReply r = m_nodes.command(
             i, "{\"op\":\"mempool_add_datum\"," + c_net + ",\"chain\":\"main\",\"kind\":" + std::to_string(kind) +
                    ",\"payload\":\"" + hex(payload.data(), payload.size()) + "\"}");
@@ -245,23 +253,44 @@ protected:
             EXPECT_NE(m_nodes.command(i, "{\"op\":\"net_info\"," + c_net + "}").str("state"), "OFFLINE");
             EXPECT_EQ(atoms(i, "zero"), (int64_t)m_zero_blocks);
         }
-        // Before its order, a validator waits (its network holds no order of its key yet); the
-        // full node never validates (it has no signing certificate) and runs no rounds.
+        // Before its order, a validator waits (its network holds no order of its key yet; with
+        // PoS, validator a is not delegated yet either); the full node never validates (it has
+        // no signing certificate) and runs no rounds.
         for (size_t v = 0; v < c_validators; v++) {
             ZyrTestNodeReply r = info(v);
-            EXPECT_EQ(r.num("created"), -4) << r.text();
+            EXPECT_EQ(r.num("created"), pos && !v ? -6 : -4) << r.text();
             EXPECT_TRUE(r.flag("waiting")) << r.text();
         }
         ZyrTestNodeReply full = info(c_full);
         EXPECT_EQ(full.num("created"), -3) << full.text();
         EXPECT_FALSE(full.flag("timer_running")) << full.text();
-        for (size_t v = 0; v < c_validators; v++)
+        auto validating = [&](size_t v) {
+            return m_nodes.waitFor(v, "{\"op\":\"tessal_info\"," + c_net + ",\"chain\":\"main\"}",
+                                   [](const ZyrTestNodeReply &r) { return r.num("created") == 0 && r.flag("timer_running"); },
+                                   10000);
+        };
+        for (size_t v = pos ? 1 : 0; v < c_validators; v++)
             place_order(v);
         ASSERT_FALSE(HasFatalFailure());
-        for (size_t v = 0; v < c_validators; v++)
-            ASSERT_TRUE(m_nodes.waitFor(v, "{\"op\":\"tessal_info\"," + c_net + ",\"chain\":\"main\"}",
-                                        [](const ZyrTestNodeReply &r) { return r.num("created") == 0 && r.flag("timer_running"); },
-                                        10000));
+        for (size_t v = pos ? 1 : 0; v < c_validators; v++)
+            ASSERT_TRUE(validating(v)) << "validator " << c_names[v];
+        if (pos) {
+            // Validator a's approval goes into a block of the other three: the decree, and once
+            // a block carries it, its anchor. Then a is delegated and waits for its order.
+            const int64_t before = atoms(c_full);
+            place_datum(c_full, m_self_approval[0]);
+            ASSERT_FALSE(HasFatalFailure());
+            ASSERT_TRUE(m_nodes.waitFor(c_full, "{\"op\":\"chain_info\"," + c_net + ",\"chain\":\"main\"}",
+                                        [&](const ZyrTestNodeReply &r) { return r.num("atoms") > before; }, 60000));
+            place_datum(c_full, m_self_approval[1]);
+            ASSERT_FALSE(HasFatalFailure());
+            ASSERT_TRUE(m_nodes.waitFor(0, "{\"op\":\"tessal_info\"," + c_net + ",\"chain\":\"main\"}",
+                                        [](const ZyrTestNodeReply &r) { return r.num("created") == -4; }, 60000))
+                << info(0).text();
+            place_order(0);
+            ASSERT_FALSE(HasFatalFailure());
+            ASSERT_TRUE(validating(0));
+        }
         // Each validator answers the readiness ask: signed with its key, its order found, online
         // by its configuration.
         for (size_t v = 0; v < c_validators; v++)
@@ -338,6 +367,7 @@ protected:
     size_t m_zero_blocks = 0;
     zyr_hash_fast_t m_signers[c_validators] = {};
     zyr_chain_addr_t m_signing[c_validators] = {};
+    std::vector<std::pair<uint16_t, std::vector<uint8_t>>> m_self_approval;  // validator a's, for "main"
 };
 
 TEST_F(NodeFromFolder, PoaValidatorsStartFromTheirFoldersAndComeBackWithTheirChains) { run(false); }

@@ -525,6 +525,20 @@ TEST_F(NodeChainEffects, TheValidatorsAfterALoadAreThoseInForceBeforeIt)
     ASSERT_NE(chain, nullptr);
     EXPECT_EQ(chain->cb.callback_count_atom(chain), 3u);
     EXPECT_EQ(zyr_chain_net_srv_stake_key_delegated(&signing[2]), 0);
+
+    // A fork switch away from the approval's block and back to it again: the key stays revoked.
+    std::vector<std::vector<uint8_t>> fork{tsl[0]}, back{tsl[2]};
+    for (uint64_t t = c_t0 + 13; t < c_t0 + 16; t++) {
+        fork.push_back(signed_block(&fork.back(), t, {}, {keys[0]}));
+        EXPECT_NE(offer(chain, fork.back()), ATOM_REJECT);
+    }
+    ASSERT_EQ(chain->cb.callback_count_atom(chain), 4u);
+    for (uint64_t t = c_t0 + 16; t < c_t0 + 18; t++) {
+        back.push_back(signed_block(&back.back(), t, {}, {keys[0]}));
+        EXPECT_NE(offer(chain, back.back()), ATOM_REJECT);
+    }
+    ASSERT_EQ(chain->cb.callback_count_atom(chain), 5u);
+    EXPECT_EQ(zyr_chain_net_srv_stake_key_delegated(&signing[2]), 0);
 }
 
 }  // namespace

@@ -78,6 +78,10 @@ struct stake_net {
     // Keys revoked by decree, with the chain time from which the revocation holds: a block made
     // before it was signed by a validator of its time.
     std::unordered_map<key32, uint64_t, key32_hash> revoked;
+    // Keys a decree revoked in a block, with the block's time, whether delegated then or not: an
+    // approval read later from a block older than that (one of a chain loaded or synchronised
+    // after the decree chain, or taken again by a fork switch) is one the revocation ended.
+    std::unordered_map<key32, uint64_t, key32_hash> revoked_in_block;
 };
 
 std::mutex s_lock;
@@ -261,6 +265,7 @@ void s_stake_net_clear(stake_net *srv)
     srv->by_tx.clear();
     srv->cache.clear();
     srv->revoked.clear();
+    srv->revoked_in_block.clear();
 }
 
 // The time of the block whose datums this thread applies (0: none).
@@ -345,6 +350,16 @@ void zyr_chain_net_srv_stake_key_delegate(zyr_chain_net_t *net, const zyr_chain_
         return;
     }
     const key32 l_key = s_key(signing_addr->hash);
+    if (auto l_rev = l_srv->revoked_in_block.find(l_key);
+        l_rev != l_srv->revoked_in_block.end() && s_apply_time && s_apply_time < l_rev->second) {
+        // A block already read revoked the key after this approval: it stays revoked, and
+        // signed as a validator until then.
+        uint64_t &l_slot = l_srv->revoked[l_key];
+        l_slot = std::max(l_slot, l_rev->second);
+        log_it(ZYR_LOG_NOTICE, "Key with fingerprint %s not added: a decree revoked it after this approval",
+               s_fingerprint(signing_addr->hash).c_str());
+        return;
+    }
     zyr_chain_net_srv_stake_item_t *l_item = nullptr;
     auto l_found = l_srv->by_key.find(l_key);
     bool l_new = l_found == l_srv->by_key.end();
@@ -465,6 +480,10 @@ void zyr_chain_net_srv_stake_key_revoke(const zyr_chain_addr_t *signing_addr)
             const uint64_t l_at = s_apply_time ? s_apply_time : (uint64_t)zyr_clock_wall_s();
             uint64_t &l_slot = l_srv->revoked[s_key(signing_addr->hash)];
             l_slot = std::max(l_slot, l_at);
+        }
+        if (l_srv && s_apply_time) {  // its approval may be read after it
+            uint64_t &l_slot = l_srv->revoked_in_block[s_key(signing_addr->hash)];
+            l_slot = std::max(l_slot, s_apply_time);
         }
     }
     zyr_chain_net_srv_stake_key_invalidate(signing_addr);

@@ -84,7 +84,9 @@ void zyr_chain_net_srv_stake_key_invalidate(const zyr_chain_addr_t *signing_addr
  * the value before. */
 uint64_t zyr_chain_net_srv_stake_apply_time_set(uint64_t ts);
 /* A decree's revocation: the key is invalidated, and remembered as a validator's until the time
- * of the block that enacts it (see above; the later of two revocations). */
+ * of the block that enacts it (see above; the later of two revocations). Enacted by a block, it
+ * also holds against an approval read after it from an older block (the key not delegated then
+ * stays revoked): the chains load and synchronise one after the other. */
 void zyr_chain_net_srv_stake_key_revoke(const zyr_chain_addr_t *signing_addr);
 /* True when the key's revocation holds from ts or later: a block of time ts that it signed was
  * signed while it was delegated (the chain's load judges its stored blocks so). */

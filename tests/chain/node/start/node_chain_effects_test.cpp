@@ -27,6 +27,46 @@ using decree_test::bytes;
 
 constexpr uint64_t c_t0 = 1750000000, c_unlock = c_t0 + 1000;
 
+// A block after prev (none: the first) made at the time, holding the datums, signed by the keys.
+std::vector<uint8_t> signed_block(const std::vector<uint8_t> *prev, uint64_t time,
+                                  const std::vector<std::pair<uint16_t, bytes>> &datums,
+                                  const std::vector<zyr_cert_t *> &signers)
+{
+    zyr_hash_fast_t prev_hash = {};
+    if (prev)
+        zyr_hash_fast(prev->data(), prev->size(), &prev_hash);
+    size_t size = 0;
+    zyr_chain_block_t *b = zyr_chain_block_new(prev ? &prev_hash : nullptr, &size);
+    b->hdr.ts_created = time;
+    for (const auto &[kind, payload] : datums) {
+        zyr_chain_datum_t *d = zyr_chain_datum_create(kind, payload.data(), payload.size());
+        size = zyr_chain_block_datum_add(&b, size, d, zyr_chain_datum_size(d));
+        free(d);
+    }
+    const size_t image = size;
+    for (zyr_cert_t *c : signers) {
+        zyr_sign_t *sig = zyr_sign_create(c->enc_key, b, image);
+        size = zyr_chain_block_sign_add(&b, size, sig);
+        free(sig);
+    }
+    std::vector<uint8_t> out((uint8_t *)b, (uint8_t *)b + size);
+    free(b);
+    return out;
+}
+
+// A block offered to the chain as the synchronisation takes a peer's: added as a new atom, and
+// once accepted handed to the network as an added one. The verdict.
+zyr_chain_atom_verdict_t offer(zyr_chain_t *chain, std::vector<uint8_t> block)
+{
+    zyr_hash_fast_t hash;
+    zyr_hash_fast(block.data(), block.size(), &hash);
+    const zyr_chain_atom_verdict_t v = chain->cb.callback_atom_add(chain, block.data(), block.size(), &hash, true);
+    if (v == ATOM_ACCEPT)
+        if (auto *added = zyr_chain_net_hooks_get()->atom_added)
+            added(chain, block.data(), block.size(), &hash);
+    return v;
+}
+
 class NodeChainEffects : public gdb_test::GdbFixture {
 protected:
     void SetUp() override
@@ -99,6 +139,27 @@ protected:
         EXPECT_EQ(zyr_config_init(folder.path.c_str()), 0);
         EXPECT_EQ(zyr_chain_node_start(), 0);
         return zyr_chain_net_by_name("Dunmoor");
+    }
+    // Starts the node over a decree chain "zero" (id 1, no consensus) and a PoS TESSAL chain
+    // "tsl" (id 2, loaded after it, taking decrees and anchors too) holding the blocks given;
+    // the TESSAL chain, its network in *net.
+    zyr_chain_t *start_with_tessal(const std::vector<std::vector<uint8_t>> &zero,
+                                   const std::vector<std::vector<uint8_t>> &tsl, zyr_chain_net_t **net)
+    {
+        std::filesystem::remove_all(folder.path + "/cells");
+        std::filesystem::remove(folder.path + "/network/Dunmoor/main.cfg");
+        write_cell(folder.path, "zero", 1, zero, "cells/zero");
+        write_cell(folder.path, "tsl", 2, tsl, "cells/tsl");
+        write_authority_chain("zero", 1, "cells/zero", zero[0]);
+        std::ofstream(folder.path + "/network/Dunmoor/tsl.cfg")
+            << "[chain]\nid=2\nname=tsl\nload_priority=2\nconsensus=tessal\ndatum_types=[transaction,decree,anchor]\n"
+               "default_datum_types=[transaction]\n[files]\nstorage_dir="
+            << folder.path << "/cells/tsl\n[blocks]\nstatic_genesis_block=" << genesis_text(tsl[0])
+            << "\n[tessal]\npoa_mode=false\nmin_validators_count=1\n";
+        EXPECT_EQ(zyr_config_init(folder.path.c_str()), 0);
+        EXPECT_EQ(zyr_chain_node_start(), 0);
+        *net = zyr_chain_net_by_name("Dunmoor");
+        return *net ? zyr_chain_net_get_chain_by_name(*net, "tsl") : nullptr;
     }
     uint64_t balance(zyr_chain_net_t *n, const zyr_chain_addr_t &a)
     {
@@ -281,30 +342,7 @@ TEST_F(NodeChainEffects, StoredBlocksAreJudgedByTheValidatorsInForceWhereTheySta
         return decree_test::stake_approve_datums(decree_test::hash_of("stake", v), node_test::u(1000), signing[v],
                                                  nodes[v], owner, chain_id, c_dunmoor);
     };
-    // A block after prev (none: the first) made at the time, holding the datums, signed by the keys.
-    auto block = [](const std::vector<uint8_t> *prev, uint64_t time, const std::vector<std::pair<uint16_t, bytes>> &datums,
-                    const std::vector<zyr_cert_t *> &signers) {
-        zyr_hash_fast_t prev_hash = {};
-        if (prev)
-            zyr_hash_fast(prev->data(), prev->size(), &prev_hash);
-        size_t size = 0;
-        zyr_chain_block_t *b = zyr_chain_block_new(prev ? &prev_hash : nullptr, &size);
-        b->hdr.ts_created = time;
-        for (const auto &[kind, payload] : datums) {
-            zyr_chain_datum_t *d = zyr_chain_datum_create(kind, payload.data(), payload.size());
-            size = zyr_chain_block_datum_add(&b, size, d, zyr_chain_datum_size(d));
-            free(d);
-        }
-        const size_t image = size;
-        for (zyr_cert_t *c : signers) {
-            zyr_sign_t *sig = zyr_sign_create(c->enc_key, b, image);
-            size = zyr_chain_block_sign_add(&b, size, sig);
-            free(sig);
-        }
-        std::vector<uint8_t> out((uint8_t *)b, (uint8_t *)b + size);
-        free(b);
-        return out;
-    };
+    const auto block = signed_block;
     // The decree chain: both keys approved, then (at c_revoked) the second one's revocation.
     std::vector<std::vector<uint8_t>> zero;
     for (size_t v = 0; v < 2; v++) {
@@ -352,21 +390,8 @@ TEST_F(NodeChainEffects, StoredBlocksAreJudgedByTheValidatorsInForceWhereTheySta
             tsl.push_back(block(tsl.empty() ? nullptr : &tsl.back(), st.time, datums, signers));
         }
         const std::vector<std::vector<uint8_t>> &zero_blocks = c.revoked ? zero_revoked : zero;
-        std::filesystem::remove_all(folder.path + "/cells");
-        std::filesystem::remove(folder.path + "/network/Dunmoor/main.cfg");
-        write_cell(folder.path, "zero", 1, zero_blocks, "cells/zero");
-        write_cell(folder.path, "tsl", 2, tsl, "cells/tsl");
-        write_authority_chain("zero", 1, "cells/zero", zero_blocks[0]);
-        std::ofstream(folder.path + "/network/Dunmoor/tsl.cfg")
-            << "[chain]\nid=2\nname=tsl\nload_priority=2\nconsensus=tessal\ndatum_types=[transaction,decree,anchor]\n"
-               "default_datum_types=[transaction]\n[files]\nstorage_dir="
-            << folder.path << "/cells/tsl\n[blocks]\nstatic_genesis_block=" << genesis_text(tsl[0])
-            << "\n[tessal]\npoa_mode=false\nmin_validators_count=1\n";
-        ASSERT_EQ(zyr_config_init(folder.path.c_str()), 0);
-        ASSERT_EQ(zyr_chain_node_start(), 0);
-        zyr_chain_net_t *n = zyr_chain_net_by_name("Dunmoor");
-        ASSERT_NE(n, nullptr);
-        zyr_chain_t *chain = zyr_chain_net_get_chain_by_name(n, "tsl");
+        zyr_chain_net_t *n = nullptr;
+        zyr_chain_t *chain = start_with_tessal(zero_blocks, tsl, &n);
         ASSERT_NE(chain, nullptr);
         // The start's load, then a purge's reload of the same cells, judge alike.
         for (int pass = 0; pass < 2; pass++) {
@@ -380,6 +405,140 @@ TEST_F(NodeChainEffects, StoredBlocksAreJudgedByTheValidatorsInForceWhereTheySta
         }
         zyr_chain_node_stop();
     }
+}
+
+// Who is a validator after a restart is who was one before it, whichever chain holds the
+// approval and the revocation: a key the TESSAL chain's own block approved and the decree chain
+// (loaded and synchronised first) revoked later stays revoked, at the load as from a peer, its
+// blocks before the revocation still counting at the load; a
+// block never makes its own signer a validator, neither from the cells nor from a peer, and a
+// peer's block by a revoked key is refused whatever time it claims.
+TEST_F(NodeChainEffects, TheValidatorsAfterALoadAreThoseInForceBeforeIt)
+{
+    decree_test::certs keys({"dunmoor-validator-1", "dunmoor-validator-2", "dunmoor-validator-3"});
+    zyr_chain_addr_t signing[3];
+    for (size_t i = 0; i < 3; i++)
+        ASSERT_EQ(zyr_chain_addr_fill_from_key(&signing[i], keys[i]->enc_key, c_dunmoor), 0);
+    const uint64_t nodes[3] = {0x1111, 0x2222, 0x3333};
+    constexpr uint64_t c_revoked = c_t0 + 100;
+    // Key v's approval in the chain of the id given.
+    auto approve = [&](size_t v, uint64_t chain_id) {
+        return decree_test::stake_approve_datums(decree_test::hash_of("stake", v), node_test::u(1000), signing[v],
+                                                 nodes[v], owner, chain_id, c_dunmoor);
+    };
+    auto revoke = [&](size_t v) {
+        const bytes data = decree_test::tsd(ZYR_CHAIN_DATUM_DECREE_TSD_TYPE_STAKE_SIGNING_ADDR, &signing[v], sizeof signing[v]);
+        return decree_test::decree_datums(ZYR_CHAIN_DATUM_DECREE_COMMON_SUBTYPE_STAKE_INVALIDATE, data, owner, 1,
+                                          c_dunmoor);
+    };
+    // The decree chain: the first two keys approved, then (at c_revoked) the third key's revocation.
+    std::vector<std::vector<uint8_t>> zero;
+    for (size_t v = 0; v < 2; v++)
+        zero.push_back(signed_block(zero.empty() ? nullptr : &zero.back(), c_t0 + v, approve(v, 1), {}));
+    zero.push_back(signed_block(&zero.back(), c_revoked, revoke(2), {}));
+
+    struct step {
+        uint64_t time;
+        bool approves_third;  // carries the third key's approval
+        size_t signer;
+    };
+    const struct {
+        const char *what;
+        std::vector<step> steps;  // the TESSAL chain's blocks
+        size_t loaded;            // how many of them the load keeps
+    } cases[] = {
+        {"approved by the TESSAL chain, revoked later by the decree chain",
+         {{c_t0 + 10, false, 0}, {c_t0 + 11, true, 0}, {c_t0 + 12, false, 2}, {c_t0 + 50, false, 2}}, 4},
+        {"a block that approves its own signer",
+         {{c_t0 + 10, false, 0}, {c_t0 + 11, true, 2}, {c_t0 + 12, false, 0}}, 1},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<std::vector<uint8_t>> tsl;
+        for (const step &st : c.steps)
+            tsl.push_back(signed_block(tsl.empty() ? nullptr : &tsl.back(), st.time,
+                                       st.approves_third ? approve(2, 2) : std::vector<std::pair<uint16_t, bytes>>{},
+                                       {keys[st.signer]}));
+        zyr_chain_net_t *n = nullptr;
+        zyr_chain_t *chain = start_with_tessal(zero, tsl, &n);
+        ASSERT_NE(chain, nullptr);
+        for (int pass = 0; pass < 2; pass++) {
+            SCOPED_TRACE(pass ? "after a purge" : "at the start");
+            EXPECT_EQ(chain->cb.callback_count_atom(chain), c.loaded);
+            EXPECT_NE(zyr_chain_net_srv_stake_key_delegated(&signing[0]), 0);
+            EXPECT_EQ(zyr_chain_net_srv_stake_key_delegated(&signing[2]), 0);
+            if (!pass)
+                ASSERT_EQ(zyr_chain_net_purge(n), 0);
+        }
+        zyr_chain_node_stop();
+    }
+
+    // From a peer, over a chain of one block and a decree chain that revoked the third key, then
+    // the second: a block that approves its own signer, and a block by the revoked key that
+    // claims a time before the revocation, are both refused; a block that carries the third
+    // key's approval, older than its revocation, is taken and leaves it revoked.
+    zero.push_back(signed_block(&zero.back(), c_revoked + 1, revoke(1), {}));
+    std::vector<std::vector<uint8_t>> tsl{signed_block(nullptr, c_t0 + 10, {}, {keys[0]})};
+    zyr_chain_net_t *n = nullptr;
+    zyr_chain_t *chain = start_with_tessal(zero, tsl, &n);
+    ASSERT_NE(chain, nullptr);
+    ASSERT_EQ(zyr_chain_net_srv_stake_key_delegated(&signing[1]), 0);
+    ASSERT_NE(chain, nullptr);
+    const struct {
+        const char *what;
+        std::vector<uint8_t> block;
+    } offered[] = {
+        {"its own approval", signed_block(&tsl[0], c_t0 + 11, approve(2, 2), {keys[2]})},
+        {"backdated by a revoked key", signed_block(&tsl[0], c_t0 + 11, {}, {keys[1]})},
+    };
+    for (const auto &o : offered) {
+        SCOPED_TRACE(o.what);
+        const zyr_chain_atom_verdict_t v = offer(chain, o.block);
+        EXPECT_NE(v, ATOM_ACCEPT);
+        EXPECT_NE(v, ATOM_FORK);
+        EXPECT_EQ(chain->cb.callback_count_atom(chain), 1u);
+        EXPECT_EQ(zyr_chain_net_srv_stake_key_delegated(&signing[2]), 0);
+    }
+    EXPECT_EQ(offer(chain, signed_block(&tsl[0], c_t0 + 11, approve(2, 2), {keys[0]})), ATOM_ACCEPT);
+    EXPECT_EQ(chain->cb.callback_count_atom(chain), 2u);
+    EXPECT_EQ(zyr_chain_net_srv_stake_key_delegated(&signing[2]), 0);
+    zyr_chain_node_stop();
+
+    // As it happens: the TESSAL chain approves the third key, which signs; the revocation comes
+    // later with the decree chain; the node is stopped and started again over its folder.
+    zero.resize(2);
+    tsl.push_back(signed_block(&tsl[0], c_t0 + 11, approve(2, 2), {keys[0]}));
+    tsl.push_back(signed_block(&tsl[1], c_t0 + 12, {}, {keys[2]}));
+    chain = start_with_tessal(zero, tsl, &n);
+    ASSERT_NE(chain, nullptr);
+    ASSERT_NE(zyr_chain_net_srv_stake_key_delegated(&signing[2]), 0);
+    zyr_chain_t *decrees = zyr_chain_net_get_chain_by_name(n, "zero");
+    ASSERT_NE(decrees, nullptr);
+    ASSERT_EQ(offer(decrees, signed_block(&zero.back(), c_revoked, revoke(2), {})), ATOM_ACCEPT);
+    ASSERT_EQ(zyr_chain_net_srv_stake_key_delegated(&signing[2]), 0);
+    zyr_chain_node_stop();
+    ASSERT_EQ(zyr_config_init(folder.path.c_str()), 0);
+    ASSERT_EQ(zyr_chain_node_start(), 0);
+    n = zyr_chain_net_by_name("Dunmoor");
+    ASSERT_NE(n, nullptr);
+    chain = zyr_chain_net_get_chain_by_name(n, "tsl");
+    ASSERT_NE(chain, nullptr);
+    EXPECT_EQ(chain->cb.callback_count_atom(chain), 3u);
+    EXPECT_EQ(zyr_chain_net_srv_stake_key_delegated(&signing[2]), 0);
+
+    // A fork switch away from the approval's block and back to it again: the key stays revoked.
+    std::vector<std::vector<uint8_t>> fork{tsl[0]}, back{tsl[2]};
+    for (uint64_t t = c_t0 + 13; t < c_t0 + 16; t++) {
+        fork.push_back(signed_block(&fork.back(), t, {}, {keys[0]}));
+        EXPECT_NE(offer(chain, fork.back()), ATOM_REJECT);
+    }
+    ASSERT_EQ(chain->cb.callback_count_atom(chain), 4u);
+    for (uint64_t t = c_t0 + 16; t < c_t0 + 18; t++) {
+        back.push_back(signed_block(&back.back(), t, {}, {keys[0]}));
+        EXPECT_NE(offer(chain, back.back()), ATOM_REJECT);
+    }
+    ASSERT_EQ(chain->cb.callback_count_atom(chain), 5u);
+    EXPECT_EQ(zyr_chain_net_srv_stake_key_delegated(&signing[2]), 0);
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <map>
 
+#include "chain/common/zyr_chain_datum_token.h"
 #include "chain/common/zyr_chain_datum_tx_items.h"
 #include "chain/node/mempool_store/zyr_chain_mempool.h"
 #include "chain/node/consensus/zyr_chain_cs_tessal_session.h"
@@ -1155,6 +1156,31 @@ TEST_F(TessalFeeTest, MinimumFeeAndAuthoritySignedFeelessTransactions)
     EXPECT_FALSE(m_log.has(" ! Datum " + keys[3]));
     for (zyr_chain_datum_t *d : ds)
         free(d);
+}
+
+// The minimum fee is this validator's own price (its order): a transaction below it, or one
+// without a fee, waits in the mempool for a validator that takes it, so a peer's record of it is
+// kept and passed on at intake as the pass keeps it, not refused by this node's own price.
+TEST_F(TessalFeeTest, APeersTransactionBelowThisValidatorsFeeIsKeptAsThePassKeepsIt)
+{
+    tx_builder exact, short_by_one, unsigned_feeless;
+    exact.out(addr(1), 1).fee(1000);
+    short_by_one.out(addr(2), 2).fee(999);
+    unsigned_feeless.out(addr(4), 4);
+    struct row {
+        const char *name;
+        tx_builder *tx;
+    } rows[] = {{"at the fee", &exact}, {"below the fee", &short_by_one}, {"without a fee", &unsigned_feeless}};
+    for (const row &r : rows) {
+        SCOPED_TRACE(r.name);
+        zyr_chain_datum_t *d = r.tx->datum();
+        const std::string key = hex(r.tx->tx_hash());
+        int code = -99;
+        EXPECT_TRUE(zyr_chain_node_mempool_peer_record_keep(m_tessal, d, zyr_chain_datum_size(d), key.c_str(), &code));
+        EXPECT_EQ(code, 0);
+        free(d);
+    }
+    EXPECT_TRUE(s_taken().empty());
 }
 
 } // namespace

@@ -107,6 +107,7 @@ struct group_account {
 struct member_account {
     std::set<uint64_t> seqs;  // over all groups
     size_t bytes = 0;
+    size_t peak = 0;  // the most its records held at once
 };
 std::mutex s_groups_lock;
 std::map<uint64_t, held_record> s_held;
@@ -116,13 +117,15 @@ uint64_t s_record_seq = 0;
 
 // Bytes of counted records given back since the accounts were last left, for the C library's
 // heaps (zyr_global_db_memory_freed once the lock is left). A sender whose last record went
-// counts as the whole sum: its flood is over and what it took goes back at once.
+// adds the most its records held at once (at most the whole sum) to what they freed: a flood
+// that is over goes back at once, while one record replaced over and over is no trim a record.
 std::atomic<size_t> s_released{0};
 void s_memory_freed(size_t a_bytes) { s_released.fetch_add(a_bytes, std::memory_order_relaxed); }
 void s_give_back() {
     if (const size_t l_bytes = s_released.exchange(0, std::memory_order_relaxed)) zyr_global_db_memory_freed(l_bytes);
 }
 std::atomic<size_t> s_freed_sum{0};
+std::atomic<size_t> s_trims{0};  // for tests
 
 // Records of one sender refused for the same reason are told in one line with their count, at
 // most once a second for that sender: a flood of records is not a flood of log lines.
@@ -686,8 +689,8 @@ void s_release(std::map<uint64_t, held_record>::iterator a_it, std::vector<held_
         m->second.seqs.erase(l_seq);
         m->second.bytes -= std::min(m->second.bytes, r.bytes);
         if (m->second.seqs.empty()) {
+            s_memory_freed(std::min(m->second.peak, c_trim_after));
             s_members.erase(m);
-            s_memory_freed(c_trim_after);
         }
     }
     s_memory_freed(r.bytes);
@@ -807,6 +810,7 @@ void s_group_count(const zyr_store_obj_t *a_obj, uint64_t a_sender) {
             l_holder.bytes += l_size;
             l_acc.bytes += l_size;
             l_member.bytes += l_size;
+            l_member.peak = std::max(l_member.peak, l_member.bytes);
         } catch (const std::bad_alloc &) {
             s_release(l_held.first, nullptr);  // half counted: uncounted again
             throw;
@@ -1002,10 +1006,13 @@ extern "C" void zyr_global_db_memory_freed(size_t a_bytes) {
     const size_t l_bytes = std::min(a_bytes, c_trim_after);
     if (s_freed_sum.fetch_add(l_bytes, std::memory_order_relaxed) + l_bytes < c_trim_after) return;
     if (s_freed_sum.exchange(0, std::memory_order_relaxed) < c_trim_after) return;  // another thread trims
+    s_trims.fetch_add(1, std::memory_order_relaxed);
 #ifdef __GLIBC__
     (void)malloc_trim(0);
 #endif
 }
+
+extern "C" size_t zyr_global_db_trims_internal(void) { return s_trims.load(std::memory_order_relaxed); }
 
 extern "C" void zyr_global_db_ch_written_internal(const zyr_store_obj_t *a_obj) {
     if (!a_obj || !a_obj->group) return;

@@ -387,6 +387,31 @@ TEST_F(GdbFixture, ASendersCountGoesWithItsRecordsAndItsMemoryComesBack) {
     zyr_cluster_delete(links);
 }
 
+// A sender that keeps replacing its one record (a node-list entry under its key, say) frees a
+// record's bytes each time, not a flood: the heaps are trimmed by what was freed, not once a
+// record, so a stream of small updates is no stream of trims.
+TEST_F(GdbFixture, AKeyReplacedOverAndOverIsNoTrimARecord) {
+    zyr_guuid_t id = {0x7472696dULL, 1};
+    zyr_global_db_cluster_t *cl =
+        zyr_global_db_cluster_add(m_dbi, "trim-net", id, "trim.a", 0, false, ZYR_GDB_ROLE_ROOT, ZYR_CLUSTER_TYPE_EMBEDDED);
+    ASSERT_NE(cl, nullptr);
+    const zyr_stream_node_addr_t sender = {0xF300000000000021ULL};
+    zyr_cluster_member_add(cl->links_cluster, &sender, 0, nullptr);
+    constexpr int c_updates = 200;
+    const size_t l_trims = zyr_global_db_trims_internal();
+    uint64_t l_ts = now_ns() - 1000000000ULL * 60;
+    for (int i = 0; i < c_updates; i++) {
+        const std::vector<uint8_t> rec = pack_of("trim.a", {group_record(m_key, "trim.a", "entry", 256, l_ts += 1000)});
+        zyr_global_db_ch_run_internal(ZYR_GLOBAL_DB_PKT_RECORD_PACK, sender, rec.data(), rec.size());
+    }
+    EXPECT_EQ(zyr_global_db_ch_held_count_internal(), 1u);  // the last one only
+    // 200 records of some 800 bytes each freed well under the 8 MiB a trim waits for.
+    EXPECT_LE(zyr_global_db_trims_internal() - l_trims, 1u);
+    zyr_cluster_t *links = cl->links_cluster;
+    zyr_global_db_cluster_delete(cl);
+    zyr_cluster_delete(links);
+}
+
 // A full group makes room only for a record the database takes: another member's records that
 // it refuses (made an hour ahead, 30 MiB each, within that member's share) take nothing from the
 // member holding the group.

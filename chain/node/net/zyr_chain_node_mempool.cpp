@@ -472,11 +472,15 @@ bool zyr_chain_node_mempool_peer_record_keep(zyr_chain_t *chain, const void *val
     // in the mempool for a validator that takes it, so it is kept and passed on here.
     if (!l_keyed || !s_autoproc(chain, l_type))
         return true;
+    // The checks' own lines (one a datum, and again each time a peer offers a refused one) are
+    // left out up to errors: the channel tells a sender's refused records in one counted line.
+    const zyr_log_level l_quiet = zyr_log_thread_quiet_below(ZYR_LOG_CRITICAL);
     const int l_code = zyr_chain_net_verify_datum_for_add(chain, l_datum, &l_key_hash);
     // Too few valid signatures waits for more of them (another datum, signed further); a first
     // signature that does not verify over this datum's own bytes never will.
     const bool l_bad_sign = l_code == ZYR_LEDGER_CHECK_FEW_VALID_SIGNS && l_type == ZYR_CHAIN_DATUM_TX &&
                             zyr_chain_datum_tx_verify_sign((zyr_chain_datum_tx_t *)l_datum->data, 0) != 0;
+    (void)zyr_log_thread_quiet_below(l_quiet);
     if (l_code == 0 || (s_may_wait(l_code) && !l_bad_sign))
         return true;
     if (code_out)

@@ -1028,7 +1028,9 @@ extern "C" void zyr_global_db_memory_freed(size_t a_bytes) {
 #endif
 }
 
-extern "C" size_t zyr_global_db_trims_internal(void) { return s_trims.load(std::memory_order_relaxed); }
+extern "C" size_t zyr_global_db_trims_internal(void) {
+    return s_trims.load(std::memory_order_relaxed);
+}
 
 extern "C" void zyr_global_db_ch_written_internal(const zyr_store_obj_t *a_obj) {
     if (!a_obj || !a_obj->group) return;

@@ -22,7 +22,8 @@
  * for a sender within its even share from the sender holding the most, oldest first), address
  * groups of the links they came over take turns and senders within a group take turns, and what this node sends in answer is bounded per period for each peer and for
  * all peers together. What peers' records hold in a group is bounded in bytes and shared out
- * per sender the same way.
+ * per sender the same way, and what one sender's hold over all groups is bounded too; a record
+ * stops counting as soon as the database no longer holds it.
  */
 #include <stddef.h>
 #include <stdlib.h>

@@ -7,12 +7,14 @@
 
 #include "net_test_support.h"
 #include "sdk/core/zyr_clock.h"
+#include "sdk/io/zyr_events.h"
 #include "sdk/net/zyr_cluster.h"
 #include "sdk/net/zyr_gossip.h"
 #include "sdk/net/zyr_link_manager.h"
 #include "sdk/net/zyr_stream.h"
 #include "sdk/net/zyr_stream_ch.h"
 #include "tests/support/zyr_test_packed.h"
+#include "tests/support/zyr_test_time.h"
 
 namespace {
 
@@ -373,6 +375,48 @@ TEST(Gossip, TableBytesAreSharedOutPerHolder) {
     EXPECT_NE(m, nullptr);
     free(m);
     EXPECT_LE(zyr_gossip_table_bytes(), (64u << 20) + before);
+    zyr_cluster_delete(c);
+}
+
+// A neighbour that left leaves nothing kept: once the only link to the flooder ends, the
+// messages it brought and those it issued that another neighbour relayed are forgotten (on a
+// processing thread), and an honest member's message stays.
+TEST(Gossip, WhatANeighbourThatLeftBroughtOrIssuedIsForgotten) {
+    ASSERT_EQ(zyr_stream_ch_gossip_init(), 0);
+    ASSERT_EQ(zyr_proc_thread_init(1), 0);
+    g_node_addr.uint64 = 0x0B0B;
+    zyr_guuid_t id = {0xC9, 1};
+    zyr_cluster_t *c = zyr_cluster_new(nullptr, &id, 3);
+    zyr_stream_node_addr_t flood = {0x91}, relay = {0x92}, honest = {0x93};
+    for (auto *a : {&flood, &relay, &honest}) zyr_cluster_member_add(c, a, 0, nullptr);
+    const size_t before = zyr_gossip_table_bytes();
+    auto msg = [&](uint32_t a_n, const std::vector<uint64_t> &a_trace, size_t a_payload) {
+        std::string h(32, '\0');
+        memcpy(&h[0], &a_n, 4);
+        h[31] = '\x7D';
+        return gossip_bytes(1, 'Z', a_trace, a_payload, id, h, std::string(a_payload, 'q'));
+    };
+    std::vector<std::string> gone;
+    {
+        gossip_peer link(flood.uint64);  // the flooder's link, ended at the end of the block
+        for (uint32_t i = 0; i < 8; i++) {
+            // Half brought by the flooder itself, half issued by it and relayed by another.
+            gone.push_back(i % 2 ? msg(i, {0x91, 0x92, 0x0B0B}, 1u << 20) : msg(i, {0x91, 0x0B0B}, 1u << 20));
+            ASSERT_EQ(zyr_gossip_msg_keep((const zyr_gossip_msg_t *)gone.back().data(), gone.back().size(),
+                                          i % 2 ? relay : flood),
+                      1);
+        }
+    }
+    const std::string mine = msg(100, {0x93, 0x0B0B}, 64);
+    ASSERT_EQ(zyr_gossip_msg_keep((const zyr_gossip_msg_t *)mine.data(), mine.size(), honest), 1);
+    EXPECT_TRUE(zyr_test::wait_until([&] { return zyr_gossip_table_bytes() < before + (1u << 20); },
+                                     std::chrono::seconds(5)))
+        << zyr_gossip_table_bytes() - before << " bytes still kept";
+    for (const std::string &m : gone) EXPECT_EQ(zyr_gossip_msg_find(m.data() + 32, nullptr), nullptr);
+    zyr_gossip_msg_t *kept = zyr_gossip_msg_find(mine.data() + 32, nullptr);
+    EXPECT_NE(kept, nullptr);
+    free(kept);
+    zyr_proc_thread_deinit();
     zyr_cluster_delete(c);
 }
 

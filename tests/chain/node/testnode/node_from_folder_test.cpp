@@ -27,6 +27,7 @@
 #include "tests/chain/node/net/decree_test_support.h"
 #include "tests/chain/node/testnode/seeded_chain.h"
 #include "tests/chain/node/testnode/test_node_client.h"
+#include "tests/support/zyr_test_resident.h"
 #include "tests/support/zyr_test_time.h"
 
 namespace {
@@ -347,16 +348,6 @@ protected:
     zyr_chain_addr_t m_signing[c_validators] = {};
 };
 
-// The resident size of a process, in bytes (0 when it cannot be read).
-uint64_t resident(pid_t pid)
-{
-    std::ifstream f("/proc/" + std::to_string(pid) + "/status");
-    for (std::string l; std::getline(f, l);)
-        if (!l.compare(0, 6, "VmRSS:"))
-            return std::stoull(l.substr(6)) * 1024;
-    return 0;
-}
-
 // What a member's flood may cost each peer's resident memory while it lasts: the gossip
 // messages kept for passing on (64 MiB over all holders), what waits for the Global DB channel's
 // processing thread (64 MiB over all senders), a mempool pass's read of the whole group (the
@@ -390,12 +381,12 @@ TEST_F(NodeFromFolder, AMembersFloodCostsItsPeersABoundedShareThatComesBack)
     ASSERT_FALSE(HasFatalFailure());
     uint64_t start_rss[c_validators], peak[c_validators];
     for (size_t v = 0; v < c_validators; v++) {
-        start_rss[v] = peak[v] = resident(m_nodes.pid(v));
+        start_rss[v] = peak[v] = zyr_test::resident_bytes(m_nodes.pid(v));
         ASSERT_GT(start_rss[v], 0u);
     }
     auto sample = [&] {
         for (size_t v = 0; v < c_validators; v++)
-            peak[v] = std::max(peak[v], resident(m_nodes.pid(v)));
+            peak[v] = std::max(peak[v], zyr_test::resident_bytes(m_nodes.pid(v)));
     };
     const std::string list_group = "Dunmoor.nodes.list", own_key = m_nodes.addrText(c_full);
     size_t n = 0, placed = 0;
@@ -476,8 +467,8 @@ TEST_F(NodeFromFolder, AMembersFloodCostsItsPeersABoundedShareThatComesBack)
             sample();
             bool all = true;
             for (size_t v = 0; v < c_validators; v++) {
-                after[v] = resident(m_nodes.pid(v));
-                all &= after[v] <= start_rss[v] + c_flood_after;
+                after[v] = zyr_test::resident_bytes(m_nodes.pid(v));
+                all &= !zyr_test::c_resident_tells || after[v] <= start_rss[v] + c_flood_after;
             }
             return all;
         },
@@ -485,6 +476,8 @@ TEST_F(NodeFromFolder, AMembersFloodCostsItsPeersABoundedShareThatComesBack)
     for (size_t v = 0; v < c_validators; v++) {
         RecordProperty(std::string("rss_start_peak_after_") + c_names[v],
                        std::to_string(start_rss[v]) + " " + std::to_string(peak[v]) + " " + std::to_string(after[v]));
+        if (!zyr_test::c_resident_tells)
+            continue;
         EXPECT_LE(peak[v], start_rss[v] + c_flood_share) << "validator " << c_names[v];
         EXPECT_LE(after[v], start_rss[v] + c_flood_after) << "validator " << c_names[v];
     }

@@ -18,6 +18,7 @@
 #include "sdk/net/global_db/zyr_global_db_pkt.h"
 #include "sdk/net/zyr_gossip.h"
 #include "tests/support/zyr_test_clock.h"
+#include "tests/support/zyr_test_resident.h"
 #include "tests/support/zyr_test_time.h"
 #include "tests/sdk/net/net_test_support.h"
 
@@ -323,18 +324,6 @@ TEST_F(GdbFixture, AMembersRecordsOverAllGroupsHoldItsShare) {
     zyr_cluster_delete(links);
 }
 
-// The resident size of this process in bytes (0 when it cannot be read).
-uint64_t resident_now() {
-    FILE *f = fopen("/proc/self/status", "r");
-    if (!f) return 0;
-    char line[256];
-    uint64_t kib = 0;
-    while (fgets(line, sizeof line, f))
-        if (!strncmp(line, "VmRSS:", 6)) kib = strtoull(line + 6, nullptr, 10);
-    fclose(f);
-    return kib * 1024;
-}
-
 // What a sender's records are counted to hold follows the database, not only the room a group
 // needs: a record removed here, one replaced under its key by another sender's, and a group
 // erased whole stop counting at once; once every record of a sender is gone its accounts are
@@ -350,7 +339,7 @@ TEST_F(GdbFixture, ASendersCountGoesWithItsRecordsAndItsMemoryComesBack) {
     const zyr_stream_node_addr_t first = {0xF300000000000011ULL}, second = {0xB0B1000000000012ULL};
     zyr_cluster_member_add(cl[0]->links_cluster, &first, 0, nullptr);
     zyr_cluster_member_add(cl[0]->links_cluster, &second, 0, nullptr);
-    const uint64_t l_before = resident_now();
+    const uint64_t l_before = zyr_test::resident_bytes();
     constexpr size_t c_records = 96, c_size = 512u << 10;  // 48 MiB, within the share
     for (size_t i = 0; i < c_records; i++) {
         const char *g = i % 2 ? "held.b" : "held.a";
@@ -359,7 +348,7 @@ TEST_F(GdbFixture, ASendersCountGoesWithItsRecordsAndItsMemoryComesBack) {
     }
     const size_t l_full = zyr_global_db_ch_member_bytes_internal(first);
     ASSERT_GE(l_full, c_records * c_size);
-    const uint64_t l_filled = resident_now();
+    const uint64_t l_filled = zyr_test::resident_bytes();
     // Removed here (its tombstone takes its key).
     ASSERT_EQ(zyr_global_db_del_sync("held.a", "r0"), 0);
     EXPECT_EQ(zyr_global_db_ch_member_bytes_internal(first), l_full - (l_full / c_records));
@@ -377,10 +366,10 @@ TEST_F(GdbFixture, ASendersCountGoesWithItsRecordsAndItsMemoryComesBack) {
     EXPECT_EQ(zyr_global_db_ch_member_bytes_internal(second), 0u);
     EXPECT_EQ(zyr_global_db_ch_held_count_internal(), 0u);
     // At least three quarters of what the records took came back.
-    const uint64_t l_after = resident_now();
+    const uint64_t l_after = zyr_test::resident_bytes();
     RecordProperty("resident_before_filled_after", std::to_string(l_before) + " " + std::to_string(l_filled) + " " +
                                                        std::to_string(l_after));
-    if (l_before && l_filled > l_before)
+    if (zyr_test::c_resident_tells && l_before && l_filled > l_before)
         EXPECT_LT(l_after, l_before + (l_filled - l_before) / 4)
             << "resident " << l_before << " before, " << l_filled << " filled, " << l_after << " after";
     zyr_cluster_t *links = cl[0]->links_cluster;

@@ -680,7 +680,8 @@ TEST_F(GdbSqliteFile, AValueTheFileCannotHoldIsAnsweredAsFailed) {
     const size_t l_len = 1000000001;
     uint8_t *l_value = (uint8_t *)calloc(1, l_len);
     ASSERT_NE(l_value, nullptr);
-    zyr_store_obj_t o = rec{"test.big", "k", "", 5, 6}.obj();
+    rec big{"test.big", "k", "", 5, 6};  // kept alive: the object points into its strings
+    zyr_store_obj_t o = big.obj();
     o.value = l_value;
     o.value_len = l_len;
     net_test::LogCapture log;

@@ -51,6 +51,7 @@ struct s_line_state {
 
 thread_local s_line_state s_tagged;    // for _log_it_tag
 thread_local s_line_state s_untagged;  // for _log_it
+thread_local zyr_log_level s_quiet_below = 0;  // zyr_log_thread_quiet_below
 
 void s_update_stamp(s_line_state &st)
 {
@@ -212,10 +213,19 @@ int s_emit(s_line_state &st, zyr_log_level level, size_t head_len, size_t n, con
 
 }  // namespace
 
+zyr_log_level zyr_log_thread_quiet_below(zyr_log_level level)
+{
+    const zyr_log_level before = s_quiet_below;
+    s_quiet_below = level;
+    return before;
+}
+
 int _log_it_tag_v(zyr_log_level level, const char *module, const char *format, va_list ap)
 {
     if (!format)
         return -1;
+    if (level < s_quiet_below)
+        return 0;
     s_line_state &st = s_tagged;
     s_update_stamp(st);
     const char *tag = level < 16 ? s_log_level_tag[level] : " [???] ";
@@ -249,6 +259,8 @@ int _log_it_v(zyr_log_level level, const char *format, va_list ap)
 {
     if (!format)
         return -1;
+    if (level < s_quiet_below)
+        return 0;
     s_line_state &st = s_untagged;
     s_update_stamp(st);
     size_t head = ZYR_LOG_STAMP_LEN;

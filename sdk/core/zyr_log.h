@@ -75,6 +75,10 @@ int _log_it_v(zyr_log_level level, const char *format, va_list ap) ZYR_LINK_NAME
 
 void zyr_log_level_set(zyr_log_level level);
 zyr_log_level zyr_log_level_get(void);
+/* For the calling thread only: lines below the level are left out (0: none is). Returns the
+ * level before, to be set back. For a check run on what a peer sent, whose own refusals are told
+ * by the caller in one counted line. */
+zyr_log_level zyr_log_thread_quiet_below(zyr_log_level level);
 
 /* 0 none, 1 stdout, 2 stderr (line-buffered); any other value changes nothing. */
 void zyr_log_set_external_output(int output, void *reserved);

@@ -76,17 +76,14 @@ bool s_autoproc(const zyr_chain_t *a_chain, uint16_t a_type)
     return false;
 }
 
-// The fee rule of "tessal" chains: false when the transaction must wait (told when a_log).
-bool s_fee_passes(zyr_chain_t *a_chain, zyr_chain_net_t *a_net, const zyr_chain_datum_t *a_datum, const char *a_key,
-                  bool a_log = true)
+// The fee rule of "tessal" chains: false when the transaction must wait.
+bool s_fee_passes(zyr_chain_t *a_chain, zyr_chain_net_t *a_net, const zyr_chain_datum_t *a_datum, const char *a_key)
 {
     const auto *l_tx = (const zyr_chain_datum_tx_t *)a_datum->data;
     uint256_t l_fee = uint256_0;
     if (!zyr_chain_datum_tx_get_fee_value(l_tx, &l_fee) && (l_fee.hi || l_fee.lo)) {
         uint256_t l_min = s_consensus_min_fee(a_chain);
         if (s_cmp(l_fee, l_min) < 0) {
-            if (!a_log)
-                return false;
             std::string l_fee_text = s_coins(l_fee);
             log_it(ZYR_LOG_WARNING, "Fee %s is lower than minimum fee %s for tx %s", l_fee_text.c_str(),
                    s_coins(l_min).c_str(), a_key);
@@ -95,12 +92,10 @@ bool s_fee_passes(zyr_chain_t *a_chain, zyr_chain_net_t *a_net, const zyr_chain_
         return true;
     }
     if (a_net && zyr_ledger_tx_poa_signed(a_net->ledger, l_tx)) {
-        if (a_log)
-            log_it(ZYR_LOG_DEBUG, "Process service tx without fee");
+        log_it(ZYR_LOG_DEBUG, "Process service tx without fee");
         return true;
     }
-    if (a_log)
-        log_it(ZYR_LOG_WARNING, "Can't get fee value from tx %s", a_key);
+    log_it(ZYR_LOG_WARNING, "Can't get fee value from tx %s", a_key);
     return false;
 }
 
@@ -470,19 +465,22 @@ bool zyr_chain_node_mempool_peer_record_keep(zyr_chain_t *chain, const void *val
     }
     // What the pass judges, judged as the pass would now: a datum the chain refuses for a reason
     // no later datum mends (a bad signature, wrong amounts, an output already spent, an unknown
-    // token, below the fee) goes now, not after it was stored and passed on. One that waits for
-    // what this node does not hold yet (the transaction it spends, an emission, signatures, a
-    // decree) is kept; the pass bounds how long and how many wait.
+    // token, below the network's fee) goes now, not after it was stored and passed on. One that
+    // waits for what this node does not hold yet (the transaction it spends, an emission,
+    // signatures, a decree) is kept; the pass bounds how long and how many wait. A "tessal"
+    // validator's minimum fee is its own price, not the chain's: a transaction below it waits
+    // in the mempool for a validator that takes it, so it is kept and passed on here.
     if (!l_keyed || !s_autoproc(chain, l_type))
         return true;
-    if (l_type == ZYR_CHAIN_DATUM_TX && zyr_chain_get_cs_type(chain) && !strcmp(zyr_chain_get_cs_type(chain), "tessal") &&
-        !s_fee_passes(chain, zyr_chain_net_by_id(chain->net_id), l_datum, hash_text, false))
-        return false;
+    // The checks' own lines (one a datum, and again each time a peer offers a refused one) are
+    // left out up to errors: the channel tells a sender's refused records in one counted line.
+    const zyr_log_level l_quiet = zyr_log_thread_quiet_below(ZYR_LOG_CRITICAL);
     const int l_code = zyr_chain_net_verify_datum_for_add(chain, l_datum, &l_key_hash);
     // Too few valid signatures waits for more of them (another datum, signed further); a first
     // signature that does not verify over this datum's own bytes never will.
     const bool l_bad_sign = l_code == ZYR_LEDGER_CHECK_FEW_VALID_SIGNS && l_type == ZYR_CHAIN_DATUM_TX &&
                             zyr_chain_datum_tx_verify_sign((zyr_chain_datum_tx_t *)l_datum->data, 0) != 0;
+    (void)zyr_log_thread_quiet_below(l_quiet);
     if (l_code == 0 || (s_may_wait(l_code) && !l_bad_sign))
         return true;
     if (code_out)

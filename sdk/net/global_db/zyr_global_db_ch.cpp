@@ -102,12 +102,15 @@ struct group_holder {
 };
 struct group_account {
     std::map<uint64_t, group_holder> holders;
-    std::map<std::string, uint64_t> by_key;  // the counted record under each key
+    // The counted records under each key: one, but for a moment two when senders' versions of
+    // a key are applied on two threads at once (see s_apply_from_peer).
+    std::map<std::string, std::set<uint64_t>> by_key;
     size_t bytes = 0;
 };
 struct member_account {
     std::set<uint64_t> seqs;  // over all groups
     size_t bytes = 0;
+    size_t peak = 0;  // the most its records held at once
 };
 std::mutex s_groups_lock;
 std::map<uint64_t, held_record> s_held;
@@ -117,13 +120,15 @@ uint64_t s_record_seq = 0;
 
 // Bytes of counted records given back since the accounts were last left, for the C library's
 // heaps (zyr_global_db_memory_freed once the lock is left). A sender whose last record went
-// counts as the whole sum: its flood is over and what it took goes back at once.
+// adds the most its records held at once (at most the whole sum) to what they freed: a flood
+// that is over goes back at once, while one record replaced over and over is no trim a record.
 std::atomic<size_t> s_released{0};
 void s_memory_freed(size_t a_bytes) { s_released.fetch_add(a_bytes, std::memory_order_relaxed); }
 void s_give_back() {
     if (const size_t l_bytes = s_released.exchange(0, std::memory_order_relaxed)) zyr_global_db_memory_freed(l_bytes);
 }
 std::atomic<size_t> s_freed_sum{0};
+std::atomic<size_t> s_trims{0};  // for tests
 
 // Records of one sender refused for the same reason are told in one line with their count, at
 // most once a second for that sender: a flood of records is not a flood of log lines.
@@ -675,7 +680,8 @@ void s_release(std::map<uint64_t, held_record>::iterator a_it, std::vector<held_
     if (auto g = s_groups.find(r.group); g != s_groups.end()) {
         group_account &l_acc = g->second;
         l_acc.bytes -= std::min(l_acc.bytes, r.bytes);
-        if (auto k = l_acc.by_key.find(r.key); k != l_acc.by_key.end() && k->second == l_seq) l_acc.by_key.erase(k);
+        if (auto k = l_acc.by_key.find(r.key); k != l_acc.by_key.end() && k->second.erase(l_seq) && k->second.empty())
+            l_acc.by_key.erase(k);
         if (auto h = l_acc.holders.find(r.holder); h != l_acc.holders.end()) {
             h->second.seqs.erase(l_seq);
             h->second.bytes -= std::min(h->second.bytes, r.bytes);
@@ -687,8 +693,8 @@ void s_release(std::map<uint64_t, held_record>::iterator a_it, std::vector<held_
         m->second.seqs.erase(l_seq);
         m->second.bytes -= std::min(m->second.bytes, r.bytes);
         if (m->second.seqs.empty()) {
+            s_memory_freed(std::min(m->second.peak, c_trim_after));
             s_members.erase(m);
-            s_memory_freed(c_trim_after);
         }
     }
     s_memory_freed(r.bytes);
@@ -790,8 +796,9 @@ void s_group_make_room(const std::string &a_group, uint64_t a_sender) {
     s_give_back();
 }
 
-// Counts an applied record against its sender in its group.
-void s_group_count(const zyr_store_obj_t *a_obj, uint64_t a_sender) {
+// Counts an applied record against its sender in its group; the number it is counted under (0
+// when it could not be).
+uint64_t s_group_count(const zyr_store_obj_t *a_obj, uint64_t a_sender) {
     std::lock_guard l(s_groups_lock);
     try {
         const size_t l_size = s_record_bytes(a_obj);
@@ -804,17 +811,20 @@ void s_group_count(const zyr_store_obj_t *a_obj, uint64_t a_sender) {
             member_account &l_member = s_members[a_sender];
             l_holder.seqs.insert(l_seq);
             l_member.seqs.insert(l_seq);
-            if (a_obj->key) l_acc.by_key[a_obj->key] = l_seq;
+            if (a_obj->key) l_acc.by_key[a_obj->key].insert(l_seq);
             l_holder.bytes += l_size;
             l_acc.bytes += l_size;
             l_member.bytes += l_size;
+            l_member.peak = std::max(l_member.peak, l_member.bytes);
         } catch (const std::bad_alloc &) {
             s_release(l_held.first, nullptr);  // half counted: uncounted again
             throw;
         }
+        return l_seq;
     } catch (const std::bad_alloc &) {
         zyr_log_alloc_error();
     }
+    return 0;
 }
 
 // Checks and applies one record a peer sent; false when it was refused.
@@ -838,7 +848,17 @@ bool s_apply_from_peer(zyr_store_obj_t *a_obj, zyr_stream_node_addr_t a_sender) 
     }
     // Room is made only for a record the database took: one it refuses costs no one anything.
     if (zyr_global_db_set_raw_one(l_dbi, a_obj) != 0) return false;
-    s_group_count(a_obj, a_sender.uint64);
+    // Another thread may have replaced or removed the record since it was applied, before it was
+    // counted here (its write then found nothing counted to take back): counted, it goes again
+    // when the database no longer holds it. Checked after counting, a later write finds it.
+    if (const uint64_t l_seq = s_group_count(a_obj, a_sender.uint64);
+        l_seq && !zyr_global_db_driver_is_hash(a_obj->group, zyr_global_db_driver_hash_get(a_obj))) {
+        {
+            std::lock_guard l(s_groups_lock);
+            if (auto it = s_held.find(l_seq); it != s_held.end()) s_release(it, nullptr);
+        }
+        s_give_back();
+    }
     s_group_make_room(a_obj->group, a_sender.uint64);
     return true;
 }
@@ -1003,28 +1023,49 @@ extern "C" void zyr_global_db_memory_freed(size_t a_bytes) {
     const size_t l_bytes = std::min(a_bytes, c_trim_after);
     if (s_freed_sum.fetch_add(l_bytes, std::memory_order_relaxed) + l_bytes < c_trim_after) return;
     if (s_freed_sum.exchange(0, std::memory_order_relaxed) < c_trim_after) return;  // another thread trims
+    s_trims.fetch_add(1, std::memory_order_relaxed);
 #ifdef __GLIBC__
     (void)malloc_trim(0);
 #endif
 }
 
+extern "C" size_t zyr_global_db_trims_internal(void) {
+    return s_trims.load(std::memory_order_relaxed);
+}
+
 extern "C" void zyr_global_db_ch_written_internal(const zyr_store_obj_t *a_obj) {
     if (!a_obj || !a_obj->group) return;
     const bool l_erase = a_obj->flags & ZYR_GLOBAL_DB_RECORD_ERASE;
-    {
+    // The counted records the write may have taken the place of: those under its key, or every
+    // one of a group erased whole. Each stops counting once the driver no longer holds its hash,
+    // read outside the accounts' lock: notices of writes on other threads may come in another
+    // order than the writes (a late notice of an older write takes back nothing the newer one
+    // holds), and one of a record counted after it came finds it when counted (s_apply_from_peer).
+    std::vector<std::pair<uint64_t, hash_t>> l_maybe;
+    try {
         std::lock_guard l(s_groups_lock);
         auto g = s_groups.find(a_obj->group);
         if (g == s_groups.end()) return;
-        std::vector<uint64_t> l_gone;
+        auto l_add = [&](uint64_t a_seq) {
+            if (auto it = s_held.find(a_seq); it != s_held.end()) l_maybe.emplace_back(a_seq, it->second.hash);
+        };
         if (!a_obj->key) {
             if (l_erase)  // the group erased whole
-                for (const auto &h : g->second.holders) l_gone.insert(l_gone.end(), h.second.seqs.begin(), h.second.seqs.end());
+                for (const auto &h : g->second.holders)
+                    for (uint64_t l_seq : h.second.seqs) l_add(l_seq);
         } else if (auto k = g->second.by_key.find(a_obj->key); k != g->second.by_key.end()) {
-            auto it = s_held.find(k->second);
-            const hash_t l_hash = zyr_global_db_driver_hash_get(a_obj);
-            if (it != s_held.end() && (l_erase || zyr_global_db_driver_hash_compare(&it->second.hash, &l_hash)))
-                l_gone.push_back(k->second);
+            for (uint64_t l_seq : k->second) l_add(l_seq);
         }
+    } catch (const std::bad_alloc &) {
+        zyr_log_alloc_error();  // counted until room is needed, as before
+        return;
+    }
+    std::vector<uint64_t> l_gone;
+    for (const auto &[l_seq, l_hash] : l_maybe)
+        if (!zyr_global_db_driver_is_hash(a_obj->group, l_hash)) l_gone.push_back(l_seq);
+    if (l_gone.empty()) return;
+    {
+        std::lock_guard l(s_groups_lock);
         for (uint64_t l_seq : l_gone)
             if (auto it = s_held.find(l_seq); it != s_held.end()) s_release(it, nullptr);
     }

@@ -28,6 +28,8 @@ void zyr_global_db_ch_written_internal(const zyr_store_obj_t *a_obj);
 void zyr_global_db_ch_forget_internal(void);
 // Counted records of peers over all groups (for tests).
 size_t zyr_global_db_ch_held_count_internal(void);
+// How many times the heaps were trimmed for memory freed in bulk (for tests).
+size_t zyr_global_db_trims_internal(void);
 // Notes a synchronisation start this node sent the peer, so that the pages it answers with are read.
 void zyr_global_db_ch_start_sent_internal(zyr_stream_node_addr_t a_peer, const char *a_group);
 int zyr_global_db_del_internal(zyr_global_db_instance_t *a_dbi, const char *a_group, const char *a_key,

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <map>
 
+#include "chain/common/zyr_chain_datum_token.h"
 #include "chain/common/zyr_chain_datum_tx_items.h"
 #include "chain/node/mempool_store/zyr_chain_mempool.h"
 #include "chain/node/consensus/zyr_chain_cs_tessal_session.h"
@@ -1155,6 +1156,60 @@ TEST_F(TessalFeeTest, MinimumFeeAndAuthoritySignedFeelessTransactions)
     EXPECT_FALSE(m_log.has(" ! Datum " + keys[3]));
     for (zyr_chain_datum_t *d : ds)
         free(d);
+}
+
+// The minimum fee is this validator's own price (its order): a transaction below it, or one
+// without a fee, waits in the mempool for a validator that takes it, so a peer's record of it is
+// kept and passed on at intake as the pass keeps it, not refused by this node's own price.
+TEST_F(TessalFeeTest, APeersTransactionBelowThisValidatorsFeeIsKeptAsThePassKeepsIt)
+{
+    tx_builder exact, short_by_one, unsigned_feeless;
+    exact.out(addr(1), 1).fee(1000);
+    short_by_one.out(addr(2), 2).fee(999);
+    unsigned_feeless.out(addr(4), 4);
+    struct row {
+        const char *name;
+        tx_builder *tx;
+    } rows[] = {{"at the fee", &exact}, {"below the fee", &short_by_one}, {"without a fee", &unsigned_feeless}};
+    for (const row &r : rows) {
+        SCOPED_TRACE(r.name);
+        zyr_chain_datum_t *d = r.tx->datum();
+        const std::string key = hex(r.tx->tx_hash());
+        int code = -99;
+        EXPECT_TRUE(zyr_chain_node_mempool_peer_record_keep(m_tessal, d, zyr_chain_datum_size(d), key.c_str(), &code));
+        EXPECT_EQ(code, 0);
+        free(d);
+    }
+    EXPECT_TRUE(s_taken().empty());
+}
+
+// A peer's flood of datums the ledger refuses at intake (emissions of a token this node does not
+// know, over a real ledger) is refused record by record, and again each time a peer offers them
+// (they are not stored), but the checks' lines are no line a record: the channel tells a sender's
+// refused records in one counted line.
+TEST_F(TessalFeeTest, AFloodRefusedAtIntakeIsNotALogLineARecord)
+{
+    m_autoproc.push_back(ZYR_CHAIN_DATUM_TOKEN_EMISSION);
+    m_tessal->autoproc_datum_types = m_autoproc.data();
+    m_tessal->autoproc_datum_types_count = (uint16_t)m_autoproc.size();
+    m_log.clear();
+    constexpr int c_flood = 40;
+    for (int i = 0; i < c_flood; i++) {
+        zyr_chain_datum_token_emission_t e = {};
+        e.hdr.version = ZYR_CHAIN_DATUM_EMISSION_VERSION + 1;  // not a legacy one
+        e.hdr.type = ZYR_CHAIN_DATUM_TOKEN_EMISSION_TYPE_AUTH;
+        memcpy(e.hdr.ticker, "NOSUCH", 6);
+        e.hdr.address = addr(1);
+        e.hdr.value = u(1000 + i);
+        zyr_chain_datum_t *d = datum(ZYR_CHAIN_DATUM_TOKEN_EMISSION, &e, ZYR_CHAIN_DATUM_EMISSION_SIZE);
+        zyr_hash_fast_t h;
+        ASSERT_TRUE(zyr_chain_datum_calc_hash(d, &h));
+        int code = -99;
+        EXPECT_FALSE(zyr_chain_node_mempool_peer_record_keep(m_tessal, d, zyr_chain_datum_size(d), hex(h).c_str(), &code));
+        EXPECT_EQ(code, ZYR_LEDGER_CHECK_UNKNOWN_TICKER);
+        free(d);
+    }
+    EXPECT_LE(m_log.count("NOSUCH"), 1u) << m_log.dump().substr(0, 2000);
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 #include <functional>
 #include <map>
 #include <mutex>
+#include <utility>
 #include <vector>
 
 #include "sdk/io/zyr_events.h"
@@ -373,6 +374,83 @@ TEST_F(GdbFixture, ASendersCountGoesWithItsRecordsAndItsMemoryComesBack) {
             << "resident " << l_before << " before, " << l_filled << " filled, " << l_after << " after";
     zyr_cluster_t *links = cl[0]->links_cluster;
     for (auto it = cl.rbegin(); it != cl.rend(); ++it) zyr_global_db_cluster_delete(*it);
+    zyr_cluster_delete(links);
+}
+
+// A sender that keeps replacing its one record (a node-list entry under its key, say) frees a
+// record's bytes each time, not a flood: the heaps are trimmed by what was freed, not once a
+// record, so a stream of small updates is no stream of trims.
+TEST_F(GdbFixture, AKeyReplacedOverAndOverIsNoTrimARecord) {
+    zyr_guuid_t id = {0x7472696dULL, 1};
+    zyr_global_db_cluster_t *cl =
+        zyr_global_db_cluster_add(m_dbi, "trim-net", id, "trim.a", 0, false, ZYR_GDB_ROLE_ROOT, ZYR_CLUSTER_TYPE_EMBEDDED);
+    ASSERT_NE(cl, nullptr);
+    const zyr_stream_node_addr_t sender = {0xF300000000000021ULL};
+    zyr_cluster_member_add(cl->links_cluster, &sender, 0, nullptr);
+    constexpr int c_updates = 200;
+    const size_t l_trims = zyr_global_db_trims_internal();
+    uint64_t l_ts = now_ns() - 1000000000ULL * 60;
+    for (int i = 0; i < c_updates; i++) {
+        const std::vector<uint8_t> rec = pack_of("trim.a", {group_record(m_key, "trim.a", "entry", 256, l_ts += 1000)});
+        zyr_global_db_ch_run_internal(ZYR_GLOBAL_DB_PKT_RECORD_PACK, sender, rec.data(), rec.size());
+    }
+    EXPECT_EQ(zyr_global_db_ch_held_count_internal(), 1u);  // the last one only
+    // 200 records of some 800 bytes each freed well under the 8 MiB a trim waits for.
+    EXPECT_LE(zyr_global_db_trims_internal() - l_trims, 1u);
+    zyr_cluster_t *links = cl->links_cluster;
+    zyr_global_db_cluster_delete(cl);
+    zyr_cluster_delete(links);
+}
+
+// The driver's apply of the store, and the one write it makes between applying a peer's record
+// and the channel counting it (as another processing thread, or the mempool pass, may).
+zyr_global_db_driver_callbacks_t s_under_drv = {};
+std::function<void()> s_between;
+int s_apply_then_write(zyr_store_obj_t *a_obj) {
+    const int l_rc = s_under_drv.apply_store_obj(a_obj);
+    if (std::function<void()> l_write = std::exchange(s_between, nullptr)) l_write();
+    return l_rc;
+}
+
+// A peer's record replaced or removed by another thread after it was applied and before the
+// channel counted it: the other write found nothing counted to take back, so the record must not
+// stay counted (a sender's share taken by a record the database no longer holds, and another
+// sender's newer record lost from the accounts by key). Played in one thread: the write is made
+// from the driver's apply of the peer's record.
+TEST_F(GdbFixture, ARecordGoneBeforeItWasCountedStaysUncounted) {
+    zyr_guuid_t id = {0x72616365ULL, 1};
+    zyr_global_db_cluster_t *cl =
+        zyr_global_db_cluster_add(m_dbi, "race-net", id, "race.a", 0, false, ZYR_GDB_ROLE_ROOT, ZYR_CLUSTER_TYPE_EMBEDDED);
+    ASSERT_NE(cl, nullptr);
+    const zyr_stream_node_addr_t first = {0xF300000000000031ULL}, second = {0xF300000000000032ULL};
+    zyr_cluster_member_add(cl->links_cluster, &first, 0, nullptr);
+    zyr_cluster_member_add(cl->links_cluster, &second, 0, nullptr);
+    s_under_drv = m_drv;
+    zyr_global_db_driver_callbacks_t l_drv = m_drv;
+    l_drv.apply_store_obj = s_apply_then_write;
+    zyr_global_db_driver_register("memory", &l_drv);
+    const uint64_t l_ts = now_ns() - 1000000000ULL * 60;
+    const std::vector<uint8_t> removed = pack_of("race.a", {group_record(m_key, "race.a", "gone", 64, l_ts)});
+    const std::vector<uint8_t> older = pack_of("race.a", {group_record(m_key, "race.a", "kept", 64, l_ts)});
+    const std::vector<uint8_t> newer = pack_of("race.a", {group_record(m_key, "race.a", "kept", 80, l_ts + 1000)});
+    // Removed here in between.
+    s_between = [] { EXPECT_EQ(zyr_global_db_del_sync("race.a", "gone"), 0); };
+    zyr_global_db_ch_run_internal(ZYR_GLOBAL_DB_PKT_RECORD_PACK, first, removed.data(), removed.size());
+    EXPECT_EQ(zyr_global_db_ch_member_bytes_internal(first), 0u);
+    EXPECT_EQ(zyr_global_db_ch_held_count_internal(), 0u);
+    // Replaced in between by another sender's newer version, counted first.
+    s_between = [&] { zyr_global_db_ch_run_internal(ZYR_GLOBAL_DB_PKT_RECORD_PACK, second, newer.data(), newer.size()); };
+    zyr_global_db_ch_run_internal(ZYR_GLOBAL_DB_PKT_RECORD_PACK, first, older.data(), older.size());
+    EXPECT_EQ(zyr_global_db_ch_member_bytes_internal(first), 0u);
+    EXPECT_GT(zyr_global_db_ch_member_bytes_internal(second), 80u);
+    // The newer one still goes with its record.
+    ASSERT_EQ(zyr_global_db_del_sync("race.a", "kept"), 0);
+    EXPECT_EQ(zyr_global_db_ch_member_bytes_internal(second), 0u);
+    EXPECT_EQ(zyr_global_db_ch_held_count_internal(), 0u);
+    s_between = nullptr;
+    zyr_global_db_driver_register("memory", &m_drv);
+    zyr_cluster_t *links = cl->links_cluster;
+    zyr_global_db_cluster_delete(cl);
     zyr_cluster_delete(links);
 }
 

@@ -1,18 +1,21 @@
 // Hostile peers against the memory a node holds for its links, and synchronisation peers that
-// never finish, between test node processes and peers of the test's own at their ends of
-// --link pairs:
+// never finish, between test node processes and peers of the test's own that dial the node's
+// listener, each from a loopback address of its own:
 // - 40 peers that each ask for the whole chain and open the window to its end, then never
 //   read, and then 60 peers that each leave a reassembly of the largest size one piece short:
 //   the node's peak resident memory stays under its bound on what links hold, and an honest
-//   node's pings are answered within a second throughout;
+//   peer's pings are answered within a second throughout;
 // - a permanent peer that answers a sync request with a summary of 2^64 - 1 atoms and never
 //   ends the exchange (or hangs up): the node goes ONLINE from the next permanent peer;
 // - a node ONLINE without permanent peers takes the blocks it asks a linked node for.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <fstream>
+#include <functional>
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <thread>
@@ -42,7 +45,6 @@ constexpr bool c_resident_tells = false;
 #else
 constexpr bool c_resident_tells = true;
 #endif
-constexpr uint64_t c_hostile = 0x0BAD000000000000ull;  // + the peer's number
 
 // The node's resident memory now and at its peak, in bytes.
 struct resident {
@@ -101,44 +103,82 @@ void seed_node(ZyrTestNodes &nodes, size_t i, const std::vector<std::vector<uint
     std::ofstream(nodes.folder(i) + "/node.cfg", std::ios::app) << "[chain]\nsync_timeout=5\n";
 }
 
+// Hostile peer k dials node v's listener from a loopback address of its own, in an address
+// group of its own (127.(10 + k).0.1), so that the listener's shares per source and per group
+// leave every peer of the crowd its stream; it asks for the channels a node link opens and the
+// test channel, and takes a small window, so that what it does not read stays with the
+// node rather than in the system's buffers. Null (with a failure) when the dial failed.
+std::unique_ptr<outside::peer> dial_crowd_peer(ZyrTestNodes &nodes, size_t v, size_t k, const std::string &what)
+{
+    std::string error;
+    outside::dial_options opt;
+    opt.source = "127." + std::to_string(10 + k) + ".0.1";
+    opt.small_window = true;
+    std::unique_ptr<outside::peer> p =
+        outside::dial_as(nodes, v, what + " " + std::to_string(k), "TCENGD", &error, opt);
+    if (!p)
+        ADD_FAILURE() << what << " " << k << " did not get its stream: " << error;
+    return p;
+}
+
+// The "links" op asking for every peer of the crowds (a peer that sent no test-channel packet
+// is listed only when asked for).
+std::string crowd_links(std::initializer_list<const std::vector<std::unique_ptr<outside::peer>> *> crowds)
+{
+    std::string addrs;
+    for (const auto *crowd : crowds)
+        for (const std::unique_ptr<outside::peer> &p : *crowd)
+            addrs += (addrs.empty() ? "\"" : ",\"") + addr_text(p->self) + "\"";
+    return R"({"op":"links","addrs":[)" + addrs + "]}";
+}
+
+// Node v's links to every peer of the crowd are up.
+std::function<bool(const ZyrTestNodeReply &)> crowd_up(const std::vector<std::unique_ptr<outside::peer>> &crowd)
+{
+    return [&crowd](const ZyrTestNodeReply &r) {
+        return std::all_of(crowd.begin(), crowd.end(), [&](const std::unique_ptr<outside::peer> &p) {
+            return link_to(r, addr_text(p->self)).flag("up");
+        });
+    };
+}
+
 const std::string c_chain_info = R"({"op":"chain_info","net":"Dunmoor","chain":"main"})";
 const std::string c_net_info = R"({"op":"net_info","net":"Dunmoor"})";
 
-// The honest node's pings to the victim: one at a time, each answered (its pong counted on the
-// honest node's side) within the bound, the slowest kept.
+// An honest peer's pings to the victim over its own stream on the test channel: one at a time,
+// each answered with its pong within the bound, the slowest kept.
 class pinger {
 public:
-    pinger(ZyrTestNodes &a_nodes, size_t a_from, size_t a_to) : m_nodes(a_nodes), m_from(a_from), m_to(a_to) {}
+    explicit pinger(outside::peer &a_peer) : m_peer(a_peer) {}
     // One ping; false when its pong did not come within the bound.
     bool ping()
     {
-        const std::string to = m_nodes.addrText(m_to);
+        const std::string data = "ping-" + std::to_string(++m_sent);
         const auto t0 = std::chrono::steady_clock::now();
-        if (!m_nodes.command(m_from, "{\"op\":\"send\",\"addr\":\"" + to + "\",\"data\":\"ping-" + std::to_string(++m_sent) +
-                                         "\",\"type\":1}")
-                 .ok())
+        if (!m_peer.write(m_peer.data_packet(1, data)))
             return false;
         const auto limit = zyr_test::scaled(std::chrono::milliseconds(1000));
         for (;;) {
-            ZyrTestNodeReply r = m_nodes.command(m_from, R"({"op":"links"})");
             const auto took = std::chrono::steady_clock::now() - t0;
-            if (link_to(r, to).num("received") >= (int64_t)m_sent) {
-                m_slowest = std::max(m_slowest, std::chrono::duration_cast<std::chrono::milliseconds>(took));
-                return true;
-            }
-            if (took > limit) {
+            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(limit - took);
+            std::vector<outside::received_packet> got;
+            if (left.count() <= 0 || !m_peer.read((int)left.count(), &got)) {
                 m_slowest = std::chrono::duration_cast<std::chrono::milliseconds>(took);
                 return false;
             }
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            for (const outside::received_packet &p : got)
+                if (p.channel == 'T' && p.type == 2 && p.data == data) {
+                    m_slowest = std::max(m_slowest, std::chrono::duration_cast<std::chrono::milliseconds>(
+                                                        std::chrono::steady_clock::now() - t0));
+                    return true;
+                }
         }
     }
     std::chrono::milliseconds slowest() const { return m_slowest; }
     int sent() const { return (int)m_sent; }
 
 private:
-    ZyrTestNodes &m_nodes;
-    size_t m_from, m_to;
+    outside::peer &m_peer;
     uint64_t m_sent = 0;
     std::chrono::milliseconds m_slowest{0};
 };
@@ -147,35 +187,32 @@ private:
 // never read; then they hang up and 60 peers each leave a 4 MiB reassembly one piece short.
 // What the node holds for its links is bounded node-wide (ZYR_STREAM_OUT_TOTAL_LIMIT for output,
 // ZYR_STREAM_REASSEMBLY_TOTAL_LIMIT for reassemblies): its peak resident memory grows by less
-// than the two together, and the honest node's pings are answered within a second throughout.
+// than the two together, and the honest peer's pings are answered within a second throughout.
 TEST(HostileLinks, FortyChainOpenersThenSixtyUnfinishedReassembliesStayWithinTheNodesBound)
 {
     constexpr size_t c_openers = 40, c_reassemblers = 60, c_blocks = 32;
     const std::vector<std::vector<uint8_t>> blocks = big_blocks(c_blocks, 256 * 1024);
     ZyrTestNodes nodes;
-    size_t v = nodes.add("victim"), b = nodes.add("honest");
+    size_t v = nodes.add("victim");
     seed_node(nodes, v, blocks, c_blocks);
-    nodes.addNetwork(b, "Dunmoor", c_dunmoor, "ZORB", {"main"});
     ASSERT_FALSE(HasFatalFailure());
-    nodes.link(v, b);
-    std::vector<std::unique_ptr<outside::peer>> openers, reassemblers;
-    const uint64_t victim_addr = nodes.addr(v);
-    for (size_t k = 0; k < c_openers + c_reassemblers; k++) {
-        int fd = nodes.linkOutside(v, c_hostile + k + 1);
-        ASSERT_GE(fd, 0);
-        (k < c_openers ? openers : reassemblers).push_back(std::make_unique<outside::peer>(fd, c_hostile + k + 1, victim_addr));
-    }
+    nodes.listen(v);
     ASSERT_TRUE(nodes.startAll()) << nodes.error();
-    ASSERT_EQ(nodes.addrText(v), addr_text(victim_addr));
     ASSERT_EQ(nodes.command(v, c_chain_info).num("atoms"), (int64_t)c_blocks) << nodes.logTail(v, 20);
     ASSERT_TRUE(nodes.command(v, R"({"op":"net_go","net":"Dunmoor","state":"ONLINE"})").ok());
-    ASSERT_TRUE(nodes.waitFor(v, R"({"op":"links"})", [&](const ZyrTestNodeReply &r) {
-        for (size_t k = 0; k < c_openers + c_reassemblers; k++)
-            if (!link_to(r, addr_text(c_hostile + k + 1)).flag("up"))
-                return false;
-        return link_to(r, nodes.addrText(b)).flag("up");
+    std::string error;
+    std::unique_ptr<outside::peer> honest_peer = outside::dial_as(nodes, v, "hostile links honest pinger", "T", &error);
+    ASSERT_TRUE(honest_peer) << error;
+    std::vector<std::unique_ptr<outside::peer>> openers, reassemblers;
+    for (size_t k = 0; k < c_openers + c_reassemblers; k++) {
+        std::unique_ptr<outside::peer> p = dial_crowd_peer(nodes, v, k, "hostile links crowd");
+        ASSERT_TRUE(p);
+        (k < c_openers ? openers : reassemblers).push_back(std::move(p));
+    }
+    ASSERT_TRUE(nodes.waitFor(v, crowd_links({&openers, &reassemblers}), [&](const ZyrTestNodeReply &r) {
+        return crowd_up(openers)(r) && crowd_up(reassemblers)(r);
     }, zyr_test::scaled_ms(10000)));
-    pinger honest(nodes, b, v);
+    pinger honest(*honest_peer);
     ASSERT_TRUE(honest.ping());
     const uint64_t bound = ZYR_STREAM_OUT_TOTAL_LIMIT + ZYR_STREAM_REASSEMBLY_TOTAL_LIMIT;
     const resident before = resident_of(nodes.pid(v));
@@ -202,8 +239,7 @@ TEST(HostileLinks, FortyChainOpenersThenSixtyUnfinishedReassembliesStayWithinThe
             << "peak " << openers_done.peak << ", before " << before.now << "\n" << nodes.logTail(v, 20);
     }
     EXPECT_GE(log_count(nodes, v, "past the node's bound of"), 1u);
-    for (auto &p : openers)
-        nodes.closeOutside(p->fd);
+    openers.clear();  // they hang up
 
     // Reassemblies of the largest channel packet, each one piece short.
     const std::string big(ZYR_STREAM_PKT_PAYLOAD_LIMIT - ZYR_STREAM_CH_HDR_SIZE, 'r');
@@ -229,9 +265,9 @@ TEST(HostileLinks, FortyChainOpenersThenSixtyUnfinishedReassembliesStayWithinThe
 
 // 20 links each begin a reassembly again with every piece (13 bytes, announcing a packet one
 // byte larger than the last), about 2,000 pieces a second in all, while an honest peer sends the
-// victim ten 1 MiB packets at about 10 MB/s, an honest node ten more at its own pace, and the
-// victim synchronises a chain of 20 atoms of 256 KiB from that node (its permanent peer): every
-// packet and every atom arrives.
+// victim ten 1 MiB packets at about 10 MB/s and the victim synchronises a chain of 20 atoms of
+// 256 KiB from an honest node (its permanent peer, whose listener it dials): every packet and
+// every atom arrives.
 TEST(HostileLinks, ReassembliesBegunAgainByTwentyLinksLeaveHonestPacketsAndAtomsWhole)
 {
     constexpr size_t c_attackers = 20, c_blocks = 20, c_packets = 10;
@@ -239,27 +275,23 @@ TEST(HostileLinks, ReassembliesBegunAgainByTwentyLinksLeaveHonestPacketsAndAtoms
     ZyrTestNodes nodes;
     size_t v = nodes.add("victim"), b = nodes.add("honest");
     seed_node(nodes, b, blocks, c_blocks);
-    seed_node(nodes, v, blocks, 0, nodes.addrText(b));
+    seed_node(nodes, v, blocks, 0);
     ASSERT_FALSE(HasFatalFailure());
-    nodes.link(v, b);
-    const uint64_t victim_addr = nodes.addr(v);
-    const uint64_t honest_addr = 0x600D000000000001ull;
-    outside::peer honest(nodes.linkOutside(v, honest_addr), honest_addr, victim_addr);
-    ASSERT_GE(honest.fd, 0);
+    nodes.listen(v);
+    nodes.peerOneWay(v, b);
+    ASSERT_TRUE(nodes.startAll()) << nodes.error();
+    std::string error;
+    std::unique_ptr<outside::peer> honest_peer = outside::dial_as(nodes, v, "hostile links honest sender", "T", &error);
+    ASSERT_TRUE(honest_peer) << error;
+    outside::peer &honest = *honest_peer;
+    const std::string honest_addr = addr_text(honest.self);
     std::vector<std::unique_ptr<outside::peer>> attackers;
     for (size_t k = 0; k < c_attackers; k++) {
-        int fd = nodes.linkOutside(v, c_hostile + k + 1);
-        ASSERT_GE(fd, 0);
-        attackers.push_back(std::make_unique<outside::peer>(fd, c_hostile + k + 1, victim_addr));
+        std::unique_ptr<outside::peer> p = dial_crowd_peer(nodes, v, k, "hostile links reassembler");
+        ASSERT_TRUE(p);
+        attackers.push_back(std::move(p));
     }
-    ASSERT_TRUE(nodes.startAll()) << nodes.error();
-    ASSERT_EQ(nodes.addrText(v), addr_text(victim_addr));
-    ASSERT_TRUE(nodes.waitFor(v, R"({"op":"links"})", [&](const ZyrTestNodeReply &r) {
-        for (size_t k = 0; k < c_attackers; k++)
-            if (!link_to(r, addr_text(c_hostile + k + 1)).flag("up"))
-                return false;
-        return link_to(r, nodes.addrText(b)).flag("up") && link_to(r, addr_text(honest_addr)).flag("up");
-    }, zyr_test::scaled_ms(10000)));
+    ASSERT_TRUE(nodes.waitFor(v, crowd_links({&attackers}), crowd_up(attackers), zyr_test::scaled_ms(10000)));
 
     std::atomic<bool> stop{false};
     std::atomic<uint64_t> pieces{0};
@@ -289,14 +321,9 @@ TEST(HostileLinks, ReassembliesBegunAgainByTwentyLinksLeaveHonestPacketsAndAtoms
     ASSERT_TRUE(nodes.waitFor(v, R"({"op":"links"})", [&](const ZyrTestNodeReply &) { return pieces > 2000; },
                               zyr_test::scaled_ms(10000)));
 
-    // The chain from the permanent peer, and ten 1 MiB packets from the same node.
+    // The chain from the permanent peer.
     ASSERT_TRUE(nodes.command(b, R"({"op":"net_go","net":"Dunmoor","state":"ONLINE"})").ok());
     ASSERT_TRUE(nodes.command(v, R"({"op":"net_go","net":"Dunmoor","state":"ONLINE"})").ok());
-    ZyrTestNodeReply sent = nodes.command(b, "{\"op\":\"send\",\"addr\":\"" + nodes.addrText(v) +
-                                                 "\",\"data\":\"honest\",\"type\":1,\"size\":1048576,\"count\":" +
-                                                 std::to_string(c_packets) + "}");
-    ASSERT_TRUE(sent.ok()) << sent.text();
-    EXPECT_EQ(sent.num("refused"), 0);
     // The honest peer's packets, a piece of 16 KiB every 1.6 ms: 100 ms a packet.
     for (size_t i = 0; i < c_packets; i++) {
         const std::string all = honest.fragments(1, std::string(1u << 20, (char)('a' + i)));
@@ -311,21 +338,16 @@ TEST(HostileLinks, ReassembliesBegunAgainByTwentyLinksLeaveHonestPacketsAndAtoms
         }
     }
     EXPECT_TRUE(nodes.waitFor(v, R"({"op":"links"})", [&](const ZyrTestNodeReply &r) {
-        return link_to(r, addr_text(honest_addr)).num("received") >= (int64_t)c_packets;
-    }, zyr_test::scaled_ms(20000))) << link_to(nodes.command(v, R"({"op":"links"})"), addr_text(honest_addr)).text();
-    EXPECT_TRUE(nodes.waitFor(v, R"({"op":"links"})", [&](const ZyrTestNodeReply &r) {
-        return link_to(r, nodes.addrText(b)).num("received") >= (int64_t)c_packets;
-    }, zyr_test::scaled_ms(20000))) << link_to(nodes.command(v, R"({"op":"links"})"), nodes.addrText(b)).text();
+        return link_to(r, honest_addr).num("received") >= (int64_t)c_packets;
+    }, zyr_test::scaled_ms(20000))) << link_to(nodes.command(v, R"({"op":"links"})"), honest_addr).text();
     EXPECT_TRUE(nodes.waitFor(v, c_chain_info, [&](const ZyrTestNodeReply &i) { return i.num("atoms") == (int64_t)c_blocks; },
                               zyr_test::scaled_ms(30000)))
         << nodes.command(v, c_chain_info).text() << nodes.logTail(v, 20);
     stop = true;
     attack.join();
     EXPECT_GT(pieces.load(), 2000u);
-    const ZyrTestNodeReply links = nodes.command(v, R"({"op":"links"})");
-    EXPECT_EQ(link_to(links, nodes.addrText(b)).num("received"), (int64_t)c_packets);
-    EXPECT_EQ(link_to(links, addr_text(honest_addr)).num("received"), (int64_t)c_packets);
-    nodes.closeOutside(honest.fd);
+    EXPECT_EQ(link_to(nodes.command(v, R"({"op":"links"})"), honest_addr).num("received"), (int64_t)c_packets);
+    EXPECT_EQ(nodes.command(v, c_chain_info).str("last_hash"), nodes.command(b, c_chain_info).str("last_hash"));
     EXPECT_TRUE(nodes.stop(v)) << nodes.statusText(v);
 }
 
@@ -340,26 +362,20 @@ TEST(HostileLinks, FortyNonReadersOfTheTailLeaveAnHonestSyncerTheWholeChain)
     ZyrTestNodes nodes;
     size_t v = nodes.add("victim"), b = nodes.add("honest");
     seed_node(nodes, v, blocks, c_blocks);
-    seed_node(nodes, b, blocks, 0, nodes.addrText(v));
+    seed_node(nodes, b, blocks, 0);
     ASSERT_FALSE(HasFatalFailure());
-    nodes.link(v, b);
-    const uint64_t victim_addr = nodes.addr(v);
-    std::vector<std::unique_ptr<outside::peer>> askers;
-    for (size_t k = 0; k < c_readers; k++) {
-        int fd = nodes.linkOutside(v, c_hostile + k + 1);
-        ASSERT_GE(fd, 0);
-        askers.push_back(std::make_unique<outside::peer>(fd, c_hostile + k + 1, victim_addr));
-    }
+    // b names v, its permanent peer, and dials v's listener once its network leaves OFFLINE.
+    nodes.peerOneWay(b, v);
     ASSERT_TRUE(nodes.startAll()) << nodes.error();
-    ASSERT_EQ(nodes.addrText(v), addr_text(victim_addr));
     ASSERT_EQ(nodes.command(v, c_chain_info).num("atoms"), (int64_t)c_blocks) << nodes.logTail(v, 20);
     ASSERT_TRUE(nodes.command(v, R"({"op":"net_go","net":"Dunmoor","state":"ONLINE"})").ok());
-    ASSERT_TRUE(nodes.waitFor(v, R"({"op":"links"})", [&](const ZyrTestNodeReply &r) {
-        for (size_t k = 0; k < c_readers; k++)
-            if (!link_to(r, addr_text(c_hostile + k + 1)).flag("up"))
-                return false;
-        return link_to(r, nodes.addrText(b)).flag("up");
-    }, zyr_test::scaled_ms(10000)));
+    std::vector<std::unique_ptr<outside::peer>> askers;
+    for (size_t k = 0; k < c_readers; k++) {
+        std::unique_ptr<outside::peer> p = dial_crowd_peer(nodes, v, k, "hostile links tail asker");
+        ASSERT_TRUE(p);
+        askers.push_back(std::move(p));
+    }
+    ASSERT_TRUE(nodes.waitFor(v, crowd_links({&askers}), crowd_up(askers), zyr_test::scaled_ms(10000)));
 
     // Each asks from atom 46 on (the last two), and then reads nothing.
     zyr_hash_fast_t from;
@@ -374,8 +390,7 @@ TEST(HostileLinks, FortyNonReadersOfTheTailLeaveAnHonestSyncerTheWholeChain)
         << nodes.command(b, c_chain_info).text() << nodes.logTail(v, 20);
     EXPECT_GE(log_count(nodes, v, "past the node's bound of"), 1u) << "the non-readers passed the bound";
     EXPECT_EQ(log_count(nodes, v, "closing the link to node " + nodes.addrText(b)), 0u) << nodes.logTail(v, 30);
-    for (auto &p : askers)
-        nodes.closeOutside(p->fd);
+    askers.clear();  // they hang up
     EXPECT_TRUE(nodes.stop(v)) << nodes.statusText(v);
 }
 
@@ -438,6 +453,30 @@ TEST(HostileSync, TheSendingStepWaitsWhileTheLinkHoldsFourMiB)
     EXPECT_TRUE(nodes.stop(v)) << nodes.statusText(v);
 }
 
+// The hostile node h's answer to node `to` on channel 'C', sent by the test through h's own
+// channel (captured, so that h's handler answers nothing itself): a chain packet of the type
+// with the payload and, when not 0, the atom number num_plus1 - 1 in its header.
+bool hostile_send(ZyrTestNodes &nodes, size_t h, size_t to, int type, const std::string &payload,
+                  uint64_t num_plus1 = 0)
+{
+    return nodes
+        .command(h, R"({"op":"chain_ch_send","net":"Dunmoor","chain":"main","addr":")" + nodes.addrText(to) +
+                        R"(","type":)" + std::to_string(type) + R"(,"version":2,"payload":")" +
+                        seeded_chain::hex(payload.data(), payload.size()) + "\"" +
+                        (num_plus1 ? ",\"num\":" + std::to_string(num_plus1 - 1) : std::string()) + "}")
+        .ok();
+}
+
+// How many sync requests from node `from` the hostile node h has captured since it was last
+// asked (taken off its list).
+size_t hostile_requests(ZyrTestNodes &nodes, size_t h, size_t from)
+{
+    size_t n = 0;
+    for (const ZyrTestNodeReply &p : nodes.command(h, R"({"op":"chain_ch_received","clear":true})").objects("packets"))
+        n += p.num("type") == ZYR_CHAIN_CH_PKT_TYPE_CHAIN_REQ && p.str("from") == nodes.addrText(from);
+    return n;
+}
+
 // A permanent peer, first in the node's list, that answers the sync request with a summary of
 // 2^64 - 1 atoms and then, in one case, goes on sending summaries and junk atoms for good, in the
 // other hangs up, in the others announces the chain's 40 atoms and drips one valid atom every 2 s
@@ -445,7 +484,9 @@ TEST(HostileSync, TheSendingStepWaitsWhileTheLinkHoldsFourMiB)
 // with one copy: each time the node gives it up within its synchronisation time-out (5 s), takes
 // the chain from the next permanent node and goes ONLINE, and logs a failed send to the gone
 // peer at most a few times. (The copies once counted as delivered: 12 with each atom, or one
-// with an atom every second, passed for the 8 due in 5 s.)
+// with an atom every second, passed for the 8 due in 5 s.) The hostile peer is a node of its
+// own whose channel 'C' the test speaks for; the next permanent node is cut off at the sockets
+// until the node has linked the hostile one, so that the hostile one is asked first.
 TEST(HostileSync, APeerThatNeverFinishesTheExchangeIsLeftForTheNext)
 {
     struct row {
@@ -463,26 +504,30 @@ TEST(HostileSync, APeerThatNeverFinishesTheExchangeIsLeftForTheNext)
         const seeded_chain::chain_datums datums = seeded_chain::make_datums(40);
         const std::vector<std::vector<uint8_t>> blocks = seeded_chain::make_blocks(datums);
         ZyrTestNodes nodes;
-        size_t a = nodes.add("a"), c = nodes.add("c");
-        const uint64_t hostile = c_hostile + 1, c_addr = nodes.addr(c);
-        seed_node(nodes, a, blocks, blocks.size(), nodes.addrText(c));
-        seed_node(nodes, c, blocks, 0, addr_text(hostile) + "," + nodes.addrText(a));
+        size_t a = nodes.add("a"), c = nodes.add("c"), h = nodes.add("hostile");
+        seed_node(nodes, a, blocks, blocks.size());
+        seed_node(nodes, c, blocks, 0);
+        seed_node(nodes, h, blocks, 0);
         ASSERT_FALSE(HasFatalFailure());
-        nodes.link(a, c);
-        outside::peer peer(nodes.linkOutside(c, hostile), hostile, c_addr);
+        nodes.peerOneWay(c, h);  // first in c's list
+        nodes.peerOneWay(c, a);
+        nodes.block(c, a);
         ASSERT_TRUE(nodes.startAll()) << nodes.error();
-        ASSERT_TRUE(nodes.waitFor(c, R"({"op":"links"})", [&](const ZyrTestNodeReply &l) {
-            return link_to(l, addr_text(hostile)).flag("up") && link_to(l, nodes.addrText(a)).flag("up");
-        }, zyr_test::scaled_ms(5000)));
-        for (size_t i : {a, c})
+        ASSERT_TRUE(nodes.command(h, R"({"op":"chain_ch_capture"})").ok());
+        for (size_t i : {a, h, c})
             ASSERT_TRUE(nodes.command(i, R"({"op":"net_go","net":"Dunmoor","state":"ONLINE"})").ok());
+        ASSERT_TRUE(nodes.waitFor(c, R"({"op":"net_links","net":"Dunmoor"})", [&](const ZyrTestNodeReply &l) {
+            const std::vector<std::string> got = l.list("links");
+            return std::find(got.begin(), got.end(), nodes.addrText(h)) != got.end();
+        }, zyr_test::scaled_ms(10000))) << nodes.logTail(c, 30);
+        ASSERT_TRUE(nodes.linkLive(c, a)) << nodes.error();
 
         // The hostile peer answers whatever was asked with a summary that never ends; the node's
         // request to it is never read.
         zyr_chain_ch_summary_t sum = {};
         sum.num_cur = 1;
         sum.num_last = UINT64_MAX;
-        const std::string summary = chain_pkt(std::string((const char *)&sum, sizeof(sum)));
+        const std::string summary((const char *)&sum, sizeof(sum));
         const auto t0 = std::chrono::steady_clock::now();
         bool online = false;
         size_t dripped = 0;
@@ -497,40 +542,36 @@ TEST(HostileSync, APeerThatNeverFinishesTheExchangeIsLeftForTheNext)
                 // few ticks (with its copies or junk), each within the synchronisation time-out of
                 // the last: progress as the node counted it before, at a pace that would take 40 s
                 // or more for the chain.
-                std::vector<outside::received_packet> got;
-                if (!peer.read(0, &got))
-                    break;
-                for (const outside::received_packet &q : got)
-                    if (q.channel == 'C' && q.type == ZYR_CHAIN_CH_PKT_TYPE_CHAIN_REQ) {
-                        zyr_chain_ch_summary_t drip = {};
-                        drip.num_cur = 1 + dripped;
-                        drip.num_last = blocks.size();
-                        peer.write(peer.data_packet(ZYR_CHAIN_CH_PKT_TYPE_CHAIN_SUMMARY,
-                                                    chain_pkt(std::string((const char *)&drip, sizeof(drip))), 'C'));
-                        asked = true;
-                    }
+                for (size_t q = hostile_requests(nodes, h, c); q; q--) {
+                    zyr_chain_ch_summary_t drip = {};
+                    drip.num_cur = 1 + dripped;
+                    drip.num_last = blocks.size();
+                    hostile_send(nodes, h, c, ZYR_CHAIN_CH_PKT_TYPE_CHAIN_SUMMARY,
+                                 std::string((const char *)&drip, sizeof(drip)));
+                    asked = true;
+                }
                 const auto now = std::chrono::steady_clock::now();
                 if (asked && (dripped == 0 || now - last_drip >= r.drip_every * std::chrono::milliseconds(300)) &&
                     dripped < blocks.size()) {
                     last_drip = now;
                     const std::vector<uint8_t> &b = blocks[dripped];
-                    peer.write(peer.data_packet(ZYR_CHAIN_CH_PKT_TYPE_CHAIN,
-                                                chain_pkt(std::string((const char *)b.data(), b.size()), dripped + 1), 'C'));
+                    hostile_send(nodes, h, c, ZYR_CHAIN_CH_PKT_TYPE_CHAIN,
+                                 std::string((const char *)b.data(), b.size()), dripped + 2);
                     dripped++;
                     for (int k = 0; dripped > 1 && k < r.copies; k++) {
                         const std::vector<uint8_t> &held = blocks[dripped - 2];
-                        const std::string atom((const char *)held.data(), held.size());
-                        peer.write(peer.data_packet(ZYR_CHAIN_CH_PKT_TYPE_CHAIN, chain_pkt(atom, dripped - 1), 'C'));
+                        hostile_send(nodes, h, c, ZYR_CHAIN_CH_PKT_TYPE_CHAIN,
+                                     std::string((const char *)held.data(), held.size()), dripped);
                     }
                     for (int k = 0; k < r.junk; k++)
-                        peer.write(peer.data_packet(ZYR_CHAIN_CH_PKT_TYPE_CHAIN,
-                                                    chain_pkt(std::string(64, (char)('j' + k)), dripped), 'C'));
+                        hostile_send(nodes, h, c, ZYR_CHAIN_CH_PKT_TYPE_CHAIN, std::string(64, (char)('j' + k)),
+                                     dripped + 1);
                 }
             } else if (!r.hangs_up || tick < 3) {
-                peer.write(peer.data_packet(ZYR_CHAIN_CH_PKT_TYPE_CHAIN_SUMMARY, summary, 'C'));
-                peer.write(peer.data_packet(ZYR_CHAIN_CH_PKT_TYPE_CHAIN, chain_pkt(std::string(64, 'j'), tick + 1), 'C'));
+                hostile_send(nodes, h, c, ZYR_CHAIN_CH_PKT_TYPE_CHAIN_SUMMARY, summary);
+                hostile_send(nodes, h, c, ZYR_CHAIN_CH_PKT_TYPE_CHAIN, std::string(64, 'j'), tick + 2);
             } else if (tick == 3) {
-                nodes.closeOutside(peer.fd);
+                EXPECT_TRUE(nodes.stop(h)) << nodes.statusText(h);  // the hostile node hangs up
             }
             std::this_thread::sleep_for(std::chrono::milliseconds(300));
             online = nodes.command(c, c_net_info).str("state") == "ONLINE";

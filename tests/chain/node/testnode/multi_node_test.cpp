@@ -1,8 +1,8 @@
 // Several test nodes side by side, each its own process with its own node address, global
 // database, mempool and network registry, joined as peers their network files name (peers of the
 // test's own dial a node's listener with the real handshake): what each keeps to itself, packets
-// by node address (over socket pairs: the test channel between two nodes), a node killed
-// mid-test, nodes that cannot start, malformed control lines, and that no node outlives its test.
+// by node address on the node's own channel 'C', a node killed mid-test, nodes that cannot
+// start, malformed control lines, and that no node outlives its test.
 #include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
@@ -24,11 +24,13 @@
 #include "tests/chain/node/node_test_support.h"
 #include "tests/chain/node/testnode/mempool_records.h"
 #include "tests/chain/node/testnode/outside_peer.h"
+#include "tests/chain/node/testnode/seeded_chain.h"
 #include "tests/chain/node/testnode/test_node_client.h"
 
 namespace {
 
 constexpr uint64_t c_dunmoor = 0xD0E1;
+constexpr int c_probe_type = 0x70;  // a channel 'C' packet type no node sends of itself
 using outside::c_mempool;
 using outside::datum_of;
 using outside::pack_of;
@@ -107,15 +109,6 @@ std::function<bool(const ZyrTestNodeReply &)> holds(const std::string &hash)
         std::vector<std::string> held = r.list("hashes");
         return std::find(held.begin(), held.end(), hash) != held.end();
     };
-}
-
-// The link record of the peer in a "links" reply.
-ZyrTestNodeReply link_to(const ZyrTestNodeReply &links, const std::string &addr)
-{
-    for (const ZyrTestNodeReply &l : links.objects("links"))
-        if (l.str("addr") == addr)
-            return l;
-    return ZyrTestNodeReply();
 }
 
 TEST(MultiNode, EachNodeKeepsItsOwnNetworkDatabaseAndMempool)
@@ -950,49 +943,70 @@ TEST(MultiNode, ANodeBackFromARestartCatchesUpThroughTheSyncChannel)
     }, 10000));
 }
 
+// A channel 'C' packet of a type no node sends of itself, from node `from` to the node at `to`
+// by its address, carrying the text.
+ZyrTestNodeReply send_chain_pkt(ZyrTestNodes &nodes, size_t from, const std::string &to, const std::string &text)
+{
+    return nodes.command(from, net_cmd("chain_ch_send", ",\"addr\":\"" + to + "\",\"type\":" +
+                                                            std::to_string(c_probe_type) + ",\"payload\":\"" +
+                                                            seeded_chain::hex(text.data(), text.size()) + "\""));
+}
+
+// The packets of that type node i has captured on channel 'C': who sent each, and its text.
+std::vector<std::pair<std::string, std::string>> probes_at(ZyrTestNodes &nodes, size_t i)
+{
+    std::vector<std::pair<std::string, std::string>> out;
+    for (const ZyrTestNodeReply &p : nodes.command(i, R"({"op":"chain_ch_received"})").objects("packets")) {
+        if (p.num("type") != c_probe_type)
+            continue;
+        std::vector<uint8_t> bytes;
+        const std::string h = p.str("payload");
+        for (size_t k = 0; k + 1 < h.size(); k += 2)
+            bytes.push_back((uint8_t)std::stoi(h.substr(k, 2), nullptr, 16));
+        out.emplace_back(p.str("from"), std::string(bytes.begin(), bytes.end()));
+    }
+    return out;
+}
+
+// Packets sent by node address on the node's own channel 'C' over links the network files make:
+// each reaches the node of that address from the sender's own link, and no other node.
 TEST(MultiNode, PacketsGoByNodeAddressOverTheirOwnLink)
 {
     ZyrTestNodes nodes;
     add_nodes(nodes, 3);
-    nodes.linkPairwise();
+    nodes.peerPairwise();
     ASSERT_TRUE(nodes.startAll()) << nodes.error();
+    ASSERT_NO_FATAL_FAILURE(go_online_named(nodes, {0, 1, 2}));
     const std::string a = nodes.addrText(0), b = nodes.addrText(1), c = nodes.addrText(2);
-    ASSERT_TRUE(nodes.waitLinksUp());
+    for (size_t i = 0; i < 3; i++)
+        ASSERT_TRUE(nodes.command(i, R"({"op":"chain_ch_capture"})").ok());
+    using probes = std::vector<std::pair<std::string, std::string>>;
+    auto count_is = [&](size_t i, size_t n) {
+        return nodes.waitFor(i, R"({"op":"chain_ch_received"})", [&](const ZyrTestNodeReply &) {
+            return probes_at(nodes, i).size() >= n;
+        });
+    };
 
-    // A's ping reaches B's channel handler on the link from A; B's answer to A's address reaches A.
-    ASSERT_TRUE(nodes.command(0, R"({"op":"send","addr":")" + b + R"(","data":"ping from a"})").ok());
-    ASSERT_TRUE(nodes.waitFor(0, R"({"op":"received"})", [](const ZyrTestNodeReply &r) { return r.count("packets") == 1; }));
-    ZyrTestNodeReply b_got = nodes.command(1, R"({"op":"received"})");
-    ASSERT_EQ(b_got.count("packets"), 1u) << b_got.text();
-    ZyrTestNodeReply b_pkt = b_got.objects("packets")[0];
-    EXPECT_EQ(b_pkt.str("from"), a);
-    EXPECT_EQ(b_pkt.num("type"), 1);
-    EXPECT_EQ(b_pkt.str("data"), "ping from a");
-    ZyrTestNodeReply a_pkt = nodes.command(0, R"({"op":"received","clear":true})").objects("packets")[0];
-    EXPECT_EQ(a_pkt.str("from"), b);
-    EXPECT_EQ(a_pkt.num("type"), 2);
-    EXPECT_EQ(a_pkt.str("data"), "ping from a");
+    // A's packet reaches B on the link from A; B's answer to A's address reaches A from B.
+    ASSERT_TRUE(send_chain_pkt(nodes, 0, b, "packet from a").ok());
+    ASSERT_TRUE(count_is(1, 1));
+    EXPECT_EQ(probes_at(nodes, 1), (probes{{a, "packet from a"}}));
+    ASSERT_TRUE(send_chain_pkt(nodes, 1, a, "answer to a").ok());
+    ASSERT_TRUE(count_is(0, 1));
+    EXPECT_EQ(probes_at(nodes, 0), (probes{{b, "answer to a"}}));
 
-    // A's packet for C arrives at C on the A-C link and never travels over B's links.
-    ASSERT_TRUE(nodes.command(0, R"({"op":"send","addr":")" + c + R"(","type":7,"data":"for c"})").ok());
-    ASSERT_TRUE(nodes.waitFor(2, R"({"op":"received"})", [](const ZyrTestNodeReply &r) { return r.count("packets") == 1; }));
-    EXPECT_EQ(nodes.command(2, R"({"op":"received"})").objects("packets")[0].str("from"), a);
-    // A round trip over B's links after it: anything A had sent B's way would be in before it.
-    ASSERT_TRUE(nodes.command(2, R"({"op":"send","addr":")" + b + R"(","data":"ping from c"})").ok());
-    ASSERT_TRUE(nodes.waitFor(2, R"({"op":"received"})", [](const ZyrTestNodeReply &r) { return r.count("packets") == 2; }));
-    ZyrTestNodeReply b_links = nodes.command(1, R"({"op":"links"})");
-    EXPECT_EQ(link_to(b_links, a).num("received"), 1) << b_links.text();
-    EXPECT_EQ(link_to(b_links, c).num("received"), 1) << b_links.text();
-    ZyrTestNodeReply b_all = nodes.command(1, R"({"op":"received"})");
-    EXPECT_EQ(b_all.count("packets"), 2u) << b_all.text();
-    for (const ZyrTestNodeReply &p : b_all.objects("packets"))
-        EXPECT_NE(p.str("data"), "for c");
-    ZyrTestNodeReply a_links = nodes.command(0, R"({"op":"links"})");
-    EXPECT_EQ(link_to(a_links, b).num("sent"), 1);
-    EXPECT_EQ(link_to(a_links, c).num("sent"), 1);
+    // A's packet for C arrives at C on the A-C link and never travels over B's links: a packet
+    // from C to B after it comes in behind anything A had sent B's way.
+    ASSERT_TRUE(send_chain_pkt(nodes, 0, c, "for c").ok());
+    ASSERT_TRUE(count_is(2, 1));
+    EXPECT_EQ(probes_at(nodes, 2), (probes{{a, "for c"}}));
+    ASSERT_TRUE(send_chain_pkt(nodes, 2, b, "packet from c").ok());
+    ASSERT_TRUE(count_is(1, 2));
+    EXPECT_EQ(probes_at(nodes, 1), (probes{{a, "packet from a"}, {c, "packet from c"}}));
+    EXPECT_EQ(probes_at(nodes, 0).size(), 1u);
 
     // To an address with no link: an error, nothing sent.
-    ZyrTestNodeReply none = nodes.command(0, R"({"op":"send","addr":"0BAD::0000::0000::0001","data":"x"})");
+    ZyrTestNodeReply none = send_chain_pkt(nodes, 0, "0BAD::0000::0000::0001", "x");
     EXPECT_FALSE(none.ok());
     EXPECT_EQ(none.str("error"), "no link to node 0BAD::0000::0000::0001");
 }

@@ -1,18 +1,21 @@
 // Node links against peers that do not play by the rules, between test node processes: a peer
 // of the test's own that dials the node's listener with the real handshake and names every
 // session id in SERVICE packets, a peer that reads nothing beside an honest one the node
-// synchronises from (named peers over the listener), and two nodes that each have more to send
-// than a socket buffer holds (joined by a --link pair: the test channel carries their pings).
+// synchronises from (named peers over the listener), and two named peers that each have more to
+// send than a socket buffer holds (channel 'C' carries their packets).
 #include <gtest/gtest.h>
 
 #include <signal.h>
 #include <sys/socket.h>
 
 #include <algorithm>
+#include <chrono>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "tests/chain/node/testnode/outside_peer.h"
@@ -21,6 +24,7 @@
 
 namespace {
 
+constexpr int c_flood_type = 0x70;  // a channel 'C' packet type no node sends of itself
 
 using outside::addr_text;
 using outside_peer = outside::peer;
@@ -150,29 +154,54 @@ TEST(NodeLinks, APeerThatReadsNothingNeitherStopsSynchronisationNorKeepsItsLink)
     EXPECT_TRUE(nodes.stop(b)) << nodes.statusText(b);
 }
 
-// Two nodes that each have more to send than a socket buffer holds: one is stopped while the
-// other sends it 100 pings of 16 kB, then goes on and both send at once; nothing deadlocks.
+// Node i has captured n channel 'C' packets of the flood's type from the node at addr.
+std::function<bool(const ZyrTestNodeReply &)> flood_from(const std::string &addr, size_t n)
+{
+    return [addr, n](const ZyrTestNodeReply &r) {
+        const std::vector<ZyrTestNodeReply> got = r.objects("packets");
+        return (size_t)std::count_if(got.begin(), got.end(), [&](const ZyrTestNodeReply &p) {
+                   return p.num("type") == c_flood_type && p.str("from") == addr && p.num("size") == 16000;
+               }) >= n;
+    };
+}
+
+// Two nodes that each have more to send than a socket buffer holds, over the link their network
+// files make: one is stopped while the other sends it 100 channel 'C' packets of 16 kB, then goes
+// on and sends 100 back at once (the first holds what the sockets did not take meanwhile); each
+// gets every packet of the other, and the link carries a mempool record both ways after:
+// nothing deadlocks.
 TEST(NodeLinks, TwoNodesWithFullBuffersTowardEachOtherDoNotDeadlock)
 {
     ZyrTestNodes nodes;
     size_t a = nodes.add("a"), b = nodes.add("b");
-    nodes.link(a, b);
-    ASSERT_TRUE(nodes.startAll()) << nodes.error();
-    const std::string links = R"({"op":"links"})", big(16000, 'p');
-    ASSERT_TRUE(nodes.waitFor(a, links, [&](const ZyrTestNodeReply &r) { return link_to(r, nodes.addrText(b)).flag("up"); }));
-    // b's side of the link too: b sends to a by address below, and a link whose handshake b has
-    // not finished yet (its answer still unread when b is stopped) has no address on b's side.
-    ASSERT_TRUE(nodes.waitFor(b, links, [&](const ZyrTestNodeReply &r) { return link_to(r, nodes.addrText(a)).flag("up"); }));
+    for (size_t i : {a, b})
+        nodes.addNetwork(i, "Dunmoor", seeded_chain::c_dunmoor, "ZORB", {"main"});
+    ASSERT_NO_FATAL_FAILURE(start_linked(nodes, a, b));
+    for (size_t i : {a, b})
+        ASSERT_TRUE(nodes.command(i, R"({"op":"chain_ch_capture"})").ok());
+    auto flood = [&](const std::string &to) {
+        return R"({"op":"chain_ch_send","net":"Dunmoor","chain":"main","addr":")" + to + R"(","type":)" +
+               std::to_string(c_flood_type) + R"(,"payload":"66","size":16000,"count":100})";
+    };
+    const std::string received = R"({"op":"chain_ch_received"})";
     ASSERT_EQ(::kill(nodes.pid(b), SIGSTOP), 0);
-    ZyrTestNodeReply sent = nodes.command(a, send_cmd(nodes.addrText(b), big, 100));
+    ZyrTestNodeReply sent = nodes.command(a, flood(nodes.addrText(b)));
+    // More than the sockets take: a holds the rest for b.
+    const std::string a_links = R"({"op":"links","addrs":[")" + nodes.addrText(b) + "\"]}";
+    EXPECT_TRUE(nodes.waitFor(a, a_links, [&](const ZyrTestNodeReply &r) {
+        return link_to(r, nodes.addrText(b)).num("held") > 0;
+    }, 5000));
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
     ASSERT_EQ(::kill(nodes.pid(b), SIGCONT), 0);
-    ASSERT_TRUE(sent.ok());
-    const ZyrTestNodeReply back = nodes.command(b, send_cmd(nodes.addrText(a), big, 100));
+    ASSERT_TRUE(sent.ok()) << sent.text();
+    EXPECT_EQ(sent.num("refused"), 0);
+    const ZyrTestNodeReply back = nodes.command(b, flood(nodes.addrText(a)));
     ASSERT_TRUE(back.ok()) << back.text();
-    // b has every ping of a; a every pong of b and every ping of b.
-    EXPECT_TRUE(nodes.waitFor(b, links, received_from(nodes.addrText(a), 200), 20000));
-    EXPECT_TRUE(nodes.waitFor(a, links, received_from(nodes.addrText(b), 200), 20000));
+    EXPECT_EQ(back.num("refused"), 0);
+    EXPECT_TRUE(nodes.waitFor(b, received, flood_from(nodes.addrText(a), 100), 20000));
+    EXPECT_TRUE(nodes.waitFor(a, received, flood_from(nodes.addrText(b), 100), 20000));
+    EXPECT_TRUE(record_reaches(nodes, a, b, "after the floods, from a"));
+    EXPECT_TRUE(record_reaches(nodes, b, a, "after the floods, from b"));
     EXPECT_TRUE(nodes.stop(a)) << nodes.statusText(a);
     EXPECT_TRUE(nodes.stop(b)) << nodes.statusText(b);
 }

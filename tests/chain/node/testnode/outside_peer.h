@@ -1,15 +1,15 @@
-// A peer of the test's own at its end of a --link pair (ZyrTestNodes::linkOutside), or on a
-// stream it dialled through a node's listener with the real handshake (dial()): it speaks the
-// stream format with the key both ends of a test node link derive from the two addresses (or
-// the stream key the node gave),
+// A peer of the test's own on a stream it dialled through a node's listener with the real
+// handshake (dial(), dial_as()): it speaks the stream format with the stream key the node gave,
 // and writes whatever packets the test makes, well formed or not; it reads only when asked
-// (drain, or read: the channel packets the node sent, fragmented ones put together). Header only; use one peer from one thread.
-// Beside it, two readers of what a test node tells (its link entries, its log).
+// (drain, or read: the channel packets the node sent, fragmented ones put together). Header
+// only; use one peer from one thread. Beside it, two readers of what a test node tells (its
+// link entries, its log).
 #pragma once
 
 #include <arpa/inet.h>
 #include <json-c/json.h>
 #include <netinet/in.h>
+#include <netinet/tcp.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -99,26 +99,16 @@ struct peer {
     std::string in;  // bytes read that make no whole packet yet
     std::string frag;  // the pieces of a fragmented channel packet so far
 
-    bool owns_fd = false;  // a stream it dialled: closed with the peer
     // A stream the peer dialled with the real handshake (dial()): its descriptor and its stream
-    // key, owned from here.
+    // key, owned from here (closed with the peer).
     peer(int a_fd, uint64_t a_self, uint64_t a_node, zyr_enc_key_t *a_key)
-        : fd(a_fd), self(a_self), node(a_node), key(a_key), owns_fd(true)
+        : fd(a_fd), self(a_self), node(a_node), key(a_key)
     {
-    }
-    peer(int a_fd, uint64_t a_self, uint64_t a_node) : fd(a_fd), self(a_self), node(a_node)
-    {
-        uint64_t lo = std::min(a_self, a_node), hi = std::max(a_self, a_node);
-        uint8_t seed[16];
-        memcpy(seed, &lo, 8);
-        memcpy(seed + 8, &hi, 8);
-        static const char c_secret[] = "zyr test node link";
-        key = zyr_enc_key_new_generate(ZYR_ENC_KEY_TYPE_SALSA2012, c_secret, sizeof(c_secret) - 1, seed, sizeof(seed), 32);
     }
     ~peer()
     {
         zyr_enc_key_delete(key);
-        if (owns_fd && fd >= 0)
+        if (fd >= 0)
             close(fd);
     }
     peer(const peer &) = delete;
@@ -296,8 +286,10 @@ inline std::string recv_until(int fd, const std::string &until, int ms = 5000)
     return in;
 }
 
-// A TCP connection to "host:port" from the loopback address `source`; -1 when none.
-inline int connect_to(const std::string &host_port, const std::string &source = "127.0.0.1")
+// A TCP connection to "host:port" from the loopback address `source`; -1 when none. A small
+// window when `small_window`: a receive buffer of 16 KiB and segments of 1 KiB, so that the
+// sender's system buffers grow little and what the peer does not read stays with the sender.
+inline int connect_to(const std::string &host_port, const std::string &source = "127.0.0.1", bool small_window = false)
 {
     const size_t colon = host_port.rfind(':');
     sockaddr_in src = {}, dst = {};
@@ -307,7 +299,11 @@ inline int connect_to(const std::string &host_port, const std::string &source = 
         inet_pton(AF_INET, source.c_str(), &src.sin_addr) != 1)
         return -1;
     int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    if (fd < 0 || bind(fd, (sockaddr *)&src, sizeof(src)) != 0 || connect(fd, (sockaddr *)&dst, sizeof(dst)) != 0) {
+    const int rcvbuf = 16384, mss = 1024;
+    if (fd < 0 ||
+        (small_window && (setsockopt(fd, SOL_SOCKET, SO_RCVBUF, &rcvbuf, sizeof(rcvbuf)) != 0 ||
+                          setsockopt(fd, IPPROTO_TCP, TCP_MAXSEG, &mss, sizeof(mss)) != 0)) ||
+        bind(fd, (sockaddr *)&src, sizeof(src)) != 0 || connect(fd, (sockaddr *)&dst, sizeof(dst)) != 0) {
         if (fd >= 0)
             close(fd);
         return -1;
@@ -362,12 +358,14 @@ struct dialled {
 };
 
 // How a dial goes beyond its defaults: the source address of its connections, a wait between
-// the key exchange and the stream request (a peer a few round trips away), and a call with the
-// key id once the session is made (a stranger who read it on the wire may act then).
+// the key exchange and the stream request (a peer a few round trips away), a call with the key
+// id once the session is made (a stranger who read it on the wire may act then), and a small
+// window on the stream connection (connect_to).
 struct dial_options {
     std::string source = "127.0.0.1";
     int wait_ms = 0;
     std::function<void(const std::string &key_id)> on_session;
+    bool small_window = false;
 };
 
 // Reaches the node listening on host_port as the encrypted client does: the key exchange
@@ -434,7 +432,7 @@ inline dialled dial(const std::string &host_port, zyr_cert_t *cert, uint64_t nod
         out.error = "no stream: \"" + plain + "\"";
         return out;
     }
-    out.fd = connect_to(host_port, opt.source);
+    out.fd = connect_to(host_port, opt.source, opt.small_window);
     if (out.fd < 0 ||
         !send_all(out.fd, "GET /stream/globaldb?session_id=" + std::to_string(stream_id) + " HTTP/1.1\r\nHost: x\r\n\r\n") ||
         recv_until(out.fd, "\r\n\r\n").rfind("HTTP/1.1 200 OK\r\n\r\n", 0) != 0) {
@@ -450,15 +448,19 @@ inline dialled dial(const std::string &host_port, zyr_cert_t *cert, uint64_t nod
 
 // A peer on a stream dialled to node i's listener (ZyrTestNodes::listen, before the start) under
 // a key made from the seed, asking for the channels: its address is the key's (its `self`), its
-// packets are numbered from 1. Empty, with the reason in *error, when the dial failed.
+// packets are numbered from 1. The options say where its connections come from (a peer of a
+// crowd takes a source address of its own, and an address group of its own, so that the
+// listener's shares per source and per group leave each its stream). Empty, with the reason in
+// *error, when the dial failed.
 inline std::unique_ptr<peer> dial_as(ZyrTestNodes &nodes, size_t i, const std::string &seed, const std::string &channels,
-                                     std::string *error = nullptr)
+                                     std::string *error = nullptr, const dial_options &opt = {})
 {
     zyr_cert_t *cert = zyr_cert_generate_mem_with_seed(seed.c_str(), ZYR_ENC_KEY_TYPE_SIG_DILITHIUM, seed.data(), seed.size());
     zyr_sign_t *probe = cert ? zyr_sign_create(cert->enc_key, "x", 1) : nullptr;
     const uint64_t addr = probe ? zyr_stream_node_addr_from_sign(probe).uint64 : 0;
     free(probe);
-    dialled d = cert ? dial(nodes.listen(i), cert, nodes.addr(i), channels) : dialled{-1, nullptr, "no certificate"};
+    dialled d =
+        cert ? dial(nodes.listen(i), cert, nodes.addr(i), channels, opt) : dialled{-1, nullptr, "no certificate"};
     zyr_cert_delete(cert);
     if (d.fd < 0) {
         if (error)

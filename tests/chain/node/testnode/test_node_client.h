@@ -1,13 +1,13 @@
-// Starts test nodes (zyr_test_node), one process each, links them over socket pairs and drives
-// them over their control channels.
+// Starts test nodes (zyr_test_node), one process each, whose network files name their peers
+// (linked over the nodes' listeners), and drives them over their control channels.
 //
 //     ZyrTestNodes nodes;                                  // folders under a fresh temporary folder
 //     size_t a = nodes.add("a"), b = nodes.add("b");       // addresses of keys made from their names
 //     nodes.addNetwork(a, "Dunmoor", 0xD01, "ZORB", {"main"});
-//     nodes.link(a, b);                                    // or linkPairwise(), linkChain(), linkStar(c)
+//     nodes.peer(a, b);                                    // or peerOneWay(a, b), peerPairwise()
 //     ASSERT_TRUE(nodes.startAll()) << nodes.error();
-//     ZyrTestNodeReply r = nodes.command(a, R"({"op":"net_info","net":"Dunmoor"})");
-//     ASSERT_TRUE(nodes.waitFor(b, R"({"op":"received"})", [](auto &r) { return r.count("packets") == 1; }));
+//     ZyrTestNodeReply r = nodes.command(a, R"({"op":"net_go","net":"Dunmoor","state":"ONLINE"})");
+//     ASSERT_TRUE(nodes.waitPeersUp("Dunmoor"));
 //
 // Every wait is bounded; a failed wait fails the test and prints the last log lines of every
 // node. The destructor ends every node still running ("exit", then SIGKILL by process id after a
@@ -144,9 +144,6 @@ public:
     {
         for (size_t i = 0; i < m_nodes.size(); i++)
             stop(i);
-        for (auto &l : m_links)
-            for (int &fd : l.fds)
-                s_close(fd);
         if (m_own_base) {
             if (testing::Test::HasFailure())
                 std::fprintf(stderr, "test nodes' folders kept in %s\n", m_base.c_str());
@@ -260,8 +257,8 @@ public:
     }
     // Nodes a and b name each other as permanent peers in every network file of theirs, by
     // address and by the host and port each listens on (listen()), so that their link managers
-    // dial each other once the network leaves OFFLINE: the link a node's configuration makes,
-    // where link() hands both a socket pair. Written into the files at each node's start.
+    // dial each other once the network leaves OFFLINE: the link a node's configuration makes.
+    // Written into the files at each node's start.
     void peer(size_t a, size_t b)
     {
         listen(a);
@@ -285,95 +282,8 @@ public:
     std::string addrText(size_t i) const { return s_addr_text(m_nodes[i].addr); }
     size_t size() const { return m_nodes.size(); }
 
-    // A socket pair between two nodes: each sees its end as its stream to the other's address.
-    void link(size_t a, size_t b)
-    {
-        link_rec l;
-        l.a = a;
-        l.b = b;
-        if (socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, l.fds) != 0) {
-            ADD_FAILURE() << "socketpair failed";
-            return;
-        }
-        m_links.push_back(l);
-    }
-    // A link from node i to a peer that is no node of the helper: the node sees its end as its
-    // stream to peer_addr; the other end is the returned descriptor, the test's own (a hostile
-    // or stalled peer), closed by the helper at its end unless the test closes it with
-    // closeOutside first. Blocking, as socketpair makes it.
-    int linkOutside(size_t i, uint64_t peer_addr)
-    {
-        link_rec l;
-        l.a = i;
-        l.b = c_outside;
-        l.outside_addr = peer_addr;
-        if (socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, l.fds) != 0) {
-            ADD_FAILURE() << "socketpair failed";
-            return -1;
-        }
-        m_links.push_back(l);
-        return l.fds[1];
-    }
-    void closeOutside(int fd)
-    {
-        for (auto &l : m_links)
-            if (l.b == c_outside && l.fds[1] == fd && fd >= 0)
-                s_close(l.fds[1]);
-    }
-    void linkPairwise()
-    {
-        for (size_t a = 0; a < m_nodes.size(); a++)
-            for (size_t b = a + 1; b < m_nodes.size(); b++)
-                link(a, b);
-    }
-    void linkChain()
-    {
-        for (size_t a = 0; a + 1 < m_nodes.size(); a++)
-            link(a, a + 1);
-    }
-    void linkStar(size_t center)
-    {
-        for (size_t a = 0; a < m_nodes.size(); a++)
-            if (a != center)
-                link(center, a);
-    }
-
-    // Node i, ended, links again to every running node it had a link with, as a node that
-    // comes back makes its links again: a new socket pair each, whose one end the running node
-    // takes at once (op "link_add", the descriptor passed beside the line) and whose other end
-    // node i takes at its next start. False (with error()) when a running node refused.
-    bool relink(size_t i)
-    {
-        if (m_nodes[i].pid)
-            return fail("node " + m_nodes[i].name + " still runs");
-        std::vector<link_rec> kept;
-        for (auto &l : m_links) {
-            if (l.a != i && l.b != i) {
-                kept.push_back(l);
-                continue;
-            }
-            for (int &fd : l.fds)
-                s_close(fd);
-            const size_t j = l.a == i ? l.b : l.a;
-            if (j == c_outside || !m_nodes[j].pid)
-                continue;
-            link_rec n;
-            if (!new_pair(i, j, &n))
-                return false;
-            const bool taken = hand_link(j, i, n.fds[1]);
-            n.fds[1] = -1;  // closed: node j holds its end now, or refused it
-            if (!taken) {
-                s_close(n.fds[0]);
-                return false;
-            }
-            kept.push_back(n);
-        }
-        m_links = std::move(kept);
-        return true;
-    }
-
-    // Named peers a and b (peer()) start cut off from each other, as halves of a network a
-    // firewall parts: each refuses to connect to the other's host (node.cfg's section
+    // Named peers a and b (peer(), peerOneWay()) start cut off from each other, as halves of a
+    // network a firewall parts: each refuses to connect to the other's host (node.cfg's section
     // "test_links") until linkLive(a, b) lifts it. Before their start.
     void block(size_t a, size_t b)
     {
@@ -382,70 +292,32 @@ public:
         else if (!blocked(a, b))
             m_blocked.emplace_back(a, b);
     }
-    // A new link between two running nodes, as two nodes that come to reach each other make
-    // one. Named peers (peer()) that were cut off (block(), cut()) connect again: each node
-    // lets the other's host through and their link managers dial as they dial any peer they
-    // lost. Other nodes each take an end of a new socket pair at once (op "link_add"). False
-    // (with error()) when one refused.
+    // Named peers that were cut off (block(), cut()) connect again, as two nodes that come to
+    // reach each other: each node lets the other's host through and their link managers dial
+    // as they dial any peer they lost. False (with error()) when one refused or they are no
+    // named peers.
     bool linkLive(size_t a, size_t b)
     {
-        if (named_peers(a, b)) {
-            for (auto [x, y] : {std::pair{a, b}, std::pair{b, a}}) {
-                ZyrTestNodeReply r = command(x, "{\"op\":\"link_unblock\",\"host\":\"" + m_nodes[y].listen + "\"}");
-                if (!r.ok())
-                    return fail("node " + m_nodes[x].name + " did not let " + m_nodes[y].name + " through: " + r.text());
-            }
-            m_blocked.erase(std::remove_if(m_blocked.begin(), m_blocked.end(),
-                                           [&](const auto &p) {
-                                               return (p.first == a && p.second == b) || (p.first == b && p.second == a);
-                                           }),
-                            m_blocked.end());
-            return true;
-        }
-        link_rec l;
-        if (!new_pair(a, b, &l))
+        if (!hosts_op(a, b, "link_unblock", "let through"))
             return false;
-        const bool ok = hand_link(a, b, l.fds[0]);
-        if (!ok || !hand_link(b, a, l.fds[1])) {
-            if (!ok)
-                s_close(l.fds[1]);
-            return false;
-        }
-        l.fds[0] = l.fds[1] = -1;  // the nodes hold both ends
-        m_links.push_back(l);
+        m_blocked.erase(std::remove_if(m_blocked.begin(), m_blocked.end(),
+                                       [&](const auto &p) {
+                                           return (p.first == a && p.second == b) || (p.first == b && p.second == a);
+                                       }),
+                        m_blocked.end());
         return true;
     }
 
-    // A fault at the link between running nodes a and b: node a shuts its socket both ways (op
-    // "link_cut"), as a pulled cable would, and both see the link go down; the link is no
-    // longer one of the links waitLinksUp() waits for. It comes back only as a new one
-    // (linkLive). False (with error()) when a has no live link to b.
-    // Named peers (peer()) are cut at both: each shuts its sockets toward the other's host and
-    // refuses to connect to it again (op "link_block") until linkLive.
+    // A fault at the link between running named peers a and b, as a pulled cable or a firewall
+    // would make it: each shuts its sockets toward the other's host and refuses to connect to
+    // it again (op "link_block") until linkLive. False (with error()) when one refused or they
+    // are no named peers.
     bool cut(size_t a, size_t b)
     {
-        if (named_peers(a, b)) {
-            for (auto [x, y] : {std::pair{a, b}, std::pair{b, a}}) {
-                ZyrTestNodeReply r = command(x, "{\"op\":\"link_block\",\"host\":\"" + m_nodes[y].listen + "\"}");
-                if (!r.ok())
-                    return fail("node " + m_nodes[x].name + " did not cut " + m_nodes[y].name + ": " + r.text());
-            }
-            if (!blocked(a, b))
-                m_blocked.emplace_back(a, b);
-            return true;
-        }
-        ZyrTestNodeReply r = command(a, "{\"op\":\"link_cut\",\"addr\":\"" + addrText(b) + "\"}");
-        if (!r.ok())
-            return fail("node " + m_nodes[a].name + " cut no link to " + m_nodes[b].name + ": " + r.text());
-        for (auto it = m_links.begin(); it != m_links.end();) {
-            if ((it->a == a && it->b == b) || (it->a == b && it->b == a)) {
-                for (int &fd : it->fds)
-                    s_close(fd);
-                it = m_links.erase(it);
-            } else {
-                ++it;
-            }
-        }
+        if (!hosts_op(a, b, "link_block", "cut"))
+            return false;
+        if (!blocked(a, b))
+            m_blocked.emplace_back(a, b);
         return true;
     }
 
@@ -457,27 +329,6 @@ public:
         for (size_t i = 0; i < m_nodes.size(); i++)
             if (!m_nodes[i].pid && !start(i))
                 return false;
-        return true;
-    }
-    // Waits (bounded) until every node reports each of its links up. A node is ready before its
-    // links are: what it sends over a link still being set up goes nowhere.
-    bool waitLinksUp(int ms = 10000)
-    {
-        for (size_t i = 0; i < m_nodes.size(); i++) {
-            size_t expected = 0;
-            for (const auto &l : m_links)
-                expected += l.a == i || l.b == i;
-            if (!waitFor(i, R"({"op":"links"})", [&](const ZyrTestNodeReply &r) {
-                    auto links = r.objects("links");
-                    if (links.size() != expected)
-                        return false;
-                    for (const ZyrTestNodeReply &l : links)
-                        if (!l.flag("up"))
-                            return false;
-                    return true;
-                }, ms))
-                return false;
-        }
         return true;
     }
     // Waits (bounded) until the network's cluster of live links on every node holds each node it
@@ -515,16 +366,6 @@ public:
         if (!write_peers(i) || !write_blocked(i))
             return false;
         std::vector<std::string> args{zyr_test::test_node_binary(), "--config", n.folder};
-        std::vector<int> keep;
-        for (auto &l : m_links) {
-            int end = l.a == i ? 0 : l.b == i ? 1 : -1;
-            if (end < 0 || l.fds[end] < 0)
-                continue;
-            args.push_back("--link");
-            const uint64_t peer = l.b == c_outside ? l.outside_addr : m_nodes[end ? l.a : l.b].addr;
-            args.push_back(std::to_string(l.fds[end]) + ":" + s_addr_text(peer));
-            keep.push_back(l.fds[end]);
-        }
         std::vector<char *> argv;
         for (auto &s : args)
             argv.push_back(s.data());
@@ -542,8 +383,6 @@ public:
             dup2(ctl[1], 1);
             if (log_fd >= 0)
                 dup2(log_fd, 2);
-            for (int fd : keep)
-                fcntl(fd, F_SETFD, 0);
             execv(argv[0], argv.data());
             _exit(127);
         }
@@ -556,13 +395,6 @@ public:
         n.pid = pid;
         n.ctl = ctl[0];
         s_register_pid(pid);
-        // The node holds its ends now; this process keeps only the ends of nodes not started.
-        for (auto &l : m_links) {
-            if (l.a == i)
-                s_close(l.fds[0]);
-            if (l.b == i && l.b != c_outside)
-                s_close(l.fds[1]);
-        }
         std::string line;
         if (!read_line(i, c_start_ms, &line)) {
             reap(i, c_exit_ms);
@@ -679,12 +511,6 @@ private:
         std::string listen;  // "host:port" it listens on, empty when it does not
         bool cut_off = false;  // its node.cfg has named hosts it is cut off from (write_blocked)
     };
-    static constexpr size_t c_outside = (size_t)-1;  // b of a link whose other end is the test's
-    struct link_rec {
-        size_t a = 0, b = 0;
-        int fds[2] = {-1, -1};
-        uint64_t outside_addr = 0;
-    };
 
     // The peers of node i (peer()) into each of its network files: "permanent_nodes_addrs"
     // lists them first (with the ones the file named before after them) and
@@ -735,11 +561,30 @@ private:
         }
         return true;
     }
+    // Named peers a and b each get the op with the other's host (a node that only dials has no
+    // host of its own: its peer's host is handled at it alone). False (with error()) when one
+    // refused or they are no named peers.
+    bool hosts_op(size_t a, size_t b, const std::string &op, const std::string &what)
+    {
+        if (!named_peers(a, b))
+            return fail("nodes " + m_nodes[a].name + " and " + m_nodes[b].name + " are no named peers");
+        for (auto [x, y] : {std::pair{a, b}, std::pair{b, a}}) {
+            if (m_nodes[y].listen.empty())
+                continue;
+            ZyrTestNodeReply r = command(x, "{\"op\":\"" + op + "\",\"host\":\"" + m_nodes[y].listen + "\"}");
+            if (!r.ok())
+                return fail("node " + m_nodes[x].name + " did not " + what + " " + m_nodes[y].name + ": " + r.text());
+        }
+        return true;
+    }
+    // One names the other (peer(), peerOneWay()).
     bool named_peers(size_t a, size_t b) const
     {
-        return std::any_of(m_peers.begin(), m_peers.end(), [&](const auto &p) {
+        auto pair_of = [&](const auto &p) {
             return (p.first == a && p.second == b) || (p.first == b && p.second == a);
-        });
+        };
+        return std::any_of(m_peers.begin(), m_peers.end(), pair_of) ||
+               std::any_of(m_dials.begin(), m_dials.end(), pair_of);
     }
     bool blocked(size_t a, size_t b) const
     {
@@ -754,7 +599,7 @@ private:
     {
         std::string hosts;
         for (const auto &[a, b] : m_blocked)
-            if (a == i || b == i)
+            if ((a == i || b == i) && !m_nodes[a == i ? b : a].listen.empty())
                 hosts += (hosts.empty() ? "" : ",") + m_nodes[a == i ? b : a].listen;
         if (hosts.empty() && !m_nodes[i].cut_off)
             return true;
@@ -773,23 +618,6 @@ private:
             text += "[test_links]\nblocked=[" + hosts + "]\n";
         s_write(path, text);
         return true;
-    }
-    // A fresh socket pair for a link between nodes a and b (false with error()).
-    bool new_pair(size_t a, size_t b, link_rec *out)
-    {
-        out->a = a;
-        out->b = b;
-        return socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, out->fds) == 0 || fail("socketpair failed");
-    }
-    // Running node j takes fd as its link to node peer; fd is closed here either way.
-    bool hand_link(size_t j, size_t peer, int fd)
-    {
-        const std::string line = "{\"op\":\"link_add\",\"addr\":\"" + addrText(peer) + "\"}\n";
-        std::string reply;
-        const bool ok = s_send_fd(m_nodes[j].ctl, line, fd) && read_line(j, c_reply_ms, &reply) &&
-                        ZyrTestNodeReply(reply).ok();
-        s_close(fd);
-        return ok || fail("node " + m_nodes[j].name + " did not take the new link: " + reply);
     }
     bool fail(const std::string &text)
     {
@@ -939,29 +767,6 @@ private:
             close(fd);
         fd = -1;
     }
-    // The text with a descriptor passed beside it (its first byte carries it).
-    static bool s_send_fd(int fd, const std::string &text, int pass)
-    {
-        if (fd < 0 || text.empty())
-            return false;
-        char ctl[CMSG_SPACE(sizeof(int))] = {};
-        iovec iov = {(void *)text.data(), 1};
-        msghdr m = {};
-        m.msg_iov = &iov;
-        m.msg_iovlen = 1;
-        m.msg_control = ctl;
-        m.msg_controllen = sizeof(ctl);
-        cmsghdr *c = CMSG_FIRSTHDR(&m);
-        c->cmsg_level = SOL_SOCKET;
-        c->cmsg_type = SCM_RIGHTS;
-        c->cmsg_len = CMSG_LEN(sizeof(int));
-        memcpy(CMSG_DATA(c), &pass, sizeof(int));
-        ssize_t n;
-        do
-            n = sendmsg(fd, &m, MSG_NOSIGNAL);
-        while (n < 0 && errno == EINTR);
-        return n == 1 && s_send(fd, text.substr(1));
-    }
     static bool s_send(int fd, const std::string &text)
     {
         size_t off = 0;
@@ -1024,7 +829,6 @@ private:
     std::string m_base;
     bool m_own_base = false;
     std::vector<node> m_nodes;
-    std::vector<link_rec> m_links;
     std::vector<std::pair<size_t, size_t>> m_peers;  // peer(): named in each other's network files
     std::vector<std::pair<size_t, size_t>> m_dials;  // peerOneWay(): (from, to), named in from's files
     std::vector<std::pair<size_t, size_t>> m_blocked;  // block(), cut(): named peers cut off from each other

@@ -1,11 +1,10 @@
 // zyr_test_node: one node of a multi-node test, in a process of its own, as a real node is.
 //
-//     zyr_test_node --config DIR [--link FD:ADDR]...
+//     zyr_test_node --config DIR
 //
-// It starts the reactor and its default link manager and starts the node from DIR alone (its
-// configuration DIR/node.cfg, its certificate, its global database and every network under
-// DIR/network/: the node's own start), then takes every inherited descriptor given with --link
-// as its stream to the node at ADDR. Then it prints one line,
+// It starts the node from DIR alone (its configuration DIR/node.cfg, its certificate, its global
+// database and every network under DIR/network/: the node's own start, with its reactor, its
+// link manager, its listener and the peers its network files name). Then it prints one line,
 // {"ready":true,...}, and serves its control channel: one JSON object a line on standard input,
 // one JSON reply a line on standard output (the ops are listed at s_ops below). Log lines go to
 // standard error and are kept for the "log" op. A node that cannot start prints
@@ -49,7 +48,6 @@
 #include "chain/node/services/stake/zyr_chain_net_srv_stake_pos_delegate.h"
 #include "chain/node/base/zyr_chain_ch_pkt.h"
 #include "chain/node/sync/zyr_stream_ch_chain_net.h"
-#include "chain/node/sync/zyr_stream_ch_chain_net_pkt.h"
 #include "chain/node/mempool_store/zyr_chain_mempool.h"
 #include "chain/node/net/zyr_chain_node_mempool.h"
 #include "chain/node/base/zyr_chain_net.h"
@@ -58,13 +56,10 @@
 #include "sdk/core/zyr_math_convert.h"
 #include "sdk/crypto/zyr_cert.h"
 #include "sdk/io/zyr_cli_server.h"
-#include "sdk/io/zyr_events.h"
 #include "sdk/net/global_db/zyr_global_db.h"
 #include "sdk/net/zyr_cluster.h"
-#include "sdk/net/zyr_link_manager.h"
 #include "sdk/net/zyr_stream.h"
 #include "sdk/net/zyr_stream_ch.h"
-#include "sdk/net/zyr_stream_link.h"
 #include "tests/chain/node/testnode/node/test_node_net.h"
 #include "tests/chain/node/testnode/node/test_node_tessal.h"
 #include "tests/support/zyr_test_time.h"
@@ -73,7 +68,7 @@
 
 namespace {
 
-constexpr uint8_t c_test_ch = 'T';      // the test channel every link opens
+constexpr uint8_t c_test_ch = 'T';      // the test channel a peer that dials the listener may ask for
 constexpr uint8_t c_type_ping = 1;      // a ping is answered with a pong to its sender's address
 constexpr uint8_t c_type_pong = 2;
 constexpr size_t c_log_keep = 400;      // log lines kept for the "log" op
@@ -224,11 +219,12 @@ extern "C" int connect(int a_fd, const struct sockaddr *a_addr, socklen_t a_len)
 
 namespace {
 
-// ---- links and the test channel ----
+// ---- the test channel ----
+// A peer of the test's own that dials this node's listener may ask for the test channel 'T':
+// its pings are answered and its packets counted by its node address.
 struct link_rec {
     zyr_stream_node_addr_t addr;
     uint64_t received = 0, sent = 0;  // test-channel packets
-    int fd = -1;                      // its socket, until "link_cut" shuts it
 };
 struct packet_rec {
     uint64_t from;  // the node address of the link it came in on
@@ -236,7 +232,7 @@ struct packet_rec {
     std::string data;
 };
 std::mutex s_pkt_mtx;
-std::vector<link_rec> s_links;
+std::deque<link_rec> s_counts;
 std::vector<packet_rec> s_packets;
 
 std::string s_addr_text(zyr_stream_node_addr_t a_addr) { return zyr_stream_node_addr_to_str_static_(a_addr).s; }
@@ -255,23 +251,15 @@ bool s_parse_addr(const std::string &a_text, zyr_stream_node_addr_t *a_out) {
     return a_out->uint64 != 0;
 }
 
-link_rec *s_link_of(uint64_t a_addr) {
-    for (auto &l : s_links)
-        if (l.addr.uint64 == a_addr) return &l;
-    return nullptr;
-}
-
-// The test-channel counts of the peer at the address: its --link record, or one of a stream no
-// --link made (a peer that dialled this node's listener), made at its first packet either way.
-std::deque<link_rec> s_dialled;
+// The test-channel counts of the peer at the address, made at its first packet (or when the
+// "links" op asks for it).
 link_rec *s_counts_of(uint64_t a_addr) {
-    if (link_rec *r = s_link_of(a_addr)) return r;
-    for (auto &l : s_dialled)
+    for (auto &l : s_counts)
         if (l.addr.uint64 == a_addr) return &l;
     zyr_stream_node_addr_t l_addr;
     l_addr.uint64 = a_addr;
-    s_dialled.push_back({l_addr, 0, 0, -1});
-    return &s_dialled.back();
+    s_counts.push_back({l_addr, 0, 0});
+    return &s_counts.back();
 }
 
 bool s_test_ch_packet_in(zyr_stream_ch_t *a_ch, void *a_arg) {
@@ -292,22 +280,9 @@ bool s_test_ch_packet_in(zyr_stream_ch_t *a_ch, void *a_arg) {
     return false;
 }
 
-// Both ends of a link derive the same session key from the two node addresses.
-zyr_enc_key_t *s_link_key(zyr_stream_node_addr_t a_peer) {
-    uint64_t l_lo = std::min(a_peer.uint64, g_node_addr.uint64), l_hi = std::max(a_peer.uint64, g_node_addr.uint64);
-    uint8_t l_seed[16];
-    memcpy(l_seed, &l_lo, 8);
-    memcpy(l_seed + 8, &l_hi, 8);
-    static const char c_secret[] = "zyr test node link";
-    return zyr_enc_key_new_generate(ZYR_ENC_KEY_TYPE_SALSA2012, c_secret, sizeof(c_secret) - 1, l_seed, sizeof(l_seed),
-                                    32);
-}
-
 // ---- the control channel ----
-// Lines from standard input, read with recvmsg when it is a socket (the helper's), so that a
-// descriptor passed beside a line ("link_add") is kept for that op.
+// Lines from standard input.
 std::string s_ctl_buf;
-std::deque<int> s_ctl_fds;
 
 bool s_ctl_getline(std::string *a_line) {
     for (;;) {
@@ -318,15 +293,7 @@ bool s_ctl_getline(std::string *a_line) {
             return true;
         }
         char l_buf[65536];
-        alignas(cmsghdr) char l_cbuf[CMSG_SPACE(sizeof(int) * 8)];
-        iovec l_iov = {l_buf, sizeof(l_buf)};
-        msghdr l_msg = {};
-        l_msg.msg_iov = &l_iov;
-        l_msg.msg_iovlen = 1;
-        l_msg.msg_control = l_cbuf;
-        l_msg.msg_controllen = sizeof(l_cbuf);
-        ssize_t l_n = recvmsg(STDIN_FILENO, &l_msg, MSG_CMSG_CLOEXEC);
-        if (l_n < 0 && errno == ENOTSOCK) l_n = read(STDIN_FILENO, l_buf, sizeof(l_buf));
+        ssize_t l_n = read(STDIN_FILENO, l_buf, sizeof(l_buf));
         if (l_n < 0 && errno == EINTR) continue;
         if (l_n <= 0) {
             if (s_ctl_buf.empty()) return false;
@@ -334,13 +301,6 @@ bool s_ctl_getline(std::string *a_line) {
             s_ctl_buf.clear();
             return true;
         }
-        for (cmsghdr *c = l_msg.msg_controllen ? CMSG_FIRSTHDR(&l_msg) : nullptr; c; c = CMSG_NXTHDR(&l_msg, c))
-            if (c->cmsg_level == SOL_SOCKET && c->cmsg_type == SCM_RIGHTS)
-                for (size_t i = 0; i < (c->cmsg_len - CMSG_LEN(0)) / sizeof(int); i++) {
-                    int l_fd;
-                    memcpy(&l_fd, CMSG_DATA(c) + i * sizeof(int), sizeof(int));
-                    s_ctl_fds.push_back(l_fd);
-                }
         s_ctl_buf.append(l_buf, (size_t)l_n);
     }
 }
@@ -428,34 +388,12 @@ json_object *op_net_info(json_object *a_req) {
     return o;
 }
 
-// A network this node takes out of OFFLINE announces itself over every link on channel 'N', as
-// the node does over each link its link manager makes: a peer whose network is not OFFLINE
-// answers, and both count the link in the network (its cluster of live links). A peer still
-// OFFLINE refuses, and announces itself in turn when it leaves OFFLINE.
-void s_announce_links(zyr_chain_net_t *a_net) {
-    std::vector<zyr_stream_node_addr_t> l_peers;
-    {
-        std::lock_guard<std::mutex> l(s_pkt_mtx);
-        for (const link_rec &r : s_links) l_peers.push_back(r.addr);
-    }
-    zyr_stream_ch_chain_net_pkt_hdr_t l_hdr = {ZYR_STREAM_CH_CHAIN_NET_PKT_VERSION, 0, 0, a_net->id};
-    for (const zyr_stream_node_addr_t &l_peer : l_peers)
-        if (zyr_stream_ch_pkt_send_by_addr(l_peer, ZYR_STREAM_CH_CHAIN_NET_ID, ZYR_STREAM_CH_CHAIN_NET_PKT_TYPE_ANNOUNCE,
-                                           &l_hdr, sizeof(l_hdr)))
-            log_it(ZYR_LOG_WARNING, "Cannot announce network %s to node %s", a_net->name, s_addr_text(l_peer).c_str());
-}
-
-// Announces the network once its state has left OFFLINE: the peer answers an announcement with
-// its acknowledgement, which this node refuses ("ERROR_NET_IS_OFFLINE", and the peer takes the
-// link out of the network again) while its own state still reads OFFLINE. The state machine
-// leaves OFFLINE on its next pass, which a request for a state only schedules. False when it
-// did not within the harness's deadline.
-bool s_announce_once_out_of_offline(zyr_chain_net_t *a_net) {
-    if (!zyr_test::wait_until([&] { return zyr_chain_net_get_state(a_net) != NET_STATE_OFFLINE; },
-                              std::chrono::seconds(5)))
-        return false;
-    s_announce_links(a_net);
-    return true;
+// Waits until the network's state has left OFFLINE: the state machine leaves it on its next
+// pass, which a request for a state only schedules (and the link manager then dials the peers
+// the network files name). False when it did not within the harness's deadline.
+bool s_wait_out_of_offline(zyr_chain_net_t *a_net) {
+    return zyr_test::wait_until([&] { return zyr_chain_net_get_state(a_net) != NET_STATE_OFFLINE; },
+                                std::chrono::seconds(5));
 }
 
 json_object *op_net_state(json_object *a_req) {
@@ -465,7 +403,7 @@ json_object *op_net_state(json_object *a_req) {
     for (int i = 0; l_state && i <= NET_STATE_ONLINE; i++)
         if (!strcmp(l_state, c_state_names[i])) {
             zyr_chain_net_set_state(a.net, i);
-            if (i > NET_STATE_OFFLINE && !s_announce_once_out_of_offline(a.net))
+            if (i > NET_STATE_OFFLINE && !s_wait_out_of_offline(a.net))
                 return s_error(std::string("the network did not leave OFFLINE for state ") + l_state);
             return s_ok();
         }
@@ -496,7 +434,7 @@ json_object *op_net_go(json_object *a_req) {
             int l_rc = zyr_chain_net_state_go_to(a.net, i);
             if (l_rc)
                 return s_error("the network refused state " + std::string(l_state) + ": " + std::to_string(l_rc));
-            if (i > NET_STATE_OFFLINE && !s_announce_once_out_of_offline(a.net))
+            if (i > NET_STATE_OFFLINE && !s_wait_out_of_offline(a.net))
                 return s_error(std::string("the network did not leave OFFLINE for state ") + l_state);
             return s_ok();
         }
@@ -758,9 +696,7 @@ json_object *op_links(json_object *a_req) {
             const char *l_text = json_object_get_string(json_object_array_get_idx(l_addrs, i));
             if (l_text && s_parse_addr(l_text, &l_addr)) s_counts_of(l_addr.uint64);
         }
-    std::vector<link_rec> l_all(s_links.begin(), s_links.end());
-    l_all.insert(l_all.end(), s_dialled.begin(), s_dialled.end());
-    for (const link_rec &r : l_all) {
+    for (const link_rec &r : s_counts) {
         json_object *e = json_object_new_object();
         json_object_object_add(e, "addr", json_object_new_string(s_addr_text(r.addr).c_str()));
         json_object_object_add(e, "up", json_object_new_boolean(zyr_stream_find_by_addr(r.addr, nullptr) != 0));
@@ -839,6 +775,7 @@ json_object *op_validator_check(json_object *a_req) {
 // Once captured, the node's own channel 'C' handler no longer sees packets: the test answers
 // them with chain_ch_send, as a version 1 peer would.
 struct chain_pkt_rec {
+    uint64_t from;  // the node address of the link it came in on
     uint8_t type;
     zyr_chain_ch_pkt_hdr_t hdr;
     std::string payload;
@@ -846,10 +783,11 @@ struct chain_pkt_rec {
 std::mutex s_chain_pkt_mtx;
 std::vector<chain_pkt_rec> s_chain_pkts;
 
-bool s_chain_ch_capture_in(zyr_stream_ch_t *, void *a_arg) {
+bool s_chain_ch_capture_in(zyr_stream_ch_t *a_ch, void *a_arg) {
     auto *l_pkt = (zyr_stream_ch_pkt_t *)a_arg;
     if (l_pkt->hdr.data_size < sizeof(zyr_chain_ch_pkt_hdr_t)) return false;
     chain_pkt_rec r;
+    r.from = a_ch->stream->node.uint64;
     r.type = l_pkt->hdr.type;
     memcpy(&r.hdr, l_pkt->data, sizeof(r.hdr));
     r.payload.assign((const char *)l_pkt->data + sizeof(r.hdr), l_pkt->hdr.data_size - sizeof(r.hdr));
@@ -878,19 +816,54 @@ json_object *op_chain_ch_send(json_object *a_req) {
     std::vector<uint8_t> l_payload;
     const char *l_hex = s_str(a_req, "payload");
     if (l_hex && *l_hex && !s_unhex(l_hex, &l_payload)) return s_error("\"payload\" is not hexadecimal");
-    int l_rc = zyr_chain_ch_pkt_send_by_addr(l_addr, (uint8_t)json_object_get_int(l_type), a.net->id, a.chain->id, 0,
-                                             l_payload.data(), l_payload.size(), (uint8_t)l_v, 0);
-    return l_rc ? s_error("no link to node " + std::string(l_to)) : s_ok();
+    // "count" packets; "size": the payload repeated to that many bytes (packets larger than a
+    // control line).
+    json_object *l_count = nullptr, *l_size = nullptr;
+    const int l_n = json_object_object_get_ex(a_req, "count", &l_count) ? json_object_get_int(l_count) : 1;
+    if (l_n < 1 || l_n > 100000) return s_error("\"count\" is not between 1 and 100000");
+    if (json_object_object_get_ex(a_req, "size", &l_size)) {
+        const int64_t l_want = json_object_get_int64(l_size);
+        const int64_t l_max =
+            (int64_t)(ZYR_STREAM_PKT_PAYLOAD_LIMIT - ZYR_STREAM_CH_HDR_SIZE - sizeof(zyr_chain_ch_pkt_hdr_t));
+        if (l_payload.empty() || l_want < 1 || l_want > l_max)
+            return s_error("\"size\" is out of range or there is no payload to repeat");
+        std::vector<uint8_t> l_body;
+        while (l_body.size() < (size_t)l_want) l_body.insert(l_body.end(), l_payload.begin(), l_payload.end());
+        l_body.resize((size_t)l_want);
+        l_payload.swap(l_body);
+    }
+    // "num": the atom number the header carries (none when absent).
+    json_object *l_num = nullptr;
+    const uint64_t l_num_plus1 =
+        json_object_object_get_ex(a_req, "num", &l_num) ? (uint64_t)json_object_get_int64(l_num) + 1 : 0;
+    int l_refused = 0;
+    for (int i = 0; i < l_n; i++) {
+        int l_rc = zyr_chain_ch_pkt_send_by_addr(l_addr, (uint8_t)json_object_get_int(l_type), a.net->id,
+                                                 a.chain->id, 0, l_payload.data(), l_payload.size(), (uint8_t)l_v,
+                                                 l_num_plus1);
+        if (l_rc == -1 && !i) return s_error("no link to node " + std::string(l_to));
+        if (l_rc && !i)
+            return s_error("the link to node " + std::string(l_to) + " refused the packet: " + std::to_string(l_rc));
+        if (l_rc) {
+            l_refused = l_n - i;  // the link is gone or holds too much and is being closed
+            break;
+        }
+    }
+    json_object *o = s_ok();
+    json_object_object_add(o, "refused", json_object_new_int(l_refused));
+    return o;
 }
 
-// [{"clear":true}]: the channel 'C' packets captured: type, version, chain id, payload size, the
-// payload's SHA3-256 and, up to 8 KiB, the payload as hexadecimal bytes.
+// [{"clear":true}]: the channel 'C' packets captured: the node they came from, type, version,
+// chain id, payload size, the payload's SHA3-256 and, up to 8 KiB, the payload as hexadecimal
+// bytes.
 json_object *op_chain_ch_received(json_object *a_req) {
     static const char c_hex[] = "0123456789abcdef";
     json_object *l_list = json_object_new_array();
     std::lock_guard<std::mutex> l(s_chain_pkt_mtx);
     for (const chain_pkt_rec &p : s_chain_pkts) {
         json_object *e = json_object_new_object();
+        json_object_object_add(e, "from", json_object_new_string(s_addr_text(p.from).c_str()));
         json_object_object_add(e, "type", json_object_new_int(p.type));
         json_object_object_add(e, "version", json_object_new_int(p.hdr.version));
         json_object_object_add(e, "chain", json_object_new_uint64(p.hdr.chain_id));
@@ -913,50 +886,6 @@ json_object *op_chain_ch_received(json_object *a_req) {
     json_object *o = s_ok();
     json_object_object_add(o, "packets", l_list);
     return o;
-}
-
-// {"addr"}: the descriptor passed beside the line becomes this node's link to addr (a node that
-// came back), in place of an earlier link to it.
-json_object *op_link_add(json_object *a_req) {
-    zyr_stream_node_addr_t l_peer;
-    const char *l_text = s_str(a_req, "addr");
-    if (s_ctl_fds.empty()) return s_error("no descriptor came with the line");
-    int l_fd = s_ctl_fds.front();
-    s_ctl_fds.pop_front();
-    if (!l_text || !s_parse_addr(l_text, &l_peer) || l_peer.uint64 == g_node_addr.uint64) {
-        close(l_fd);
-        return s_error("\"addr\" is missing or not a peer's node address");
-    }
-    {
-        std::lock_guard<std::mutex> l(s_pkt_mtx);
-        if (link_rec *r = s_link_of(l_peer.uint64))
-            *r = {l_peer, 0, 0, l_fd};
-        else
-            s_links.push_back({l_peer, 0, 0, l_fd});
-    }
-    if (zyr_stream_link_fd(zyr_events_worker_get(0), l_fd, l_peer, s_link_key(l_peer), "TCENGD", nullptr) != 0)
-        return s_error("cannot take the descriptor as the link to " + std::string(l_text));
-    return s_ok();
-}
-
-// {"addr"}: a fault at the link to addr: its socket is shut both ways, as a cable pulled out or
-// a firewall that drops the peer would end it; the node sees its link go down and nothing
-// else. Nothing is changed in the node's own state. The link comes back only as a new one
-// ("link_add").
-json_object *op_link_cut(json_object *a_req) {
-    zyr_stream_node_addr_t l_peer;
-    const char *l_text = s_str(a_req, "addr");
-    if (!l_text || !s_parse_addr(l_text, &l_peer)) return s_error("\"addr\" is missing or not a peer's node address");
-    int l_fd = -1;
-    {
-        std::lock_guard<std::mutex> l(s_pkt_mtx);
-        link_rec *r = s_link_of(l_peer.uint64);
-        if (!r || r->fd < 0 || !zyr_stream_find_by_addr(r->addr, nullptr)) return s_error("no live link to that peer");
-        l_fd = r->fd;
-        r->fd = -1;
-    }
-    if (shutdown(l_fd, SHUT_RDWR) != 0) return s_error(std::string("shutdown: ") + strerror(errno));
-    return s_ok();
 }
 
 // {"host"}: the links toward the host are cut (see s_block_set): connects to it fail, and
@@ -1049,7 +978,7 @@ const std::map<std::string, std::function<json_object *(json_object *)>> s_ops =
     {"send", op_send},                 // {"addr","data"[,"type","count","size"]}: test-channel packets by address; refused
                                        // (the link held too much): how many were not sent
     {"received", op_received},         // [{"clear":true}]: test-channel packets received
-    {"links", op_links},               // [{"addrs"}]: every --link peer, every other peer of test-channel packets
+    {"links", op_links},               // [{"addrs"}]: every peer of test-channel packets
                                        // and those asked for: up, packets received and sent, what the node holds for it
     {"log", op_log},                   // [{"lines":N}]: the last log lines
     {"disk_room", op_disk_room},       // {"room"[,"path"]}: writes under the folder may add room bytes more
@@ -1061,10 +990,9 @@ const std::map<std::string, std::function<json_object *(json_object *)>> s_ops =
     {"sign_key_hash", op_sign_key_hash},    // {"net"}: hash of the first TESSAL chain's signing key
     {"validator_check", op_validator_check}, // {"net","addr","hash"[,"ms"]}: the stake check over channel N
     {"chain_ch_capture", op_chain_ch_capture},   // {}: channel 'C' packets are kept, not handled
-    {"chain_ch_send", op_chain_ch_send},         // {"net","chain","addr","type"[,"version","payload"]}
+    {"chain_ch_send", op_chain_ch_send},         // {"net","chain","addr","type"[,"version","payload","num",
+                                                 // "count","size"]}: refused: how many were not sent
     {"chain_ch_received", op_chain_ch_received}, // [{"clear":true}]: channel 'C' packets kept
-    {"link_add", op_link_add},         // {"addr"}: the descriptor passed beside the line, as the link to addr
-    {"link_cut", op_link_cut},         // {"addr"}: the link's socket shut both ways (a fault at the link)
     {"link_block", op_link_block},     // {"host"}: links toward the host cut: connects refused, sockets shut
     {"link_unblock", op_link_unblock}, // {"host"}: connects toward the host go through again
     {"net_fee", op_net_fee},           // {"net"}: set, fee, addr: the network's transaction fee
@@ -1111,22 +1039,12 @@ int main(int argc, char **argv) {
     mallopt(M_MMAP_THRESHOLD, 128 * 1024);
     zyr_log_set_print_callback(s_log_line);
     zyr_log_level_set(ZYR_LOG_INFO);
-    std::vector<std::pair<int, std::string>> l_links;
     for (int i = 1; i < argc; i++) {
         std::string a = argv[i];
-        if (a == "--config" && i + 1 < argc) {
+        if (a == "--config" && i + 1 < argc)
             s_folder = argv[++i];
-        } else if (a == "--link" && i + 1 < argc) {
-            std::string v = argv[++i];
-            size_t l_colon = v.find(':');
-            char *l_end = nullptr;
-            const std::string l_fd_text = l_colon == std::string::npos ? "" : v.substr(0, l_colon);  // l_end points into it
-            long l_fd = l_colon == std::string::npos ? -1 : strtol(l_fd_text.c_str(), &l_end, 10);
-            if (l_fd < 3 || !l_end || *l_end) s_fail_start("bad --link " + v + " (FD:ADDR)");
-            l_links.emplace_back((int)l_fd, v.substr(l_colon + 1));
-        } else {
-            s_fail_start("unknown argument " + a + "; usage: zyr_test_node --config DIR [--link FD:ADDR]...");
-        }
+        else
+            s_fail_start("unknown argument " + a + "; usage: zyr_test_node --config DIR");
     }
     if (s_folder.empty()) s_fail_start("no --config DIR");
     if (zyr_config_init(s_folder.c_str()) != 0) s_fail_start("configuration folder " + s_folder + " does not exist");
@@ -1137,46 +1055,15 @@ int main(int argc, char **argv) {
     char **l_blocked = zyr_config_get_array_str(g_config, "test_links", "blocked", &l_blocked_count);
     for (uint16_t i = 0; l_blocked && i < l_blocked_count; i++)
         if (!s_block_set(l_blocked[i], true)) s_fail_start(std::string("bad test_links:blocked host ") + l_blocked[i]);
-    // Without --link the node is the node's start alone: its reactor, its link manager with the
-    // networks' callbacks, its listener, the peers its network files name.
-    const bool l_own_runtime = !l_links.empty();
-    if (l_own_runtime && (zyr_events_init(1, 0) != 0 || zyr_events_start() != 0)) s_fail_start("the reactor did not start");
-    // Given --link, the node runs beside its start a reactor and a default link manager of its
-    // own, which hears of every stream, asks for no link and keeps every link: the socket pairs
-    // of --link are streams that nothing dials again, and the networks' own callbacks, run by
-    // the node's start, would let such a link go for good when a peer still OFFLINE refuses the
-    // announcement (a real node dials again, and so does a node started without --link): the
-    // suites still on socket pairs (MultiNode, HostileLinks, NodeLinks) would fail. Without --link the node's start runs the reactor, the link
-    // manager with the networks' callbacks and the listener, and the network files name the
-    // peers (tests/README.md); --link, "link_add" and ZyrTestNodes::relink go once every suite
-    // names its peers so. The test channel 'T' is the test's own, registered here either way.
-    static zyr_link_manager_callbacks_t s_lm_callbacks = {};
-    s_lm_callbacks.fill_net_info = [](zyr_link_t *) { return false; };
-    s_lm_callbacks.link_request = [](uint64_t) {};
-    // A network that refuses a link (a peer still OFFLINE answers an announcement so) keeps
-    // the link record: its stream is one of the test's socket pairs, which nothing makes again.
-    s_lm_callbacks.disconnected = [](zyr_link_t *, uint64_t, int) { return true; };
-    if (l_own_runtime && zyr_link_manager_init(&s_lm_callbacks) != 0) s_fail_start("the link manager did not start");
+    // The test channel 'T' is the test's own: a peer of the test's that dials the listener may
+    // ask for it. The node's links open the node's channels alone.
     zyr_stream_ch_proc_add(c_test_ch, nullptr, nullptr, s_test_ch_packet_in, nullptr);
-    // The networks first: their start-up registers channel 'C', which every link opens.
     std::string l_net_err = test_node::net_init(s_folder);
     if (!l_net_err.empty()) s_fail_start(l_net_err);
-    zyr_worker_t *l_worker = zyr_events_worker_get(0);
-    for (auto &[fd, text] : l_links) {
-        zyr_stream_node_addr_t l_peer;
-        if (!s_parse_addr(text, &l_peer) || l_peer.uint64 == g_node_addr.uint64)
-            s_fail_start("bad --link address " + text);
-        {
-            std::lock_guard<std::mutex> l(s_pkt_mtx);
-            s_links.push_back({l_peer, 0, 0, fd});
-        }
-        if (zyr_stream_link_fd(l_worker, fd, l_peer, s_link_key(l_peer), "TCENGD", nullptr) != 0)
-            s_fail_start("cannot take descriptor " + std::to_string(fd) + " as the link to " + text);
-    }
     json_object *l_nets = json_object_new_array();
     for (const std::string &l_name : test_node::net_names())
         json_object_array_add(l_nets, json_object_new_string(l_name.c_str()));
-    log_it(ZYR_LOG_NOTICE, "Test node %s is up with %zu link(s)", s_addr_text(g_node_addr).c_str(), l_links.size());
+    log_it(ZYR_LOG_NOTICE, "Test node %s is up", s_addr_text(g_node_addr).c_str());
     json_object *l_hello = json_object_new_object();
     json_object_object_add(l_hello, "ready", json_object_new_boolean(true));
     json_object_object_add(l_hello, "addr", json_object_new_string(s_addr_text(g_node_addr).c_str()));
@@ -1187,10 +1074,6 @@ int main(int argc, char **argv) {
     std::string l_line;
     while (!s_exit_requested && s_ctl_getline(&l_line)) s_print(s_handle(l_line));
     log_it(ZYR_LOG_NOTICE, "Test node %s ends", s_addr_text(g_node_addr).c_str());
-    if (l_own_runtime) {
-        zyr_link_manager_deinit();
-        zyr_events_stop_all();
-    }
     test_node::net_unload_all();
     zyr_config_close(g_config);
     g_config = nullptr;

@@ -369,9 +369,10 @@ TEST_F(GdbFixture, ASendersCountGoesWithItsRecordsAndItsMemoryComesBack) {
     const uint64_t l_after = zyr_test::resident_bytes();
     RecordProperty("resident_before_filled_after", std::to_string(l_before) + " " + std::to_string(l_filled) + " " +
                                                        std::to_string(l_after));
-    if (zyr_test::c_resident_tells && l_before && l_filled > l_before)
+    if (zyr_test::c_resident_tells && l_before && l_filled > l_before) {
         EXPECT_LT(l_after, l_before + (l_filled - l_before) / 4)
             << "resident " << l_before << " before, " << l_filled << " filled, " << l_after << " after";
+    }
     zyr_cluster_t *links = cl[0]->links_cluster;
     for (auto it = cl.rbegin(); it != cl.rend(); ++it) zyr_global_db_cluster_delete(*it);
     zyr_cluster_delete(links);

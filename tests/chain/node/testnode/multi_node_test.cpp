@@ -841,22 +841,27 @@ TEST(MultiNode, AMemberDrawsNoMoreThanItsAnswerBudget)
     for (const std::string &h : hashes)
         ask += h;
     ASSERT_TRUE(x.write(x.data_packet(ZYR_GLOBAL_DB_PKT_REQUEST, ask, 'D')));
-    ASSERT_TRUE(zyr_test::wait_until([&] {
-        return outside::log_count(nodes, 0, "asked for more than its share of answers") >= 1;
-    }, std::chrono::seconds(20), std::chrono::milliseconds(50))) << nodes.logTail(0, 20);
-    // What was sent before the refusal is on its way: read until the link falls quiet.
+    // The answers are read as they come (a peer that does not read has its link closed at the
+    // node's bound of unsent bytes, which a loaded machine can reach before the refusal).
     size_t packs = 0, bytes = 0, largest = 0;
-    for (;;) {
+    const auto take = [&](int ms) {
         got.clear();
         const size_t had = x.in.size() + x.frag.size();
-        if (!x.read(zyr_test::scaled_ms(500), &got) || (got.empty() && x.in.size() + x.frag.size() == had))
-            break;
+        const bool open = x.read(ms, &got);
         for (const auto &p : got)
             if (p.channel == 'D' && p.type == ZYR_GLOBAL_DB_PKT_RECORD_PACK) {
                 packs++;
                 bytes += p.data.size();
                 largest = std::max(largest, p.data.size() - head);
             }
+        return open && !(got.empty() && x.in.size() + x.frag.size() == had);
+    };
+    ASSERT_TRUE(zyr_test::wait_until([&] {
+        take(20);
+        return outside::log_count(nodes, 0, "asked for more than its share of answers") >= 1;
+    }, std::chrono::seconds(20), std::chrono::milliseconds(1))) << nodes.logTail(0, 20);
+    // What was sent before the refusal is on its way: read until the link falls quiet.
+    while (take(zyr_test::scaled_ms(500))) {
     }
     EXPECT_GE(packs, 100u);
     EXPECT_LE(largest, 256u << 10);

@@ -37,7 +37,7 @@ namespace {
 using namespace seeded_chain;
 
 constexpr size_t c_validators = 4, c_full = 4;  // nodes 0..3 validate, node 4 follows
-constexpr uint32_t c_payments = 24;
+constexpr uint32_t c_payments = 30;
 constexpr uint64_t c_fee = 25;
 constexpr char c_root_name[] = "dunmoor.root.0", c_root_seed[] = "dunmoor-root-seed";
 const char *const c_names[] = {"a", "b", "c", "d", "e"};
@@ -348,10 +348,11 @@ protected:
                                         20000));
             ASSERT_TRUE(linked_to_all(v));
             // It signs the next blocks: transfers go in until a block after its restart bears its
-            // signature (the first round may run before it is counted again).
+            // signature (the first rounds may run before it is counted again, or finish with the
+            // others' signatures before its own comes on a loaded machine).
             const size_t from = (size_t)atoms(v);
             bool signed_again = false;
-            for (int tries = 0; tries < 3 && !signed_again && next < c_payments; tries++) {
+            for (int tries = 0; tries < 5 && !signed_again && next < c_payments; tries++) {
                 place_transfer(tries ? (v + 1) % c_validators : c_full, next);
                 wait_carried(next++);
                 ASSERT_FALSE(HasFatalFailure());

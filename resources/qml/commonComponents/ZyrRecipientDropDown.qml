@@ -26,7 +26,9 @@ ToolButton {
     Accessible.name: qsTr("Choose from the address book")
     onNetworkChanged: reload()
     Component.onCompleted: reload()
-    onClicked: { reload(); list.open() }
+    // Opened from the keyboard, the list gives the keyboard back with the button's ring shown.
+    property bool openedByKeys: false
+    onClicked: { openedByKeys = visualFocus; reload(); list.open() }
 
     Connections {
         target: addressBook
@@ -49,7 +51,11 @@ ToolButton {
             view.positionViewAtBeginning()
             Qt.callLater(function () { if (list.opened) view.focusRow(0) })
         }
-        onClosed: dropDown.forceActiveFocus(Qt.OtherFocusReason)
+        onClosed: {
+            if (dropDown.openedByKeys && dropDown.activeFocus)
+                dropDown.focus = false  // taken again below, now with its ring
+            dropDown.forceActiveFocus(dropDown.openedByKeys ? Qt.TabFocusReason : Qt.OtherFocusReason)
+        }
         y: dropDown.height
         x: dropDown.width - width
         width: 380 * pt

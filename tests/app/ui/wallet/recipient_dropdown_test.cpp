@@ -341,6 +341,8 @@ TEST(RecipientDropDown, WalkedByKeyboardAndEscapeClosesTheTopmostPopupOnly)
         EXPECT_EQ(s.text("transferAddress_0"), bob);
         EXPECT_TRUE(transfer->property("opened").toBool());
         EXPECT_TRUE(focused("transferAddressBook_0")) << focusName();
+        // Back by keyboard, the button shows that it has the keyboard.
+        EXPECT_TRUE(button->property("visualFocus").toBool()) << "the keyboard came back to a button with no ring";
 
         // Escape closes the list alone, then the transfer popup.
         QTest::keyClick(s.window.get(), Qt::Key_Space);
@@ -351,6 +353,7 @@ TEST(RecipientDropDown, WalkedByKeyboardAndEscapeClosesTheTopmostPopupOnly)
         EXPECT_TRUE(transfer->property("opened").toBool()) << "Escape on the list closed the transfer";
         EXPECT_EQ(s.text("transferAddress_0"), bob) << "Escape picks nothing";
         EXPECT_TRUE(focused("transferAddressBook_0")) << focusName();
+        EXPECT_TRUE(button->property("visualFocus").toBool()) << "the keyboard came back to a button with no ring";
         QTest::keyClick(s.window.get(), Qt::Key_Escape);
         EXPECT_TRUE(QTest::qWaitFor([&] { return !transfer->property("opened").toBool(); }, zyr_test::scaled_ms(5000)));
     }

@@ -128,6 +128,7 @@ struct addr_msg {
     zyr_stream_ch_notify_callback_t callback;
     void *arg;
     bool add;
+    void (*free_arg)(void *);  // a removal's: run on the worker once the notifier is gone
 };
 
 struct room_msg {
@@ -207,11 +208,15 @@ void s_place_notifier_callback(void *a_arg) {
                        (void *)l_msg->callback, l_msg->arg);
         }
     }
+    // The notifiers run on this worker only: with the notifier gone (or its stream), no call of
+    // it is under way or can come, and its argument may go.
+    if (!l_msg->add && l_msg->free_arg) l_msg->free_arg(l_msg->arg);
     free(l_msg);
 }
 
 int s_notifier_change(const zyr_stream_node_addr_t *a_addr, uint8_t a_ch_id, int a_direction,
-                      zyr_stream_ch_notify_callback_t a_callback, void *a_arg, bool a_add) {
+                      zyr_stream_ch_notify_callback_t a_callback, void *a_arg, bool a_add,
+                      void (*a_free_arg)(void *) = nullptr) {
     zyr_return_val_if_fail(a_addr && a_callback, -1);
     zyr_worker_t *l_worker = nullptr;
     uint64_t l_uuid = zyr_stream_find_by_addr(*a_addr, &l_worker);
@@ -227,6 +232,7 @@ int s_notifier_change(const zyr_stream_node_addr_t *a_addr, uint8_t a_ch_id, int
     l_msg->callback = a_callback;
     l_msg->arg = a_arg;
     l_msg->add = a_add;
+    l_msg->free_arg = a_free_arg;
     zyr_worker_exec_callback_on(l_worker, s_place_notifier_callback, l_msg);
     return 0;
 }
@@ -466,6 +472,12 @@ int zyr_stream_ch_add_notifier(const zyr_stream_node_addr_t *a_addr, uint8_t a_c
 int zyr_stream_ch_del_notifier(const zyr_stream_node_addr_t *a_addr, uint8_t a_ch_id, int a_direction,
                                zyr_stream_ch_notify_callback_t a_callback, void *a_arg) {
     return s_notifier_change(a_addr, a_ch_id, a_direction, a_callback, a_arg, false);
+}
+
+int zyr_stream_ch_del_notifier_free(const zyr_stream_node_addr_t *a_addr, uint8_t a_ch_id, int a_direction,
+                                    zyr_stream_ch_notify_callback_t a_callback, void *a_arg,
+                                    void (*a_free_arg)(void *)) {
+    return s_notifier_change(a_addr, a_ch_id, a_direction, a_callback, a_arg, false, a_free_arg);
 }
 
 namespace {

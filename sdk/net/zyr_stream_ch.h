@@ -101,6 +101,12 @@ int zyr_stream_ch_add_notifier(const zyr_stream_node_addr_t *a_addr, uint8_t a_c
                                zyr_stream_ch_notify_callback_t a_callback, void *a_arg);
 int zyr_stream_ch_del_notifier(const zyr_stream_node_addr_t *a_addr, uint8_t a_ch_id, int a_direction,
                                zyr_stream_ch_notify_callback_t a_callback, void *a_arg);
+// The removal is made on the stream's worker, after this returns: a notifier may still be called
+// meanwhile. This one then runs a_free_arg(a_arg) on that worker, once no call of the notifier is
+// under way or can come. 0 when queued; -1 when the address has no stream (none will call it).
+int zyr_stream_ch_del_notifier_free(const zyr_stream_node_addr_t *a_addr, uint8_t a_ch_id, int a_direction,
+                                    zyr_stream_ch_notify_callback_t a_callback, void *a_arg,
+                                    void (*a_free_arg)(void *));
 
 // Used by the stream reader: runs the channel's packet-in notifiers over a stable list.
 void zyr_stream_ch_run_notifiers_unsafe(zyr_stream_ch_t *a_ch, int a_direction, uint8_t a_type, const void *a_data,

@@ -338,7 +338,9 @@ void s_out_pkt_callback(zyr_stream_ch_t *, uint8_t type, const void *, size_t, v
     a->inflight.fetch_sub(1);
 }
 
-// Unregisters and closes the notifiers of the current link; waits for callbacks in flight.
+void s_arg_free(void *a_arg) { delete (zyr_chain_net_sync_arg *)a_arg; }
+
+// Unregisters and closes the notifiers of the current link.
 void s_notifiers_drop(zyr_chain_net_sync *s, const char *a_net)
 {
     zyr_stream_node_addr_t l_addr;
@@ -348,15 +350,18 @@ void s_notifiers_drop(zyr_chain_net_sync *s, const char *a_net)
         if (!a)
             continue;
         a->closed.store(true);
-        (void)zyr_stream_ch_del_notifier(&l_addr, ZYR_CHAIN_CH_ID, dir,
-                                         dir ? s_out_pkt_callback : s_in_pkt_callback, a);
-        int i = 0;
-        for (; i < 5000 && a->inflight.load(); i++)
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        if (a->inflight.load())
-            log_it(ZYR_LOG_WARNING, "Sync %s notifier of net %s still in use, kept", dir ? "OUT" : "IN", a_net);
-        else
-            delete a;
+        // The stream's worker removes the notifier later and may call it until then: it frees the
+        // argument itself once the notifier is gone. With no stream, no call can come any more.
+        if (zyr_stream_ch_del_notifier_free(&l_addr, ZYR_CHAIN_CH_ID, dir, dir ? s_out_pkt_callback : s_in_pkt_callback,
+                                            a, s_arg_free)) {
+            int i = 0;
+            for (; i < 5000 && a->inflight.load(); i++)
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            if (a->inflight.load())
+                log_it(ZYR_LOG_WARNING, "Sync %s notifier of net %s still in use, kept", dir ? "OUT" : "IN", a_net);
+            else
+                delete a;
+        }
         a = nullptr;
     }
     s->stream_addr = 0;

@@ -5,6 +5,7 @@
 // once; the next comes when this one is closed. Paths are shown as plain text.
 import QtQuick
 import "qrc:/widgets"
+import "qrc:/commonComponents/ZyrFocus.js" as ZyrFocus
 
 ZyrMessagePopup {
     id: notice
@@ -69,6 +70,16 @@ ZyrMessagePopup {
         notice.open()
     }
 
+    // Each notice, the next one too, opens with the keyboard on its button, the ring shown (the
+    // popup gives it back to the button of the one before with none).
+    function focusButton() {
+        var first = ZyrFocus.first(notice.contentItem)
+        if (!notice.opened || !first || first.visualFocus === true)
+            return
+        first.focus = false
+        first.forceActiveFocus(Qt.TabFocusReason)
+    }
+    onOpened: Qt.callLater(focusButton)
     onClosed: Qt.callLater(showNext)
     Component.onCompleted: Qt.callLater(showNext)
 

@@ -80,7 +80,17 @@ ZyrMessagePopup {
         first.forceActiveFocus(Qt.TabFocusReason)
     }
     onOpened: Qt.callLater(focusButton)
-    onClosed: Qt.callLater(showNext)
+    // Closed over another popup (the node-mode choice), that popup has the keyboard back on
+    // its control with no ring: seen again there.
+    function focusBeneath() {
+        var window = notice.parent ? notice.parent.Window.window : null
+        var item = window ? window.activeFocusItem : null
+        if (notice.opened || !item || item.visualFocus !== false || !item.visible || !item.enabled)
+            return
+        item.focus = false
+        item.forceActiveFocus(Qt.TabFocusReason)
+    }
+    onClosed: { Qt.callLater(showNext); Qt.callLater(focusBeneath) }
     Component.onCompleted: Qt.callLater(showNext)
 
     Connections {

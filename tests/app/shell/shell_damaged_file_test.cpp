@@ -287,8 +287,15 @@ TEST(DISABLED_ShellDamagedFilePhase, StartsAndTellsOfWhatWasDamaged)
         QQuickItem* ok = nullptr;
         ASSERT_TRUE(s_wait([&]() { return (ok = s_findItem(content, QStringLiteral("popupButton_Ok"))) != nullptr; }));
         ok->forceActiveFocus(Qt::TabFocusReason);
+        const bool choiceBeneath = s_opened(s_find(QStringLiteral("popupNodeMode")));
         QTest::keyClick(s_window(), Qt::Key_Space);
         ASSERT_TRUE(s_wait([&]() { return !s_opened(popup) || popup->property("keptAs").toString() != keptAs; }));
+        // Closed by the keyboard over the node-mode choice, the keyboard is seen again there.
+        if (choiceBeneath && !s_opened(popup))
+            EXPECT_TRUE(s_wait([&]() {
+                QQuickItem* f = s_window()->activeFocusItem();
+                return f && f->objectName() == QLatin1String("nodeModeSelector") && f->property("visualFocus").toBool();
+            })) << "focus on " << focusedName();
     }
     // Told once: gathering again (as when another source reports) brings nothing back.
     notices->collect();

@@ -118,13 +118,19 @@ ApplicationWindow {
     // opener takes it back without a ring); with none, on the page's first control.
     property Item pageFocus: null
     property bool focusInPopup: false
+    property Item focusPopup: null  // the popup that holds the keyboard
     function inPopup(item) {
         for (var p = item; p; p = p.parent)
             if (p === Overlay.overlay)
                 return true
         return false
     }
-    function onPage(item) { return item && item !== contentItem && item !== contentItem.parent && !inPopup(item) }
+    // A control of the page: not the window, nor the layout's loader or its root, where a
+    // closing popup may leave the keyboard with nothing to show it.
+    function onPage(item) {
+        return item && item !== contentItem && item !== contentItem.parent && item !== layoutLoader
+            && item !== layoutLoader.item && !inPopup(item)
+    }
     // The popup's own item of an item in a popup (the overlay's child it stands in).
     function popupOf(item) {
         for (var p = item; p; p = p.parent)
@@ -135,15 +141,18 @@ ApplicationWindow {
     onActiveFocusItemChanged: {
         var item = activeFocusItem
         if (item && inPopup(item)) {
-            // A popup that opened with the keyboard on itself, where nothing shows: on its
-            // first control instead, with its ring.
-            if (!focusInPopup && item === popupOf(item))
+            var popup = popupOf(item)
+            // A popup that opened with the keyboard on itself, where nothing shows (over the
+            // page or over another popup): on its first control instead, with its ring.
+            if (popup !== focusPopup && item === popup)
                 Qt.callLater(rootWindow.focusInPopupOpened)
             focusInPopup = true
+            focusPopup = popup
             return
         }
         var fromPopup = focusInPopup
         focusInPopup = false
+        focusPopup = null
         if (onPage(item))
             pageFocus = item
         if (fromPopup)
@@ -158,10 +167,18 @@ ApplicationWindow {
         if (first)
             first.forceActiveFocus(Qt.TabFocusReason)
     }
-    function focusAfterPopup() {
+    function focusAfterPopup() { focusBack(false) }
+    function focusAfterPopupLate() { focusBack(true) }
+    function focusBack(late) {
         var item = activeFocusItem
         if (item && inPopup(item))
             return  // another popup has it
+        // Left on the layout's holder: the page may give it to a control of its own first (a
+        // locked wallet's "Unlock wallet"); that one, or else the first control, shows it.
+        if (!late && item && (item === layoutLoader || item === layoutLoader.item)) {
+            Qt.callLater(rootWindow.focusAfterPopupLate)
+            return
+        }
         var target = onPage(item) ? item : pageFocus
         if (!target || !target.visible || !target.enabled)
             target = layoutLoader.item ? ZyrFocus.first(layoutLoader.item) : null

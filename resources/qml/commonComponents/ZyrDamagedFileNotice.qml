@@ -5,6 +5,7 @@
 // once; the next comes when this one is closed. Paths are shown as plain text.
 import QtQuick
 import "qrc:/widgets"
+import "qrc:/commonComponents/ZyrFocus.js" as ZyrFocus
 
 ZyrMessagePopup {
     id: notice
@@ -69,7 +70,27 @@ ZyrMessagePopup {
         notice.open()
     }
 
-    onClosed: Qt.callLater(showNext)
+    // Each notice, the next one too, opens with the keyboard on its button, the ring shown (the
+    // popup gives it back to the button of the one before with none).
+    function focusButton() {
+        var first = ZyrFocus.first(notice.contentItem)
+        if (!notice.opened || !first || first.visualFocus === true)
+            return
+        first.focus = false
+        first.forceActiveFocus(Qt.TabFocusReason)
+    }
+    onOpened: Qt.callLater(focusButton)
+    // Closed over another popup (the node-mode choice), that popup has the keyboard back on
+    // its control with no ring: seen again there.
+    function focusBeneath() {
+        var window = notice.parent ? notice.parent.Window.window : null
+        var item = window ? window.activeFocusItem : null
+        if (notice.opened || !item || item.visualFocus !== false || !item.visible || !item.enabled)
+            return
+        item.focus = false
+        item.forceActiveFocus(Qt.TabFocusReason)
+    }
+    onClosed: { Qt.callLater(showNext); Qt.callLater(focusBeneath) }
     Component.onCompleted: Qt.callLater(showNext)
 
     Connections {

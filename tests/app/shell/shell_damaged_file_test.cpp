@@ -7,6 +7,7 @@
 #include "app/commands/framework/zyr_transaction_queue_controller.h"
 #include "app/core/zyr_first_frame.h"
 #include "app/core/zyr_storage_alerts.h"
+#include "app/core/qml_helpers.h"
 #include "app/core/zyr_gui_application.h"
 #include "app/core/zyr_paths.h"
 #include "app/shell/zyr_application.h"
@@ -253,8 +254,48 @@ TEST(DISABLED_ShellDamagedFilePhase, StartsAndTellsOfWhatWasDamaged)
         EXPECT_TRUE(text->property("text").toString().contains(keptAs)) << text->property("text").toString().toStdString();
         EXPECT_EQ(text->property("textFormat").toInt(), 0) << "the path is shown as plain text";
         s_shot(QStringLiteral("damaged-%1-%2").arg(kind, layout));
-        s_click(s_findItem(content, QStringLiteral("popupButton_Ok")));
+        // It opens with the keyboard on its button, the ring shown.
+        const auto focusedName = []() {
+            QQuickItem* f = s_window()->activeFocusItem();
+            return f ? f->objectName().toStdString() + (f->property("visualFocus").toBool() ? " (ring)" : " (no ring)")
+                     : std::string("nothing");
+        };
+        EXPECT_TRUE(s_wait([&]() {
+            QQuickItem* f = s_window()->activeFocusItem();
+            return f && f->objectName() == QLatin1String("popupButton_Ok") && f->property("visualFocus").toBool();
+        })) << "focus on " << focusedName();
+        // Its button stays inside the card in every language, the longest texts too.
+        auto* card = popup->property("background").value<QQuickItem*>();
+        ASSERT_TRUE(card);
+        for (const char* code : {"ru", "pt", "en"}) {
+            s_gui()->translator()->setLanguage(QLatin1String(code));
+            QTest::qWait(50);
+            const QRectF inside = card->mapRectToScene(QRectF(0, 0, card->width(), card->height()));
+            QQuickItem* row = s_findItem(content, QStringLiteral("popupButtons"));
+            ASSERT_TRUE(row);
+            const auto out = [&]() {
+                QStringList names;
+                for (QQuickItem* b : row->childItems())
+                    if (b->isVisible() && !inside.contains(b->mapRectToScene(QRectF(0, 0, b->width(), b->height()))))
+                        names << b->objectName();
+                return names;
+            };
+            (void)s_wait([&]() { return out().isEmpty(); }, 1000);
+            EXPECT_EQ(out().join(QLatin1Char(',')).toStdString(), "") << code;
+        }
+        // The language change made the button anew: the keyboard is taken back to it.
+        QQuickItem* ok = nullptr;
+        ASSERT_TRUE(s_wait([&]() { return (ok = s_findItem(content, QStringLiteral("popupButton_Ok"))) != nullptr; }));
+        ok->forceActiveFocus(Qt::TabFocusReason);
+        const bool choiceBeneath = s_opened(s_find(QStringLiteral("popupNodeMode")));
+        QTest::keyClick(s_window(), Qt::Key_Space);
         ASSERT_TRUE(s_wait([&]() { return !s_opened(popup) || popup->property("keptAs").toString() != keptAs; }));
+        // Closed by the keyboard over the node-mode choice, the keyboard is seen again there.
+        if (choiceBeneath && !s_opened(popup))
+            EXPECT_TRUE(s_wait([&]() {
+                QQuickItem* f = s_window()->activeFocusItem();
+                return f && f->objectName() == QLatin1String("nodeModeSelector") && f->property("visualFocus").toBool();
+            })) << "focus on " << focusedName();
     }
     // Told once: gathering again (as when another source reports) brings nothing back.
     notices->collect();

@@ -279,7 +279,24 @@ TEST(ShellWindowTest, CompactLayoutAsksTheNodeModeAtItsStart)
     ASSERT_TRUE(s_wait([]() { return s_popupOpen("popupNodeMode"); }));
     EXPECT_EQ(s_find("popupNodeMode")->property("title").toString(), "Select Node mode");
     s_shot("node-mode-choice-vertical");
-    QMetaObject::invokeMethod(s_find("popupNodeMode"), "close");
+    // Accepted by the keyboard, the dialog hands the keyboard back visibly: to a control of the
+    // page (the wallet selector or the networks button first), with its ring.
+    ASSERT_TRUE(s_wait([]() {
+        QQuickItem* f = s_window()->activeFocusItem();
+        return f && f->objectName() == QLatin1String("nodeModeSelector");
+    }));
+    QTest::keyClick(s_window(), Qt::Key_Return);
+    ASSERT_TRUE(s_wait([]() { return !s_popupOpen("popupNodeMode"); }));
+    const auto focusedName = []() {
+        QQuickItem* f = s_window()->activeFocusItem();
+        return f ? f->objectName().toStdString() + (f->property("visualFocus").toBool() ? " (ring)" : " (no ring)")
+                 : std::string("nothing");
+    };
+    EXPECT_TRUE(s_wait([]() {
+        QQuickItem* f = s_window()->activeFocusItem();
+        return f && f->property("visualFocus").toBool()
+            && (f->objectName() == QLatin1String("verticalWalletCombo") || f->objectName() == QLatin1String("networkDrawerButton"));
+    })) << "focus on " << focusedName();
 
     shell.app->setDontShowNodeModeFlag(true);
     s_gui()->setGuiMode("horizontal");

@@ -2477,6 +2477,22 @@ TEST(WalletUserRoad, CompactKeyboardReachesTokenRowsAndBottomTabs)
     QObject* sheet = s_find("walletTokenSheet");
     ASSERT_TRUE(s_wait([&]() { return sheet->property("opened").toBool(); }));
     EXPECT_EQ(s_text("walletTokenSheetBalance"), "1.0 ZORB");
+    // "Receive" by the keyboard and back: the sheet again, the keyboard on "Receive" with its ring.
+    ASSERT_TRUE(s_tabTo("walletTokenSheetReceive", 20));
+    QTest::keyClick(s_window(), Qt::Key_Space);
+    QObject* receive = s_find("walletReceivePopup");
+    ASSERT_TRUE(s_wait([&]() { return receive->property("opened").toBool(); }));
+    QTest::keyClick(s_window(), Qt::Key_Escape);
+    ASSERT_TRUE(s_wait([&]() { return !receive->property("opened").toBool(); }));
+    const auto focusedName = []() {
+        QQuickItem* f = s_focused();
+        return f ? f->objectName().toStdString() + (f->property("visualFocus").toBool() ? " (ring)" : " (no ring)")
+                 : std::string("nothing");
+    };
+    EXPECT_TRUE(s_wait([&]() {
+        return sheet->property("opened").toBool() && s_focused() && s_focused()->objectName() == "walletTokenSheetReceive"
+            && s_focused()->property("visualFocus").toBool();
+    })) << "focus on " << focusedName() << ", sheet " << (sheet->property("opened").toBool() ? "open" : "closed");
     QTest::keyClick(s_window(), Qt::Key_Escape);
     ASSERT_TRUE(s_wait([&]() { return !sheet->property("opened").toBool(); }));
     ASSERT_TRUE(s_tabTo("verticalTab_Transactions"));

@@ -381,6 +381,16 @@ Item {
         focus: true
         padding: 16 * pt
         onAboutToShow: sheetFlick.contentY = 0
+        // Back from the receive screen it opened: the keyboard on "Receive" again, with its ring.
+        property bool backFromReceive: false
+        onOpened: {
+            if (backFromReceive && sheetReceive.enabled) {
+                // The sheet gives it back to its last control itself, with no ring: taken again.
+                sheetReceive.focus = false
+                sheetReceive.forceActiveFocus(Qt.TabFocusReason)
+            }
+            backFromReceive = false
+        }
         background: Rectangle { color: "#252838"; radius: 12 * pt }
         contentItem: Flickable {
             id: sheetFlick
@@ -413,8 +423,8 @@ Item {
                 }
                 RowLayout {
                     Layout.alignment: Qt.AlignHCenter
-                    Button { objectName: "walletTokenSheetReceive"; text: qsTr("Receive"); enabled: page.address !== ""
-                             onClicked: { tokenSheet.close(); receiveScreen.open() } }
+                    Button { id: sheetReceive; objectName: "walletTokenSheetReceive"; text: qsTr("Receive"); enabled: page.address !== ""
+                             onClicked: { tokenSheet.close(); receiveScreen.fromSheet = true; receiveScreen.open() } }
                     Button {
                         objectName: "walletTokenSheetSend"
                         text: qsTr("Send")
@@ -459,6 +469,15 @@ Item {
         padding: 0
         modal: true
         focus: true
+        // Opened from the token sheet, it goes back to the sheet when it closes.
+        property bool fromSheet: false
+        onClosed: {
+            if (!fromSheet)
+                return
+            fromSheet = false
+            tokenSheet.backFromReceive = true
+            tokenSheet.open()
+        }
         contentItem: ZyrReceiveScreen {
             walletName: walletModule.currentWalletName
             address: page.address

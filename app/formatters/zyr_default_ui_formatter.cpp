@@ -108,7 +108,9 @@ QVariantMap ZyrDefaultUIFormatter::format(const CommandExecution::OperationConte
         QString token = paramQ(params, "token_name");
         if (token.isEmpty())
             token = paramQ(params, "token");
-        add(m_amount, s_coins(amount), token, false);
+        QJsonObject row = makeBodyItem(m_amount, s_coins(amount), token, false);
+        row.insert(QStringLiteral("amount"), true);
+        body.append(row);
     }
 
     for (const auto& [rawKey, rawValue] : params) {

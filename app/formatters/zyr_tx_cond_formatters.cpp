@@ -15,7 +15,7 @@ QVariantMap ZyrTxCondFormatter::format(const OperationContext& context)
     const auto& params = context.effectiveParams;
     ZyrMarkup::Body body;
     body.addWalletRows(params, tr("Wallet name:"), tr("Wallet addr.:"), tr("Network:"));
-    body.add(tr("Amount:"), ZyrMarkup::coins(paramQ(params, "amount")), ZyrMarkup::resolvedToken(params), false);
+    body.addAmount(tr("Amount:"), ZyrMarkup::coins(paramQ(params, "amount")), ZyrMarkup::resolvedToken(params));
     body.addIf(tr("Certificate:"), paramQ(params, "certName"), QString(), false);
     body.addIf(tr("Public key:"), paramQ(params, "pkey_hash"), QString(), true);
     body.addFeeRows(context, tr("Validator fee:"), tr("Network fee:"), false);
@@ -27,7 +27,7 @@ QVariantMap ZyrTxCondRefillFormatter::format(const OperationContext& context)
     const auto& params = context.effectiveParams;
     ZyrMarkup::Body body;
     body.addWalletRows(params, tr("Wallet name:"), tr("Wallet addr.:"), tr("Network:"));
-    body.add(tr("Amount:"), ZyrMarkup::coins(paramQ(params, "amount")), ZyrMarkup::resolvedToken(params), false);
+    body.addAmount(tr("Amount:"), ZyrMarkup::coins(paramQ(params, "amount")), ZyrMarkup::resolvedToken(params));
     body.addIf(tr("Hash:"), paramQ(params, "tx_hash"), QString(), true);
     body.addFeeRows(context, tr("Validator fee:"), tr("Network fee:"), true);
     return body.markup(tr("Conditional transaction refill"));

@@ -34,7 +34,7 @@ QVariantMap ZyrTxSharedHoldFormatter::format(const OperationContext& context)
     const auto& params = context.effectiveParams;
     ZyrMarkup::Body body;
     s_walletRows(body, params, tr("Wallet name:"), tr("Network:"));
-    body.add(tr("Amount:"), ZyrMarkup::coins(paramQ(params, "amount")), ZyrMarkup::resolvedToken(params), false);
+    body.addAmount(tr("Amount:"), ZyrMarkup::coins(paramQ(params, "amount")), ZyrMarkup::resolvedToken(params));
     body.addIf(tr("Signs minimum:"), paramQ(params, "signs_minimum"), QString(), false);
     // The owners the command writes; several are one row holding their list.
     const QString owners = paramQ(params, "verificator_addrs");
@@ -60,7 +60,7 @@ QVariantMap ZyrTxSharedRefillFormatter::format(const OperationContext& context)
     const auto& params = context.effectiveParams;
     ZyrMarkup::Body body;
     s_walletRows(body, params, tr("Wallet name:"), tr("Network:"));
-    body.add(tr("Amount:"), ZyrMarkup::coins(paramQ(params, "amount")), paramQ(params, "token_name"), false);
+    body.addAmount(tr("Amount:"), ZyrMarkup::coins(paramQ(params, "amount")), paramQ(params, "token_name"));
     body.addIf(tr("Hash:"), paramQ(params, "tx_hash"), QString(), true);
     body.addFeeRows(context, tr("Validator fee:"), tr("Network fee:"), true);
     return body.markup(tr("Shared Funds Refill"));
@@ -89,12 +89,12 @@ QVariantMap ZyrTxSharedTakeFormatter::format(const OperationContext& context)
         if (amounts.size() == receivers.size()) {
             for (qsizetype i = 0; i < receivers.size(); ++i) {
                 body.add(tr("Send to:"), receivers[i], QString(), true);
-                body.add(tr("Amount:"), ZyrMarkup::coins(amounts[i]), token, false);
+                body.addAmount(tr("Amount:"), ZyrMarkup::coins(amounts[i]), token);
             }
         }
     } else if (!addr.isEmpty()) {
         body.add(tr("Send to:"), addr, QString(), true);
-        body.add(tr("Amount:"), ZyrMarkup::coins(amount), token, false);
+        body.addAmount(tr("Amount:"), ZyrMarkup::coins(amount), token);
     }
     body.addFeeRows(context, tr("Validator fee:"), tr("Network fee:"), true);
     return body.markup(tr("Shared Funds Take"));

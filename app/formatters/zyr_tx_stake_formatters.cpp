@@ -46,7 +46,7 @@ QVariantMap ZyrTxStakeLockFormatter::format(const OperationContext& context)
     const auto& params = context.effectiveParams;
     ZyrMarkup::Body body;
     body.addWalletRows(params, tr("Wallet name:"), tr("Wallet addr.:"), tr("Network:"));
-    body.add(tr("Amount:"), ZyrMarkup::coins(paramQ(params, "amount")), ZyrMarkup::resolvedToken(params), false);
+    body.addAmount(tr("Amount:"), ZyrMarkup::coins(paramQ(params, "amount")), ZyrMarkup::resolvedToken(params));
     body.add(tr("Time staking:"), paramQ(params, "timeStaking"), QString(), false);
     body.add(tr("Reinvest:"), paramQ(params, "reinvest"), QString(), false);
     body.addFeeRows(context, tr("Validator fee:"), tr("Network fee:"), false);
@@ -75,7 +75,7 @@ QVariantMap ZyrTxStakeDelegateFormatter::format(const OperationContext& context)
     const auto& params = context.effectiveParams;
     ZyrMarkup::Body body;
     body.addWalletRows(params, tr("Wallet name:"), tr("Wallet addr.:"), tr("Network:"));
-    body.add(tr("Amount:"), ZyrMarkup::coins(paramQ(params, "amount")), s_mToken(context), false);
+    body.addAmount(tr("Amount:"), ZyrMarkup::coins(paramQ(params, "amount")), s_mToken(context));
     body.add(tr("Certificate:"), paramQ(params, "certName"), QString(), false);
     // The user approves whom the stake goes to, not only how much.
     body.add(tr("Node address:"), paramQ(params, "nodeAddr"), QString(), true);
@@ -93,8 +93,7 @@ QVariantMap ZyrTxOrderStakerFormatter::format(const OperationContext& context)
     const auto& params = context.effectiveParams;
     ZyrMarkup::Body body;
     body.addWalletRows(params, tr("Wallet name:"), tr("Wallet addr.:"), tr("Network:"));
-    body.add(tr("Amount:"), ZyrMarkup::coins(paramQ(params, "amount")), QString::fromStdString(context.nativeTicker),
-             false);
+    body.addAmount(tr("Amount:"), ZyrMarkup::coins(paramQ(params, "amount")), QString::fromStdString(context.nativeTicker));
     body.add(tr("Tax:"), paramQ(params, "tax"), QString(), false);
     body.addFeeRows(context, tr("Validator fee:"), tr("Network fee:"), false);
     return body.markup(tr("Staker order creation transaction"));

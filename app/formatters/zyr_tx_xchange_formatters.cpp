@@ -27,7 +27,7 @@ QVariantMap ZyrTxDexOrderCreateFormatter::format(const OperationContext& context
     body.addWalletRows(params, tr("Wallet name:"), tr("Wallet addr.:"), tr("Network:"));
     body.add(tr("Pair:"), ZyrMarkup::pairText(params), QString(), false);
     body.add(tr("Rate:"), paramQ(params, "rate"), QString(), false);
-    body.add(tr("Amount:"), ZyrMarkup::coins(paramQ(params, "amount")), paramQ(params, "token_sell"), false);
+    body.addAmount(tr("Amount:"), ZyrMarkup::coins(paramQ(params, "amount")), paramQ(params, "token_sell"));
     body.addFeeRows(context, tr("Validator fee:"), tr("Network fee:"), false);
     return body.markup(tr("DEX order creation transaction"));
 }
@@ -65,7 +65,7 @@ QVariantMap ZyrTxDexPurchaseFormatter::format(const OperationContext& context)
     body.addWalletRows(params, tr("Wallet name:"), tr("Wallet addr.:"), tr("Network:"));
     body.add(tr("Hash:"), paramQ(params, "tx_hash"), QString(), true);
     body.addIf(tr("Pair:"), ZyrMarkup::fullPairText(params), QString(), false);
-    body.add(tr("Amount:"), ZyrMarkup::coins(paramQ(params, "amount")), paramQ(params, "token_buy"), false);
+    body.addAmount(tr("Amount:"), ZyrMarkup::coins(paramQ(params, "amount")), paramQ(params, "token_buy"));
     body.addIf(tr("Rate:"), paramQ(params, "rate"), QString(), false);
     body.addFeeRows(context, tr("Validator fee:"), tr("Network fee:"), false);
     return body.markup(tr("DEX order purchase transaction"));

@@ -77,6 +77,14 @@ public:
     {
         m_rows.append(IUIFormatter::makeBodyItem(name, info, additionalInfo, copyButton));
     }
+    // The row of what the operation moves ("Amount:"): marked "amount", so that a lone one is
+    // kept in sight above the buttons with the fees.
+    void addAmount(const QString& name, const QString& info, const QString& additionalInfo)
+    {
+        QJsonObject row = IUIFormatter::makeBodyItem(name, info, additionalInfo, false);
+        row.insert(QStringLiteral("amount"), true);
+        m_rows.append(row);
+    }
     // A cost row (see makeCostItem).
     void addCost(const QString& name, const QString& info, const QString& additionalInfo);
     // Wallet name, wallet address (copyable) and network: always shown, valued when given.

@@ -35,7 +35,7 @@ QVariantMap ZyrTxCreateFormatter::format(const CommandExecution::OperationContex
     const size_t amounts = plan.amounts.size();
     if (recipients <= 1 && amounts <= 1) {
         body.add(tr("Send to:"), recipients ? s_q(plan.recipients[0]) : QString(), QString(), true);
-        body.add(tr("Amount:"), ZyrMarkup::coins(amounts ? amountAt(0) : Zyr::Coin()), token, false);
+        body.addAmount(tr("Amount:"), ZyrMarkup::coins(amounts ? amountAt(0) : Zyr::Coin()), token);
     } else {
         // Every pair the composition will pay, and the surplus of the longer list, so that
         // nothing signed goes unshown.
@@ -45,11 +45,11 @@ QVariantMap ZyrTxCreateFormatter::format(const CommandExecution::OperationContex
             body.add(tr("Recipient %1").arg(i + 1), i < recipients ? s_q(plan.recipients[i]) : QString(), QString(),
                      true);
             if (i >= amounts) {
-                body.add(tr("Amount:"), QString(), token, false);
+                body.addAmount(tr("Amount:"), QString(), token);
                 continue;
             }
             const Zyr::Coin amount = amountAt(i);
-            body.add(tr("Amount:"), ZyrMarkup::coins(amount), token, false);
+            body.addAmount(tr("Amount:"), ZyrMarkup::coins(amount), token);
             Zyr::Coin next;
             totalKnown = totalKnown && total.checkedAdd(amount, next);
             if (totalKnown)

@@ -159,7 +159,7 @@ QVariantMap ZyrTxJsonFormatter::format(const CommandExecution::OperationContext&
                 body.add(tr("Change:"), amount, token, false);
             else {
                 body.add(tr("Send to:"), s_q(o.address), QString(), true);
-                body.add(tr("Amount:"), amount, token, false);
+                body.addAmount(tr("Amount:"), amount, token);
             }
         }
     }

@@ -11,8 +11,22 @@ function nodeWords(raw) {
     return text.replace(framed, "").trim()
 }
 
+// The user's own cancel of an approval (in the words the approval answers with, English or
+// translated): no refusal and no fault, told as the user's cancel.
+function isCancel(raw) {
+    var words = nodeWords(raw)
+    if (words === "")
+        return false
+    var said = ["You cancelled the transaction", "Transaction cancelled",
+                qsTranslate("QueuedWriteProcessor", "You cancelled the transaction"),
+                qsTranslate("QueuedWriteProcessor", "Transaction cancelled")]
+    return said.indexOf(words) >= 0
+}
+
 // What happened and what to do, for an operation that did not go out.
 function failureText(raw) {
+    if (isCancel(raw))
+        return qsTranslate("QueuedWriteProcessor", "You cancelled the transaction")
     var words = nodeWords(raw)
     var lower = words.toLowerCase()
     if (lower.indexOf("not enough funds") >= 0 || lower.indexOf("insufficient funds") >= 0

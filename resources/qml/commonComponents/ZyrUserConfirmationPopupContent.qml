@@ -25,11 +25,17 @@ ColumnLayout {
                                          && confirmationData.rawParams !== undefined
                                          && confirmationData.rawParams !== null
     readonly property var allRows: confirmationData ? Filter.visibleRows(confirmationData.body, hideEmptyRows) : []
-    // The rows of what it costs (the fees) stand apart, just above the buttons, so that they
-    // are in sight whatever the language, the layout and the rows before them; the others
-    // scroll above them.
-    readonly property var rows: allRows.filter(function (r) { return r.cost !== true })
-    readonly property var costRows: allRows.filter(function (r) { return r.cost === true })
+    // What is sent and what it costs (the amount and the fees) stand apart, just above the
+    // buttons, so that they are in sight whatever the language, the layout and the rows before
+    // them; the others scroll above them. Several amounts (a batch) stay beside their
+    // recipients among the rows, where the rows in sight follow the keyboard.
+    readonly property var amountRows: allRows.filter(function (r) { return r.amount === true })
+    readonly property bool amountInSight: amountRows.length === 1
+    readonly property var rows: allRows.filter(function (r) {
+        return r.cost !== true && !(content.amountInSight && r.amount === true)
+    })
+    readonly property var costRows: (amountInSight ? amountRows : []).concat(
+                                        allRows.filter(function (r) { return r.cost === true }))
     // The labels' column is as wide as the longest label, so that a label ("Имя кошелька:",
     // "Naam van de portemonnee:") keeps to one line; wider than 45% of the rows, every label
     // stands above its value instead.
@@ -131,8 +137,33 @@ ColumnLayout {
         onContentHeightChanged: overflowCheck.restart()
         onHeightChanged: overflowCheck.restart()
         ScrollBar.vertical.policy: rowsOverflow ? ScrollBar.AlwaysOn : ScrollBar.AsNeeded
+        // The control the keyboard reaches among the rows is scrolled into sight.
+        function reveal(item) {
+            var flick = detailsView.contentItem
+            if (!item || !flick || flick.contentY === undefined)
+                return
+            var inside = item
+            while (inside && inside !== rowsColumn)
+                inside = inside.parent
+            if (!inside)
+                return
+            var top = item.mapToItem(rowsColumn, 0, 0).y
+            var bottom = top + item.height
+            if (top < flick.contentY)
+                flick.contentY = Math.max(0, top)
+            else if (bottom > flick.contentY + flick.height)
+                flick.contentY = Math.min(Math.max(0, rowsColumn.height - flick.height), bottom - flick.height)
+        }
+        Connections {
+            target: detailsView.Window.window
+            ignoreUnknownSignals: true
+            function onActiveFocusItemChanged() { detailsView.reveal(detailsView.Window.activeFocusItem) }
+        }
         Column {
-            width: parent ? parent.width : 0
+            id: rowsColumn
+            // The bar kept in sight has a band of its own: it never lies over the copy signs.
+            width: parent ? parent.width - (detailsView.rowsOverflow ? detailsView.ScrollBar.vertical.width + 4 * content.scaleFactor : 0)
+                          : 0
             spacing: 6 * content.scaleFactor
             Repeater {
                 model: content.rows

@@ -739,7 +739,9 @@ Item {
         // A queued operation the node refused (or that could not go out): told wherever the
         // user is; its entry stays in Last actions as failed.
         function onOperationFailed(failure) {
-            infoBar.show(FailureWords.failureText(failure.message), "exclamation-triangle")
+            // The user's own cancel is no fault: told without the warning sign.
+            infoBar.show(FailureWords.failureText(failure.message),
+                         FailureWords.isCancel(failure.message) ? "no_icon.png" : "exclamation-triangle")
         }
     }
 

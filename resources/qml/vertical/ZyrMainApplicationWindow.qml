@@ -404,7 +404,9 @@ Item {
     Connections {
         target: txExplorerModule
         function onOperationFailed(failure) {
-            infoBar.show(FailureWords.failureText(failure.message), "exclamation-triangle")
+            // The user's own cancel is no fault: told without the warning sign.
+            infoBar.show(FailureWords.failureText(failure.message),
+                         FailureWords.isCancel(failure.message) ? "no_icon.png" : "exclamation-triangle")
         }
     }
 

@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <QQmlComponent>
+#include <QCoreApplication>
 #include <QQmlEngine>
+#include <QTranslator>
 #include <QVariant>
 
 #include <memory>
@@ -51,4 +53,57 @@ QtObject { function said(raw) { return Words.failureText(raw) } }
         EXPECT_EQ(out.toString().toStdString(), c.said) << c.raw;
         EXPECT_FALSE(out.toString().contains(QLatin1String("Error code"))) << c.raw;
     }
+}
+
+namespace {
+// The approval's cancel in Russian, as the running wallet answers it.
+class RussianCancel : public QTranslator {
+public:
+    bool isEmpty() const override { return false; }
+    QString translate(const char* context, const char* source, const char* = nullptr, int = -1) const override
+    {
+        if (QByteArray(context) == "QueuedWriteProcessor" && QByteArray(source) == "You cancelled the transaction")
+            return QString::fromUtf8("Вы отменили транзакцию");
+        return QString();
+    }
+};
+}  // namespace
+
+// A cancel by the user on the approval is told as the user's own act, never as a refusal by
+// the node or a fault, in the language shown; a node's words that merely mention a cancel
+// are still the node's refusal.
+TEST(FailureWords, TheUsersOwnCancelIsNoRefusal)
+{
+    RussianCancel russian;
+    QQmlEngine engine;
+    QQmlComponent component(&engine);
+    component.setData(R"(
+import QtQml
+import "qrc:/commonComponents/FailureWords.js" as Words
+QtObject {
+    function said(raw) { return Words.failureText(raw) }
+    function cancel(raw) { return Words.isCancel(raw) }
+}
+)", QUrl(QStringLiteral("qrc:/failure_words_cancel_scene.qml")));
+    std::unique_ptr<QObject> words(component.create());
+    ASSERT_TRUE(words) << component.errorString().toStdString();
+    const auto ask = [&](const char* method, const QString& raw) {
+        QVariant out;
+        EXPECT_TRUE(QMetaObject::invokeMethod(words.get(), method, Q_RETURN_ARG(QVariant, out), Q_ARG(QVariant, raw)));
+        return out;
+    };
+    for (const char* raw : {"You cancelled the transaction", "Transaction cancelled"}) {
+        EXPECT_EQ(ask("said", QString::fromUtf8(raw)).toString(), QStringLiteral("You cancelled the transaction")) << raw;
+        EXPECT_TRUE(ask("cancel", QString::fromUtf8(raw)).toBool()) << raw;
+    }
+    const QString refusal = QStringLiteral("Error code: -5 message: Order cancelled by the market");
+    EXPECT_FALSE(ask("cancel", refusal).toBool());
+    EXPECT_TRUE(ask("said", refusal).toString().contains(QLatin1String("the node refused the operation")));
+
+    ASSERT_TRUE(QCoreApplication::installTranslator(&russian));
+    const QString ru = QString::fromUtf8("Вы отменили транзакцию");
+    EXPECT_EQ(ask("said", ru).toString(), ru);
+    EXPECT_TRUE(ask("cancel", ru).toBool());
+    EXPECT_EQ(ask("said", QStringLiteral("You cancelled the transaction")).toString(), ru);
+    QCoreApplication::removeTranslator(&russian);
 }

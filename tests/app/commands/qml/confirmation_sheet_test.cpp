@@ -435,4 +435,85 @@ TEST_F(ConfirmationSheetTest, TheDesktopApprovalIsAsTallAsItsRows)
     }
 }
 
+// A transfer's approval in the compact sheet, in Russian, with rows that scroll: the amount
+// stands in sight above Confirm with the fees (it lay below the fold and Tab never brought it
+// up), the bar kept in sight has a band of its own beside the copy signs, and a control the
+// keyboard reaches among the rows is scrolled into sight. Several amounts (a batch) stay beside
+// their recipients.
+TEST_F(ConfirmationSheetTest, TheAmountOfATransferStaysInSightAboveConfirm)
+{
+    QObject* bottom = m_root->findChild<QObject*>("bottomPopup");
+    ASSERT_TRUE(bottom);
+    const auto labels = s_approvalLabels();
+    const auto& ru = labels.at("ru");
+    const auto rect = [](QQuickItem* item) { return item->mapRectToScene(QRectF(0, 0, item->width(), item->height())); };
+    QVariantMap fee = row(ru.at("Validator fee:"), "0.05");
+    fee.insert("additionalInfo", "ZORB");
+    fee.insert("cost", true);
+    const auto amount = [](const QString& name, const QString& value) {
+        QVariantMap r = row(name, value);
+        r.insert("additionalInfo", "mZORB");
+        r.insert("amount", true);
+        return r;
+    };
+    for (const int amounts : {1, 2}) {
+        SCOPED_TRACE(amounts);
+        QVariantList body{row(ru.at("Wallet name:"), "Dunmoor wallet 12"),
+                          row(ru.at("Wallet addr.:"), QString(104, 'R'), true), row(ru.at("Network:"), "Dunmoor")};
+        for (int i = 0; i < amounts; ++i) {
+            body << row(ru.at("Send to:"), QString(104, QChar('a' + i)), true);
+            body << amount(ru.at("Amount:"), QStringLiteral("1.%1").arg(i));
+        }
+        for (int i = 0; i < 8; ++i)
+            body << row(QStringLiteral("Поле %1:").arg(i), QString(60, 'x'), true);
+        body << fee;
+        call("showSheet", {{"head", "Send"}, {"body", body}});
+        ASSERT_TRUE(waitFor([&] { return bottom->property("opened").toBool(); }));
+        ASSERT_TRUE(waitFor([&] { return find("confirmationCost") && find("confirmationConfirm") && find("confirmationDetails"); }));
+        auto* details = qobject_cast<QQuickItem*>(find("confirmationDetails"));
+        QObject* bar = nullptr;
+        for (QQuickItem* child : details->childItems())
+            if (child->inherits("QQuickScrollBar") && child->property("orientation").toInt() == Qt::Vertical)
+                bar = child;
+        ASSERT_TRUE(bar);
+        ASSERT_TRUE(waitFor([&] { return bar->property("policy").toInt() == 2; })) << "the rows scroll";  // AlwaysOn
+        QTest::qWait(50);  // the layouts settle over the next polish
+        auto* cost = qobject_cast<QQuickItem*>(find("confirmationCost"));
+        auto* confirm = qobject_cast<QQuickItem*>(find("confirmationConfirm"));
+        auto* amountRow = qobject_cast<QQuickItem*>(find("confirmationCostRow_" + ru.at("Amount:")));
+        if (amounts == 1) {
+            ASSERT_TRUE(amountRow) << "the amount is not among the rows in sight";
+            EXPECT_GE(rect(amountRow).top(), rect(cost).top());
+            EXPECT_LE(rect(amountRow).bottom(), rect(confirm).top());
+            EXPECT_EQ(find("confirmationRow_" + ru.at("Amount:")), nullptr) << "the amount is shown once";
+        } else {
+            EXPECT_EQ(amountRow, nullptr) << "a batch's amounts stay beside their recipients";
+            EXPECT_TRUE(find("confirmationRow_" + ru.at("Amount:")));
+        }
+        // The bar lies beside every copy sign, never over one.
+        auto* barItem = qobject_cast<QQuickItem*>(bar);
+        const QRectF barAt = rect(barItem);
+        QList<QQuickItem*> copies;
+        std::function<void(QQuickItem*)> collect = [&](QQuickItem* item) {
+            if (item->objectName() == QLatin1String("confirmationCopy") && item->isVisible())
+                copies << item;
+            for (QQuickItem* child : item->childItems())
+                collect(child);
+        };
+        collect(details);
+        ASSERT_GT(copies.size(), 3);
+        for (QQuickItem* copy : copies)
+            EXPECT_LE(rect(copy).right(), barAt.left()) << "a copy sign under the scroll bar";
+        // The last copy sign, reached by the keyboard, is scrolled into sight.
+        QQuickItem* last = copies.last();
+        const QRectF view = rect(details);
+        ASSERT_GT(rect(last).top(), view.bottom()) << "starts below the fold";
+        last->forceActiveFocus(Qt::TabFocusReason);
+        EXPECT_TRUE(waitFor([&] { return rect(last).top() >= view.top() - 0.5 && rect(last).bottom() <= view.bottom() + 0.5; }))
+            << rect(last).top() << " in " << view.top() << ".." << view.bottom();
+        QMetaObject::invokeMethod(find("bottomScreenClose"), "clicked");
+        ASSERT_TRUE(waitFor([&] { return !bottom->property("visible").toBool(); }));
+    }
+}
+
 #include "confirmation_sheet_test.moc"

@@ -36,8 +36,11 @@ Shown readMarkup(const QVariantMap& markup)
         const std::string extra = row.value("additionalInfo").toString().toStdString();
         if (name == "Send to:" || name.rfind("Recipient ", 0) == 0)
             address = info;
-        else if (name == "Amount:")
+        else if (name == "Amount:") {
             s.payments.emplace_back(address, info, extra);
+            // Marked as what is sent, so that the approval keeps a lone amount in sight.
+            EXPECT_TRUE(row.value("amount").toBool()) << info;
+        }
         else if (name == "Validator fee:")
             s.validatorFee = info;
         else if (name == "Network fee:")

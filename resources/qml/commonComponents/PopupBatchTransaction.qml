@@ -63,12 +63,21 @@ ZyrWalletPopup {
         var list = tokens(network)
         ticker = token ? token : (list.length ? list[0] : "")
         tokenRevision++
+        feeRevision++
         recipients.clear()
         recipients.append({ address: "", amount: "" })
         error = ""
         open()
     }
-    function fee() { return walletModule.getFee(network) }
+    // The fees as the wallet last heard them: read again whenever new fees arrive and at each
+    // opening (the popup is made before the first fees come in).
+    property int feeRevision: 0
+    readonly property var fees: { feeRevision; return walletModule.getFee(network) }
+    Connections {
+        target: walletModule
+        function onSigFeeUpdated() { popup.feeRevision++ }
+    }
+    function fee() { return fees }
 
     // What is short, with the amounts the wallet named: the token, what the transfer (and its
     // fee, when paid in the same token) or the fee needs, and the balance it has.

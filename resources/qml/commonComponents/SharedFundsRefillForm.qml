@@ -21,7 +21,13 @@ ColumnLayout {
     readonly property string network: sel.field("network")
     readonly property string fundToken: sel.field("token")
     readonly property string holdAddress: sel.field("addr") !== "" ? sel.field("addr") : sel.field("txHash")
-    readonly property var fee: network !== "" ? walletModule.getFee(network) : ({})
+    // Read again whenever the wallet hears new fees (the form may be open before they come).
+    property int feeRevision: 0
+    readonly property var fee: { feeRevision; return network !== "" ? walletModule.getFee(network) : ({}) }
+    Connections {
+        target: walletModule
+        function onSigFeeUpdated() { form.feeRevision++ }
+    }
     readonly property string balance: {
         var w = wallet.currentText
         if (!w || !network || !fundToken || walletModule.getWalletStatus(w) === "non-Active")

@@ -688,3 +688,33 @@ TEST(AmountFields, EveryFormUsesTheOneAmountInput)
                              "/horizontal/VPNService/CreateOrder.qml"})
         EXPECT_TRUE(users.contains(QLatin1String(form))) << form;
 }
+
+// The popup is made before the wallet hears the first fees: the fee line follows the fees as
+// they arrive, and shows them anew at each opening (it showed "0.00" for good).
+TEST(TransferPopup, TheFeeLineFollowsTheFeesAsTheyArrive)
+{
+    DropDownScene s;
+    ZyrFeeManager* fees = s.services.hub.getFeeManager();
+    CommonWallet::FeeInfo& fee = fees->getFee("Dunmoor");
+    const CommonWallet::FeeInfo known = fee;
+    fee = CommonWallet::FeeInfo();
+    ASSERT_TRUE(s.load(1100, 760));
+    QObject* transfer = s.popup("batchTransactionPopup");
+    ASSERT_TRUE(transfer);
+    QMetaObject::invokeMethod(transfer, "show", Q_ARG(QVariant, QVariant("Dunmoor")), Q_ARG(QVariant, QVariant("")));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return transfer->property("opened").toBool(); }, zyr_test::scaled_ms(5000)));
+    EXPECT_TRUE(s.text("transferFee").startsWith(QStringLiteral("Network\u00a0fee:\u00a00.00\u00a0"))) << s.text("transferFee").toStdString();
+    fees->getFee("Dunmoor") = known;
+    emit fees->feeUpdated("Dunmoor");
+    EXPECT_TRUE(QTest::qWaitFor([&] { return s.text("transferFee").startsWith(QStringLiteral("Network\u00a0fee:\u00a00.01\u00a0")); },
+                                zyr_test::scaled_ms(5000)))
+        << s.text("transferFee").toStdString();
+    // Fees that changed while it was closed are read when it opens again.
+    QMetaObject::invokeMethod(transfer, "close");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !transfer->property("visible").toBool(); }, zyr_test::scaled_ms(5000)));
+    fees->getFee("Dunmoor").networkFee.insert("fee_coins", "0.002");
+    QMetaObject::invokeMethod(transfer, "show", Q_ARG(QVariant, QVariant("Dunmoor")), Q_ARG(QVariant, QVariant("")));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return s.text("transferFee").startsWith(QStringLiteral("Network\u00a0fee:\u00a00.002\u00a0")); },
+                                zyr_test::scaled_ms(5000)))
+        << s.text("transferFee").toStdString();
+}

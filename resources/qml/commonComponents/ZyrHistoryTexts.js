@@ -95,6 +95,9 @@ function removalArgs(row) {
 }
 // Explorer: not for declined or unfinished transactions, nor (on the desktop) the private network.
 function explorerEnabled(row, desktop) {
+    // A transfer that never got a hash (it failed before the node took it) has no page.
+    if (!row.tx_hash || row.tx_hash === "UNKNOWN")
+        return false
     if (row.tx_status === "DECLINED" || row.tx_status === "PROCESSING")
         return false
     return !(desktop && row.network === "private")

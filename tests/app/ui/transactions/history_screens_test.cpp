@@ -431,6 +431,35 @@ ApplicationWindow {
     }
 }
 
+// A transfer that failed before the node took it has no hash ("UNKNOWN"): its Explorer is
+// disabled in both layouts (the compact one offered an enabled one that opened no page).
+TEST_F(HistoryScreens, AFailedTransferWithoutAHashHasNoExplorerPage)
+{
+    const ZyrJsonValue refused =
+        ZyrJsonDocument::fromJson(std::string(R"({"error":{"message":"Not enough funds for the fee"}})")).root();
+    while (!queue->operations("addrA").isEmpty())
+        queue->createTransactionRespond(refused, queue->operations("addrA").first());
+    for (const auto& [layout, width] : {std::pair{"vertical", 420}, std::pair{"horizontal", 1100}}) {
+        SCOPED_TRACE(layout);
+        QQuickItem* root = load(layout, width);
+        ASSERT_TRUE(root);
+        QQuickItem* failed = nullptr;
+        ASSERT_TRUE(NetworksTest::waitFor([&] {
+            for (QQuickItem* row : s_rows(root))
+                if (const QVariantMap r = row->property("row").toMap();
+                    r.value("tx_hash").toString() == "UNKNOWN" && r.value("status").toString() == "Error")
+                    failed = row;
+            return failed != nullptr;
+        }));
+        QQuickItem* explorer = s_find(failed, "historyExplorerButton");
+        ASSERT_TRUE(explorer) << QJsonDocument(QJsonObject::fromVariantMap(failed->property("row").toMap())).toJson().toStdString();
+        EXPECT_FALSE(explorer->isEnabled());
+        QMetaObject::invokeMethod(explorer, "clicked");
+        EXPECT_TRUE(recorder.opened.isEmpty());
+        m_root.reset();
+    }
+}
+
 }  // namespace
 
 #include "history_screens_test.moc"

@@ -16,8 +16,10 @@
  * Opening checks what is found at the path: anything but a regular file (a FIFO, a folder, a
  * symbolic link) is moved aside as "<file>.not-a-file-<UTC>", and a file that is not a database
  * or fails the check at open as "<file>.damaged-<UTC>", a database of another program as
- * "<file>.foreign-<UTC>" (its "-wal" beside it goes along, with the same suffix added); each
- * move is logged with the name of the copy and a fresh database is started. Nothing is ever
+ * "<file>.foreign-<UTC>" (its "-wal", "-shm" and "-journal" beside it go along, with the same
+ * suffix added); each move is logged with the name of the copy and a fresh database is started.
+ * A companion that is no regular file is moved aside alone and the database beside it opened
+ * as it is; one without its database is kept as "<companion>.orphan-<UTC>". Nothing is ever
  * emptied in place: when a move fails the driver does not open. The engine's own opens of the
  * file and its companions refuse anything but a regular file too (no link followed, no wait on
  * a FIFO), so something swapped in after the look is kept aside the same way.
@@ -525,23 +527,33 @@ std::string s_stamp() {
     return l_stamp;
 }
 
-// Moves the file at the path (and its "-wal" and "-shm" companions) to "<path>.<why>-<UTC>[-n]",
-// never over another file. True when the path is free afterwards.
-bool s_move_aside(const std::string &a_path, const char *a_why, const char *a_told) {
+// The files the engine keeps beside the database, under its name and these endings.
+const char *const c_sides[] = {"-wal", "-shm", "-journal"};
+
+// Moves the file at the path (and its companions, c_sides) to "<path>.<why>-<UTC>[-n]", never
+// over another file; a_then says what follows for the database (a new one, or the one beside a
+// companion kept aside opened as it is). True when the path is free afterwards.
+bool s_move_aside(const std::string &a_path, const char *a_why, const char *a_told,
+                  const char *a_then = "a new database is started") {
     struct stat l_st;
     std::string l_base = a_path + "." + a_why + "-" + s_stamp();
     std::string l_kept = l_base;
-    for (int i = 1; !lstat(l_kept.c_str(), &l_st) || !lstat((l_kept + "-wal").c_str(), &l_st); i++)
-        l_kept = l_base + "-" + std::to_string(i);
+    auto l_taken = [&l_st](const std::string &a_name) {
+        if (!lstat(a_name.c_str(), &l_st)) return true;
+        for (const char *l_side : c_sides)
+            if (!lstat((a_name + l_side).c_str(), &l_st)) return true;
+        return false;
+    };
+    for (int i = 1; l_taken(l_kept); i++) l_kept = l_base + "-" + std::to_string(i);
     if (rename(a_path.c_str(), l_kept.c_str()) != 0) {
         int e = errno;
         log_it(ZYR_LOG_ERROR, "Global database \"%s\" %s, and it can't be moved aside to \"%s\" (errno %d); not opened",
                a_path.c_str(), a_told, l_kept.c_str(), e);
         return false;
     }
-    log_it(ZYR_LOG_WARNING, "Global database \"%s\" %s; it is kept as \"%s\" and a new database is started",
-           a_path.c_str(), a_told, l_kept.c_str());
-    for (const char *l_side : {"-wal", "-shm"}) {
+    log_it(ZYR_LOG_WARNING, "Global database \"%s\" %s; it is kept as \"%s\" and %s", a_path.c_str(), a_told,
+           l_kept.c_str(), a_then);
+    for (const char *l_side : c_sides) {
         std::string l_from = a_path + l_side;
         if (lstat(l_from.c_str(), &l_st) != 0) continue;
         std::string l_to = l_kept + l_side;
@@ -562,7 +574,7 @@ bool s_move_aside(const std::string &a_path, const char *a_why, const char *a_to
 // may be opened.
 bool s_check_files(const std::string &a_path) {
     bool l_main = true;
-    for (const char *l_side : {"", "-wal", "-shm"}) {
+    for (const char *l_side : {"", c_sides[0], c_sides[1], c_sides[2]}) {
         std::string l_file = a_path + l_side;
         struct stat l_st;
         if (lstat(l_file.c_str(), &l_st) != 0) {
@@ -575,7 +587,8 @@ bool s_check_files(const std::string &a_path) {
             return false;
         }
         if (S_ISREG(l_st.st_mode)) {
-            // A log without its database would be dropped by the engine when it makes the new file.
+            // A log or journal without its database would be dropped by the engine when it makes
+            // the new file.
             if (!l_main && *l_side && !s_move_aside(l_file, "orphan", "has no database beside it"))
                 return false;
             continue;
@@ -586,7 +599,8 @@ bool s_check_files(const std::string &a_path) {
                                                       : "is not a regular file";
         if (!*l_side) {
             if (!s_move_aside(a_path, "not-a-file", l_what)) return false;
-        } else if (!s_move_aside(l_file, "not-a-file", l_what)) {
+        } else if (!s_move_aside(l_file, "not-a-file", l_what,
+                                 l_main ? "the database beside it is opened as it is" : "a new database is started")) {
             return false;
         }
     }

@@ -760,6 +760,11 @@ TEST_F(GdbSqliteFile, ADamagedOrWrongFileIsKeptAsideAndToldAndANewDatabaseStarts
         {"a log without its database",
          [](const std::string &f, const std::string &) { std::ofstream(f + "-wal", std::ios::binary) << s_value(2, 5000); },
          "gdb-sqlite.db-wal.orphan-", true, ZYR_GLOBAL_DB_SQLITE_FILE "-wal"},
+        {"a journal without its database",
+         [](const std::string &f, const std::string &) {
+             std::ofstream(f + "-journal", std::ios::binary) << s_value(3, 5000);
+         },
+         "gdb-sqlite.db-journal.orphan-", true, ZYR_GLOBAL_DB_SQLITE_FILE "-journal"},
     };
     for (const bad_file &c : cases) {
         SCOPED_TRACE(c.what);
@@ -791,6 +796,45 @@ TEST_F(GdbSqliteFile, ADamagedOrWrongFileIsKeptAsideAndToldAndANewDatabaseStarts
         EXPECT_TRUE(zyr_global_db_driver_is("test.new", "k"));
         zyr_global_db_driver_close();
         EXPECT_EQ(names(), after);
+    }
+}
+
+// Something that is no regular file where the engine keeps a companion of a good database (its
+// log, its shared memory, a rollback journal) is moved aside alone: the database opens with
+// every record it held, and the log says so (no new database is started).
+TEST_F(GdbSqliteFile, ACompanionThatIsNoFileIsKeptAsideAndTheDatabaseOpensAsItIs) {
+    const struct {
+        const char *what, *side;
+        void (*make)(const std::string &path);
+    } cases[] = {
+        {"FIFO as the journal", "-journal", [](const std::string &p) { ASSERT_EQ(mkfifo(p.c_str(), 0600), 0); }},
+        {"folder as the journal", "-journal",
+         [](const std::string &p) { ASSERT_TRUE(std::filesystem::create_directory(p)); }},
+        {"symbolic link as the journal", "-journal",
+         [](const std::string &p) { ASSERT_EQ(symlink("/dev/null", p.c_str()), 0); }},
+        {"FIFO as the log", "-wal", [](const std::string &p) { ASSERT_EQ(mkfifo(p.c_str(), 0600), 0); }},
+        {"folder as the shared memory", "-shm",
+         [](const std::string &p) { ASSERT_TRUE(std::filesystem::create_directory(p)); }},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        std::error_code ec;
+        for (const auto &e : std::filesystem::directory_iterator(m_dir, ec)) std::filesystem::remove_all(e.path(), ec);
+        s_make_db(m_dir, 3);
+        c.make(m_file + c.side);
+        net_test::LogCapture log;
+        ASSERT_EQ(zyr_global_db_driver_open("sqlite", m_dir.c_str()), 0) << log.dump();
+        const std::string l_kept = std::string(ZYR_GLOBAL_DB_SQLITE_FILE) + c.side + ".not-a-file-";
+        std::string kept;
+        for (const std::string &n : names())
+            if (n.rfind(l_kept, 0) == 0) kept = n;
+        ASSERT_FALSE(kept.empty()) << log.dump();
+        EXPECT_TRUE(log.has("is kept as \"" + m_dir + "/" + kept + "\" and the database beside it is opened as it is"))
+            << log.dump();
+        EXPECT_FALSE(log.has("a new database is started")) << log.dump();
+        for (size_t i = 0; i < 3; i++) EXPECT_TRUE(zyr_global_db_driver_is("test.old", ("k" + std::to_string(i)).c_str()));
+        ASSERT_EQ(apply({"test.new", "k", "v", 1, 1}), 0);
+        zyr_global_db_driver_close();
     }
 }
 
@@ -895,7 +939,13 @@ TEST_F(GdbSqliteFile, SomethingSwappedInBeforeTheOpenIsKeptAsideToo) {
         bool l_found = false;
         for (const std::string &n : names()) l_found |= n.rfind(l_kept, 0) == 0;
         EXPECT_TRUE(l_found) << log.dump();
-        EXPECT_TRUE(log.has("a new database is started")) << log.dump();
+        if (*c.at) {
+            // The log alone was swapped: the database beside it keeps its records.
+            EXPECT_TRUE(log.has("the database beside it is opened as it is")) << log.dump();
+            EXPECT_TRUE(zyr_global_db_driver_is("test.old", "k1"));
+        } else {
+            EXPECT_TRUE(log.has("a new database is started")) << log.dump();
+        }
         EXPECT_EQ(s_read_file(m_dir + "/elsewhere"), "not mine");
         EXPECT_EQ(apply({"test.new", "k", "v", 1, 1}), 0);
         EXPECT_TRUE(zyr_global_db_driver_is("test.new", "k"));

@@ -713,7 +713,11 @@ open_result s_open_once(std::string *a_why) {
             s_close_db();
             return OPEN_DAMAGED;
         }
-        s_log_db_error(a_what, a_code);
+        if ((a_code & 0xff) == SQLITE_BUSY || (a_code & 0xff) == SQLITE_LOCKED)
+            log_it(ZYR_LOG_ERROR, "Global database \"%s\" is held by another process (another node over the same "
+                   "database folder?); not opened", s_path.c_str());
+        else
+            s_log_db_error(a_what, a_code);
         s_close_db();
         return OPEN_FAILED;
     };

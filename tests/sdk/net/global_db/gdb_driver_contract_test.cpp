@@ -708,6 +708,22 @@ TEST_F(GdbSqliteFile, AFileInUseByAnotherProcessIsRefusedAndLeftAlone) {
     EXPECT_EQ(w.wait_exit(), 12) << "the second opener gets -2";
     EXPECT_EQ(names(), before) << "nothing moved aside";
     EXPECT_TRUE(zyr_global_db_driver_is("test.a", "k"));
+    // Held by another opener (here an engine connection of the test's own in exclusive mode):
+    // the driver says who has it, not a bare "database is locked".
+    zyr_global_db_driver_close();
+    const std::set<std::string> closed = names();
+    sqlite3 *l_other = nullptr;
+    ASSERT_EQ(sqlite3_open(m_file.c_str(), &l_other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(l_other, "PRAGMA locking_mode=EXCLUSIVE; BEGIN EXCLUSIVE;", nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    {
+        net_test::LogCapture log;
+        EXPECT_NE(zyr_global_db_driver_open("sqlite", m_dir.c_str()), 0);
+        EXPECT_TRUE(log.has("Global database \"" + m_file + "\" is held by another process")) << log.dump();
+    }
+    sqlite3_exec(l_other, "ROLLBACK;", nullptr, nullptr, nullptr);
+    sqlite3_close(l_other);
+    EXPECT_EQ(names(), closed) << "nothing moved aside";
 }
 
 // What may stand at the database's path, and the name it is kept under.

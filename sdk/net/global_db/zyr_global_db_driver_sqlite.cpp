@@ -19,7 +19,9 @@
  * "<file>.foreign-<UTC>" (its "-wal", "-shm" and "-journal" beside it go along, with the same
  * suffix added); each move is logged with the name of the copy and a fresh database is started.
  * A companion that is no regular file is moved aside alone and the database beside it opened
- * as it is; one without its database is kept as "<companion>.orphan-<UTC>". Nothing is ever
+ * as it is; one without its database is kept as "<companion>.orphan-<UTC>", and an empty
+ * database file beside a log or journal that holds pages is damaged (the engine would drop the
+ * log). Nothing is ever
  * emptied in place: when a move fails the driver does not open. The engine's own opens of the
  * file and its companions refuse anything but a regular file too (no link followed, no wait on
  * a FIFO), so something swapped in after the look is kept aside the same way.
@@ -569,6 +571,19 @@ bool s_move_aside(const std::string &a_path, const char *a_why, const char *a_to
     return true;
 }
 
+// True when the log file starts with a log's header (its magic number, either byte order of
+// its checksums) or cannot be read here (the engine's own open then judges it).
+bool s_log_header_ok(const std::string &a_file) {
+    const int l_fd = zyr_file_open_regular(a_file.c_str(), O_NOFOLLOW);
+    if (l_fd < 0) return true;
+    uint8_t l_head[32];
+    const size_t l_n = zyr_fd_read_full(l_fd, l_head, sizeof(l_head));
+    close(l_fd);
+    if (l_n < sizeof(l_head)) return false;
+    const uint32_t l_magic = (uint32_t)l_head[0] << 24 | (uint32_t)l_head[1] << 16 | (uint32_t)l_head[2] << 8 | l_head[3];
+    return l_magic == 0x377f0682u || l_magic == 0x377f0683u;
+}
+
 // What stands at the path and its companions, before SQLite opens anything there: anything
 // but a regular file is moved aside (opening a FIFO could wait for ever). True when the path
 // may be opened.
@@ -590,6 +605,28 @@ bool s_check_files(const std::string &a_path) {
             // A log or journal without its database would be dropped by the engine when it makes
             // the new file.
             if (!l_main && *l_side && !s_move_aside(l_file, "orphan", "has no database beside it"))
+                return false;
+            // So would a log or journal beside a database file of no bytes at all (the engine takes
+            // such a file for a new database): the file lost what it held, and the records of its
+            // log are kept with it. An empty file alone (a first start ended at once) is told.
+            if (!*l_side && l_st.st_size == 0) {
+                bool l_held = false;
+                for (const char *l_companion : {"-wal", "-journal"}) {
+                    struct stat l_cst;
+                    l_held = l_held || (lstat((a_path + l_companion).c_str(), &l_cst) == 0 &&
+                                        S_ISREG(l_cst.st_mode) && l_cst.st_size > 0);
+                }
+                if (l_held && !s_move_aside(a_path, "damaged", "is empty beside a log or journal that holds pages"))
+                    return false;
+                if (!l_held)
+                    log_it(ZYR_LOG_WARNING, "Global database \"%s\" is an empty file; a new database is made in it",
+                           a_path.c_str());
+            }
+            // A log whose header is not a log's: the engine would read none of its pages and write
+            // over it. It is kept aside, and the database beside it opened as it is.
+            if (l_main && !strcmp(l_side, "-wal") && l_st.st_size > 0 && !s_log_header_ok(l_file) &&
+                !s_move_aside(l_file, "damaged", "is not a log the engine can read (its header is damaged)",
+                              "the database beside it is opened as it is"))
                 return false;
             continue;
         }

@@ -776,6 +776,18 @@ TEST_F(GdbSqliteFile, ADamagedOrWrongFileIsKeptAsideAndToldAndANewDatabaseStarts
         {"a log without its database",
          [](const std::string &f, const std::string &) { std::ofstream(f + "-wal", std::ios::binary) << s_value(2, 5000); },
          "gdb-sqlite.db-wal.orphan-", true, ZYR_GLOBAL_DB_SQLITE_FILE "-wal"},
+        {"emptied beside its log",
+         [](const std::string &f, const std::string &d) {
+             // The log of a run that was killed still holds the records; the file lost its bytes.
+             ASSERT_EQ(zyr_global_db_driver_open("sqlite", d.c_str()), 0);
+             for (size_t i = 0; i < 5; i++)
+                 ASSERT_EQ(apply({"test.old", "k" + std::to_string(i), s_value(i, 200), 1000 + i, i}), 0);
+             std::filesystem::copy_file(f + "-wal", d + "/log-copy");
+             zyr_global_db_driver_close();
+             std::filesystem::rename(d + "/log-copy", f + "-wal");
+             ASSERT_EQ(truncate(f.c_str(), 0), 0);
+         },
+         "gdb-sqlite.db.damaged-", true},
         {"a journal without its database",
          [](const std::string &f, const std::string &) {
              std::ofstream(f + "-journal", std::ios::binary) << s_value(3, 5000);
@@ -799,6 +811,9 @@ TEST_F(GdbSqliteFile, ADamagedOrWrongFileIsKeptAsideAndToldAndANewDatabaseStarts
         if (c.same_bytes) {
             EXPECT_EQ(s_read_file(m_dir + "/" + kept), bytes) << "kept as it was found";
         }
+        if (std::string(c.what) == "emptied beside its log") {
+            EXPECT_GT(std::filesystem::file_size(m_dir + "/" + kept + "-wal"), 0u) << "the log is kept with it";
+        }
         if (std::string(c.what) == "symbolic link") {
             EXPECT_TRUE(std::filesystem::is_symlink(m_dir + "/" + kept));
             EXPECT_EQ(s_read_file(m_dir + "/elsewhere"), "not mine");
@@ -815,22 +830,28 @@ TEST_F(GdbSqliteFile, ADamagedOrWrongFileIsKeptAsideAndToldAndANewDatabaseStarts
     }
 }
 
-// Something that is no regular file where the engine keeps a companion of a good database (its
-// log, its shared memory, a rollback journal) is moved aside alone: the database opens with
-// every record it held, and the log says so (no new database is started).
-TEST_F(GdbSqliteFile, ACompanionThatIsNoFileIsKeptAsideAndTheDatabaseOpensAsItIs) {
+// Something the engine cannot use where it keeps a companion of a good database (no regular
+// file at its log, its shared memory or a rollback journal; a log whose header is not a log's,
+// which the engine would write over) is moved aside alone: the database opens with every record
+// it held, and the log says so (no new database is started).
+TEST_F(GdbSqliteFile, ACompanionTheEngineCannotUseIsKeptAsideAndTheDatabaseOpensAsItIs) {
     const struct {
-        const char *what, *side;
+        const char *what, *side, *kept;
         void (*make)(const std::string &path);
     } cases[] = {
-        {"FIFO as the journal", "-journal", [](const std::string &p) { ASSERT_EQ(mkfifo(p.c_str(), 0600), 0); }},
-        {"folder as the journal", "-journal",
+        {"FIFO as the journal", "-journal", ".not-a-file-",
+         [](const std::string &p) { ASSERT_EQ(mkfifo(p.c_str(), 0600), 0); }},
+        {"folder as the journal", "-journal", ".not-a-file-",
          [](const std::string &p) { ASSERT_TRUE(std::filesystem::create_directory(p)); }},
-        {"symbolic link as the journal", "-journal",
+        {"symbolic link as the journal", "-journal", ".not-a-file-",
          [](const std::string &p) { ASSERT_EQ(symlink("/dev/null", p.c_str()), 0); }},
-        {"FIFO as the log", "-wal", [](const std::string &p) { ASSERT_EQ(mkfifo(p.c_str(), 0600), 0); }},
-        {"folder as the shared memory", "-shm",
+        {"FIFO as the log", "-wal", ".not-a-file-", [](const std::string &p) { ASSERT_EQ(mkfifo(p.c_str(), 0600), 0); }},
+        {"folder as the shared memory", "-shm", ".not-a-file-",
          [](const std::string &p) { ASSERT_TRUE(std::filesystem::create_directory(p)); }},
+        {"a log of garbage", "-wal", ".damaged-",
+         [](const std::string &p) { std::ofstream(p, std::ios::binary) << s_value(4, 5000); }},
+        {"a log shorter than its header", "-wal", ".damaged-",
+         [](const std::string &p) { std::ofstream(p, std::ios::binary) << "\x37\x7f\x06\x82"; }},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
@@ -838,13 +859,15 @@ TEST_F(GdbSqliteFile, ACompanionThatIsNoFileIsKeptAsideAndTheDatabaseOpensAsItIs
         for (const auto &e : std::filesystem::directory_iterator(m_dir, ec)) std::filesystem::remove_all(e.path(), ec);
         s_make_db(m_dir, 3);
         c.make(m_file + c.side);
+        const std::string bytes = c.kept[1] == 'd' ? s_read_file(m_file + c.side) : "";
         net_test::LogCapture log;
         ASSERT_EQ(zyr_global_db_driver_open("sqlite", m_dir.c_str()), 0) << log.dump();
-        const std::string l_kept = std::string(ZYR_GLOBAL_DB_SQLITE_FILE) + c.side + ".not-a-file-";
+        const std::string l_kept = std::string(ZYR_GLOBAL_DB_SQLITE_FILE) + c.side + c.kept;
         std::string kept;
         for (const std::string &n : names())
             if (n.rfind(l_kept, 0) == 0) kept = n;
         ASSERT_FALSE(kept.empty()) << log.dump();
+        if (!bytes.empty()) EXPECT_EQ(s_read_file(m_dir + "/" + kept), bytes) << "kept as it was found";
         EXPECT_TRUE(log.has("is kept as \"" + m_dir + "/" + kept + "\" and the database beside it is opened as it is"))
             << log.dump();
         EXPECT_FALSE(log.has("a new database is started")) << log.dump();

@@ -2,8 +2,11 @@
 #include "chain/node/start/zyr_chain_node_start.h"
 
 #include <errno.h>
+#include <fcntl.h>
 #include <string.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <string>
@@ -28,6 +31,7 @@
 #include "chain/node/services/stake/zyr_chain_net_srv_stake_pos_delegate.h"
 #include "chain/node/services/xchange/zyr_chain_net_srv_xchange.h"
 #include "chain/wallet/zyr_chain_wallet_net.h"
+#include "sdk/core/zyr_clock.h"
 #include "sdk/core/zyr_config.h"
 #include "sdk/core/zyr_file_utils.h"
 #include "sdk/core/zyr_log.h"
@@ -176,6 +180,83 @@ std::string s_node_prefix()
     if (l_slash != std::string::npos && l_prefix.compare(l_slash + 1, std::string::npos, "etc") == 0)
         l_prefix = l_slash ? l_prefix.substr(0, l_slash) : "/";
     return l_prefix;
+}
+
+// ---- the run's lock ----
+// A node's folder is one run's at a time: the cells of its chains, its database file and its
+// certificate are written by the run that holds an exclusive lock on "<prefix>/var/run/node.lock"
+// (a lock on the open file, gone with the process however it ends; the file itself stays). A
+// second node started over the same folder is refused before it touches any of them, whatever
+// its database driver.
+int s_run_lock_fd = -1;
+
+int s_run_lock_start()
+{
+    if (s_run_lock_fd >= 0)
+        return 0;
+    const std::string l_path = s_node_prefix() + "/var/run/node.lock";
+    char *l_dir = zyr_path_get_dirname(l_path.c_str());
+    const int l_mk = l_dir ? zyr_mkdir_with_parents(l_dir) : -1;
+    free(l_dir);
+    if (l_mk) {
+        log_it(ZYR_LOG_ERROR, "The node's lock file %s can't be made (errno %d); the node does not start",
+               l_path.c_str(), errno);
+        return -6;
+    }
+    for (int l_try = 0; l_try < 2; l_try++) {
+        const int l_made = open(l_path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0600);
+        if (l_made >= 0)
+            close(l_made);
+        const int l_fd = zyr_file_open_regular(l_path.c_str(), O_NOFOLLOW);
+        if (l_fd == ZYR_FILE_NOT_REGULAR || l_fd == -ELOOP) {
+            // Something else stands there: it is kept aside, and a lock file made in its place.
+            char l_stamp[32];
+            const time_t l_now = (time_t)zyr_clock_wall_s();
+            struct tm l_tm;
+            gmtime_r(&l_now, &l_tm);
+            strftime(l_stamp, sizeof(l_stamp), "%Y%m%d-%H%M%S", &l_tm);
+            const std::string l_base = l_path + ".not-a-file-" + l_stamp;
+            std::string l_kept = l_base;
+            struct stat l_st;
+            for (int i = 1; lstat(l_kept.c_str(), &l_st) == 0; i++)  // never over a copy kept before
+                l_kept = l_base + "-" + std::to_string(i);
+            if (rename(l_path.c_str(), l_kept.c_str()) != 0) {
+                log_it(ZYR_LOG_ERROR, "The node's lock file %s is no regular file and can't be moved aside (errno %d); "
+                       "the node does not start", l_path.c_str(), errno);
+                return -6;
+            }
+            log_it(ZYR_LOG_WARNING, "The node's lock file %s was no regular file; it is kept as %s", l_path.c_str(),
+                   l_kept.c_str());
+            continue;
+        }
+        if (l_fd < 0) {
+            log_it(ZYR_LOG_ERROR, "The node's lock file %s can't be opened (errno %d); the node does not start",
+                   l_path.c_str(), -l_fd);
+            return -6;
+        }
+        if (flock(l_fd, LOCK_EX | LOCK_NB) != 0) {
+            const int e = errno;
+            close(l_fd);
+            if (e == EWOULDBLOCK)
+                log_it(ZYR_LOG_ERROR, "Another node runs over this folder (it holds %s); this one does not start",
+                       l_path.c_str());
+            else
+                log_it(ZYR_LOG_ERROR, "The node's lock file %s can't be locked (errno %d); the node does not start",
+                       l_path.c_str(), e);
+            return -6;
+        }
+        s_run_lock_fd = l_fd;
+        return 0;
+    }
+    log_it(ZYR_LOG_ERROR, "The node's lock file %s can't be made; the node does not start", l_path.c_str());
+    return -6;
+}
+
+void s_run_lock_stop()
+{
+    if (s_run_lock_fd >= 0)
+        close(s_run_lock_fd);
+    s_run_lock_fd = -1;
 }
 
 // The database folder: "global_db" "path", every "%s" in it standing for the node's prefix, a
@@ -358,20 +439,25 @@ extern "C" void zyr_chain_node_net_attach(zyr_chain_net_t *net)
 
 extern "C" int zyr_chain_node_start(void)
 {
-    // What a failed step leaves is taken back: the certificate, then the database.
+    // What a failed step leaves is taken back: the certificate, then the database, then the lock.
+    if (int rc = s_run_lock_start())
+        return rc;
     if (int rc = s_identity_start()) {
         s_identity_stop();
+        s_run_lock_stop();
         return rc;
     }
     if (int rc = s_db_start()) {
         s_db_stop();
         s_identity_stop();
+        s_run_lock_stop();
         return rc;
     }
     s_registrations_start();
     if (int rc = s_reactor_start()) {
         s_db_stop();
         s_identity_stop();
+        s_run_lock_stop();
         return rc;
     }
     if (zyr_chain_node_services_start() != 0)
@@ -409,6 +495,7 @@ extern "C" void zyr_chain_node_stop(void)
     zyr_chain_node_cli_commands_deinit();
     s_db_stop();
     s_identity_stop();
+    s_run_lock_stop();  // the folder's files are written no more
     if (s_own_reactor) {
         // Last: the processing threads' repeating timers go with the threads.
         zyr_proc_thread_deinit();

@@ -16,7 +16,9 @@
 extern "C" {
 #endif
 
-/* Everything a node needs, from its configuration folder (zyr_config_path, g_config) alone: its
+/* Everything a node needs, from its configuration folder (zyr_config_path, g_config) alone: first
+ * the folder's run lock (an exclusive lock on "<prefix>/var/run/node.lock", the prefix being the
+ * configuration folder or its parent when that is an "etc"), held till zyr_chain_node_stop; its
  * certificate "node-addr" (the folder's "ca/node-addr.vcert", made there at the first start; a
  * "node-addr" already registered is used as it is), the node address its key stands for (a
  * configured "general" "node_addr" must be that address), the global database over the
@@ -27,7 +29,8 @@ extern "C" {
  * true, the listener that accepts peers' links (zyr_stream_server.h) on each "listen-address"
  * (else on every address at "listen-port-tcp"). 0; -2 no usable node certificate or a
  * configured address of another key; -3 no global database; -5 the listener is enabled but has
- * no address or cannot listen; else the network layer's code. Networks that fail to load are
+ * no address or cannot listen; -6 another node runs over the folder (it holds the lock) or the
+ * lock file can't be made; else the network layer's code. Networks that fail to load are
  * logged and skipped. */
 int zyr_chain_node_start(void);
 /* Registers the services' checks and starts the DEX service, without the network layer (a

@@ -16,8 +16,12 @@
  * Opening checks what is found at the path: anything but a regular file (a FIFO, a folder, a
  * symbolic link) is moved aside as "<file>.not-a-file-<UTC>", and a file that is not a database
  * or fails the check at open as "<file>.damaged-<UTC>", a database of another program as
- * "<file>.foreign-<UTC>" (its "-wal" beside it goes along, with the same suffix added); each
- * move is logged with the name of the copy and a fresh database is started. Nothing is ever
+ * "<file>.foreign-<UTC>" (its "-wal", "-shm" and "-journal" beside it go along, with the same
+ * suffix added); each move is logged with the name of the copy and a fresh database is started.
+ * A companion that is no regular file is moved aside alone and the database beside it opened
+ * as it is; one without its database is kept as "<companion>.orphan-<UTC>", and an empty
+ * database file beside a log or journal that holds pages is damaged (the engine would drop the
+ * log). Nothing is ever
  * emptied in place: when a move fails the driver does not open. The engine's own opens of the
  * file and its companions refuse anything but a regular file too (no link followed, no wait on
  * a FIFO), so something swapped in after the look is kept aside the same way.
@@ -525,23 +529,33 @@ std::string s_stamp() {
     return l_stamp;
 }
 
-// Moves the file at the path (and its "-wal" and "-shm" companions) to "<path>.<why>-<UTC>[-n]",
-// never over another file. True when the path is free afterwards.
-bool s_move_aside(const std::string &a_path, const char *a_why, const char *a_told) {
+// The files the engine keeps beside the database, under its name and these endings.
+const char *const c_sides[] = {"-wal", "-shm", "-journal"};
+
+// Moves the file at the path (and its companions, c_sides) to "<path>.<why>-<UTC>[-n]", never
+// over another file; a_then says what follows for the database (a new one, or the one beside a
+// companion kept aside opened as it is). True when the path is free afterwards.
+bool s_move_aside(const std::string &a_path, const char *a_why, const char *a_told,
+                  const char *a_then = "a new database is started") {
     struct stat l_st;
     std::string l_base = a_path + "." + a_why + "-" + s_stamp();
     std::string l_kept = l_base;
-    for (int i = 1; !lstat(l_kept.c_str(), &l_st) || !lstat((l_kept + "-wal").c_str(), &l_st); i++)
-        l_kept = l_base + "-" + std::to_string(i);
+    auto l_taken = [&l_st](const std::string &a_name) {
+        if (!lstat(a_name.c_str(), &l_st)) return true;
+        for (const char *l_side : c_sides)
+            if (!lstat((a_name + l_side).c_str(), &l_st)) return true;
+        return false;
+    };
+    for (int i = 1; l_taken(l_kept); i++) l_kept = l_base + "-" + std::to_string(i);
     if (rename(a_path.c_str(), l_kept.c_str()) != 0) {
         int e = errno;
         log_it(ZYR_LOG_ERROR, "Global database \"%s\" %s, and it can't be moved aside to \"%s\" (errno %d); not opened",
                a_path.c_str(), a_told, l_kept.c_str(), e);
         return false;
     }
-    log_it(ZYR_LOG_WARNING, "Global database \"%s\" %s; it is kept as \"%s\" and a new database is started",
-           a_path.c_str(), a_told, l_kept.c_str());
-    for (const char *l_side : {"-wal", "-shm"}) {
+    log_it(ZYR_LOG_WARNING, "Global database \"%s\" %s; it is kept as \"%s\" and %s", a_path.c_str(), a_told,
+           l_kept.c_str(), a_then);
+    for (const char *l_side : c_sides) {
         std::string l_from = a_path + l_side;
         if (lstat(l_from.c_str(), &l_st) != 0) continue;
         std::string l_to = l_kept + l_side;
@@ -557,12 +571,25 @@ bool s_move_aside(const std::string &a_path, const char *a_why, const char *a_to
     return true;
 }
 
+// True when the log file starts with a log's header (its magic number, either byte order of
+// its checksums) or cannot be read here (the engine's own open then judges it).
+bool s_log_header_ok(const std::string &a_file) {
+    const int l_fd = zyr_file_open_regular(a_file.c_str(), O_NOFOLLOW);
+    if (l_fd < 0) return true;
+    uint8_t l_head[32];
+    const size_t l_n = zyr_fd_read_full(l_fd, l_head, sizeof(l_head));
+    close(l_fd);
+    if (l_n < sizeof(l_head)) return false;
+    const uint32_t l_magic = (uint32_t)l_head[0] << 24 | (uint32_t)l_head[1] << 16 | (uint32_t)l_head[2] << 8 | l_head[3];
+    return l_magic == 0x377f0682u || l_magic == 0x377f0683u;
+}
+
 // What stands at the path and its companions, before SQLite opens anything there: anything
 // but a regular file is moved aside (opening a FIFO could wait for ever). True when the path
 // may be opened.
 bool s_check_files(const std::string &a_path) {
     bool l_main = true;
-    for (const char *l_side : {"", "-wal", "-shm"}) {
+    for (const char *l_side : {"", c_sides[0], c_sides[1], c_sides[2]}) {
         std::string l_file = a_path + l_side;
         struct stat l_st;
         if (lstat(l_file.c_str(), &l_st) != 0) {
@@ -575,8 +602,31 @@ bool s_check_files(const std::string &a_path) {
             return false;
         }
         if (S_ISREG(l_st.st_mode)) {
-            // A log without its database would be dropped by the engine when it makes the new file.
+            // A log or journal without its database would be dropped by the engine when it makes
+            // the new file.
             if (!l_main && *l_side && !s_move_aside(l_file, "orphan", "has no database beside it"))
+                return false;
+            // So would a log or journal beside a database file of no bytes at all (the engine takes
+            // such a file for a new database): the file lost what it held, and the records of its
+            // log are kept with it. An empty file alone (a first start ended at once) is told.
+            if (!*l_side && l_st.st_size == 0) {
+                bool l_held = false;
+                for (const char *l_companion : {"-wal", "-journal"}) {
+                    struct stat l_cst;
+                    l_held = l_held || (lstat((a_path + l_companion).c_str(), &l_cst) == 0 &&
+                                        S_ISREG(l_cst.st_mode) && l_cst.st_size > 0);
+                }
+                if (l_held && !s_move_aside(a_path, "damaged", "is empty beside a log or journal that holds pages"))
+                    return false;
+                if (!l_held)
+                    log_it(ZYR_LOG_WARNING, "Global database \"%s\" is an empty file; a new database is made in it",
+                           a_path.c_str());
+            }
+            // A log whose header is not a log's: the engine would read none of its pages and write
+            // over it. It is kept aside, and the database beside it opened as it is.
+            if (l_main && !strcmp(l_side, "-wal") && l_st.st_size > 0 && !s_log_header_ok(l_file) &&
+                !s_move_aside(l_file, "damaged", "is not a log the engine can read (its header is damaged)",
+                              "the database beside it is opened as it is"))
                 return false;
             continue;
         }
@@ -586,7 +636,8 @@ bool s_check_files(const std::string &a_path) {
                                                       : "is not a regular file";
         if (!*l_side) {
             if (!s_move_aside(a_path, "not-a-file", l_what)) return false;
-        } else if (!s_move_aside(l_file, "not-a-file", l_what)) {
+        } else if (!s_move_aside(l_file, "not-a-file", l_what,
+                                 l_main ? "the database beside it is opened as it is" : "a new database is started")) {
             return false;
         }
     }
@@ -699,7 +750,11 @@ open_result s_open_once(std::string *a_why) {
             s_close_db();
             return OPEN_DAMAGED;
         }
-        s_log_db_error(a_what, a_code);
+        if ((a_code & 0xff) == SQLITE_BUSY || (a_code & 0xff) == SQLITE_LOCKED)
+            log_it(ZYR_LOG_ERROR, "Global database \"%s\" is held by another process (another node over the same "
+                   "database folder?); not opened", s_path.c_str());
+        else
+            s_log_db_error(a_what, a_code);
         s_close_db();
         return OPEN_FAILED;
     };

@@ -4,6 +4,10 @@
 #include <gtest/gtest.h>
 #include <json-c/json.h>
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
 #include <cstring>
 #include <filesystem>
 #include <string>
@@ -237,6 +241,58 @@ TEST(NodeStartDatabase, TheFileDatabaseIsMadeWhereConfiguredAndReadAgainAfterARe
         g_config = nullptr;
         // The second start took the certificate from the folder through the registry, where it stays.
         zyr_cert_delete(zyr_cert_find_by_name("node-addr"));
+    }
+}
+
+// A node's folder is one run's at a time, whatever its database driver: a start over a folder
+// whose lock another run holds (here an open of the lock file of the test's own, which conflicts
+// as another process's would) is refused before it makes or opens anything there, and told; the
+// lock is held while the node runs and free once it stops.
+TEST(NodeStartRunLock, ASecondRunOverTheSameFolderIsRefusedBeforeItTouchesAnything)
+{
+    for (const char *driver : {"memory", "sqlite"}) {
+        SCOPED_TRACE(driver);
+        ConfigFolder f;
+        f.write("node.cfg", std::string("[global_db]\ndriver=") + driver + "\n[resources]\nca_folders=[" + f.path + "/ca]\n");
+        ASSERT_EQ(zyr_config_init(f.path.c_str()), 0);
+        g_config = zyr_config_open("node");
+        ASSERT_NE(g_config, nullptr);
+        const std::string lock = f.path + "/var/run/node.lock";
+        auto held_elsewhere = [&] {
+            int fd = open(lock.c_str(), O_RDONLY | O_CLOEXEC);
+            if (fd < 0) return false;
+            const bool held = flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK;
+            close(fd);
+            return held;
+        };
+        ASSERT_EQ(zyr_chain_node_start(), 0);
+        EXPECT_TRUE(std::filesystem::is_regular_file(lock));
+        EXPECT_TRUE(held_elsewhere()) << "the running node holds its folder";
+        zyr_chain_node_stop();
+        EXPECT_FALSE(held_elsewhere()) << "a stopped node leaves its folder free";
+        zyr_cert_delete(zyr_cert_find_by_name("node-addr"));
+
+        // Another run holds the folder: nothing is made or opened.
+        std::filesystem::remove_all(f.path + "/ca");
+        std::filesystem::remove_all(f.path + "/var/lib");
+        const int other = open(lock.c_str(), O_RDONLY | O_CLOEXEC);
+        ASSERT_GE(other, 0);
+        ASSERT_EQ(flock(other, LOCK_EX | LOCK_NB), 0);
+        {
+            LogLines log;
+            EXPECT_EQ(zyr_chain_node_start(), -6);
+            EXPECT_TRUE(log.has("Another node runs over this folder (it holds " + lock + ")")) << log.dump();
+        }
+        EXPECT_FALSE(std::filesystem::exists(f.path + "/ca/node-addr.vcert"));
+        EXPECT_FALSE(std::filesystem::exists(f.path + "/var/lib"));
+        EXPECT_EQ(zyr_global_db_instance_get_default(), nullptr);
+        close(other);
+        // Once that run is gone the folder takes a node again.
+        ASSERT_EQ(zyr_chain_node_start(), 0);
+        zyr_chain_node_stop();
+        zyr_cert_delete(zyr_cert_find_by_name("node-addr"));
+        zyr_config_close(g_config);
+        g_config = nullptr;
     }
 }
 

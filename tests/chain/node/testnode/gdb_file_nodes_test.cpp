@@ -1,9 +1,11 @@
 // A node process over the file database: started from its folder with "global_db" "driver"
 // "sqlite", it makes the file at the default path, and what it answered as written is there
-// after it is killed with SIGKILL and started again over the same folder.
+// after it is killed with SIGKILL and started again over the same folder. A second node process
+// over a folder a node runs over is refused, over either driver.
 #include <gtest/gtest.h>
 
 #include <signal.h>
+#include <stdio.h>
 
 #include <filesystem>
 #include <fstream>
@@ -47,6 +49,42 @@ TEST(GdbFileNodes, WhatANodeWroteIsThereAfterItIsKilledAndStartedAgain)
             nodes.command(a, R"({"op":"gdb_get","group":"local.test","key":"k)" + std::to_string(i) + R"("})");
         EXPECT_TRUE(r.flag("found")) << i;
         EXPECT_EQ(r.str("value"), "v" + std::to_string(i));
+    }
+}
+
+// The first line a node program started over a_folder prints (its ready line), its standard
+// input empty so that a node that does start ends at once.
+std::string s_second_start(const std::string &a_folder)
+{
+    const std::string cmd = "'" + zyr_test::test_node_binary() + "' --config '" + a_folder + "' </dev/null 2>/dev/null";
+    FILE *p = popen(cmd.c_str(), "r");
+    if (!p)
+        return "";
+    char line[4096] = "";
+    if (!fgets(line, sizeof(line), p))
+        line[0] = 0;
+    pclose(p);
+    return line;
+}
+
+TEST(GdbFileNodes, ASecondNodeOverTheFolderOfARunningOneIsRefused)
+{
+    for (bool file_db : {false, true}) {
+        SCOPED_TRACE(file_db ? "sqlite" : "memory");
+        ZyrTestNodes nodes;
+        const size_t a = nodes.add("a");
+        if (file_db)
+            s_use_file_database(nodes.folder(a));
+        ASSERT_TRUE(nodes.start(a)) << nodes.error();
+        ASSERT_TRUE(nodes.command(a, R"({"op":"gdb_set","group":"local.test","key":"k","value":"v"})").ok());
+        const ZyrTestNodeReply second(s_second_start(nodes.folder(a)));
+        EXPECT_FALSE(second.flag("ready")) << second.text();
+        EXPECT_NE(second.str("error").find("code -6"), std::string::npos) << second.text();
+        // The running node goes on with what it held.
+        EXPECT_EQ(nodes.command(a, R"({"op":"gdb_get","group":"local.test","key":"k"})").str("value"), "v");
+        ASSERT_TRUE(nodes.kill(a, SIGKILL));
+        // Once it is gone the folder takes a node again.
+        ASSERT_TRUE(nodes.start(a)) << nodes.error();
     }
 }
 

@@ -708,6 +708,22 @@ TEST_F(GdbSqliteFile, AFileInUseByAnotherProcessIsRefusedAndLeftAlone) {
     EXPECT_EQ(w.wait_exit(), 12) << "the second opener gets -2";
     EXPECT_EQ(names(), before) << "nothing moved aside";
     EXPECT_TRUE(zyr_global_db_driver_is("test.a", "k"));
+    // Held by another opener (here an engine connection of the test's own in exclusive mode):
+    // the driver says who has it, not a bare "database is locked".
+    zyr_global_db_driver_close();
+    const std::set<std::string> closed = names();
+    sqlite3 *l_other = nullptr;
+    ASSERT_EQ(sqlite3_open(m_file.c_str(), &l_other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(l_other, "PRAGMA locking_mode=EXCLUSIVE; BEGIN EXCLUSIVE;", nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    {
+        net_test::LogCapture log;
+        EXPECT_NE(zyr_global_db_driver_open("sqlite", m_dir.c_str()), 0);
+        EXPECT_TRUE(log.has("Global database \"" + m_file + "\" is held by another process")) << log.dump();
+    }
+    sqlite3_exec(l_other, "ROLLBACK;", nullptr, nullptr, nullptr);
+    sqlite3_close(l_other);
+    EXPECT_EQ(names(), closed) << "nothing moved aside";
 }
 
 // What may stand at the database's path, and the name it is kept under.
@@ -760,6 +776,23 @@ TEST_F(GdbSqliteFile, ADamagedOrWrongFileIsKeptAsideAndToldAndANewDatabaseStarts
         {"a log without its database",
          [](const std::string &f, const std::string &) { std::ofstream(f + "-wal", std::ios::binary) << s_value(2, 5000); },
          "gdb-sqlite.db-wal.orphan-", true, ZYR_GLOBAL_DB_SQLITE_FILE "-wal"},
+        {"emptied beside its log",
+         [](const std::string &f, const std::string &d) {
+             // The log of a run that was killed still holds the records; the file lost its bytes.
+             ASSERT_EQ(zyr_global_db_driver_open("sqlite", d.c_str()), 0);
+             for (size_t i = 0; i < 5; i++)
+                 ASSERT_EQ(apply({"test.old", "k" + std::to_string(i), s_value(i, 200), 1000 + i, i}), 0);
+             std::filesystem::copy_file(f + "-wal", d + "/log-copy");
+             zyr_global_db_driver_close();
+             std::filesystem::rename(d + "/log-copy", f + "-wal");
+             ASSERT_EQ(truncate(f.c_str(), 0), 0);
+         },
+         "gdb-sqlite.db.damaged-", true},
+        {"a journal without its database",
+         [](const std::string &f, const std::string &) {
+             std::ofstream(f + "-journal", std::ios::binary) << s_value(3, 5000);
+         },
+         "gdb-sqlite.db-journal.orphan-", true, ZYR_GLOBAL_DB_SQLITE_FILE "-journal"},
     };
     for (const bad_file &c : cases) {
         SCOPED_TRACE(c.what);
@@ -778,6 +811,9 @@ TEST_F(GdbSqliteFile, ADamagedOrWrongFileIsKeptAsideAndToldAndANewDatabaseStarts
         if (c.same_bytes) {
             EXPECT_EQ(s_read_file(m_dir + "/" + kept), bytes) << "kept as it was found";
         }
+        if (std::string(c.what) == "emptied beside its log") {
+            EXPECT_GT(std::filesystem::file_size(m_dir + "/" + kept + "-wal"), 0u) << "the log is kept with it";
+        }
         if (std::string(c.what) == "symbolic link") {
             EXPECT_TRUE(std::filesystem::is_symlink(m_dir + "/" + kept));
             EXPECT_EQ(s_read_file(m_dir + "/elsewhere"), "not mine");
@@ -791,6 +827,53 @@ TEST_F(GdbSqliteFile, ADamagedOrWrongFileIsKeptAsideAndToldAndANewDatabaseStarts
         EXPECT_TRUE(zyr_global_db_driver_is("test.new", "k"));
         zyr_global_db_driver_close();
         EXPECT_EQ(names(), after);
+    }
+}
+
+// Something the engine cannot use where it keeps a companion of a good database (no regular
+// file at its log, its shared memory or a rollback journal; a log whose header is not a log's,
+// which the engine would write over) is moved aside alone: the database opens with every record
+// it held, and the log says so (no new database is started).
+TEST_F(GdbSqliteFile, ACompanionTheEngineCannotUseIsKeptAsideAndTheDatabaseOpensAsItIs) {
+    const struct {
+        const char *what, *side, *kept;
+        void (*make)(const std::string &path);
+    } cases[] = {
+        {"FIFO as the journal", "-journal", ".not-a-file-",
+         [](const std::string &p) { ASSERT_EQ(mkfifo(p.c_str(), 0600), 0); }},
+        {"folder as the journal", "-journal", ".not-a-file-",
+         [](const std::string &p) { ASSERT_TRUE(std::filesystem::create_directory(p)); }},
+        {"symbolic link as the journal", "-journal", ".not-a-file-",
+         [](const std::string &p) { ASSERT_EQ(symlink("/dev/null", p.c_str()), 0); }},
+        {"FIFO as the log", "-wal", ".not-a-file-", [](const std::string &p) { ASSERT_EQ(mkfifo(p.c_str(), 0600), 0); }},
+        {"folder as the shared memory", "-shm", ".not-a-file-",
+         [](const std::string &p) { ASSERT_TRUE(std::filesystem::create_directory(p)); }},
+        {"a log of garbage", "-wal", ".damaged-",
+         [](const std::string &p) { std::ofstream(p, std::ios::binary) << s_value(4, 5000); }},
+        {"a log shorter than its header", "-wal", ".damaged-",
+         [](const std::string &p) { std::ofstream(p, std::ios::binary) << "\x37\x7f\x06\x82"; }},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        std::error_code ec;
+        for (const auto &e : std::filesystem::directory_iterator(m_dir, ec)) std::filesystem::remove_all(e.path(), ec);
+        s_make_db(m_dir, 3);
+        c.make(m_file + c.side);
+        const std::string bytes = c.kept[1] == 'd' ? s_read_file(m_file + c.side) : "";
+        net_test::LogCapture log;
+        ASSERT_EQ(zyr_global_db_driver_open("sqlite", m_dir.c_str()), 0) << log.dump();
+        const std::string l_kept = std::string(ZYR_GLOBAL_DB_SQLITE_FILE) + c.side + c.kept;
+        std::string kept;
+        for (const std::string &n : names())
+            if (n.rfind(l_kept, 0) == 0) kept = n;
+        ASSERT_FALSE(kept.empty()) << log.dump();
+        if (!bytes.empty()) EXPECT_EQ(s_read_file(m_dir + "/" + kept), bytes) << "kept as it was found";
+        EXPECT_TRUE(log.has("is kept as \"" + m_dir + "/" + kept + "\" and the database beside it is opened as it is"))
+            << log.dump();
+        EXPECT_FALSE(log.has("a new database is started")) << log.dump();
+        for (size_t i = 0; i < 3; i++) EXPECT_TRUE(zyr_global_db_driver_is("test.old", ("k" + std::to_string(i)).c_str()));
+        ASSERT_EQ(apply({"test.new", "k", "v", 1, 1}), 0);
+        zyr_global_db_driver_close();
     }
 }
 
@@ -895,7 +978,13 @@ TEST_F(GdbSqliteFile, SomethingSwappedInBeforeTheOpenIsKeptAsideToo) {
         bool l_found = false;
         for (const std::string &n : names()) l_found |= n.rfind(l_kept, 0) == 0;
         EXPECT_TRUE(l_found) << log.dump();
-        EXPECT_TRUE(log.has("a new database is started")) << log.dump();
+        if (*c.at) {
+            // The log alone was swapped: the database beside it keeps its records.
+            EXPECT_TRUE(log.has("the database beside it is opened as it is")) << log.dump();
+            EXPECT_TRUE(zyr_global_db_driver_is("test.old", "k1"));
+        } else {
+            EXPECT_TRUE(log.has("a new database is started")) << log.dump();
+        }
         EXPECT_EQ(s_read_file(m_dir + "/elsewhere"), "not mine");
         EXPECT_EQ(apply({"test.new", "k", "v", 1, 1}), 0);
         EXPECT_TRUE(zyr_global_db_driver_is("test.new", "k"));

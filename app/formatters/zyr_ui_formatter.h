@@ -85,6 +85,14 @@ public:
         row.insert(QStringLiteral("amount"), true);
         m_rows.append(row);
     }
+    // The total a batch moves (several "Amount:" rows): marked "total", so that it is kept in
+    // sight above the buttons with the fees while the amounts stay beside their recipients.
+    void addTotal(const QString& name, const QString& info, const QString& additionalInfo)
+    {
+        QJsonObject row = IUIFormatter::makeBodyItem(name, info, additionalInfo, false);
+        row.insert(QStringLiteral("total"), true);
+        m_rows.append(row);
+    }
     // A cost row (see makeCostItem).
     void addCost(const QString& name, const QString& info, const QString& additionalInfo);
     // Wallet name, wallet address (copyable) and network: always shown, valued when given.

@@ -55,8 +55,7 @@ QVariantMap ZyrTxCreateFormatter::format(const CommandExecution::OperationContex
             if (totalKnown)
                 total = next;
         }
-        body.add(tr("Total amount"), totalKnown ? ZyrMarkup::coins(total.toCoinsString()) : tr("too large"), token,
-                 false);
+        body.addTotal(tr("Total amount"), totalKnown ? ZyrMarkup::coins(total.toCoinsString()) : tr("too large"), token);
         if (recipients != amounts)
             body.add(tr("Warning:"),
                      tr("%1 recipients but %2 amounts: the transfer will be refused").arg(recipients).arg(amounts),

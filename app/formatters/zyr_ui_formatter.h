@@ -9,6 +9,7 @@
 #pragma once
 
 #include "app/commands/framework/operation_context.h"
+#include "app/json/coin.h"
 
 #include <QJsonArray>
 #include <QJsonObject>
@@ -18,10 +19,7 @@
 
 #include <map>
 #include <string>
-
-namespace Zyr {
-class Coin;
-}
+#include <vector>
 
 class IUIFormatter {
 public:
@@ -115,6 +113,27 @@ public:
 
 private:
     QJsonArray m_rows;
+};
+
+// What a batch moves in all, per token in the order the tokens first come. A sum past the
+// largest amount is kept as such, never wrapped into a small one.
+class Totals {
+public:
+    void add(const QString& token, const Zyr::Coin& amount);
+    // The amounts added.
+    int count() const { return m_count; }
+    // One "total" row per token (Body::addTotal) named `name`, `tooLarge` as the value of a
+    // sum that does not fit; a token of no amount (a batch of empty amounts) gives a total of 0.
+    void addRows(Body& body, const QString& name, const QString& tooLarge, const QString& emptyToken) const;
+
+private:
+    struct Sum {
+        QString token;
+        Zyr::Coin total;
+        bool known = true;
+    };
+    std::vector<Sum> m_sums;
+    int m_count = 0;
 };
 
 }  // namespace ZyrMarkup

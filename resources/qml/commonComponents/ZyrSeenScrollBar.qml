@@ -9,8 +9,10 @@ ScrollBar {
     id: bar
     property Item view: parent
     property bool overflows: false
+    // Kept this far inside the view's right edge (a margin the view keeps for its ring).
+    property real inset: 0
     readonly property real scaleFactor: (typeof guiApp !== "undefined" && guiApp) ? guiApp.scaleFactor : 1
-    x: view ? (view.mirrored ? 0 : view.width - width) : 0
+    x: view ? (view.mirrored ? inset : view.width - width - inset) : 0
     y: view ? view.topPadding : 0
     height: view ? view.availableHeight : 0
     policy: overflows ? ScrollBar.AlwaysOn : ScrollBar.AsNeeded

@@ -64,6 +64,26 @@ ColumnLayout {
     signal confirmClicked()
     signal cancelClicked()
 
+    // The keys that scroll a view from the keyboard (the arrows by `line`, Page Up/Down by the
+    // view's height less a line, Home and End to the ends); true when the key was one of them.
+    function scrollByKey(flick, key, line) {
+        if (!flick || flick.contentY === undefined)
+            return false
+        var page = Math.max(line, flick.height - line)
+        var steps = {}
+        steps[Qt.Key_Down] = line
+        steps[Qt.Key_Up] = -line
+        steps[Qt.Key_PageDown] = page
+        steps[Qt.Key_PageUp] = -page
+        steps[Qt.Key_End] = flick.contentHeight
+        steps[Qt.Key_Home] = -flick.contentHeight
+        if (steps[key] === undefined)
+            return false
+        var maxY = Math.max(0, flick.contentHeight - flick.height)
+        flick.contentY = Math.max(0, Math.min(maxY, flick.contentY + steps[key]))
+        return true
+    }
+
     function setData(data) {
         confirmationData = data
         displayMode = "details"
@@ -147,7 +167,32 @@ ColumnLayout {
         }
         onContentHeightChanged: overflowCheck.restart()
         onHeightChanged: overflowCheck.restart()
-        ScrollBar.vertical: ZyrSeenScrollBar { parent: detailsView; overflows: detailsView.rowsOverflow }
+        // Rows that scroll with no control among them (no copy sign Tab could bring into view):
+        // the view itself is a Tab stop, scrolled by the arrows, Page Up/Down and Home/End, with
+        // its ring drawn in a margin of its own round the rows (the rows never cover it) and the
+        // bar inside that margin.
+        readonly property bool keyboardScrolls: rowsOverflow && !content.rows.some(function (r) { return r.copyButton === true })
+        readonly property real ringMargin: keyboardScrolls ? 4 * content.scaleFactor : 0
+        padding: ringMargin
+        ScrollBar.vertical: ZyrSeenScrollBar { parent: detailsView; overflows: detailsView.rowsOverflow; inset: detailsView.ringMargin }
+        activeFocusOnTab: keyboardScrolls
+        Accessible.role: Accessible.Pane
+        Accessible.name: qsTr("Details")
+        Keys.onPressed: function (event) {
+            event.accepted = content.scrollByKey(detailsView.contentItem, event.key, Math.ceil(labelMetrics.lineSpacing))
+        }
+        background: Rectangle {
+            objectName: "zyrFocusRing"
+            visible: detailsView.activeFocus
+            x: 1
+            y: 1
+            width: detailsView.width - 2
+            height: detailsView.height - 2
+            radius: 4
+            color: "transparent"
+            border.width: 2
+            border.color: "#8ff5dc"
+        }
         // The control the keyboard reaches among the rows is scrolled into sight, and with it
         // the rows the keyboard cannot stop on that lie between it and the next control (a
         // recipient's amount below its copy sign; every row after the last copy sign, which
@@ -340,13 +385,6 @@ ColumnLayout {
         rightPadding: textOverflows ? ScrollBar.vertical.width + 4 * content.scaleFactor : 0
         ScrollBar.vertical: ZyrSeenScrollBar { parent: technicalView; overflows: technicalView.textOverflows }
         ScrollBar.horizontal.policy: ScrollBar.AlwaysOff
-        function scrollBy(step) {
-            var flick = technicalView.contentItem
-            if (!flick || flick.contentY === undefined)
-                return
-            var maxY = Math.max(0, flick.contentHeight - flick.height)
-            flick.contentY = Math.max(0, Math.min(maxY, flick.contentY + step))
-        }
         TextArea {
             id: jsonArea
             objectName: "confirmationJson"
@@ -362,18 +400,7 @@ ColumnLayout {
             color: "#ffffff"
             onImplicitHeightChanged: technicalOverflowCheck.restart()
             Keys.onPressed: function (event) {
-                var line = Math.ceil(jsonMetrics.lineSpacing)
-                var page = Math.max(line, technicalView.availableHeight - line)
-                switch (event.key) {
-                case Qt.Key_Down: technicalView.scrollBy(line); break
-                case Qt.Key_Up: technicalView.scrollBy(-line); break
-                case Qt.Key_PageDown: technicalView.scrollBy(page); break
-                case Qt.Key_PageUp: technicalView.scrollBy(-page); break
-                case Qt.Key_End: technicalView.scrollBy(jsonArea.height); break
-                case Qt.Key_Home: technicalView.scrollBy(-jsonArea.height); break
-                default: return
-                }
-                event.accepted = true
+                event.accepted = content.scrollByKey(technicalView.contentItem, event.key, Math.ceil(jsonMetrics.lineSpacing))
             }
             FontMetrics { id: jsonMetrics; font: jsonArea.font }
         }

@@ -743,4 +743,60 @@ TEST_F(ConfirmationSheetTest, TheTechnicalViewScrollsFromTheKeyboardWithItsBarAn
     m_window->resize(400, 800);
 }
 
+// Rows that scroll with no control among them (a call's plain rows, no copy sign Tab could bring
+// into view) in both layouts: the rows' view is a Tab stop with its ring whole round it, and the
+// keys scroll it to its last row and back; the cost stays above Confirm.
+TEST_F(ConfirmationSheetTest, RowsWithoutAControlAreScrolledFromTheKeyboard)
+{
+    QObject* popup = m_root->findChild<QObject*>("popupWeb3Confirm");
+    QObject* bottom = m_root->findChild<QObject*>("bottomPopup");
+    ASSERT_TRUE(popup && bottom);
+    QVariantList body;
+    for (int i = 0; i < 30; ++i)
+        body << row(QStringLiteral("Field %1:").arg(i), QStringLiteral("Dunmoor value %1").arg(i));
+    QVariantMap fee = row("Validator fee:", "0.05");
+    fee.insert("cost", true);
+    body << fee;
+    for (const auto& shownAt : {std::pair{"showDesktop", 1280}, std::pair{"showSheet", 369}}) {
+        const char* const where = shownAt.first;
+        SCOPED_TRACE(where);
+        m_window->resize(shownAt.second, 800);
+        ASSERT_TRUE(waitFor([&] { return m_window->width() == shownAt.second; }));
+        call(where, {{"head", "Call"}, {"body", body}});
+        QObject* opened = QByteArray(where) == "showSheet" ? bottom : popup;
+        ASSERT_TRUE(waitFor([&] { return opened->property("opened").toBool(); }));
+        auto* details = qobject_cast<QQuickItem*>(find("confirmationDetails"));
+        ASSERT_TRUE(details);
+        ASSERT_TRUE(waitFor([&] { return details->property("keyboardScrolls").toBool(); })) << "the rows do not scroll";
+        QTest::qWait(250);  // the sheet slides in
+        for (int i = 0; i < 6 && m_window->activeFocusItem() != details; ++i)
+            QTest::keyClick(m_window, Qt::Key_Tab);
+        ASSERT_EQ(m_window->activeFocusItem(), details) << "Tab never reaches the rows";
+        QList<QQuickItem*> rings;
+        s_collect(details, QStringLiteral("zyrFocusRing"), rings);
+        ASSERT_EQ(rings.size(), 1);
+        EXPECT_TRUE(s_inside(s_rect(rings.first()), s_rect(details)));
+        auto* flick = details->property("contentItem").value<QQuickItem*>();
+        ASSERT_TRUE(flick);
+        EXPECT_TRUE(s_inside(s_rect(flick), s_rect(rings.first()))) << "the rows lie over the ring";
+        const auto contentY = [&] { return flick->property("contentY").toDouble(); };
+        QTest::keyClick(m_window, Qt::Key_Down);
+        EXPECT_TRUE(waitFor([&] { return contentY() > 0; }));
+        QTest::keyClick(m_window, Qt::Key_End);
+        auto* last = qobject_cast<QQuickItem*>(find("confirmationRow_Field 29:"));
+        ASSERT_TRUE(last);
+        EXPECT_TRUE(waitFor([&] { return s_inside(s_rect(last), s_rect(flick)); })) << "End does not bring the last row";
+        QTest::keyClick(m_window, Qt::Key_Home);
+        EXPECT_TRUE(waitFor([&] { return contentY() < 1; }));
+        auto* cost = qobject_cast<QQuickItem*>(find("confirmationCost"));
+        auto* confirm = qobject_cast<QQuickItem*>(find("confirmationConfirm"));
+        ASSERT_TRUE(cost && confirm);
+        EXPECT_LE(s_rect(cost).bottom(), s_rect(confirm).top());
+        EXPECT_LE(s_rect(confirm).bottom(), m_window->height());
+        QTest::keyClick(m_window, Qt::Key_Escape);
+        ASSERT_TRUE(waitFor([&] { return !opened->property("visible").toBool(); }));
+    }
+    m_window->resize(400, 800);
+}
+
 #include "confirmation_sheet_test.moc"

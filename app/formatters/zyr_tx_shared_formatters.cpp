@@ -87,10 +87,14 @@ QVariantMap ZyrTxSharedTakeFormatter::format(const OperationContext& context)
         // by the composition, so no pair is shown for them.
         const QStringList amounts = amount.split(QLatin1Char(','), Qt::SkipEmptyParts);
         if (amounts.size() == receivers.size()) {
+            ZyrMarkup::Totals totals;
             for (qsizetype i = 0; i < receivers.size(); ++i) {
                 body.add(tr("Send to:"), receivers[i], QString(), true);
                 body.addAmount(tr("Amount:"), ZyrMarkup::coins(amounts[i]), token);
+                totals.add(token, Zyr::Coin(ZyrMarkup::coins(amounts[i]).toStdString()));
             }
+            // What the take pays out in all, above Confirm with the fees.
+            totals.addRows(body, tr("Total amount"), tr("too large"), token);
         }
     } else if (!addr.isEmpty()) {
         body.add(tr("Send to:"), addr, QString(), true);

@@ -7,6 +7,8 @@
 #include <QDateTime>
 #include <QStringList>
 
+#include <algorithm>
+
 namespace {
 
 std::string s_param(const CommandExecution::ParamMap& params, const char* key)
@@ -152,6 +154,28 @@ QString coins(const Zyr::Coin& amount)
 QString coins(const QString& amount)
 {
     return coins(amount.toUtf8().toStdString());
+}
+
+void Totals::add(const QString& token, const Zyr::Coin& amount)
+{
+    ++m_count;
+    auto sum = std::find_if(m_sums.begin(), m_sums.end(), [&](const Sum& s) { return s.token == token; });
+    if (sum == m_sums.end()) {
+        m_sums.push_back({token, amount, true});
+        return;
+    }
+    Zyr::Coin next;
+    sum->known = sum->known && sum->total.checkedAdd(amount, next);
+    if (sum->known)
+        sum->total = next;
+}
+
+void Totals::addRows(Body& body, const QString& name, const QString& tooLarge, const QString& emptyToken) const
+{
+    if (m_sums.empty())
+        body.addTotal(name, coins(Zyr::Coin()), emptyToken);
+    for (const Sum& sum : m_sums)
+        body.addTotal(name, sum.known ? coins(sum.total) : tooLarge, sum.token);
 }
 
 bool isZeroText(const QString& text)

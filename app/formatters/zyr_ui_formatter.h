@@ -9,6 +9,7 @@
 #pragma once
 
 #include "app/commands/framework/operation_context.h"
+#include "app/json/coin.h"
 
 #include <QJsonArray>
 #include <QJsonObject>
@@ -18,10 +19,7 @@
 
 #include <map>
 #include <string>
-
-namespace Zyr {
-class Coin;
-}
+#include <vector>
 
 class IUIFormatter {
 public:
@@ -85,6 +83,14 @@ public:
         row.insert(QStringLiteral("amount"), true);
         m_rows.append(row);
     }
+    // The total a batch moves (several "Amount:" rows): marked "total", so that it is kept in
+    // sight above the buttons with the fees while the amounts stay beside their recipients.
+    void addTotal(const QString& name, const QString& info, const QString& additionalInfo)
+    {
+        QJsonObject row = IUIFormatter::makeBodyItem(name, info, additionalInfo, false);
+        row.insert(QStringLiteral("total"), true);
+        m_rows.append(row);
+    }
     // A cost row (see makeCostItem).
     void addCost(const QString& name, const QString& info, const QString& additionalInfo);
     // Wallet name, wallet address (copyable) and network: always shown, valued when given.
@@ -107,6 +113,27 @@ public:
 
 private:
     QJsonArray m_rows;
+};
+
+// What a batch moves in all, per token in the order the tokens first come. A sum past the
+// largest amount is kept as such, never wrapped into a small one.
+class Totals {
+public:
+    void add(const QString& token, const Zyr::Coin& amount);
+    // The amounts added.
+    int count() const { return m_count; }
+    // One "total" row per token (Body::addTotal) named `name`, `tooLarge` as the value of a
+    // sum that does not fit; a token of no amount (a batch of empty amounts) gives a total of 0.
+    void addRows(Body& body, const QString& name, const QString& tooLarge, const QString& emptyToken) const;
+
+private:
+    struct Sum {
+        QString token;
+        Zyr::Coin total;
+        bool known = true;
+    };
+    std::vector<Sum> m_sums;
+    int m_count = 0;
 };
 
 }  // namespace ZyrMarkup

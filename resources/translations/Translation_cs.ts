@@ -8437,6 +8437,14 @@ chyba vytvoření!</translation>
         <source>Amount:</source>
         <translation>Částka:</translation>
     </message>
+    <message>
+        <source>Total amount</source>
+        <translation>Celková částka</translation>
+    </message>
+    <message>
+        <source>too large</source>
+        <translation>příliš velké</translation>
+    </message>
 </context>
 <context>
     <name>ZyrTxOrderStakerFormatter</name>
@@ -8599,6 +8607,14 @@ chyba vytvoření!</translation>
     <message>
         <source>Shared Funds Take</source>
         <translation>Sdílený fond: výběr</translation>
+    </message>
+    <message>
+        <source>Total amount</source>
+        <translation>Celková částka</translation>
+    </message>
+    <message>
+        <source>too large</source>
+        <translation>příliš velké</translation>
     </message>
 </context>
 <context>

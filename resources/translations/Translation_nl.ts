@@ -8428,6 +8428,14 @@ fout bij aanmaken!</translation>
         <source>Amount:</source>
         <translation>Bedrag:</translation>
     </message>
+    <message>
+        <source>Total amount</source>
+        <translation>Totaalbedrag</translation>
+    </message>
+    <message>
+        <source>too large</source>
+        <translation>te groot</translation>
+    </message>
 </context>
 <context>
     <name>ZyrTxOrderStakerFormatter</name>
@@ -8590,6 +8598,14 @@ fout bij aanmaken!</translation>
     <message>
         <source>Shared Funds Take</source>
         <translation>Gedeeld fonds: opnemen</translation>
+    </message>
+    <message>
+        <source>Total amount</source>
+        <translation>Totaalbedrag</translation>
+    </message>
+    <message>
+        <source>too large</source>
+        <translation>te groot</translation>
     </message>
 </context>
 <context>

@@ -8428,6 +8428,14 @@ erro ao criar!</translation>
         <source>Amount:</source>
         <translation>Valor:</translation>
     </message>
+    <message>
+        <source>Total amount</source>
+        <translation>Valor total</translation>
+    </message>
+    <message>
+        <source>too large</source>
+        <translation>grande demais</translation>
+    </message>
 </context>
 <context>
     <name>ZyrTxOrderStakerFormatter</name>
@@ -8590,6 +8598,14 @@ erro ao criar!</translation>
     <message>
         <source>Shared Funds Take</source>
         <translation>Saque de fundo compartilhado</translation>
+    </message>
+    <message>
+        <source>Total amount</source>
+        <translation>Valor total</translation>
+    </message>
+    <message>
+        <source>too large</source>
+        <translation>grande demais</translation>
     </message>
 </context>
 <context>

@@ -8437,6 +8437,14 @@ Error create!</source>
         <source>Amount:</source>
         <translation>Сумма:</translation>
     </message>
+    <message>
+        <source>Total amount</source>
+        <translation>Общая сумма</translation>
+    </message>
+    <message>
+        <source>too large</source>
+        <translation>слишком большое</translation>
+    </message>
 </context>
 <context>
     <name>ZyrTxOrderStakerFormatter</name>
@@ -8599,6 +8607,14 @@ Error create!</source>
     <message>
         <source>Shared Funds Take</source>
         <translation>Вывод из общего фонда</translation>
+    </message>
+    <message>
+        <source>Total amount</source>
+        <translation>Общая сумма</translation>
+    </message>
+    <message>
+        <source>too large</source>
+        <translation>слишком большое</translation>
     </message>
 </context>
 <context>

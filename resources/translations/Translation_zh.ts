@@ -8419,6 +8419,14 @@ Error create!</source>
         <source>Amount:</source>
         <translation>金额:</translation>
     </message>
+    <message>
+        <source>Total amount</source>
+        <translation>总金额</translation>
+    </message>
+    <message>
+        <source>too large</source>
+        <translation>过大</translation>
+    </message>
 </context>
 <context>
     <name>ZyrTxOrderStakerFormatter</name>
@@ -8581,6 +8589,14 @@ Error create!</source>
     <message>
         <source>Shared Funds Take</source>
         <translation>共享资金提取</translation>
+    </message>
+    <message>
+        <source>Total amount</source>
+        <translation>总金额</translation>
+    </message>
+    <message>
+        <source>too large</source>
+        <translation>过大</translation>
     </message>
 </context>
 <context>

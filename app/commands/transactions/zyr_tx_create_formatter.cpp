@@ -39,8 +39,7 @@ QVariantMap ZyrTxCreateFormatter::format(const CommandExecution::OperationContex
     } else {
         // Every pair the composition will pay, and the surplus of the longer list, so that
         // nothing signed goes unshown.
-        Zyr::Coin total;
-        bool totalKnown = true;
+        ZyrMarkup::Totals totals;
         for (size_t i = 0; i < std::max(recipients, amounts); ++i) {
             body.add(tr("Recipient %1").arg(i + 1), i < recipients ? s_q(plan.recipients[i]) : QString(), QString(),
                      true);
@@ -50,13 +49,9 @@ QVariantMap ZyrTxCreateFormatter::format(const CommandExecution::OperationContex
             }
             const Zyr::Coin amount = amountAt(i);
             body.addAmount(tr("Amount:"), ZyrMarkup::coins(amount), token);
-            Zyr::Coin next;
-            totalKnown = totalKnown && total.checkedAdd(amount, next);
-            if (totalKnown)
-                total = next;
+            totals.add(token, amount);
         }
-        body.add(tr("Total amount"), totalKnown ? ZyrMarkup::coins(total.toCoinsString()) : tr("too large"), token,
-                 false);
+        totals.addRows(body, tr("Total amount"), tr("too large"), token);
         if (recipients != amounts)
             body.add(tr("Warning:"),
                      tr("%1 recipients but %2 amounts: the transfer will be refused").arg(recipients).arg(amounts),

@@ -148,6 +148,7 @@ QVariantMap ZyrTxJsonFormatter::format(const CommandExecution::OperationContext&
     } else {
         const std::string own = context.walletAddress.empty() ? s_param(params, "wallet_address") : context.walletAddress;
         const QString native = s_q(context.nativeTicker);
+        ZyrMarkup::Totals totals;
         for (const Output& o : outputs) {
             const QString amount = s_q(Zyr::Coin(o.value).toCoinsString());
             const QString token = o.token.empty() ? native : s_q(o.token);
@@ -160,8 +161,12 @@ QVariantMap ZyrTxJsonFormatter::format(const CommandExecution::OperationContext&
             else {
                 body.add(tr("Send to:"), s_q(o.address), QString(), true);
                 body.addAmount(tr("Amount:"), amount, token);
+                totals.add(token, Zyr::Coin(o.value));
             }
         }
+        // Several payments: what they come to, per token, above Confirm with the fees.
+        if (totals.count() >= 2)
+            totals.addRows(body, tr("Total amount"), tr("too large"), native);
     }
     return body.markup(head);
 }

@@ -27,14 +27,15 @@ ColumnLayout {
     readonly property var allRows: confirmationData ? Filter.visibleRows(confirmationData.body, hideEmptyRows) : []
     // What is sent and what it costs (the amount and the fees) stand apart, just above the
     // buttons, so that they are in sight whatever the language, the layout and the rows before
-    // them; the others scroll above them. Several amounts (a batch) stay beside their
-    // recipients among the rows, where the rows in sight follow the keyboard.
+    // them; the others scroll above them. A batch (several amounts) shows its total there
+    // (the row marked "total"), its amounts staying beside their recipients among the rows;
+    // a batch whose markup has no total shows each of its amounts there.
     readonly property var amountRows: allRows.filter(function (r) { return r.amount === true })
-    readonly property bool amountInSight: amountRows.length === 1
-    readonly property var rows: allRows.filter(function (r) {
-        return r.cost !== true && !(content.amountInSight && r.amount === true)
-    })
-    readonly property var costRows: (amountInSight ? amountRows : []).concat(
+    readonly property var totalRows: allRows.filter(function (r) { return r.total === true })
+    readonly property bool amountsInSight: amountRows.length === 1 || totalRows.length === 0
+    function sent(r) { return amountsInSight ? r.amount === true : r.total === true }
+    readonly property var rows: allRows.filter(function (r) { return r.cost !== true && !content.sent(r) })
+    readonly property var costRows: allRows.filter(function (r) { return content.sent(r) }).concat(
                                         allRows.filter(function (r) { return r.cost === true }))
     // The labels' column is as wide as the longest label, so that a label ("Имя кошелька:",
     // "Naam van de portemonnee:") keeps to one line; wider than 45% of the rows, every label
@@ -62,6 +63,26 @@ ColumnLayout {
 
     signal confirmClicked()
     signal cancelClicked()
+
+    // The keys that scroll a view from the keyboard (the arrows by `line`, Page Up/Down by the
+    // view's height less a line, Home and End to the ends); true when the key was one of them.
+    function scrollByKey(flick, key, line) {
+        if (!flick || flick.contentY === undefined)
+            return false
+        var page = Math.max(line, flick.height - line)
+        var steps = {}
+        steps[Qt.Key_Down] = line
+        steps[Qt.Key_Up] = -line
+        steps[Qt.Key_PageDown] = page
+        steps[Qt.Key_PageUp] = -page
+        steps[Qt.Key_End] = flick.contentHeight
+        steps[Qt.Key_Home] = -flick.contentHeight
+        if (steps[key] === undefined)
+            return false
+        var maxY = Math.max(0, flick.contentHeight - flick.height)
+        flick.contentY = Math.max(0, Math.min(maxY, flick.contentY + steps[key]))
+        return true
+    }
 
     function setData(data) {
         confirmationData = data
@@ -112,6 +133,16 @@ ColumnLayout {
             font.pixelSize: 16 * content.scaleFactor
             font.bold: true
         }
+        // Beside the title, not over the JSON's first lines or its scroll bar.
+        ZyrCopyButton {
+            objectName: "confirmationCopyJson"
+            visible: content.displayMode === "technical" && content.hasRawParams
+            Layout.alignment: Qt.AlignTop
+            scale_: content.scaleFactor
+            textToCopy: content.technicalText
+            Accessible.name: qsTr("Copy the JSON")
+            notificationText: qsTr("JSON copied")
+        }
     }
 
     ScrollView {
@@ -136,23 +167,86 @@ ColumnLayout {
         }
         onContentHeightChanged: overflowCheck.restart()
         onHeightChanged: overflowCheck.restart()
-        ScrollBar.vertical.policy: rowsOverflow ? ScrollBar.AlwaysOn : ScrollBar.AsNeeded
-        // The control the keyboard reaches among the rows is scrolled into sight.
+        // Rows that scroll with no control among them (no copy sign Tab could bring into view):
+        // the view itself is a Tab stop, scrolled by the arrows, Page Up/Down and Home/End, with
+        // its ring drawn in a margin of its own round the rows (the rows never cover it) and the
+        // bar inside that margin.
+        readonly property bool keyboardScrolls: rowsOverflow && !content.rows.some(function (r) { return r.copyButton === true })
+        readonly property real ringMargin: keyboardScrolls ? 4 * content.scaleFactor : 0
+        padding: ringMargin
+        ScrollBar.vertical: ZyrSeenScrollBar { parent: detailsView; overflows: detailsView.rowsOverflow; inset: detailsView.ringMargin }
+        activeFocusOnTab: keyboardScrolls
+        Accessible.role: Accessible.Pane
+        Accessible.name: qsTr("Details")
+        Keys.onPressed: function (event) {
+            event.accepted = content.scrollByKey(detailsView.contentItem, event.key, Math.ceil(labelMetrics.lineSpacing))
+        }
+        background: Rectangle {
+            objectName: "zyrFocusRing"
+            visible: detailsView.activeFocus
+            x: 1
+            y: 1
+            width: detailsView.width - 2
+            height: detailsView.height - 2
+            radius: 4
+            color: "transparent"
+            border.width: 2
+            border.color: "#8ff5dc"
+        }
+        // The control the keyboard reaches among the rows is scrolled into sight, and with it
+        // the rows the keyboard cannot stop on that lie between it and the next control (a
+        // recipient's amount below its copy sign; every row after the last copy sign, which
+        // Tab leaves for the buttons), and, for the first control, every row above it: Tab
+        // through the rows shows each of them.
+        function holdsControl(row) {
+            var kids = row.children
+            for (var i = 0; i < kids.length; ++i)
+                if (kids[i].objectName === "confirmationCopy" ? kids[i].visible : holdsControl(kids[i]))
+                    return true
+            return false
+        }
         function reveal(item) {
             var flick = detailsView.contentItem
             if (!item || !flick || flick.contentY === undefined)
                 return
-            var inside = item
-            while (inside && inside !== rowsColumn)
-                inside = inside.parent
-            if (!inside)
+            var row = item
+            while (row && row.parent !== rowsColumn)
+                row = row.parent
+            if (!row)
                 return
-            var top = item.mapToItem(rowsColumn, 0, 0).y
-            var bottom = top + item.height
-            if (top < flick.contentY)
-                flick.contentY = Math.max(0, top)
-            else if (bottom > flick.contentY + flick.height)
-                flick.contentY = Math.min(Math.max(0, rowsColumn.height - flick.height), bottom - flick.height)
+            var shown = []
+            for (var k = 0; k < rowsColumn.children.length; ++k) {
+                var candidate = rowsColumn.children[k]
+                if (candidate.visible && candidate.objectName.indexOf("confirmationRow_") === 0)
+                    shown.push(candidate)
+            }
+            shown.sort(function (a, b) { return a.y - b.y })
+            var at = shown.indexOf(row)
+            var top = row.y
+            var bottom = row.y + row.height
+            if (at >= 0) {
+                var before = at - 1
+                while (before >= 0 && !holdsControl(shown[before]))
+                    --before
+                if (before < 0)
+                    top = 0
+                for (var after = at + 1; after < shown.length && !holdsControl(shown[after]); ++after)
+                    bottom = shown[after].y + shown[after].height
+            }
+            var itemTop = item.mapToItem(rowsColumn, 0, 0).y
+            var itemBottom = itemTop + item.height
+            var maxY = Math.max(0, rowsColumn.height - flick.height)
+            var y = flick.contentY
+            // The whole stretch when it fits, else from the control down as far as it goes.
+            if (bottom - top <= flick.height) {
+                if (top < y)
+                    y = top
+                else if (bottom > y + flick.height)
+                    y = bottom - flick.height
+            } else if (itemTop < y || itemBottom > y + flick.height || bottom > y + flick.height) {
+                y = Math.min(itemTop, Math.max(top, bottom - flick.height))
+            }
+            flick.contentY = Math.max(0, Math.min(maxY, y))
         }
         Connections {
             target: detailsView.Window.window
@@ -265,36 +359,50 @@ ColumnLayout {
         font.pixelSize: 13 * content.scaleFactor
     }
 
-    Item {
+    // The technical view: the data as JSON, as tall as it is up to what the card allows, the
+    // rest scrolling with the bar in sight in a band of its own. From the keyboard (Tab stops
+    // on the text) the arrows, Page Up/Down and Home/End scroll it, and its ring is drawn on
+    // the view's visible edge, whole.
+    ScrollView {
+        id: technicalView
         objectName: "confirmationTechnical"
         visible: content.displayMode === "technical" && content.hasRawParams
         Layout.fillWidth: true
         Layout.fillHeight: true
         Layout.leftMargin: content.contentMargin
         Layout.rightMargin: content.contentMargin
-        implicitHeight: 200 * content.scaleFactor
-        ScrollView {
-            anchors.fill: parent
-            clip: true
-            TextArea {
-                objectName: "confirmationJson"
-                textFormat: TextEdit.PlainText
-                readOnly: true
-                selectByMouse: true
-                wrapMode: TextEdit.WrapAnywhere
-                text: content.technicalText
-                font.family: "monospace"
-                font.pixelSize: 11 * content.scaleFactor
-                color: "#ffffff"
-            }
+        clip: true
+        contentWidth: availableWidth
+        // Judged once the text and the card have settled, as the rows' view does.
+        property bool textOverflows: false
+        Timer {
+            id: technicalOverflowCheck
+            interval: 100
+            onTriggered: technicalView.textOverflows = jsonArea.implicitHeight > technicalView.height + 1
         }
-        ZyrCopyButton {
-            anchors.top: parent.top
-            anchors.right: parent.right
-            scale_: content.scaleFactor
-            textToCopy: content.technicalText
-            Accessible.name: qsTr("Copy the JSON")
-            notificationText: qsTr("JSON copied")
+        onHeightChanged: technicalOverflowCheck.restart()
+        onVisibleChanged: technicalOverflowCheck.restart()
+        rightPadding: textOverflows ? ScrollBar.vertical.width + 4 * content.scaleFactor : 0
+        ScrollBar.vertical: ZyrSeenScrollBar { parent: technicalView; overflows: technicalView.textOverflows }
+        ScrollBar.horizontal.policy: ScrollBar.AlwaysOff
+        TextArea {
+            id: jsonArea
+            objectName: "confirmationJson"
+            Accessible.name: qsTr("Technical")
+            textFormat: TextEdit.PlainText
+            readOnly: true
+            selectByMouse: true
+            activeFocusOnTab: true
+            wrapMode: TextEdit.WrapAnywhere
+            text: content.technicalText
+            font.family: "monospace"
+            font.pixelSize: 11 * content.scaleFactor
+            color: "#ffffff"
+            onImplicitHeightChanged: technicalOverflowCheck.restart()
+            Keys.onPressed: function (event) {
+                event.accepted = content.scrollByKey(technicalView.contentItem, event.key, Math.ceil(jsonMetrics.lineSpacing))
+            }
+            FontMetrics { id: jsonMetrics; font: jsonArea.font }
         }
     }
 

@@ -244,7 +244,7 @@ TEST(CommandFormatters, SharedFunds)
          {{"addr", "A,B"}, {"amount", "1.0,2.5"}, {"token_name", "Z"}, {"tx_hash", "0xH"}, {"fee", "0.1"}}, "", "ZORB",
          kSharedWallet,
          {"Hash:|0xH||copy", "Send to:|A||copy", "Amount:|1.0|Z|", "Send to:|B||copy", "Amount:|2.5|Z|",
-          "Validator fee:|0.1|ZORB|"}},
+          "Total amount|3.5|Z|", "Validator fee:|0.1|ZORB|"}},
         {"ZyrTxSharedTake", {{"addr", "A,B"}, {"amount", "1.0"}}, "", "ZORB", kSharedWallet, {}},
         {"ZyrTxSharedTake", {{"addr", "A,"}, {"amount", "1.0"}}, "", "ZORB", kSharedWallet,
          {"Send to:|A,||copy", "Amount:|1.0||"}},

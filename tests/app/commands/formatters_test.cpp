@@ -300,6 +300,14 @@ TEST(TransferFormatter, RecipientsAmountsAndHeads)
         QStringList expected{"Wallet name:|w1||", "Wallet addr.:|||copy", "Network:|Dunmoor||"};
         expected << c.transferRows << "Validator fee:|0.05|ZORB|";
         EXPECT_EQ(rows(markup), expected);
+        // A batch's total is marked, so the approval keeps it in sight above Confirm with the
+        // fees; a lone amount has none.
+        QStringList totals;
+        for (const QVariant& r : markup.value("body").toList())
+            if (r.toMap().value("total").toBool())
+                totals << r.toMap().value("name").toString();
+        EXPECT_EQ(totals, c.transferRows.filter(QStringLiteral("Total amount|")).isEmpty() ? QStringList{}
+                                                                                          : QStringList{"Total amount"});
     }
     const QVariantMap withNetFee =
         ZyrUIFormatterFactory::instance()->format("ZyrTxCreate", context("", {}, "200000000000000000"));

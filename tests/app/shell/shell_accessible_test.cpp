@@ -586,6 +586,12 @@ TEST(ShellAccessibleTest, MainScreensNameEveryControlInBothLayouts)
             s_shot("approval-" + layout);
             EXPECT_TRUE(s_hasControl(button, "Copy Wallet addr.")) << "the copy sign reads the label's colon";
             EXPECT_TRUE(s_hasControl(button, "Details"));
+            // Its technical view: the JSON text and its copy sign named too.
+            QMetaObject::invokeMethod(s_find("confirmationModeToggle"), "clicked");
+            ASSERT_TRUE(s_wait([]() { return s_a11yShown("confirmationJson"); }));
+            s_expectNamed(layout.toStdString() + " approval, technical view", true);
+            EXPECT_TRUE(s_hasControl(edit, "Technical"));
+            EXPECT_TRUE(s_hasControl(button, "Copy the JSON"));
             QMetaObject::invokeMethod(s_find("confirmationCancel"), "clicked");
             ASSERT_TRUE(s_wait([&]() { return !s_opened(approval); }));
             EXPECT_TRUE(s_wait([&]() { return s_window()->activeFocusItem() == opener && opener->property("visualFocus").toBool(); }))

@@ -13,8 +13,10 @@
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTest>
+#include <QSet>
 #include <QXmlStreamReader>
 
+#include <cmath>
 #include <map>
 #include <memory>
 #include "tests/support/zyr_test_time.h"
@@ -113,6 +115,44 @@ protected:
     std::unique_ptr<QObject> m_root;
     QQuickWindow* m_window = nullptr;
 };
+
+}  // namespace
+
+namespace {
+
+QRectF s_rect(QQuickItem* item)
+{
+    return item->mapRectToScene(QRectF(0, 0, item->width(), item->height()));
+}
+
+bool s_inside(const QRectF& inner, const QRectF& outer)
+{
+    return inner.top() >= outer.top() - 0.5 && inner.bottom() <= outer.bottom() + 0.5 && inner.left() >= outer.left() - 0.5
+           && inner.right() <= outer.right() + 0.5;
+}
+
+// The shown items below `item` whose object name starts with `prefix`.
+void s_collect(QQuickItem* item, const QString& prefix, QList<QQuickItem*>& out)
+{
+    if (!item || !item->isVisible())
+        return;
+    if (item->objectName().startsWith(prefix))
+        out << item;
+    for (QQuickItem* child : item->childItems())
+        s_collect(child, prefix, out);
+}
+
+// The vertical scroll bar of a view (or of a view inside it).
+QObject* s_verticalBar(QQuickItem* view)
+{
+    for (QQuickItem* child : view->childItems())
+        if (child->inherits("QQuickScrollBar") && child->property("orientation").toInt() == Qt::Vertical)
+            return child;
+    for (QQuickItem* child : view->childItems())
+        if (QObject* inner = s_verticalBar(child))
+            return inner;
+    return nullptr;
+}
 
 }  // namespace
 
@@ -231,8 +271,9 @@ TEST_F(ConfirmationSheetTest, TheDesktopPopupShowsTheMarkupAndAnswersOnce)
 
 namespace {
 
-// The approvals' row labels ("Wallet name:", "Fee:") of every formatter, in English and as each
-// catalogue translates them: language code, English label, label shown.
+// The approvals' row labels ("Wallet name:", "Fee:", a batch's "Total amount") of every
+// formatter, in English and as each catalogue translates them: language code, English label,
+// label shown.
 std::map<QString, std::map<QString, QString>> s_approvalLabels()
 {
     std::map<QString, std::map<QString, QString>> labels;
@@ -249,7 +290,8 @@ std::map<QString, std::map<QString, QString>> s_approvalLabels()
             else if (xml.name() == QLatin1String("source"))
                 source = xml.readElementText();
             else if (xml.name() == QLatin1String("translation") && context.endsWith(QLatin1String("Formatter"))
-                     && source.endsWith(QLatin1Char(':')) && !source.contains(QLatin1Char('\n'))) {
+                     && (source.endsWith(QLatin1Char(':')) || source == QLatin1String("Total amount"))
+                     && !source.contains(QLatin1Char('\n'))) {
                 labels["en"][source] = source;
                 labels[QString::fromLatin1(code)][source] = xml.readElementText();
             }
@@ -407,10 +449,7 @@ TEST_F(ConfirmationSheetTest, TheDesktopApprovalIsAsTallAsItsRows)
         // The rows' heights settle as their texts wrap at the card's width.
         const bool fits = waitFor([&] { return details->height() + 0.5 >= details->property("contentHeight").toDouble(); }, 1000);
         // The scroll bar is kept in sight only where the rows scroll (judged once they settle).
-        QObject* bar = nullptr;
-        for (QQuickItem* child : details->childItems())
-            if (child->inherits("QQuickScrollBar") && child->property("orientation").toInt() == Qt::Vertical)
-                bar = child;
+        QObject* bar = s_verticalBar(details);
         ASSERT_TRUE(bar);
         const int alwaysOn = 2;  // ScrollBar.AlwaysOn
         if (many == 0) {
@@ -438,8 +477,8 @@ TEST_F(ConfirmationSheetTest, TheDesktopApprovalIsAsTallAsItsRows)
 // A transfer's approval in the compact sheet, in Russian, with rows that scroll: the amount
 // stands in sight above Confirm with the fees (it lay below the fold and Tab never brought it
 // up), the bar kept in sight has a band of its own beside the copy signs, and a control the
-// keyboard reaches among the rows is scrolled into sight. Several amounts (a batch) stay beside
-// their recipients.
+// keyboard reaches among the rows is scrolled into sight. A batch (several amounts) shows its
+// total there, its amounts staying beside their recipients.
 TEST_F(ConfirmationSheetTest, TheAmountOfATransferStaysInSightAboveConfirm)
 {
     QObject* bottom = m_root->findChild<QObject*>("bottomPopup");
@@ -464,6 +503,12 @@ TEST_F(ConfirmationSheetTest, TheAmountOfATransferStaysInSightAboveConfirm)
             body << row(ru.at("Send to:"), QString(104, QChar('a' + i)), true);
             body << amount(ru.at("Amount:"), QStringLiteral("1.%1").arg(i));
         }
+        if (amounts > 1) {
+            QVariantMap total = row(QStringLiteral("Общая сумма"), "2.1");
+            total.insert("additionalInfo", "mZORB");
+            total.insert("total", true);
+            body << total;
+        }
         for (int i = 0; i < 8; ++i)
             body << row(QStringLiteral("Поле %1:").arg(i), QString(60, 'x'), true);
         body << fee;
@@ -471,10 +516,7 @@ TEST_F(ConfirmationSheetTest, TheAmountOfATransferStaysInSightAboveConfirm)
         ASSERT_TRUE(waitFor([&] { return bottom->property("opened").toBool(); }));
         ASSERT_TRUE(waitFor([&] { return find("confirmationCost") && find("confirmationConfirm") && find("confirmationDetails"); }));
         auto* details = qobject_cast<QQuickItem*>(find("confirmationDetails"));
-        QObject* bar = nullptr;
-        for (QQuickItem* child : details->childItems())
-            if (child->inherits("QQuickScrollBar") && child->property("orientation").toInt() == Qt::Vertical)
-                bar = child;
+        QObject* bar = s_verticalBar(details);
         ASSERT_TRUE(bar);
         ASSERT_TRUE(waitFor([&] { return bar->property("policy").toInt() == 2; })) << "the rows scroll";  // AlwaysOn
         QTest::qWait(50);  // the layouts settle over the next polish
@@ -489,6 +531,10 @@ TEST_F(ConfirmationSheetTest, TheAmountOfATransferStaysInSightAboveConfirm)
         } else {
             EXPECT_EQ(amountRow, nullptr) << "a batch's amounts stay beside their recipients";
             EXPECT_TRUE(find("confirmationRow_" + ru.at("Amount:")));
+            auto* totalRow = qobject_cast<QQuickItem*>(find(QStringLiteral("confirmationCostRow_Общая сумма")));
+            ASSERT_TRUE(totalRow) << "the batch's total is not above Confirm";
+            EXPECT_LE(rect(totalRow).bottom(), rect(confirm).top());
+            EXPECT_EQ(find(QStringLiteral("confirmationRow_Общая сумма")), nullptr) << "the total is shown once";
         }
         // The bar lies beside every copy sign, never over one.
         auto* barItem = qobject_cast<QQuickItem*>(bar);
@@ -514,6 +560,243 @@ TEST_F(ConfirmationSheetTest, TheAmountOfATransferStaysInSightAboveConfirm)
         QMetaObject::invokeMethod(find("bottomScreenClose"), "clicked");
         ASSERT_TRUE(waitFor([&] { return !bottom->property("visible").toBool(); }));
     }
+}
+
+
+// A batch's approval walked by the keyboard alone, in every language, in the compact sheet (at
+// 1280x800 and 369x800) and the desktop popup: every control Tab reaches is in sight, every row
+// is in sight at some step on the way from the first control to Confirm (a recipient's amount
+// below its copy sign, the rows after the last one, which Tab leaves for the buttons), and the
+// batch's total with the fees stands above Confirm the whole way.
+TEST_F(ConfirmationSheetTest, TabThroughABatchShowsEveryRowAndItsCostAboveConfirm)
+{
+    QObject* popup = m_root->findChild<QObject*>("popupWeb3Confirm");
+    QObject* bottom = m_root->findChild<QObject*>("bottomPopup");
+    ASSERT_TRUE(popup && bottom);
+    const auto labels = s_approvalLabels();
+    for (const auto& [code, byEnglish] : labels) {
+        ASSERT_TRUE(byEnglish.count("Total amount")) << code.toStdString();
+        QVariantList body{row(byEnglish.at("Wallet name:"), "Dunmoor wallet 12"),
+                          row(byEnglish.at("Wallet addr.:"), QString(104, 'R'), true),
+                          row(byEnglish.at("Network:"), "Dunmoor")};
+        for (int i = 0; i < 4; ++i) {
+            body << row(byEnglish.at("Send to:"), QString(104, QChar('a' + i)), true);
+            QVariantMap amount = row(byEnglish.at("Amount:"), QStringLiteral("1.%1").arg(i));
+            amount.insert("additionalInfo", "ZORB");
+            amount.insert("amount", true);
+            body << amount;
+        }
+        QVariantMap total = row(byEnglish.at("Total amount"), "4.6");
+        total.insert("additionalInfo", "ZORB");
+        total.insert("total", true);
+        body << total << row(byEnglish.at("Warning:"), QStringLiteral("Dunmoor ").repeated(6));
+        for (const char* fee : {"Validator fee:", "Network fee:"}) {
+            QVariantMap cost = row(byEnglish.at(fee), "0.05");
+            cost.insert("additionalInfo", "ZORB");
+            cost.insert("cost", true);
+            body << cost;
+        }
+        const QVariantMap data{{"head", "Send"}, {"body", body}};
+        for (const auto& shownAt : {std::pair{"showSheet", 1280}, std::pair{"showSheet", 369}, std::pair{"showDesktop", 1280}}) {
+            const char* const where = shownAt.first;
+            const int width = shownAt.second;
+            SCOPED_TRACE(code.toStdString() + " " + where + " " + std::to_string(width));
+            m_window->resize(width, 800);
+            ASSERT_TRUE(waitFor([&] { return m_window->width() == width; }));
+            call(where, data);
+            QObject* opened = QByteArray(where) == "showSheet" ? bottom : popup;
+            ASSERT_TRUE(waitFor([&] { return opened->property("opened").toBool(); }));
+            ASSERT_TRUE(waitFor([&] { return find("confirmationCost") && find("confirmationDetails"); }));
+            QTest::qWait(250);  // the sheet slides in, the layouts settle
+            auto* details = qobject_cast<QQuickItem*>(find("confirmationDetails"));
+            auto* confirm = qobject_cast<QQuickItem*>(find("confirmationConfirm"));
+            auto* cost = qobject_cast<QQuickItem*>(find("confirmationCost"));
+            ASSERT_TRUE(details && confirm && cost);
+            ASSERT_TRUE(waitFor([&] {
+                QQuickItem* f = m_window->activeFocusItem();
+                return f && f->objectName() != QLatin1String("web3ConfirmClose") && f != m_window->contentItem();
+            })) << "the approval opens with its first control focused";
+            const QRectF window(0, 0, m_window->width(), m_window->height());
+            QList<QQuickItem*> rows;
+            s_collect(details, QStringLiteral("confirmationRow_"), rows);
+            ASSERT_GE(rows.size(), 11);
+            QSet<QQuickItem*> seen;
+            bool reachedConfirm = false;
+            for (int step = 0; step < 40 && !reachedConfirm; ++step) {
+                QTest::qWait(30);  // the view follows the keyboard
+                QQuickItem* focused = m_window->activeFocusItem();
+                ASSERT_TRUE(focused);
+                const QRectF at = s_rect(focused);
+                EXPECT_TRUE(s_inside(at, window)) << focused->objectName().toStdString() << " out of the window";
+                bool inRows = false;
+                for (QQuickItem* p = focused; p; p = p->parentItem())
+                    inRows = inRows || p == details;
+                if (inRows)
+                    EXPECT_TRUE(s_inside(at, s_rect(details))) << "a control Tab reached is out of sight at step " << step;
+                for (QQuickItem* r : rows)
+                    if (s_inside(s_rect(r), s_rect(details)))
+                        seen.insert(r);
+                // The total and the fees stand above Confirm, whole, all the way.
+                EXPECT_LE(s_rect(cost).bottom(), s_rect(confirm).top());
+                EXPECT_TRUE(s_inside(s_rect(cost), window));
+                reachedConfirm = focused == confirm;
+                if (!reachedConfirm)
+                    QTest::keyClick(m_window, Qt::Key_Tab);
+            }
+            EXPECT_TRUE(reachedConfirm);
+            for (QQuickItem* r : rows)
+                EXPECT_TRUE(seen.contains(r)) << r->objectName().toStdString() << " never came in sight";
+            for (const QString& name : {byEnglish.at("Total amount"), byEnglish.at("Validator fee:"), byEnglish.at("Network fee:")}) {
+                auto* costRow = qobject_cast<QQuickItem*>(find("confirmationCostRow_" + name));
+                ASSERT_TRUE(costRow) << name.toStdString();
+                EXPECT_TRUE(s_inside(s_rect(costRow), s_rect(cost))) << name.toStdString();
+            }
+            EXPECT_EQ(find("confirmationCostRow_" + byEnglish.at("Amount:")), nullptr) << "a batch's amounts stay with their recipients";
+            QTest::keyClick(m_window, Qt::Key_Escape);
+            ASSERT_TRUE(waitFor([&] { return !opened->property("visible").toBool(); }));
+        }
+    }
+    m_window->resize(400, 800);
+}
+
+// The technical view in both layouts, from the keyboard: as tall as the card allows (the
+// desktop card grows to its bound, not a box of 200 pixels), its scroll bar in sight in a band
+// of its own, its text reached by Tab and scrolled by the arrows, Page Down and End to its
+// last line and back by Home, its ring whole on the view's visible edge (it was drawn round
+// the whole text, its bottom edge out of sight), and the cost still above Confirm.
+TEST_F(ConfirmationSheetTest, TheTechnicalViewScrollsFromTheKeyboardWithItsBarAndRingInSight)
+{
+    QObject* popup = m_root->findChild<QObject*>("popupWeb3Confirm");
+    QObject* bottom = m_root->findChild<QObject*>("bottomPopup");
+    ASSERT_TRUE(popup && bottom);
+    QVariantMap raw;
+    for (int i = 0; i < 80; ++i)
+        raw.insert(QStringLiteral("field_%1").arg(i, 2, 10, QChar('0')), QStringLiteral("Dunmoor value %1").arg(i));
+    QVariantMap fee = row("Validator fee:", "0.05");
+    fee.insert("cost", true);
+    const QVariantMap data{{"head", "Send"},
+                           {"body", QVariantList{row("Wallet name:", "reader"), row("Send to:", QString(40, 'a'), true), fee}},
+                           {"rawParams", raw}};
+    for (const auto& shownAt : {std::pair{"showDesktop", 1280}, std::pair{"showSheet", 1280}, std::pair{"showSheet", 369}}) {
+        const char* const where = shownAt.first;
+        const int width = shownAt.second;
+        SCOPED_TRACE(std::string(where) + " " + std::to_string(width));
+        m_window->resize(width, 800);
+        ASSERT_TRUE(waitFor([&] { return m_window->width() == width; }));
+        call(where, data);
+        QObject* opened = QByteArray(where) == "showSheet" ? bottom : popup;
+        ASSERT_TRUE(waitFor([&] { return opened->property("opened").toBool(); }));
+        auto* toggle = qobject_cast<QQuickItem*>(find("confirmationModeToggle"));
+        ASSERT_TRUE(toggle);
+        QTest::qWait(250);  // the sheet slides in
+        ASSERT_TRUE(waitFor([&] { return m_window->activeFocusItem() == toggle; })) << "the toggle is the first control";
+        QTest::keyClick(m_window, Qt::Key_Space);
+        ASSERT_TRUE(waitFor([&] { return find("confirmationJson") != nullptr; }));
+        auto* view = qobject_cast<QQuickItem*>(find("confirmationTechnical"));
+        auto* json = qobject_cast<QQuickItem*>(find("confirmationJson"));
+        ASSERT_TRUE(view && json);
+        QObject* bar = s_verticalBar(view);
+        ASSERT_TRUE(bar);
+        EXPECT_TRUE(waitFor([&] { return bar->property("policy").toInt() == 2; })) << "the bar is not kept in sight";  // AlwaysOn
+        const double scale = popup->property("scaleFactor").toDouble();
+        if (QByteArray(where) == "showDesktop")
+            EXPECT_GT(view->height(), 350 * scale) << "the card did not grow with its text";
+        auto* barItem = qobject_cast<QQuickItem*>(bar);
+        EXPECT_TRUE(s_inside(s_rect(barItem), s_rect(view)));
+        EXPECT_LE(s_rect(json).right(), s_rect(barItem).left() + 0.5) << "the bar lies over the text";
+        // Tab reaches the text (past the copy sign beside the title).
+        for (int i = 0; i < 4 && m_window->activeFocusItem() != json; ++i)
+            QTest::keyClick(m_window, Qt::Key_Tab);
+        ASSERT_EQ(m_window->activeFocusItem(), json);
+        QTest::qWait(250);  // the ring looks where it is
+        QList<QQuickItem*> rings;
+        s_collect(view, QStringLiteral("zyrFocusRing"), rings);
+        ASSERT_EQ(rings.size(), 1) << "no ring shown on the JSON";
+        EXPECT_TRUE(s_inside(s_rect(rings.first()), s_rect(view))) << "the ring is cut";
+        EXPECT_TRUE(s_inside(s_rect(rings.first()), QRectF(0, 0, m_window->width(), m_window->height())));
+        auto* flick = json->parentItem() ? json->parentItem()->parentItem() : nullptr;  // the view's Flickable
+        ASSERT_TRUE(flick && flick->inherits("QQuickFlickable"));
+        const auto contentY = [&] { return flick->property("contentY").toDouble(); };
+        const double lastY = flick->property("contentHeight").toDouble() - flick->height();
+        ASSERT_GT(lastY, 100);
+        QTest::keyClick(m_window, Qt::Key_Down);
+        EXPECT_TRUE(waitFor([&] { return contentY() > 0; })) << "Down does not scroll";
+        QTest::keyClick(m_window, Qt::Key_PageDown);
+        EXPECT_TRUE(waitFor([&] { return contentY() > flick->height() / 2; })) << "Page Down does not scroll";
+        QTest::keyClick(m_window, Qt::Key_End);
+        EXPECT_TRUE(waitFor([&] { return std::abs(contentY() - lastY) < 1; })) << contentY() << " of " << lastY;
+        QTest::keyClick(m_window, Qt::Key_Home);
+        EXPECT_TRUE(waitFor([&] { return contentY() < 1; }));
+        EXPECT_EQ(m_window->activeFocusItem(), json) << "a key took the keyboard away";
+        auto* cost = qobject_cast<QQuickItem*>(find("confirmationCost"));
+        auto* confirm = qobject_cast<QQuickItem*>(find("confirmationConfirm"));
+        ASSERT_TRUE(cost && confirm);
+        EXPECT_LE(s_rect(view).bottom(), s_rect(cost).top() + 0.5);
+        EXPECT_LE(s_rect(cost).bottom(), s_rect(confirm).top());
+        EXPECT_LE(s_rect(confirm).bottom(), m_window->height());
+        // Tab goes on to the buttons.
+        QTest::keyClick(m_window, Qt::Key_Tab);
+        EXPECT_TRUE(waitFor([&] { return m_window->activeFocusItem() && m_window->activeFocusItem() != json; }));
+        QTest::keyClick(m_window, Qt::Key_Escape);
+        ASSERT_TRUE(waitFor([&] { return !opened->property("visible").toBool(); }));
+    }
+    m_window->resize(400, 800);
+}
+
+// Rows that scroll with no control among them (a call's plain rows, no copy sign Tab could bring
+// into view) in both layouts: the rows' view is a Tab stop with its ring whole round it, and the
+// keys scroll it to its last row and back; the cost stays above Confirm.
+TEST_F(ConfirmationSheetTest, RowsWithoutAControlAreScrolledFromTheKeyboard)
+{
+    QObject* popup = m_root->findChild<QObject*>("popupWeb3Confirm");
+    QObject* bottom = m_root->findChild<QObject*>("bottomPopup");
+    ASSERT_TRUE(popup && bottom);
+    QVariantList body;
+    for (int i = 0; i < 30; ++i)
+        body << row(QStringLiteral("Field %1:").arg(i), QStringLiteral("Dunmoor value %1").arg(i));
+    QVariantMap fee = row("Validator fee:", "0.05");
+    fee.insert("cost", true);
+    body << fee;
+    for (const auto& shownAt : {std::pair{"showDesktop", 1280}, std::pair{"showSheet", 369}}) {
+        const char* const where = shownAt.first;
+        SCOPED_TRACE(where);
+        m_window->resize(shownAt.second, 800);
+        ASSERT_TRUE(waitFor([&] { return m_window->width() == shownAt.second; }));
+        call(where, {{"head", "Call"}, {"body", body}});
+        QObject* opened = QByteArray(where) == "showSheet" ? bottom : popup;
+        ASSERT_TRUE(waitFor([&] { return opened->property("opened").toBool(); }));
+        auto* details = qobject_cast<QQuickItem*>(find("confirmationDetails"));
+        ASSERT_TRUE(details);
+        ASSERT_TRUE(waitFor([&] { return details->property("keyboardScrolls").toBool(); })) << "the rows do not scroll";
+        QTest::qWait(250);  // the sheet slides in
+        for (int i = 0; i < 6 && m_window->activeFocusItem() != details; ++i)
+            QTest::keyClick(m_window, Qt::Key_Tab);
+        ASSERT_EQ(m_window->activeFocusItem(), details) << "Tab never reaches the rows";
+        QList<QQuickItem*> rings;
+        s_collect(details, QStringLiteral("zyrFocusRing"), rings);
+        ASSERT_EQ(rings.size(), 1);
+        EXPECT_TRUE(s_inside(s_rect(rings.first()), s_rect(details)));
+        auto* flick = details->property("contentItem").value<QQuickItem*>();
+        ASSERT_TRUE(flick);
+        EXPECT_TRUE(s_inside(s_rect(flick), s_rect(rings.first()))) << "the rows lie over the ring";
+        const auto contentY = [&] { return flick->property("contentY").toDouble(); };
+        QTest::keyClick(m_window, Qt::Key_Down);
+        EXPECT_TRUE(waitFor([&] { return contentY() > 0; }));
+        QTest::keyClick(m_window, Qt::Key_End);
+        auto* last = qobject_cast<QQuickItem*>(find("confirmationRow_Field 29:"));
+        ASSERT_TRUE(last);
+        EXPECT_TRUE(waitFor([&] { return s_inside(s_rect(last), s_rect(flick)); })) << "End does not bring the last row";
+        QTest::keyClick(m_window, Qt::Key_Home);
+        EXPECT_TRUE(waitFor([&] { return contentY() < 1; }));
+        auto* cost = qobject_cast<QQuickItem*>(find("confirmationCost"));
+        auto* confirm = qobject_cast<QQuickItem*>(find("confirmationConfirm"));
+        ASSERT_TRUE(cost && confirm);
+        EXPECT_LE(s_rect(cost).bottom(), s_rect(confirm).top());
+        EXPECT_LE(s_rect(confirm).bottom(), m_window->height());
+        QTest::keyClick(m_window, Qt::Key_Escape);
+        ASSERT_TRUE(waitFor([&] { return !opened->property("visible").toBool(); }));
+    }
+    m_window->resize(400, 800);
 }
 
 #include "confirmation_sheet_test.moc"

@@ -33,14 +33,25 @@ using compose_test::make_addr;
 using compose_test::outs_reply;
 using compose_test::same;
 
-// An unsigned transaction of one standard output, as the pipeline receives it.
-inline std::string simpleTx()
+// One standard output of a test transaction: the seed of its address (make_addr), its amount
+// as coins text, its token.
+struct TestOut {
+    uint8_t addressSeed;
+    const char* amount;
+    const char* ticker;
+};
+
+// An unsigned transaction of standard outputs (by default one, 1.5 ZORB to make_addr(2)), as
+// the pipeline receives it.
+inline std::string simpleTx(std::initializer_list<TestOut> outputs = {{2, "1.5", "ZORB"}})
 {
     zyr_chain_datum_tx_t* tx = zyr_chain_datum_tx_create();
-    const zyr_chain_addr_t to = make_addr(2);
-    zyr_chain_tx_out_std_t* out = zyr_chain_datum_tx_item_out_std_create(&to, coins("1.5"), "ZORB", 0);
-    EXPECT_EQ(zyr_chain_datum_tx_add_item(&tx, out), 1);
-    free(out);
+    for (const TestOut& t : outputs) {
+        const zyr_chain_addr_t to = make_addr(t.addressSeed);
+        zyr_chain_tx_out_std_t* out = zyr_chain_datum_tx_item_out_std_create(&to, coins(t.amount), t.ticker, 0);
+        EXPECT_EQ(zyr_chain_datum_tx_add_item(&tx, out), 1);
+        free(out);
+    }
     json_object* o = json_object_new_object();
     zyr_chain_net_tx_to_json(tx, o);
     std::string text = json_object_to_json_string(o);

@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+
 
 using namespace txtest;
 
@@ -22,6 +24,7 @@ using Payment = std::tuple<std::string, std::string, std::string>;
 struct Shown {
     std::vector<Payment> payments;
     std::string validatorFee, networkFee, network;
+    std::map<std::string, std::string> totals;  // token -> what a batch comes to, as shown
 };
 
 // The rows of the markup, read as payments and fees.
@@ -40,6 +43,11 @@ Shown readMarkup(const QVariantMap& markup)
             s.payments.emplace_back(address, info, extra);
             // Marked as what is sent, so that the approval keeps a lone amount in sight.
             EXPECT_TRUE(row.value("amount").toBool()) << info;
+        }
+        else if (name == "Total amount") {
+            s.totals[extra] = info;
+            // Marked, so that the approval keeps it above Confirm with the fees.
+            EXPECT_TRUE(row.value("total").toBool()) << info;
         }
         else if (name == "Validator fee:")
             s.validatorFee = info;
@@ -90,6 +98,19 @@ protected:
         }
         EXPECT_FALSE(paid.empty());
         EXPECT_EQ(paid, shown.payments);
+        // Several payments: the total shown per token is what they come to.
+        std::map<std::string, std::string> totals;
+        if (paid.size() >= 2) {
+            std::map<std::string, Zyr::Coin> sums;
+            for (const auto& [address, coins, ticker] : paid) {
+                Zyr::Coin next;
+                ASSERT_TRUE(sums[ticker].checkedAdd(Zyr::Coin(coins), next));
+                sums[ticker] = next;
+            }
+            for (const auto& [ticker, sum] : sums)
+                totals[ticker] = sum.toCoinsString();
+        }
+        EXPECT_EQ(totals, shown.totals);
         const uint256_t validator = validatorFee(rb);
         EXPECT_EQ(Zyr::U256::isZero(validator) ? std::string() : coinsText(validator), shown.validatorFee);
         EXPECT_EQ(networkFee, shown.networkFee);
@@ -166,6 +187,9 @@ TEST_F(TransferConfirmationTest, PreparedTransactionsShowTheirOwnOutputs)
                                    {"addresses_to", "[\"" + b + "\"]"},
                                    {"amountList", "[\"9.0\"]"},
                                    {"fee", "1"}},
+                     false);
+    // Several payments, of two tokens: each token's total, as signed.
+    check<ZyrTxJson>("ZyrTxJson", {{"json", simpleTx({{2, "1.5", "ZORB"}, {3, "2.25", "ZORB"}, {3, "4.0", "VEX"}})}, {"fee", "1"}},
                      false);
 }
 

@@ -142,6 +142,7 @@ protected:
             // Validator a's operator's wallet, which "zero" funds.
             zyr_enc_key_t *staker = m_nodes.addWallet(0, c_stake_wallet, c_stake_seed);
             ASSERT_NE(staker, nullptr);
+            EXPECT_EQ(zyr_chain_addr_fill_from_key(&m_staker, staker, c_dunmoor), 0);
             add_stake_funds(zero, staker);
             zyr_enc_key_delete(staker);
             ASSERT_FALSE(HasFatalFailure());
@@ -241,6 +242,14 @@ protected:
         EXPECT_TRUE(r.ok()) << r.text();
         EXPECT_EQ(r.num("rc"), 0) << r.text();
         return r.str("text");
+    }
+    // The staker's balance of the ticker in node i's ledger, in mivanto.
+    std::string staker_balance(size_t i, const char *ticker)
+    {
+        return m_nodes
+            .command(i, "{\"op\":\"balance\"," + c_net + ",\"addr\":\"" + zyr_chain_addr_to_str_static_(&m_staker).s +
+                            "\",\"ticker\":\"" + ticker + "\"}")
+            .str("balance");
     }
     ZyrTestNodeReply info(size_t i)
     {
@@ -375,6 +384,7 @@ protected:
             // Validator a's operator delegates its key with the node's own command, the stake
             // and the fee paid from its wallet: the transaction goes into the TESSAL chain's
             // mempool, and a block of the other three carries it.
+            EXPECT_EQ(staker_balance(c_full, "mZORB"), std::to_string(c_stake));
             const std::string stake_tx = hash_after(
                 cli(0, {"srv_stake", "delegate", "-net", "Dunmoor", "-w", c_stake_wallet, "-cert", cert_name(0),
                         "-value", "10.0", "-fee", std::to_string(c_fee)}),
@@ -385,6 +395,8 @@ protected:
                                         60000))
                 << m_nodes.allLogTails(20);
             EXPECT_EQ(m_nodes.command(c_full, in_ledger_op).str("ticker"), "mZORB");
+            EXPECT_EQ(staker_balance(c_full, "mZORB"), "0");
+            EXPECT_EQ(staker_balance(c_full, "ZORB"), std::to_string(c_stake_fees - c_fee));
             // The root's holder approves it with the node's own command: the decree goes into
             // the mempool of the network's decree chain, the TESSAL chain, and into a block.
             const int64_t before = atoms(c_full);
@@ -495,6 +507,7 @@ protected:
     size_t m_zero_blocks = 0;
     zyr_hash_fast_t m_signers[c_validators] = {};
     zyr_chain_addr_t m_signing[c_validators] = {};
+    zyr_chain_addr_t m_staker = {};  // validator a's operator's wallet (PoS)
 };
 
 // What a member's flood may cost each peer's resident memory while it lasts: the gossip

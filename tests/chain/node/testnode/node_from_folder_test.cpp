@@ -1,15 +1,21 @@
 // Five nodes an operator starts from their folders alone: four validators of one TESSAL chain
 // and a full node. Their node files say "auto_online", their network files name each other as
 // peers, their chain files name the signing certificate and the validators (by the authority
-// list, or by stake delegations that the network's root approved: three in the decree chain
-// before, validator a's by a decree and its anchor that the TESSAL chain's own blocks carry
-// once the other three make blocks), and no control op starts a network, a session or a round. Each validator's operator places its stake
-// order with the node's own command; from then on the validators make blocks by themselves,
-// every node takes them, and the transfers placed on one node are carried everywhere. Each
-// validator killed with SIGKILL (the other three carry a transfer meanwhile) and started again
-// over its folder keeps its chain, its ledger, its decrees, its stake order and its session
-// (validator a's blocks signed after its delegation in the TESSAL chain load with it), takes
-// the block it missed, and signs the next blocks.
+// list, or by stake delegations that the network's root approved: three in the founders' chain
+// "zero" before, validator a's made once the other three make blocks, as its operator makes
+// it), and no control op starts a network, a session or a round. With stake delegations, the
+// founders' chain also declares the delegated token (mZORB) and gives validator a's operator
+// stake and fees in a wallet of its node's; the operator delegates its key with the node's own
+// command ("srv_stake delegate"), the TESSAL chain's blocks carry that transaction, the root's
+// holder approves it with the node's own command ("srv_stake approve", on the full node, which
+// holds the root's certificate), and the root's anchor of that decree is placed into the
+// TESSAL chain's mempool as a datum (no node command makes an anchor). Each validator's
+// operator places its stake order with the node's own command; from then on the validators
+// make blocks by themselves, every node takes them, and the transfers placed on one node are
+// carried everywhere. Each validator killed with SIGKILL (the other three carry a transfer
+// meanwhile) and started again over its folder keeps its chain, its ledger, its decrees, its
+// stake order and its session (validator a's blocks signed after its delegation in the TESSAL
+// chain load with it), takes the block it missed, and signs the next blocks.
 #include <gtest/gtest.h>
 
 #include <signal.h>
@@ -20,6 +26,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -29,6 +36,7 @@
 #include "tests/chain/node/net/decree_test_support.h"
 #include "tests/chain/node/testnode/seeded_chain.h"
 #include "tests/chain/node/testnode/test_node_client.h"
+#include "tests/sdk/net/global_db/gdb_test_support.h"
 #include "tests/support/zyr_test_resident.h"
 #include "tests/support/zyr_test_time.h"
 
@@ -42,6 +50,10 @@ constexpr uint64_t c_fee = 25;
 constexpr char c_root_name[] = "dunmoor.root.0", c_root_seed[] = "dunmoor-root-seed";
 const char *const c_names[] = {"a", "b", "c", "d", "e"};
 const std::string c_net = R"("net":"Dunmoor")";
+// Validator a's operator's wallet on its node: the stake (10 mZORB, all of it delegated) and the
+// ZORB its fees take.
+constexpr char c_stake_wallet[] = "dunmoor_stake_a", c_stake_seed[] = "dunmoor-stake-a-seed";
+constexpr uint64_t c_stake = 10000000000000000000ULL, c_stake_fees = 1000;
 
 std::string cert_name(size_t i) { return "dunmoor.validator." + std::to_string(i); }
 std::string cert_seed(size_t i) { return "dunmoor-validator-seed-" + std::to_string(i); }
@@ -60,6 +72,51 @@ std::vector<uint8_t> unhex(const std::string &text)
     for (size_t i = 0; i + 1 < text.size(); i += 2)
         bytes.push_back((uint8_t)std::stoi(text.substr(i, 2), nullptr, 16));
     return bytes;
+}
+
+// The first hash ("0x" and 64 hexadecimal digits) a command's reply names after `after`, or "".
+std::string hash_after(const std::string &text, const std::string &after)
+{
+    const size_t at = text.find(after);
+    std::smatch m;
+    static const std::regex c_hash("0x[0-9A-Fa-f]{64}");
+    if (at == std::string::npos || !std::regex_search(text.begin() + (std::ptrdiff_t)at, text.end(), m, c_hash))
+        return {};
+    return m.str();
+}
+
+// The founders' datums that give the staker its funds: the delegated token's declaration, and
+// emissions of c_stake mZORB and c_stake_fees ZORB to the staker, each taken by a transaction
+// the staker signs.
+void add_stake_funds(chain_datums &zero, zyr_enc_key_t *staker)
+{
+    zyr_enc_key_t *owner = gdb_test::sign_key("dunmoor-zorb-owner");
+    ASSERT_NE(owner, nullptr);
+    zyr_chain_addr_t to = {};
+    EXPECT_EQ(zyr_chain_addr_fill_from_key(&to, staker, c_dunmoor), 0);
+    ledger_test::token_datum decl;
+    decl.ticker = "mZORB";
+    decl.total_supply = 0;  // unlimited
+    decl.signers = {owner};
+    zero.datums.emplace_back(ZYR_CHAIN_DATUM_TOKEN, decl.build());
+    for (const auto &[ticker, value] : {std::pair<const char *, uint64_t>{"mZORB", c_stake}, {"ZORB", c_stake_fees}}) {
+        ledger_test::emission_datum ems;
+        ems.ticker = ticker;
+        ems.to = to;
+        ems.value = value;
+        ems.signers = {owner};
+        const ledger_test::bytes ems_bytes = ems.build();
+        zero.datums.emplace_back(ZYR_CHAIN_DATUM_TOKEN_EMISSION, ems_bytes);
+        zyr_hash_fast_t ems_hash;
+        zyr_hash_fast(ems_bytes.data(), ems_bytes.size(), &ems_hash);
+        node_test::tx_builder take;
+        ledger_test::add_in_ems(take, ticker, ems_hash);
+        take.out_std(to, value, ticker);
+        EXPECT_EQ(zyr_chain_datum_tx_add_sign_item(&take.tx, staker), 1);
+        const uint8_t *b = (const uint8_t *)take.tx;
+        zero.datums.emplace_back(ZYR_CHAIN_DATUM_TX, ledger_test::bytes(b, b + zyr_chain_datum_tx_get_size(take.tx)));
+    }
+    zyr_enc_key_delete(owner);
 }
 
 class NodeFromFolder : public ::testing::Test {
@@ -82,20 +139,25 @@ protected:
         for (const char *n : c_names)
             m_nodes.add(n);
         if (pos) {
-            // The root's approvals: 10 coins of stake for each validator's key and node.
-            zyr_cert_t *root = zyr_cert_generate_mem_with_seed(c_root_name, ZYR_ENC_KEY_TYPE_SIG_DILITHIUM, c_root_seed,
-                                                               sizeof(c_root_seed) - 1);
+            // Validator a's operator's wallet, which "zero" funds.
+            zyr_enc_key_t *staker = m_nodes.addWallet(0, c_stake_wallet, c_stake_seed);
+            ASSERT_NE(staker, nullptr);
+            EXPECT_EQ(zyr_chain_addr_fill_from_key(&m_staker, staker, c_dunmoor), 0);
+            add_stake_funds(zero, staker);
+            zyr_enc_key_delete(staker);
+            ASSERT_FALSE(HasFatalFailure());
+            // The root's approvals of b, c and d in "zero": 10 coins of stake for each
+            // validator's key and node (a's comes from its operator, in the TESSAL chain).
+            zyr_cert_t *root = root_cert();
             ASSERT_NE(root, nullptr);
-            // Validator a's approval is carried by the TESSAL chain itself, the others' by "zero".
-            for (size_t i = 0; i < c_validators; i++) {
+            for (size_t i = 1; i < c_validators; i++) {
                 zyr_hash_fast_t stake_tx = {};
                 stake_tx.raw[0] = (uint8_t)(i + 1);
                 stake_tx.raw[31] = 0x5E;
-                auto datums = decree_test::stake_approve_datums(stake_tx, node_test::u(10000000000000000000ULL),
-                                                                m_signing[i], m_nodes.addr(i), root, i ? 1 : 2,
-                                                                c_dunmoor);
+                auto datums = decree_test::stake_approve_datums(stake_tx, node_test::u(c_stake), m_signing[i],
+                                                                m_nodes.addr(i), root, 1, c_dunmoor);
                 for (auto &d : datums)
-                    (i ? zero.datums : m_self_approval).push_back(std::move(d));
+                    zero.datums.push_back(std::move(d));
             }
             zyr_cert_delete(root);
         }
@@ -126,15 +188,17 @@ protected:
             std::ofstream(dir + "/network/Dunmoor/zero.cfg")
                 << "[chain]\nid=1\nname=zero\nload_priority=1\nconsensus=none\n"
                    "datum_types=[token,emission,transaction,decree,anchor]\n"
-                   "default_datum_types=[token,emission,transaction,decree,anchor]\n[files]\nstorage_dir="
+                   "default_datum_types=[token,emission]\n[files]\nstorage_dir="
                 << dir << "/cells/zero\n[blocks]\nstatic_genesis_block=" << genesis_text(blocks[0])
                 << "\n[tessal]\nauth_certs_prefix=dunmoor.root\nauth_certs_count=1\n";
             write_cell(dir, "zero", 1, blocks, "cells/zero");
             ASSERT_FALSE(HasFatalFailure());
             std::ofstream main(dir + "/network/Dunmoor/main.cfg");
+            // The TESSAL chain is the network's chain for transactions (and, with stake
+            // delegations, for decrees and anchors: the stake commands place theirs there).
             const char *kinds = pos ? "[transaction,decree,anchor]" : "[transaction]";
             main << "[chain]\nid=2\nname=main\nload_priority=2\nconsensus=tessal\ndatum_types=" << kinds
-                 << "\ndefault_datum_types=[transaction]\nmempool_auto_types=" << kinds << "\n[files]\nstorage_dir="
+                 << "\ndefault_datum_types=" << kinds << "\nmempool_auto_types=" << kinds << "\n[files]\nstorage_dir="
                  << dir << "/cells/main\n[tessal]\nmin_validators_count=3\nnew_round_delay=1\n"
                             "round_start_sync_timeout=2\nround_attempts_max=3\nround_attempt_timeout=2\ndebug=true\n";
             if (pos)
@@ -146,8 +210,11 @@ protected:
                 main << "blocks-sign-cert=" << cert_name(i) << "\n";
             main.close();
             // The root's and the other validators' certificates are public ones; a validator
-            // holds its own signing key.
-            m_nodes.addPublicCert(i, c_root_name, c_root_seed);
+            // holds its own signing key, the full node the root's.
+            if (pos && i == c_full)
+                m_nodes.addCert(i, c_root_name, c_root_seed);
+            else
+                m_nodes.addPublicCert(i, c_root_name, c_root_seed);
             for (size_t v = 0; v < c_validators; v++) {
                 if (v == i)
                     m_nodes.addCert(i, cert_name(v), cert_seed(v));
@@ -159,6 +226,31 @@ protected:
         ASSERT_TRUE(m_nodes.startAll()) << m_nodes.error();
     }
 
+    // The network root's certificate, made from its seed (the caller deletes it).
+    static zyr_cert_t *root_cert()
+    {
+        return zyr_cert_generate_mem_with_seed(c_root_name, ZYR_ENC_KEY_TYPE_SIG_DILITHIUM, c_root_seed,
+                                               sizeof(c_root_seed) - 1);
+    }
+    // A node command line run on node i, its reply as JSON text (the command's result 0).
+    std::string cli(size_t i, const std::vector<std::string> &words)
+    {
+        std::string line = R"({"op":"cli","json":true,"words":[)";
+        for (size_t k = 0; k < words.size(); k++)
+            line += (k ? ",\"" : "\"") + words[k] + "\"";
+        ZyrTestNodeReply r = m_nodes.command(i, line + "]}");
+        EXPECT_TRUE(r.ok()) << r.text();
+        EXPECT_EQ(r.num("rc"), 0) << r.text();
+        return r.str("text");
+    }
+    // The staker's balance of the ticker in node i's ledger, in mivanto.
+    std::string staker_balance(size_t i, const char *ticker)
+    {
+        return m_nodes
+            .command(i, "{\"op\":\"balance\"," + c_net + ",\"addr\":\"" + zyr_chain_addr_to_str_static_(&m_staker).s +
+                            "\",\"ticker\":\"" + ticker + "\"}")
+            .str("balance");
+    }
     ZyrTestNodeReply info(size_t i)
     {
         return m_nodes.command(i, "{\"op\":\"tessal_info\"," + c_net + ",\"chain\":\"main\"}");
@@ -289,14 +381,47 @@ protected:
         for (size_t v = pos ? 1 : 0; v < c_validators; v++)
             ASSERT_TRUE(validating(v)) << "validator " << c_names[v];
         if (pos) {
-            // Validator a's approval goes into a block of the other three: the decree, and once
-            // a block carries it, its anchor. Then a is delegated and waits for its order.
+            // Validator a's operator delegates its key with the node's own command, the stake
+            // and the fee paid from its wallet: the transaction goes into the TESSAL chain's
+            // mempool, and a block of the other three carries it.
+            EXPECT_EQ(staker_balance(c_full, "mZORB"), std::to_string(c_stake));
+            const std::string stake_tx = hash_after(
+                cli(0, {"srv_stake", "delegate", "-net", "Dunmoor", "-w", c_stake_wallet, "-cert", cert_name(0),
+                        "-value", "10.0", "-fee", std::to_string(c_fee)}),
+                "tx_hash");
+            ASSERT_FALSE(stake_tx.empty());
+            const std::string in_ledger_op = "{\"op\":\"ledger_tx\"," + c_net + ",\"hash\":\"" + stake_tx + "\"}";
+            ASSERT_TRUE(m_nodes.waitFor(c_full, in_ledger_op, [](const ZyrTestNodeReply &r) { return r.flag("found"); },
+                                        60000))
+                << m_nodes.allLogTails(20);
+            EXPECT_EQ(m_nodes.command(c_full, in_ledger_op).str("ticker"), "mZORB");
+            EXPECT_EQ(staker_balance(c_full, "mZORB"), "0");
+            EXPECT_EQ(staker_balance(c_full, "ZORB"), std::to_string(c_stake_fees - c_fee));
+            // The root's holder approves it with the node's own command: the decree goes into
+            // the mempool of the network's decree chain, the TESSAL chain, and into a block.
             const int64_t before = atoms(c_full);
-            place_datum(c_full, m_self_approval[0]);
-            ASSERT_FALSE(HasFatalFailure());
-            ASSERT_TRUE(m_nodes.waitFor(c_full, "{\"op\":\"chain_info\"," + c_net + ",\"chain\":\"main\"}",
-                                        [&](const ZyrTestNodeReply &r) { return r.num("atoms") > before; }, 60000));
-            place_datum(c_full, m_self_approval[1]);
+            const std::string decree = hash_after(
+                cli(c_full, {"srv_stake", "approve", "-net", "Dunmoor", "-poa_cert", c_root_name, "-tx", stake_tx}),
+                "Approve decree");
+            ASSERT_FALSE(decree.empty());
+            ASSERT_TRUE(m_nodes.waitFor(c_full, "{\"op\":\"mempool_list\"," + c_net + ",\"chain\":\"main\"}",
+                                        [&](const ZyrTestNodeReply &r) {
+                                            const std::vector<std::string> waiting = r.list("hashes");
+                                            return std::find(waiting.begin(), waiting.end(), decree) == waiting.end() &&
+                                                   atoms(c_full) > before;
+                                        },
+                                        60000))
+                << m_nodes.allLogTails(20);
+            // Its anchor, signed by the root: no node command makes one, so it goes into the
+            // TESSAL chain's mempool as a datum. Then a is delegated and waits for its order.
+            zyr_hash_fast_t decree_hash = {};
+            ASSERT_EQ(zyr_chain_hash_fast_from_str(decree.c_str(), &decree_hash), 0);
+            zyr_cert_t *root = root_cert();
+            ASSERT_NE(root, nullptr);
+            const auto anchor = decree_test::anchor(decree_hash, {root});
+            zyr_cert_delete(root);
+            const uint8_t *ab = (const uint8_t *)anchor.get();
+            place_datum(c_full, {ZYR_CHAIN_DATUM_ANCHOR, std::vector<uint8_t>(ab, ab + decree_test::size_of(anchor.get()))});
             ASSERT_FALSE(HasFatalFailure());
             ASSERT_TRUE(m_nodes.waitFor(0, "{\"op\":\"tessal_info\"," + c_net + ",\"chain\":\"main\"}",
                                         [](const ZyrTestNodeReply &r) { return r.num("created") == -4; }, 60000))
@@ -382,7 +507,7 @@ protected:
     size_t m_zero_blocks = 0;
     zyr_hash_fast_t m_signers[c_validators] = {};
     zyr_chain_addr_t m_signing[c_validators] = {};
-    std::vector<std::pair<uint16_t, std::vector<uint8_t>>> m_self_approval;  // validator a's, for "main"
+    zyr_chain_addr_t m_staker = {};  // validator a's operator's wallet (PoS)
 };
 
 // What a member's flood may cost each peer's resident memory while it lasts: the gossip

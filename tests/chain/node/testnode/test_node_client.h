@@ -46,6 +46,7 @@
 #include <thread>
 #include <vector>
 
+#include "chain/wallet/zyr_chain_wallet.h"
 #include "sdk/crypto/zyr_cert.h"
 #include "sdk/crypto/zyr_sign.h"
 #include "sdk/net/zyr_stream.h"
@@ -177,20 +178,46 @@ public:
         return m_nodes.size() - 1;
     }
     // One more line of node.cfg's section "general" (such as "seed_mode=true"), before start.
-    void addGeneral(size_t i, const std::string &line)
+    void addGeneral(size_t i, const std::string &line) { addLine(i, "general", line); }
+    // One more line of a section node.cfg has, before start.
+    void addLine(size_t i, const std::string &section, const std::string &line)
     {
-        const std::string path = m_nodes[i].folder + "/node.cfg";
+        const std::string path = m_nodes[i].folder + "/node.cfg", head = "[" + section + "]\n";
         std::ifstream in(path);
         std::stringstream text;
         text << in.rdbuf();
         std::string cfg = text.str();
-        const size_t at = cfg.find("[general]\n");
+        const size_t at = cfg.find(head);
         if (at == std::string::npos) {
-            ADD_FAILURE() << path << " has no section general";
+            ADD_FAILURE() << path << " has no section " << section;
             return;
         }
-        cfg.insert(at + 10, line + "\n");
+        cfg.insert(at + head.size(), line + "\n");
         s_write(path, cfg);
+    }
+    // A wallet the node's commands find by its name (in its folder "wallets", which node.cfg
+    // names), its one Dilithium key made from the seed; that key (the caller deletes it), NULL
+    // when the wallet could not be made.
+    zyr_enc_key_t *addWallet(size_t i, const std::string &name, const std::string &seed)
+    {
+        const std::string dir = m_nodes[i].folder + "/wallets";
+        std::error_code ec;
+        std::filesystem::create_directories(dir, ec);
+        const zyr_sign_type_t type = ZYR_SIGN_TYPE_DILITHIUM;
+        zyr_chain_wallet_t *w =
+            zyr_chain_wallet_create_with_seed_multi(name.c_str(), dir.c_str(), &type, 1, seed.data(), seed.size(), nullptr);
+        zyr_enc_key_t *key = w ? zyr_chain_wallet_get_key(w, 0) : nullptr;
+        if (w)
+            zyr_chain_wallet_close(w);
+        if (!key) {
+            ADD_FAILURE() << "cannot make the wallet " << name;
+            return nullptr;
+        }
+        if (!m_nodes[i].wallets_named) {
+            addLine(i, "resources", "wallets_path=" + dir);
+            m_nodes[i].wallets_named = true;
+        }
+        return key;
     }
     // A certificate the node finds by its name in its certificate folder, made from a seed the
     // test shares (an authority's key that every node knows).
@@ -510,6 +537,7 @@ private:
         int status = 0;
         std::string listen;  // "host:port" it listens on, empty when it does not
         bool cut_off = false;  // its node.cfg has named hosts it is cut off from (write_blocked)
+        bool wallets_named = false;  // its node.cfg names its folder "wallets"
     };
 
     // The peers of node i (peer()) into each of its network files: "permanent_nodes_addrs"

@@ -1,8 +1,11 @@
 // A modal message with a title, a text and a row of buttons; reports the button pressed
-// and closes.
+// and closes. Its buttons are made anew when their labels change (a language switch while it
+// is open): the keyboard, which went with the old button to the popup itself where nothing
+// shows it, is given to the new button at the same place, ring shown.
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
+import "qrc:/commonComponents/ZyrFocus.js" as ZyrFocus
 
 Popup {
     id: popup
@@ -14,6 +17,24 @@ Popup {
     property string iconName: "info-circle"  // an icon of ":/icons/light/", "" for none
     property var buttons: [qsTr("Ok")]
     signal buttonClicked(int index, string label)
+
+    // The button the keyboard was last on (-1: none since the popup opened).
+    property int keyboardButton: -1
+    onAboutToShow: keyboardButton = -1
+    function keyboardToButtons() {
+        if (!popup.opened)
+            return
+        var window = popup.contentItem.Window.window
+        var item = window ? window.activeFocusItem : null
+        // Still on a control of the popup, or taken by another popup or the page: left there.
+        if (item && item !== popup.contentItem.parent && item.parent)
+            return
+        var target = buttonRepeater.itemAt(Math.min(Math.max(popup.keyboardButton, 0), buttonRepeater.count - 1))
+        if (popup.keyboardButton < 0 || !ZyrFocus.shown(target))
+            target = ZyrFocus.first(popup.contentItem)
+        if (target)
+            target.forceActiveFocus(Qt.TabFocusReason)
+    }
 
     parent: Overlay.overlay
     anchors.centerIn: parent
@@ -75,9 +96,11 @@ Popup {
             Repeater {
                 id: buttonRepeater
                 model: popup.buttons
+                onItemAdded: Qt.callLater(popup.keyboardToButtons)
                 Button {
                     objectName: "popupButton_" + modelData
                     text: modelData
+                    onActiveFocusChanged: if (activeFocus) popup.keyboardButton = index
                     // A label longer than the popup is cut rather than pushing out of it.
                     width: Math.min(implicitWidth, popup.availableWidth)
                     onClicked: {

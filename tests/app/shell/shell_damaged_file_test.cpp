@@ -282,11 +282,16 @@ TEST(DISABLED_ShellDamagedFilePhase, StartsAndTellsOfWhatWasDamaged)
             };
             (void)s_wait([&]() { return out().isEmpty(); }, 1000);
             EXPECT_EQ(out().join(QLatin1Char(',')).toStdString(), "") << code;
+            // The switch made the button anew: the keyboard is on the new one, ring shown (it
+            // was left on the popup itself, where nothing shows).
+            EXPECT_TRUE(s_wait([&]() {
+                QQuickItem* f = s_window()->activeFocusItem();
+                return f && f->parentItem() == row && f->property("visualFocus").toBool();
+            })) << code << ": focus on " << focusedName();
         }
-        // The language change made the button anew: the keyboard is taken back to it.
         QQuickItem* ok = nullptr;
         ASSERT_TRUE(s_wait([&]() { return (ok = s_findItem(content, QStringLiteral("popupButton_Ok"))) != nullptr; }));
-        ok->forceActiveFocus(Qt::TabFocusReason);
+        EXPECT_EQ(s_window()->activeFocusItem(), ok) << "focus on " << focusedName();
         const bool choiceBeneath = s_opened(s_find(QStringLiteral("popupNodeMode")));
         QTest::keyClick(s_window(), Qt::Key_Space);
         ASSERT_TRUE(s_wait([&]() { return !s_opened(popup) || popup->property("keptAs").toString() != keptAs; }));

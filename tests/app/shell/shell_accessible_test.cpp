@@ -775,9 +775,11 @@ TEST(ShellAccessibleTest, EachPopupNoticeKeepsTheKeyboardOnItsButtonThroughALang
 {
     Shell& s = s_a11yApp();
     s.app->setNodeMode(2);
+    // The language the process started in (the settings' language, which the translator
+    // does not report back), then another.
     QString start = s_gui()->translator()->getLanguage();
     if (start.isEmpty())
-        start = QStringLiteral("en");  // the texts of the code, no catalogue loaded
+        start = qEnvironmentVariable("ZYR_TEST_LANGUAGE", QStringLiteral("en"));
     const QString other = start == QLatin1String("en") ? QStringLiteral("ru") : QStringLiteral("en");
     const auto focusedName = []() {
         QQuickItem* f = s_window()->activeFocusItem();

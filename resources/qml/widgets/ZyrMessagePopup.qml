@@ -81,26 +81,33 @@ Popup {
         Flow {
             id: buttonRow
             objectName: "popupButtons"
-            readonly property real naturalWidth: {
+            // The buttons' width side by side, measured as each is made, removed or resized:
+            // a binding over the Repeater's items read none while they were being made, and the
+            // row, measured as empty, stood at the card's right edge with its button past it.
+            property real naturalWidth: 0
+            function measure() {
                 var w = 0
                 for (var i = 0; i < buttonRepeater.count; ++i) {
                     var b = buttonRepeater.itemAt(i)
                     if (b)
                         w += b.implicitWidth + (i > 0 ? spacing : 0)
                 }
-                return w
+                naturalWidth = w
             }
+            onSpacingChanged: measure()
             Layout.alignment: Qt.AlignRight
             Layout.preferredWidth: Math.min(naturalWidth, popup.availableWidth)
             spacing: 8 * pt
             Repeater {
                 id: buttonRepeater
                 model: popup.buttons
-                onItemAdded: Qt.callLater(popup.keyboardToButtons)
+                onItemAdded: { buttonRow.measure(); Qt.callLater(buttonRow.measure); Qt.callLater(popup.keyboardToButtons) }
+                onItemRemoved: Qt.callLater(buttonRow.measure)
                 Button {
                     objectName: "popupButton_" + modelData
                     text: modelData
                     onActiveFocusChanged: if (activeFocus) popup.keyboardButton = index
+                    onImplicitWidthChanged: buttonRow.measure()
                     // A label longer than the popup is cut rather than pushing out of it.
                     width: Math.min(implicitWidth, popup.availableWidth)
                     onClicked: {

@@ -121,8 +121,13 @@ ToolButton {
                     return
                 currentIndex = i
                 positionViewAtIndex(i, ListView.Contain)
-                if (currentItem)
-                    currentItem.pick.forceActiveFocus(Qt.TabFocusReason)
+                if (!currentItem)
+                    return
+                // Opened again, the list gives the keyboard back to the contact that had it, with
+                // no ring: taken again below, now with its ring.
+                if (currentItem.pick.activeFocus && !currentItem.pick.visualFocus)
+                    currentItem.pick.focus = false
+                currentItem.pick.forceActiveFocus(Qt.TabFocusReason)
             }
             delegate: RowLayout {
                 id: row

@@ -345,10 +345,23 @@ TEST(RecipientDropDown, WalkedByKeyboardAndEscapeClosesTheTopmostPopupOnly)
         // Back by keyboard, the button shows that it has the keyboard.
         EXPECT_TRUE(button->property("visualFocus").toBool()) << "the keyboard came back to a button with no ring";
 
-        // Escape closes the list alone, then the transfer popup.
-        QTest::keyClick(s.window.get(), Qt::Key_Space);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return s.listOpen(); }, zyr_test::scaled_ms(5000)));
-        ASSERT_TRUE(focused("recipientPick_0")) << focusName();
+        // Escape closes the list alone, then the transfer popup. Opened again after it was left
+        // on its first contact, the list has the keyboard there with the ring shown (it came
+        // back to it with none).
+        for (int round = 0; round < 2; ++round) {
+            SCOPED_TRACE(round);
+            if (round) {
+                QTest::keyClick(s.window.get(), Qt::Key_Escape);
+                ASSERT_TRUE(QTest::qWaitFor([&] { return !s.listOpen(); }, zyr_test::scaled_ms(5000)));
+                ASSERT_TRUE(focused("transferAddressBook_0")) << focusName();
+            }
+            QTest::keyClick(s.window.get(), Qt::Key_Space);
+            ASSERT_TRUE(QTest::qWaitFor([&] { return s.listOpen(); }, zyr_test::scaled_ms(5000)));
+            ASSERT_TRUE(focused("recipientPick_0")) << focusName();
+            EXPECT_TRUE(QTest::qWaitFor([&] { return s.window->activeFocusItem()->property("visualFocus").toBool(); },
+                                        zyr_test::scaled_ms(5000)))
+                << "the list opened again with no ring on its first contact";
+        }
         QTest::keyClick(s.window.get(), Qt::Key_Escape);
         ASSERT_TRUE(QTest::qWaitFor([&] { return !s.listOpen(); }, zyr_test::scaled_ms(5000)));
         EXPECT_TRUE(transfer->property("opened").toBool()) << "Escape on the list closed the transfer";

@@ -7,6 +7,7 @@
 #include "app/core/config_data_manager.h"
 #include "app/core/zyr_first_frame.h"
 #include "app/core/zyr_keyboard_buttons.h"
+#include "app/core/zyr_tip_pointer.h"
 #include "app/core/qml_helpers.h"
 
 #include <QDebug>
@@ -65,6 +66,7 @@ ZyrGuiApplication::ZyrGuiApplication(int& argc, char** argv) : QApplication(argc
     m_engine.setExtraFileSelectors({QStringLiteral("Fusion")});
     m_translator = new QMLTranslator(&m_engine, this);
     ZyrKeyboardButtons::install(this);
+    ZyrTipPointer::registerQmlType();  // the style's tooltips read it
 
     setOrganizationName(QStringLiteral("Vorteline Network"));
     setOrganizationDomain(QStringLiteral("vorteline.network"));

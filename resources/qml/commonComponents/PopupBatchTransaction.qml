@@ -208,6 +208,7 @@ ZyrWalletPopup {
                         objectName: "transferAddressBook_" + index
                         Accessible.description: qsTr("Recipient %1").arg(index + 1)
                         network: popup.network
+                        bounds: popup.background  // the list stays on the card
                         onPicked: function (address) { addressField.text = address }
                     }
                     ZyrAmountField {

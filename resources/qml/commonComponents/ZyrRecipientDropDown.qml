@@ -3,7 +3,10 @@
 // place, a row deleted; the list closes by itself once the network has no contact left.
 // The list takes the keyboard when it opens (its first contact): Up and Down go from contact
 // to contact, Tab walks each row's contact, edit and delete buttons, Return or Space picks,
-// Escape closes the list alone, and the keyboard comes back to the button.
+// Escape closes the list alone, and the keyboard comes back to the button. The list stays
+// inside `bounds` (the card the button stands on; the window when none is given) and the
+// window: below the button when it fits there, else on the side with more room, scrolling
+// what does not fit. With no contact the button is dimmed and Tab passes it by.
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
@@ -12,14 +15,17 @@ ToolButton {
     id: dropDown
     property string network: ""
     property var contacts: []
+    // The area the list must not leave (the card); null for the window.
+    property Item bounds: null
     signal picked(string address)
 
     function reload() { contacts = addressBook.getContactsByNetwork(network) }
 
     objectName: "recipientDropDownButton"
     text: "▾"
-    // Light glyphs: the button and the list's row buttons sit on dark backgrounds.
-    palette.buttonText: "#c8cde0"
+    // Light glyphs: the button and the list's row buttons sit on dark backgrounds. Disabled
+    // (no contact on this network), the glyph is dimmed: a light one read as a button to press.
+    palette.buttonText: enabled ? "#c8cde0" : "#5f6579"
     enabled: contacts.length > 0
     ToolTip.visible: hovered
     ToolTip.text: qsTr("Address book")
@@ -29,6 +35,18 @@ ToolButton {
     // Opened from the keyboard, the list gives the keyboard back with the button's ring shown.
     property bool openedByKeys: false
     onClicked: { openedByKeys = visualFocus; reload(); list.open() }
+    // The keyboard back from the list: on the button, ringed when the list was opened from
+    // the keyboard; on the field before it when the button has nothing left to open (a
+    // disabled button cannot hold the keyboard, which would be nowhere to be seen).
+    function keyboardBack() {
+        var target = dropDown.enabled ? dropDown : dropDown.nextItemInFocusChain(false)
+        if (!target || target === dropDown && !dropDown.enabled)
+            return
+        var reason = dropDown.openedByKeys || !dropDown.enabled ? Qt.TabFocusReason : Qt.OtherFocusReason
+        if (reason === Qt.TabFocusReason && target.activeFocus)
+            target.focus = false  // taken again below, now with its ring
+        target.forceActiveFocus(reason)
+    }
 
     Connections {
         target: addressBook
@@ -51,14 +69,40 @@ ToolButton {
             view.positionViewAtBeginning()
             Qt.callLater(function () { if (list.opened) view.focusRow(0) })
         }
-        onClosed: {
-            if (dropDown.openedByKeys && dropDown.activeFocus)
-                dropDown.focus = false  // taken again below, now with its ring
-            dropDown.forceActiveFocus(dropDown.openedByKeys ? Qt.TabFocusReason : Qt.OtherFocusReason)
+        onClosed: dropDown.keyboardBack()
+        // Where the list stands, in the button's coordinates: inside the bounds and the
+        // window, right-aligned to the button as far as the room allows, below it when the
+        // contacts fit there, else on the side with more room, as high as that room.
+        function place() {
+            var win = dropDown.Window.contentItem
+            var areas = [dropDown.bounds, win]
+            var edge = 6 * pt
+            var left = -Infinity, right = Infinity, top = -Infinity, bottom = Infinity
+            for (var i = 0; i < areas.length; ++i) {
+                if (!areas[i])
+                    continue
+                var r = areas[i].mapToItem(dropDown, 0, 0, areas[i].width, areas[i].height)
+                left = Math.max(left, r.x + edge)
+                right = Math.min(right, r.x + r.width - edge)
+                top = Math.max(top, r.y + edge)
+                bottom = Math.min(bottom, r.y + r.height - edge)
+            }
+            if (left === -Infinity)
+                return
+            width = Math.max(0, Math.min(380 * pt, right - left))
+            x = Math.max(left, Math.min(dropDown.width - width, right - width))
+            var wanted = Math.min(view.contentHeight, 260 * pt) + topPadding + bottomPadding
+            var below = bottom - dropDown.height
+            var above = -top
+            var down = wanted <= below || below >= above
+            height = Math.max(0, Math.min(wanted, down ? below : above))
+            y = down ? dropDown.height : -height
         }
-        y: dropDown.height
-        x: dropDown.width - width
-        width: 380 * pt
+        onAboutToShow: place()
+        Connections {
+            target: view
+            function onContentHeightChanged() { if (list.visible) list.place() }
+        }
         padding: 8 * pt
         background: Rectangle { color: "#252838"; radius: 8 * pt; border.color: "#3a3f55" }
         contentItem: ListView {
@@ -77,8 +121,13 @@ ToolButton {
                     return
                 currentIndex = i
                 positionViewAtIndex(i, ListView.Contain)
-                if (currentItem)
-                    currentItem.pick.forceActiveFocus(Qt.TabFocusReason)
+                if (!currentItem)
+                    return
+                // Opened again, the list gives the keyboard back to the contact that had it, with
+                // no ring: taken again below, now with its ring.
+                if (currentItem.pick.activeFocus && !currentItem.pick.visualFocus)
+                    currentItem.pick.focus = false
+                currentItem.pick.forceActiveFocus(Qt.TabFocusReason)
             }
             delegate: RowLayout {
                 id: row

@@ -1,8 +1,11 @@
 // A modal message with a title, a text and a row of buttons; reports the button pressed
-// and closes.
+// and closes. Its buttons are made anew when their labels change (a language switch while it
+// is open): the keyboard, which went with the old button to the popup itself where nothing
+// shows it, is given to the new button at the same place, ring shown.
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
+import "qrc:/commonComponents/ZyrFocus.js" as ZyrFocus
 
 Popup {
     id: popup
@@ -14,6 +17,24 @@ Popup {
     property string iconName: "info-circle"  // an icon of ":/icons/light/", "" for none
     property var buttons: [qsTr("Ok")]
     signal buttonClicked(int index, string label)
+
+    // The button the keyboard was last on (-1: none since the popup opened).
+    property int keyboardButton: -1
+    onAboutToShow: keyboardButton = -1
+    function keyboardToButtons() {
+        if (!popup.opened)
+            return
+        var window = popup.contentItem.Window.window
+        var item = window ? window.activeFocusItem : null
+        // Still on a control of the popup, or taken by another popup or the page: left there.
+        if (item && item !== popup.contentItem.parent && item.parent)
+            return
+        var target = buttonRepeater.itemAt(Math.min(Math.max(popup.keyboardButton, 0), buttonRepeater.count - 1))
+        if (popup.keyboardButton < 0 || !ZyrFocus.shown(target))
+            target = ZyrFocus.first(popup.contentItem)
+        if (target)
+            target.forceActiveFocus(Qt.TabFocusReason)
+    }
 
     parent: Overlay.overlay
     anchors.centerIn: parent
@@ -60,24 +81,33 @@ Popup {
         Flow {
             id: buttonRow
             objectName: "popupButtons"
-            readonly property real naturalWidth: {
+            // The buttons' width side by side, measured as each is made, removed or resized:
+            // a binding over the Repeater's items read none while they were being made, and the
+            // row, measured as empty, stood at the card's right edge with its button past it.
+            property real naturalWidth: 0
+            function measure() {
                 var w = 0
                 for (var i = 0; i < buttonRepeater.count; ++i) {
                     var b = buttonRepeater.itemAt(i)
                     if (b)
                         w += b.implicitWidth + (i > 0 ? spacing : 0)
                 }
-                return w
+                naturalWidth = w
             }
+            onSpacingChanged: measure()
             Layout.alignment: Qt.AlignRight
             Layout.preferredWidth: Math.min(naturalWidth, popup.availableWidth)
             spacing: 8 * pt
             Repeater {
                 id: buttonRepeater
                 model: popup.buttons
+                onItemAdded: { buttonRow.measure(); Qt.callLater(buttonRow.measure); Qt.callLater(popup.keyboardToButtons) }
+                onItemRemoved: Qt.callLater(buttonRow.measure)
                 Button {
                     objectName: "popupButton_" + modelData
                     text: modelData
+                    onActiveFocusChanged: if (activeFocus) popup.keyboardButton = index
+                    onImplicitWidthChanged: buttonRow.measure()
                     // A label longer than the popup is cut rather than pushing out of it.
                     width: Math.min(implicitWidth, popup.availableWidth)
                     onClicked: {

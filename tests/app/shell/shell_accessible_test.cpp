@@ -6,6 +6,7 @@
 // as a sighted keyboard user sees it: every focus ring stands out from what is drawn around it,
 // every popup opens with its first control focused and shown, and the keyboard goes back,
 // visibly, to the control that opened it.
+#include "app/core/qml_helpers.h"
 #include "app/core/zyr_gui_application.h"
 #include "app/json/wallet_interface.h"
 #include "app/shell/zyr_application.h"
@@ -767,6 +768,66 @@ TEST(ShellAccessibleTest, EachPopupOpensOnItsFirstControlAndGivesTheKeyboardBack
         ASSERT_TRUE(s_wait([&]() { return !s_opened(popup); }));
         EXPECT_TRUE(s_wait([&]() { return s_window()->activeFocusItem() == opener && seen(opener); }))
             << "focus on " << focusedName();
+    }
+    s_a11yLayout("horizontal");
+}
+
+// A notice open while the language is switched, in both layouts: its buttons are made anew in
+// the other language, and the keyboard is on the new first button, ring shown (it was left on
+// the popup itself, where nothing shows, and neither Tab's start nor Space was where the user
+// saw it); back in the first language the same; Escape still closes it, and the keyboard goes
+// back, ring shown, to the control that had it when the notice came.
+TEST(ShellAccessibleTest, EachPopupNoticeKeepsTheKeyboardOnItsButtonThroughALanguageSwitch)
+{
+    Shell& s = s_a11yApp();
+    s.app->setNodeMode(2);
+    // The language the process started in (the settings' language, which the translator
+    // does not report back), then another.
+    QString start = s_gui()->translator()->getLanguage();
+    if (start.isEmpty())
+        start = qEnvironmentVariable("ZYR_TEST_LANGUAGE", QStringLiteral("en"));
+    const QString other = start == QLatin1String("en") ? QStringLiteral("ru") : QStringLiteral("en");
+    const auto focusedName = []() {
+        QQuickItem* f = s_window()->activeFocusItem();
+        return f ? s_where(f).toStdString() : std::string("nothing");
+    };
+    for (const char* layout : {"horizontal", "vertical"}) {
+        SCOPED_TRACE(layout);
+        ASSERT_TRUE(s_a11yWalletPage(QLatin1String(layout)));
+        s_window()->requestActivate();
+        auto* opener = qobject_cast<QQuickItem*>(s_find(QStringLiteral("walletSettingsButton")));
+        ASSERT_TRUE(opener);
+        ASSERT_TRUE(s_wait([&]() { return opener->isVisible() && opener->isEnabled(); }));
+        opener->forceActiveFocus(Qt::TabFocusReason);
+        ASSERT_TRUE(s_wait([&]() { return s_window()->activeFocusItem() == opener; }));
+        // A notice that comes by itself (a refused connection), over the page.
+        QObject* notice = s_find(QStringLiteral("popupWalletConnectRefused"));
+        ASSERT_TRUE(notice);
+        notice->setProperty("text", QStringLiteral("The dApp's connection was refused."));
+        QMetaObject::invokeMethod(notice, "open");
+        ASSERT_TRUE(s_wait([&]() { return s_opened(notice); }));
+        auto* row = s_findItem(notice->property("contentItem").value<QQuickItem*>(), QStringLiteral("popupButtons"));
+        ASSERT_TRUE(row);
+        const auto onButton = [&]() {
+            return s_wait([&]() {
+                QQuickItem* f = s_window()->activeFocusItem();
+                return f && f->parentItem() == row && f->isVisible() && f->property("visualFocus").toBool();
+            });
+        };
+        EXPECT_TRUE(onButton()) << "focus on " << focusedName();
+        for (const QString& code : {other, start}) {
+            SCOPED_TRACE(code.toStdString());
+            QQuickItem* before = s_window()->activeFocusItem();
+            s_gui()->translator()->setLanguage(code);
+            EXPECT_TRUE(onButton()) << "focus on " << focusedName();
+            EXPECT_NE(s_window()->activeFocusItem(), before) << "the button was not made anew";
+            s_shot(QStringLiteral("notice-language-%1-%2").arg(QLatin1String(layout), code));
+        }
+        QTest::keyClick(s_window(), Qt::Key_Escape);
+        ASSERT_TRUE(s_wait([&]() { return !s_opened(notice); }));
+        EXPECT_TRUE(s_wait([&]() {
+            return s_window()->activeFocusItem() == opener && opener->property("visualFocus").toBool();
+        })) << "focus on " << focusedName();
     }
     s_a11yLayout("horizontal");
 }

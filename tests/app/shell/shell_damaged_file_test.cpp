@@ -264,29 +264,37 @@ TEST(DISABLED_ShellDamagedFilePhase, StartsAndTellsOfWhatWasDamaged)
             QQuickItem* f = s_window()->activeFocusItem();
             return f && f->objectName() == QLatin1String("popupButton_Ok") && f->property("visualFocus").toBool();
         })) << "focus on " << focusedName();
-        // Its button stays inside the card in every language, the longest texts too.
+        // Its button stays inside the card as it first shows (it stood past the card's right
+        // edge, its row measured as empty) and in every language, the longest texts too.
         auto* card = popup->property("background").value<QQuickItem*>();
         ASSERT_TRUE(card);
+        QQuickItem* row = s_findItem(content, QStringLiteral("popupButtons"));
+        ASSERT_TRUE(row);
+        const auto out = [&]() {
+            const QRectF inside = card->mapRectToScene(QRectF(0, 0, card->width(), card->height()));
+            QStringList names;
+            for (QQuickItem* b : row->childItems())
+                if (b->isVisible() && !inside.contains(b->mapRectToScene(QRectF(0, 0, b->width(), b->height()))))
+                    names << b->objectName();
+            return names;
+        };
+        (void)s_wait([&]() { return out().isEmpty(); }, 1000);
+        EXPECT_EQ(out().join(QLatin1Char(',')).toStdString(), "") << "as it first shows";
         for (const char* code : {"ru", "pt", "en"}) {
             s_gui()->translator()->setLanguage(QLatin1String(code));
             QTest::qWait(50);
-            const QRectF inside = card->mapRectToScene(QRectF(0, 0, card->width(), card->height()));
-            QQuickItem* row = s_findItem(content, QStringLiteral("popupButtons"));
-            ASSERT_TRUE(row);
-            const auto out = [&]() {
-                QStringList names;
-                for (QQuickItem* b : row->childItems())
-                    if (b->isVisible() && !inside.contains(b->mapRectToScene(QRectF(0, 0, b->width(), b->height()))))
-                        names << b->objectName();
-                return names;
-            };
             (void)s_wait([&]() { return out().isEmpty(); }, 1000);
             EXPECT_EQ(out().join(QLatin1Char(',')).toStdString(), "") << code;
+            // The switch made the button anew: the keyboard is on the new one, ring shown (it
+            // was left on the popup itself, where nothing shows).
+            EXPECT_TRUE(s_wait([&]() {
+                QQuickItem* f = s_window()->activeFocusItem();
+                return f && f->parentItem() == row && f->property("visualFocus").toBool();
+            })) << code << ": focus on " << focusedName();
         }
-        // The language change made the button anew: the keyboard is taken back to it.
         QQuickItem* ok = nullptr;
         ASSERT_TRUE(s_wait([&]() { return (ok = s_findItem(content, QStringLiteral("popupButton_Ok"))) != nullptr; }));
-        ok->forceActiveFocus(Qt::TabFocusReason);
+        EXPECT_EQ(s_window()->activeFocusItem(), ok) << "focus on " << focusedName();
         const bool choiceBeneath = s_opened(s_find(QStringLiteral("popupNodeMode")));
         QTest::keyClick(s_window(), Qt::Key_Space);
         ASSERT_TRUE(s_wait([&]() { return !s_opened(popup) || popup->property("keptAs").toString() != keptAs; }));

@@ -2390,6 +2390,46 @@ TEST(WalletUserRoad, AHoverTooltipClosesWhenTheFocusMovesAway)
     s_clearWallets();
 }
 
+// After the keyboard moved, a hover tooltip waits for the pointer to move: the menu opened by
+// keyboard from the hovered gear and closed by Escape leaves the gear hovered anew by the
+// toolkit, the pointer at rest, and its tooltip came back over the page; the pointer moved on
+// the gear, it shows; the keyboard moved on by Tab, it closes and stays closed.
+TEST(WalletUserRoad, AHoverTooltipWaitsForThePointerToMoveAfterTheKeyboardMoved)
+{
+    ASSERT_TRUE(s_desktopWalletPage("tips-rest"));
+    auto* gear = qobject_cast<QQuickItem*>(s_find("walletSettingsButton"));
+    ASSERT_TRUE(gear);
+    const QString tip = "Wallet settings";
+    gear->setProperty("hoverEnabled", true);  // as on a desktop (the offscreen platform turns it off)
+    const auto noHover = qScopeGuard([&]() { gear->setProperty("hoverEnabled", false); });
+    ASSERT_TRUE(s_wait([]() { return s_focused() != nullptr; }));
+    QTest::qWait(50);
+    const QPoint at = gear->mapToScene(QPointF(gear->width() / 2, gear->height() / 2)).toPoint();
+    QTest::mouseMove(s_window(), QPoint(2, s_window()->height() - 2));
+    QTest::mouseMove(s_window(), at);
+    ASSERT_TRUE(s_wait([&]() { return gear->property("hovered").toBool(); }));
+    ASSERT_TRUE(s_wait([&]() { return s_tipShown(tip); }));
+
+    gear->forceActiveFocus(Qt::TabFocusReason);
+    QTest::keyClick(s_window(), Qt::Key_Space);
+    QObject* menu = s_find("walletControlsPopup");
+    ASSERT_TRUE(s_wait([&]() { return menu && menu->property("opened").toBool(); }));
+    EXPECT_TRUE(s_wait([&]() { return !s_tipShown(tip); })) << "the tooltip stays over the menu";
+    ASSERT_TRUE(s_wait([&]() { return !gear->property("hovered").toBool(); })) << "the menu takes the hover";
+    QTest::keyClick(s_window(), Qt::Key_Escape);
+    ASSERT_TRUE(s_wait([&]() { return !menu->property("visible").toBool(); }));
+    ASSERT_TRUE(s_wait([&]() { return gear->property("hovered").toBool(); })) << "the gear is hovered anew";
+    EXPECT_FALSE(s_wait([&]() { return s_tipShown(tip); }, 600)) << "the tooltip came back with the pointer at rest";
+
+    QTest::mouseMove(s_window(), at + QPoint(1, 0));
+    EXPECT_TRUE(s_wait([&]() { return s_tipShown(tip); })) << "the pointer moved on the gear";
+    QTest::keyClick(s_window(), Qt::Key_Tab);
+    ASSERT_TRUE(s_wait([&]() { return s_focused() && s_focused() != gear; }));
+    EXPECT_TRUE(s_wait([&]() { return !s_tipShown(tip); })) << "the tooltip stays after the keyboard left";
+    EXPECT_FALSE(s_wait([&]() { return s_tipShown(tip); }, 600)) << "the tooltip came back over the page";
+    s_clearWallets();
+}
+
 // Return in the new wallet's name field moves on: as Next for a Standard wallet (its check
 // included: an empty name stays with its message), to the password for a Protected one.
 TEST(WalletUserRoad, ReturnInTheNewWalletsNameMovesOn)

@@ -22,6 +22,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QColor>
 #include <QDirIterator>
 #include <QFile>
 #include <QLocale>
@@ -344,10 +345,23 @@ TEST(RecipientDropDown, WalkedByKeyboardAndEscapeClosesTheTopmostPopupOnly)
         // Back by keyboard, the button shows that it has the keyboard.
         EXPECT_TRUE(button->property("visualFocus").toBool()) << "the keyboard came back to a button with no ring";
 
-        // Escape closes the list alone, then the transfer popup.
-        QTest::keyClick(s.window.get(), Qt::Key_Space);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return s.listOpen(); }, zyr_test::scaled_ms(5000)));
-        ASSERT_TRUE(focused("recipientPick_0")) << focusName();
+        // Escape closes the list alone, then the transfer popup. Opened again after it was left
+        // on its first contact, the list has the keyboard there with the ring shown (it came
+        // back to it with none).
+        for (int round = 0; round < 2; ++round) {
+            SCOPED_TRACE(round);
+            if (round) {
+                QTest::keyClick(s.window.get(), Qt::Key_Escape);
+                ASSERT_TRUE(QTest::qWaitFor([&] { return !s.listOpen(); }, zyr_test::scaled_ms(5000)));
+                ASSERT_TRUE(focused("transferAddressBook_0")) << focusName();
+            }
+            QTest::keyClick(s.window.get(), Qt::Key_Space);
+            ASSERT_TRUE(QTest::qWaitFor([&] { return s.listOpen(); }, zyr_test::scaled_ms(5000)));
+            ASSERT_TRUE(focused("recipientPick_0")) << focusName();
+            EXPECT_TRUE(QTest::qWaitFor([&] { return s.window->activeFocusItem()->property("visualFocus").toBool(); },
+                                        zyr_test::scaled_ms(5000)))
+                << "the list opened again with no ring on its first contact";
+        }
         QTest::keyClick(s.window.get(), Qt::Key_Escape);
         ASSERT_TRUE(QTest::qWaitFor([&] { return !s.listOpen(); }, zyr_test::scaled_ms(5000)));
         EXPECT_TRUE(transfer->property("opened").toBool()) << "Escape on the list closed the transfer";
@@ -356,6 +370,128 @@ TEST(RecipientDropDown, WalkedByKeyboardAndEscapeClosesTheTopmostPopupOnly)
         EXPECT_TRUE(button->property("visualFocus").toBool()) << "the keyboard came back to a button with no ring";
         QTest::keyClick(s.window.get(), Qt::Key_Escape);
         EXPECT_TRUE(QTest::qWaitFor([&] { return !transfer->property("opened").toBool(); }, zyr_test::scaled_ms(5000)));
+    }
+}
+
+// The list stays on the Send card, in the desktop and compact window sizes (the compact
+// layout's narrowest too) and on a small scale, for the first recipient's ▾ and a lower
+// row's: below the button when the contacts fit there, else on the side with more room,
+// scrolling; the keyboard reaches the last contact, which is scrolled into the list's sight.
+// It reached past the card's left and bottom edges, over the fee line and the buttons. With
+// the book empty, ▾ is dimmed and Tab passes it by; the list emptied while the keyboard was
+// in it leaves the keyboard, ringed, on the address field.
+TEST(RecipientDropDown, TheListStaysOnTheCardAndAnEmptyBookDimsTheButton)
+{
+    const struct {
+        const char* layout;
+        int width, height;
+        double pt;
+    } layouts[] = {{"desktop", 1280, 800, 1.0}, {"compact", 369, 800, 1.0}, {"compact, small", 320, 568, 0.75}};
+    const auto sceneRect = [](QQuickItem* i) { return i->mapRectToScene(QRectF(0, 0, i->width(), i->height())); };
+    const auto lightness = [](QQuickItem* button) {
+        auto* label = button->property("contentItem").value<QQuickItem*>();
+        return label ? label->property("color").value<QColor>().lightnessF() : -1.0;
+    };
+    for (const auto& layout : layouts) {
+        SCOPED_TRACE(layout.layout);
+        DropDownScene s(QStringLiteral("10.0"), layout.pt);
+        ASSERT_TRUE(s.load(layout.width, layout.height));
+        s.window->requestActivate();
+        QObject* transfer = s.popup("batchTransactionPopup");
+        ASSERT_TRUE(transfer);
+        QMetaObject::invokeMethod(transfer, "show", Q_ARG(QVariant, QVariant("Dunmoor")), Q_ARG(QVariant, QVariant("ZORB")));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return transfer->property("opened").toBool(); }, zyr_test::scaled_ms(5000)));
+        const auto focusName = [&] {
+            QQuickItem* f = s.window->activeFocusItem();
+            return f ? f->objectName().toStdString() : std::string("<none>");
+        };
+        const auto focused = [&](const QString& name) {
+            return QTest::qWaitFor([&] {
+                QQuickItem* f = s.window->activeFocusItem();
+                return f && f->objectName() == name;
+            }, zyr_test::scaled_ms(5000));
+        };
+
+        // An empty book: ▾ is disabled, looks it, and Tab goes from the address to the amount.
+        QQuickItem* first = s.waitItem("transferAddressBook_0");
+        ASSERT_TRUE(first);
+        EXPECT_FALSE(first->isEnabled());
+        const double dimmed = lightness(first);
+        QQuickItem* address = s.waitItem("transferAddress_0");
+        ASSERT_TRUE(address);
+        address->forceActiveFocus(Qt::TabFocusReason);
+        ASSERT_TRUE(focused("transferAddress_0")) << focusName();
+        QTest::keyClick(s.window.get(), Qt::Key_Tab);
+        EXPECT_TRUE(focused("transferAmount_0Input")) << "Tab stopped on the disabled ▾: " << focusName();
+
+        for (int i = 0; i < 6; ++i)
+            ASSERT_TRUE(s.book->addContact(QStringLiteral("Contact %1").arg(i), s_address(char('1' + i)), "Dunmoor"));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return first->isEnabled(); }, zyr_test::scaled_ms(5000)));
+        EXPECT_LT(dimmed, lightness(first) * 0.6) << "the disabled ▾ is drawn as bright as the enabled one";
+        s.press("transferAddRecipient");
+        ASSERT_TRUE(s.waitItem("transferAddressBook_1"));
+
+        auto* card = transfer->property("background").value<QQuickItem*>();
+        ASSERT_TRUE(card);
+        for (const char* row : {"transferAddressBook_0", "transferAddressBook_1"}) {
+            SCOPED_TRACE(row);
+            QQuickItem* button = s.waitItem(QLatin1String(row));
+            ASSERT_TRUE(button);
+            button->forceActiveFocus(Qt::TabFocusReason);
+            ASSERT_TRUE(focused(QLatin1String(row))) << focusName();
+            QTest::keyClick(s.window.get(), Qt::Key_Space);
+            QObject* popupList = button->findChild<QObject*>("recipientDropDownList");
+            ASSERT_TRUE(popupList);
+            auto* list = popupList->property("background").value<QQuickItem*>();
+            ASSERT_TRUE(list);
+            ASSERT_TRUE(QTest::qWaitFor([&] { return popupList->property("opened").toBool(); }, zyr_test::scaled_ms(5000)));
+            ASSERT_TRUE(focused("recipientPick_0")) << focusName();
+            s.window->grabWindow();
+            const QRectF cardRect = sceneRect(card);
+            const QRectF listRect = sceneRect(list);
+            EXPECT_TRUE(cardRect.adjusted(-0.5, -0.5, 0.5, 0.5).contains(listRect))
+                << "the list " << listRect.x() << "," << listRect.y() << " " << listRect.width() << "x" << listRect.height()
+                << " leaves the card " << cardRect.x() << "," << cardRect.y() << " " << cardRect.width() << "x"
+                << cardRect.height();
+            EXPECT_GT(listRect.height(), 40 * layout.pt) << "room for a contact at least";
+            const QRectF buttonRect = sceneRect(button);
+            EXPECT_FALSE(listRect.intersects(buttonRect.adjusted(1, 1, -1, -1))) << "the list covers its own button";
+            s.shot(QStringLiteral("recipient-list-%1-%2.png")
+                       .arg(QString::fromLatin1(layout.layout).replace(", ", "-"), QLatin1String(row)));
+            // Down to the last contact: in the list's sight.
+            for (int i = 0; i < 5; ++i)
+                QTest::keyClick(s.window.get(), Qt::Key_Down);
+            ASSERT_TRUE(focused("recipientPick_5")) << focusName();
+            QQuickItem* last = s.window->activeFocusItem();
+            s.window->grabWindow();
+            const QRectF lastRect = sceneRect(last);
+            EXPECT_TRUE(listRect.adjusted(-0.5, -0.5, 0.5, 0.5).contains(lastRect))
+                << "the last contact at " << lastRect.y() << " is out of the list " << listRect.y() << "+"
+                << listRect.height();
+            QTest::keyClick(s.window.get(), Qt::Key_Escape);
+            ASSERT_TRUE(QTest::qWaitFor([&] { return !popupList->property("opened").toBool(); }, zyr_test::scaled_ms(5000)));
+            EXPECT_TRUE(transfer->property("opened").toBool());
+        }
+
+        // Emptied while the keyboard is in it: the list closes, the keyboard is on the field.
+        s.press("transferRemove_1");
+        QQuickItem* button = s.waitItem("transferAddressBook_0");
+        button->forceActiveFocus(Qt::TabFocusReason);
+        ASSERT_TRUE(focused("transferAddressBook_0")) << focusName();
+        QTest::keyClick(s.window.get(), Qt::Key_Space);
+        QObject* popupList = button->findChild<QObject*>("recipientDropDownList");
+        ASSERT_TRUE(QTest::qWaitFor([&] { return popupList->property("opened").toBool(); }, zyr_test::scaled_ms(5000)));
+        ASSERT_TRUE(focused("recipientPick_0")) << focusName();
+        for (const QVariant& contact : s.book->getContacts())
+            ASSERT_TRUE(s.book->removeContact(contact.toMap().value("id").toString()));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !popupList->property("opened").toBool(); }, zyr_test::scaled_ms(5000)));
+        EXPECT_FALSE(button->isEnabled());
+        EXPECT_TRUE(focused("transferAddress_0")) << focusName();
+        EXPECT_TRUE(QTest::qWaitFor([&] {
+            QQuickItem* ring = QuickFind::in(s.window->activeFocusItem(), "zyrFocusRing", false);
+            return ring && ring->property("shown").toBool();
+        }, zyr_test::scaled_ms(5000))) << "no ring on " << focusName();
+        EXPECT_TRUE(transfer->property("opened").toBool());
     }
 }
 

@@ -288,6 +288,13 @@ int zyr_proc_thread_callback_add_pri_free(zyr_proc_thread_t *a_thread, zyr_proc_
                                           void *a_arg, uint32_t a_priority, void (*a_free)(void *a_arg));
 int zyr_proc_thread_timer_add_pri(zyr_proc_thread_t *a_thread, zyr_proc_queue_callback_t a_callback,
                                   void *a_arg, uint64_t a_timeout_ms, bool a_oneshot, uint32_t a_priority);
+/* A repeating timer (a_oneshot false, else -1) whose a_free runs on a_arg in
+ * zyr_proc_thread_deinit, once no worker or processing thread can run its callback any more.
+ * A repeating timer is never cancelled: a callback whose work is gone returns at once until
+ * then, and its argument is released here (the timer's own record goes there too). */
+int zyr_proc_thread_timer_add_pri_free(zyr_proc_thread_t *a_thread, zyr_proc_queue_callback_t a_callback, void *a_arg,
+                                       uint64_t a_timeout_ms, bool a_oneshot, uint32_t a_priority,
+                                       void (*a_free)(void *a_arg));
 int zyr_notify_server_send_mt(const char *a_data);
 /* Also hands every notification text to the callback (borrowed for the call) on the sender's
  * thread; NULL removes it. Set before notifications flow (start-up, tests). */

@@ -310,6 +310,44 @@ TEST(ReactorProcThreadTest, OneShotTimerRunsOnceOnTheProcessingThread) {
     EXPECT_TRUE(wait_for([] { return s_repeats >= 3; }));
 }
 
+// A repeating timer's argument is released once the threads have ended, never under a tick:
+// the free function sees no tick running and none comes after it.
+TEST(ReactorProcThreadTest, RepeatingTimerArgumentIsFreedWithTheThreads) {
+    static std::atomic<int> s_ticks, s_in_tick, s_freed, s_ticks_at_free, s_in_tick_at_free;
+    s_ticks = s_in_tick = s_freed = 0;
+    s_ticks_at_free = s_in_tick_at_free = -1;
+    auto l_tick = [](void *a) {
+        s_in_tick++;
+        EXPECT_EQ(*(int *)a, 7);  // never run on a freed argument
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        s_ticks++;
+        s_in_tick--;
+        return true;
+    };
+    auto l_free = [](void *a) {
+        s_ticks_at_free = s_ticks.load();
+        s_in_tick_at_free = s_in_tick.load();
+        s_freed++;
+        delete (int *)a;
+    };
+    {
+        reactor_scope l_reactor(2);
+        ASSERT_TRUE(l_reactor.ok);
+        // A one-shot timer has no such release: refused, its argument left to the caller.
+        int l_kept = 1;
+        EXPECT_EQ(zyr_proc_thread_timer_add_pri_free(nullptr, l_tick, &l_kept, 5, true, 2, l_free), -1);
+        for (int i = 0; i < 2; i++)
+            ASSERT_EQ(zyr_proc_thread_timer_add_pri_free(zyr_proc_thread_get((uint32_t)i), l_tick, new int(7), 1,
+                                                         false, 2, l_free),
+                      0);
+        ASSERT_TRUE(wait_for([] { return s_ticks >= 10; }));
+        EXPECT_EQ(s_freed, 0);  // the threads still run: the arguments stay
+    }
+    EXPECT_EQ(s_freed, 2);
+    EXPECT_EQ(s_in_tick_at_free, 0);
+    EXPECT_EQ(s_ticks_at_free, s_ticks.load());
+}
+
 TEST(EventSocketBufferTest, OutputGrowsAndShrinksAndInputPops) {
     zyr_events_socket_callbacks_t l_callbacks = {};
     zyr_events_socket_t *l_es = zyr_events_socket_wrap_no_add(ZYR_INVALID_SOCKET, &l_callbacks);

@@ -211,6 +211,11 @@ void zyr_worker_deinit(void);
 zyr_worker_t *zyr_worker_get_current(void);
 typedef void (*zyr_worker_callback_t)(void *a_arg);
 void zyr_worker_exec_callback_on(zyr_worker_t *a_worker, zyr_worker_callback_t a_callback, void *a_arg);
+/* The same, with a_free (may be NULL) run on a_arg when the callback never runs: the worker's
+ * loop ended before it took the record (it is then run where the worker is freed, its thread
+ * joined), or the record could not be queued (then at once, on the caller's thread). */
+void zyr_worker_exec_callback_on_free(zyr_worker_t *a_worker, zyr_worker_callback_t a_callback, void *a_arg,
+                                      void (*a_free)(void *a_arg));
 // True once the worker's loop has ended (from its stop on, while it deletes what it still had,
 // until it is started again): a callback record queued from then on is never run.
 bool zyr_worker_loop_ended(zyr_worker_t *a_worker);

@@ -148,6 +148,34 @@ TEST(ReactorCallbackTest, CallbackQueuedFromTheWorkerRunsAfterTheCurrentOne) {
     EXPECT_TRUE(wait_for([&] { return l_inner_ran == 1; }));
 }
 
+// A record the worker's loop never took (queued as it ended) releases its argument where the
+// worker is freed; one it ran leaves the argument to its callback.
+TEST(ReactorCallbackTest, ACallbackLeftUnrunReleasesItsArgumentWithTheWorker) {
+    static std::atomic<int> s_runs, s_freed;
+    s_runs = s_freed = 0;
+    auto l_run = [](void *a) {
+        s_runs++;
+        delete (int *)a;
+    };
+    auto l_free = [](void *a) {
+        s_freed++;
+        delete (int *)a;
+    };
+    {
+        reactor_scope l_reactor(1);
+        ASSERT_TRUE(l_reactor.ok);
+        zyr_worker_t *l_worker = zyr_events_worker_get(0);
+        zyr_worker_exec_callback_on_free(l_worker, l_run, new int(1), l_free);
+        ASSERT_TRUE(wait_for([] { return s_runs == 1; }));
+        zyr_events_stop_all();
+        ASSERT_TRUE(zyr_worker_loop_ended(l_worker));
+        zyr_worker_exec_callback_on_free(l_worker, l_run, new int(2), l_free);
+        EXPECT_EQ(s_freed, 0);  // the worker is not freed yet
+    }
+    EXPECT_EQ(s_runs, 1);
+    EXPECT_EQ(s_freed, 1);
+}
+
 namespace {
 struct timer_log {
     std::mutex mtx;

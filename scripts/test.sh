@@ -211,7 +211,7 @@ bench_targets() {
 # sanitizer stage runs them from this build.
 fuzz_bg_targets() {
   [ "$fuzz_wanted" = "1" ] && echo zyr_fuzzers
-  [ "$bench_from_fuzz" = "1" ] && bench_targets "$fdir"
+  [ "$bench_from_fuzz" = "1" ] && bench_targets "$fdir" && echo zyr_test_node
   return 0
 }
 # Starts the background build with $1 jobs; with a second argument it configures first,
@@ -418,6 +418,40 @@ bench_one() {
   return "$rc"
 }
 
+# ---- a test node's stop under the sanitizers ------------------------------------------
+# One test node (tests/chain/node/testnode/node/) from the same build as the benchmarks, started
+# from a folder of its own (a network of one chain; the node makes its certificate), told
+# "exit" once ready: it must end with status 0 and no sanitizer report, leaks checked, so what a
+# node leaves unfreed at its normal stop fails the stage. Its output is in bench-logs/.
+run_node_stop_sanitized() {
+  local bdir="$1" work log rc=0
+  peak fuzz-build/test-node ninja -C "$bdir" -j "${ZYR_BUILD_JOBS:-$cores}" zyr_test_node >&2 || return 1
+  work="$(mktemp -d)"
+  log="$bdir/bench-logs/zyr_test_node.log"
+  mkdir -p "$bdir/bench-logs" "$work/node/network/Dunmoor"
+  printf '[global_db]\ndriver=memory\n[resources]\nthreads_cnt=2\nca_folders=[%s/node/ca]\n' "$work" \
+    >"$work/node/node.cfg"
+  printf '[general]\nid=0x000000000000D0E1\nname=Dunmoor\nnative_ticker=ZORB\nnode-role=full\n' \
+    >"$work/node/network/Dunmoor.cfg"
+  printf '[chain]\nid=1\nname=main\nconsensus=none\ndatum_types=[transaction]\ndefault_datum_types=[transaction]\n' \
+    >"$work/node/network/Dunmoor/main.cfg"
+  printf '{"op":"exit"}\n' | ASAN_OPTIONS="halt_on_error=1:detect_leaks=1:print_summary=1:${ASAN_OPTIONS:-}" \
+    UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1:${UBSAN_OPTIONS:-}" \
+    timeout -k 10 120 "$bdir/tests/chain/node/testnode/node/zyr_test_node" --config "$work/node" >"$log" 2>&1 || rc=$?
+  rm -rf "$work"
+  if [ "$rc" -eq 0 ] && ! grep -q '"ready":true' "$log"; then
+    rc=78
+  elif [ "$rc" -eq 0 ] && grep -qE '^(==[0-9]+==ERROR|SUMMARY: |.*runtime error: )' "$log"; then
+    rc=79
+  fi
+  if [ "$rc" -ne 0 ]; then
+    echo "==================== test node stop under the sanitizers FAILED (exit $rc) ===================="
+    tail -n 150 "$log"
+    return 1
+  fi
+  echo "test node: started and stopped under ASan + UBSan, no report"
+}
+
 # ---- ThreadSanitizer -----------------------------------------------------------------
 # The io layer (reactor, workers, HTTP client) is the threaded part of the SDK: its tests
 # also run under TSan, in a small build of sdk_core + sdk_io and the io tests only, with the
@@ -480,11 +514,13 @@ if [ "$bench_wanted" = "1" ]; then
     # Without fuzzing nothing has waited for the background build yet.
     if [ "$fuzz_wanted" = "1" ] || fuzz_build_finish; then
       run_benches_sanitized "$fdir" || status=1
+      run_node_stop_sanitized "$fdir" || status=1
     else
       status=1
     fi
   else
     run_benches_sanitized "$dir" || status=1
+    run_node_stop_sanitized "$dir" || status=1
   fi
 else
   echo "bench: sanitizer runs skipped"

@@ -88,6 +88,7 @@ void s_log_not_fired() {
 struct callback_record {
     zyr_worker_callback_t callback;
     void *arg;
+    void (*free_arg)(void *);  // run on arg when the record is dropped unrun; may be NULL
 };
 
 void s_queue_callback_callback(zyr_events_socket_t *, void *a_ptr) {
@@ -197,7 +198,11 @@ void zyr_worker_thread_loop(zyr_context_t *a_context) {
     log_it(ZYR_LOG_ATTENTION, "Context :%u finished", a_context->id);
 }
 
-void s_drop_callback_record(zyr_events_socket_t *, void *a_ptr) { free(a_ptr); }
+void s_drop_callback_record(zyr_events_socket_t *, void *a_ptr) {
+    callback_record *l_rec = (callback_record *)a_ptr;
+    if (l_rec && l_rec->free_arg) l_rec->free_arg(l_rec->arg);
+    free(l_rec);
+}
 
 void *s_context_thread(void *a_arg) {
     start_msg *l_msg = (start_msg *)a_arg;
@@ -262,7 +267,7 @@ void s_worker_free(zyr_worker_t *a_worker) {
     port *l_port = s_port(a_worker);
     if (a_worker->queue_callback) {
         zyr_events_socket_t *l_queue = a_worker->queue_callback;
-        l_queue->callbacks.queue_ptr_callback = s_drop_callback_record;  // records left: freed, not run
+        l_queue->callbacks.queue_ptr_callback = s_drop_callback_record;  // records left: released, not run
         zyr_events_socket_queue_free_items(l_queue);
         l_queue->callbacks.delete_callback = nullptr;
         l_queue->context = nullptr;
@@ -469,18 +474,24 @@ bool zyr_worker_loop_ended(zyr_worker_t *a_worker) {
 }
 
 void zyr_worker_exec_callback_on(zyr_worker_t *a_worker, zyr_worker_callback_t a_callback, void *a_arg) {
+    zyr_worker_exec_callback_on_free(a_worker, a_callback, a_arg, nullptr);
+}
+
+void zyr_worker_exec_callback_on_free(zyr_worker_t *a_worker, zyr_worker_callback_t a_callback, void *a_arg,
+                                      void (*a_free)(void *a_arg)) {
     if (!a_worker || !a_callback || !a_worker->queue_callback) {
         zyr_log_sanity();
+        if (a_free) a_free(a_arg);
         return;
     }
     callback_record *l_rec = (callback_record *)malloc(sizeof(callback_record));
     if (!l_rec) {
         zyr_log_alloc_error();
+        if (a_free) a_free(a_arg);
         return;
     }
-    l_rec->callback = a_callback;
-    l_rec->arg = a_arg;
-    zyr_events_socket_queue_data_send(a_worker->queue_callback, l_rec, 0);
+    *l_rec = {a_callback, a_arg, a_free};
+    if (!zyr_events_socket_queue_data_send(a_worker->queue_callback, l_rec, 0)) s_drop_callback_record(nullptr, l_rec);
 }
 
 namespace {

@@ -211,6 +211,11 @@ void zyr_worker_deinit(void);
 zyr_worker_t *zyr_worker_get_current(void);
 typedef void (*zyr_worker_callback_t)(void *a_arg);
 void zyr_worker_exec_callback_on(zyr_worker_t *a_worker, zyr_worker_callback_t a_callback, void *a_arg);
+/* The same, with a_free (may be NULL) run on a_arg when the callback never runs: the worker's
+ * loop ended before it took the record (it is then run where the worker is freed, its thread
+ * joined), or the record could not be queued (then at once, on the caller's thread). */
+void zyr_worker_exec_callback_on_free(zyr_worker_t *a_worker, zyr_worker_callback_t a_callback, void *a_arg,
+                                      void (*a_free)(void *a_arg));
 // True once the worker's loop has ended (from its stop on, while it deletes what it still had,
 // until it is started again): a callback record queued from then on is never run.
 bool zyr_worker_loop_ended(zyr_worker_t *a_worker);
@@ -288,6 +293,13 @@ int zyr_proc_thread_callback_add_pri_free(zyr_proc_thread_t *a_thread, zyr_proc_
                                           void *a_arg, uint32_t a_priority, void (*a_free)(void *a_arg));
 int zyr_proc_thread_timer_add_pri(zyr_proc_thread_t *a_thread, zyr_proc_queue_callback_t a_callback,
                                   void *a_arg, uint64_t a_timeout_ms, bool a_oneshot, uint32_t a_priority);
+/* A repeating timer (a_oneshot false, else -1) whose a_free runs on a_arg in
+ * zyr_proc_thread_deinit, once no worker or processing thread can run its callback any more.
+ * A repeating timer is never cancelled: a callback whose work is gone returns at once until
+ * then, and its argument is released here (the timer's own record goes there too). */
+int zyr_proc_thread_timer_add_pri_free(zyr_proc_thread_t *a_thread, zyr_proc_queue_callback_t a_callback, void *a_arg,
+                                       uint64_t a_timeout_ms, bool a_oneshot, uint32_t a_priority,
+                                       void (*a_free)(void *a_arg));
 int zyr_notify_server_send_mt(const char *a_data);
 /* Also hands every notification text to the callback (borrowed for the call) on the sender's
  * thread; NULL removes it. Set before notifications flow (start-up, tests). */

@@ -45,11 +45,12 @@ struct timer_item {
     void *arg;
     bool oneshot;
     uint32_t priority;
+    void (*free_arg)(void *);  // a repeating timer's, run on arg with the threads gone; may be NULL
 };
 
 zyr_proc_thread_t *s_threads = nullptr;
 // Items of repeating timers live until the threads are gone: a copy may still sit in a queue
-// when the worker deletes the timer.
+// when the worker deletes the timer. Their arguments' free functions run then too.
 std::mutex s_repeating_mtx;
 std::vector<timer_item *> s_repeating;
 uint32_t s_threads_count = 0;
@@ -193,9 +194,16 @@ void zyr_proc_thread_deinit(void) {
         s_threads_count = 0;
     }
     zyr_events_workers_free();
-    std::lock_guard<std::mutex> l_lock(s_repeating_mtx);
-    for (timer_item *l_item : s_repeating) free(l_item);
-    s_repeating.clear();
+    std::vector<timer_item *> l_repeating;
+    {
+        std::lock_guard<std::mutex> l_lock(s_repeating_mtx);
+        l_repeating.swap(s_repeating);
+    }
+    // No worker or processing thread runs a tick any more: the arguments can go.
+    for (timer_item *l_item : l_repeating) {
+        if (l_item->free_arg) l_item->free_arg(l_item->arg);
+        free(l_item);
+    }
 }
 
 zyr_proc_thread_t *zyr_proc_thread_get(uint32_t a_index) {
@@ -261,7 +269,14 @@ int s_add(zyr_proc_thread_t *a_thread, const item &a_item, uint32_t a_priority) 
 
 int zyr_proc_thread_timer_add_pri(zyr_proc_thread_t *a_thread, zyr_proc_queue_callback_t a_callback, void *a_arg,
                                   uint64_t a_timeout_ms, bool a_oneshot, uint32_t a_priority) {
-    if (!a_callback || !a_timeout_ms || a_priority >= ZYR_QUEUE_MSG_PRIORITY_COUNT) {
+    return zyr_proc_thread_timer_add_pri_free(a_thread, a_callback, a_arg, a_timeout_ms, a_oneshot, a_priority,
+                                              nullptr);
+}
+
+int zyr_proc_thread_timer_add_pri_free(zyr_proc_thread_t *a_thread, zyr_proc_queue_callback_t a_callback, void *a_arg,
+                                       uint64_t a_timeout_ms, bool a_oneshot, uint32_t a_priority,
+                                       void (*a_free)(void *a_arg)) {
+    if (!a_callback || (a_free && a_oneshot) || !a_timeout_ms || a_priority >= ZYR_QUEUE_MSG_PRIORITY_COUNT) {
         zyr_log_sanity();
         return -1;
     }
@@ -281,7 +296,7 @@ int zyr_proc_thread_timer_add_pri(zyr_proc_thread_t *a_thread, zyr_proc_queue_ca
         zyr_log_alloc_error();
         return -2;
     }
-    *l_item = {a_thread, a_callback, a_arg, a_oneshot, a_priority};
+    *l_item = {a_thread, a_callback, a_arg, a_oneshot, a_priority, a_free};
     if (!a_oneshot) {
         std::lock_guard<std::mutex> l_lock(s_repeating_mtx);
         s_repeating.push_back(l_item);

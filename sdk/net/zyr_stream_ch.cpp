@@ -319,9 +319,10 @@ void zyr_stream_ch_delete(zyr_stream_ch_t *a_ch) {
     }
     pthread_mutex_unlock(&a_ch->mutex);
     // Freed on the worker's next turn (its packet handler may be on the stack), or at once when
-    // the worker's loop is over: it would never run the record.
+    // the worker's loop is over: it would never run the record. A loop that ends before it takes
+    // the record frees the channel with the worker.
     if (l_sw && l_sw->worker && !zyr_worker_loop_ended(l_sw->worker))
-        zyr_worker_exec_callback_on(l_sw->worker, s_stream_ch_free_callback, a_ch);
+        zyr_worker_exec_callback_on_free(l_sw->worker, s_stream_ch_free_callback, a_ch, s_stream_ch_free_callback);
     else s_stream_ch_free(a_ch);
 }
 

@@ -560,8 +560,17 @@ void zyr_chain_tessal_session_delete(zyr_chain_tessal_t *t)
     log_it(ZYR_LOG_DEBUG, "Cleanup TESSAL peer version cache on session delete, entries=%zu", s->peer_versions.size());
     s->peer_versions.clear();
     zyr_chain_tessal_round_clear(s);
-    if (s->penalty_cluster)
-        zyr_global_db_cluster_delete(s->penalty_cluster);
+    if (s->penalty_cluster) {
+        zyr_cluster_t *links = s->penalty_cluster->links_cluster;
+        bool made = s->penalty_cluster->links_cluster_owned;
+        zyr_cluster_t *left = zyr_global_db_cluster_delete(s->penalty_cluster);
+        // Its links cluster, named after the group, stays for a session made again for the
+        // network while the link manager that keeps it runs; once the manager has ended (the
+        // node stops) nothing else holds it. One an earlier session made and this one found by
+        // its name was this chain's too.
+        if (!zyr_link_manager_get_default() && (left || !made))
+            zyr_cluster_delete(left ? left : links);
+    }
     delete s->notifier_arg;
     delete s;
 }

@@ -149,8 +149,9 @@ void s_greet_new_members(sync_timer_t *a_timer) {
 bool s_gdb_cluster_sync_timer_callback(void *a_arg) {
     sync_timer_t *l_timer = (sync_timer_t *)a_arg;
     // A repeating processing-thread timer cannot be cancelled: once its cluster is gone the
-    // record stays behind, marked stopped, and every tick returns at once. The mark is set
-    // under the exclusive lock, so a tick that passed it keeps the cluster until it ends.
+    // record stays behind, marked stopped, and every tick returns at once, until the threads
+    // end and release it (s_sync_timer_free). The mark is set under the exclusive lock, so a
+    // tick that passed it keeps the cluster until it ends.
     zyr_global_db_clusters_use l_use;
     if (l_timer->stop) return false;
     zyr_global_db_cluster_t *l_cluster = l_timer->cluster;
@@ -175,6 +176,19 @@ bool s_gdb_cluster_sync_timer_callback(void *a_arg) {
         l_cluster->sync_link.uint64 = 0;
     }
     return true;
+}
+
+// Run by zyr_proc_thread_deinit, when no tick can run any more. A cluster still listed then (the
+// threads ended before the database) forgets its timer, so that its delete leaves the freed
+// record alone.
+void s_sync_timer_free(void *a_arg) {
+    sync_timer_t *l_timer = (sync_timer_t *)a_arg;
+    {
+        std::unique_lock l_lock(s_clusters_lock, std::defer_lock);
+        if (!t_clusters_use_depth) l_lock.lock();
+        if (!l_timer->stop) l_timer->cluster->sync_timer = nullptr;
+    }
+    delete l_timer;
 }
 
 void s_link_added(zyr_cluster_member_t *a_member, void *) { zyr_link_manager_add_links_cluster(a_member); }
@@ -254,8 +268,8 @@ extern "C" zyr_global_db_cluster_t *zyr_global_db_cluster_add(zyr_global_db_inst
         sync_timer_t *l_timer = new (std::nothrow) sync_timer_t;
         if (l_timer) {
             l_timer->cluster = l_cluster;
-            if (zyr_proc_thread_timer_add_pri(nullptr, s_gdb_cluster_sync_timer_callback, l_timer, 1000, false,
-                                              ZYR_QUEUE_MSG_PRIORITY_NORMAL))
+            if (zyr_proc_thread_timer_add_pri_free(nullptr, s_gdb_cluster_sync_timer_callback, l_timer, 1000, false,
+                                                   ZYR_QUEUE_MSG_PRIORITY_NORMAL, s_sync_timer_free))
                 delete l_timer;  // no processing thread (the wallet): no synchronisation
             else
                 l_cluster->sync_timer = l_timer;

@@ -148,6 +148,34 @@ TEST(ReactorCallbackTest, CallbackQueuedFromTheWorkerRunsAfterTheCurrentOne) {
     EXPECT_TRUE(wait_for([&] { return l_inner_ran == 1; }));
 }
 
+// A record the worker's loop never took (queued as it ended) releases its argument where the
+// worker is freed; one it ran leaves the argument to its callback.
+TEST(ReactorCallbackTest, ACallbackLeftUnrunReleasesItsArgumentWithTheWorker) {
+    static std::atomic<int> s_runs, s_freed;
+    s_runs = s_freed = 0;
+    auto l_run = [](void *a) {
+        s_runs++;
+        delete (int *)a;
+    };
+    auto l_free = [](void *a) {
+        s_freed++;
+        delete (int *)a;
+    };
+    {
+        reactor_scope l_reactor(1);
+        ASSERT_TRUE(l_reactor.ok);
+        zyr_worker_t *l_worker = zyr_events_worker_get(0);
+        zyr_worker_exec_callback_on_free(l_worker, l_run, new int(1), l_free);
+        ASSERT_TRUE(wait_for([] { return s_runs == 1; }));
+        zyr_events_stop_all();
+        ASSERT_TRUE(zyr_worker_loop_ended(l_worker));
+        zyr_worker_exec_callback_on_free(l_worker, l_run, new int(2), l_free);
+        EXPECT_EQ(s_freed, 0);  // the worker is not freed yet
+    }
+    EXPECT_EQ(s_runs, 1);
+    EXPECT_EQ(s_freed, 1);
+}
+
 namespace {
 struct timer_log {
     std::mutex mtx;
@@ -308,6 +336,44 @@ TEST(ReactorProcThreadTest, OneShotTimerRunsOnceOnTheProcessingThread) {
     EXPECT_EQ(s_runs, 1);
     EXPECT_FALSE(s_on_worker);
     EXPECT_TRUE(wait_for([] { return s_repeats >= 3; }));
+}
+
+// A repeating timer's argument is released once the threads have ended, never under a tick:
+// the free function sees no tick running and none comes after it.
+TEST(ReactorProcThreadTest, RepeatingTimerArgumentIsFreedWithTheThreads) {
+    static std::atomic<int> s_ticks, s_in_tick, s_freed, s_ticks_at_free, s_in_tick_at_free;
+    s_ticks = s_in_tick = s_freed = 0;
+    s_ticks_at_free = s_in_tick_at_free = -1;
+    auto l_tick = [](void *a) {
+        s_in_tick++;
+        EXPECT_EQ(*(int *)a, 7);  // never run on a freed argument
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        s_ticks++;
+        s_in_tick--;
+        return true;
+    };
+    auto l_free = [](void *a) {
+        s_ticks_at_free = s_ticks.load();
+        s_in_tick_at_free = s_in_tick.load();
+        s_freed++;
+        delete (int *)a;
+    };
+    {
+        reactor_scope l_reactor(2);
+        ASSERT_TRUE(l_reactor.ok);
+        // A one-shot timer has no such release: refused, its argument left to the caller.
+        int l_kept = 1;
+        EXPECT_EQ(zyr_proc_thread_timer_add_pri_free(nullptr, l_tick, &l_kept, 5, true, 2, l_free), -1);
+        for (int i = 0; i < 2; i++)
+            ASSERT_EQ(zyr_proc_thread_timer_add_pri_free(zyr_proc_thread_get((uint32_t)i), l_tick, new int(7), 1,
+                                                         false, 2, l_free),
+                      0);
+        ASSERT_TRUE(wait_for([] { return s_ticks >= 10; }));
+        EXPECT_EQ(s_freed, 0);  // the threads still run: the arguments stay
+    }
+    EXPECT_EQ(s_freed, 2);
+    EXPECT_EQ(s_in_tick_at_free, 0);
+    EXPECT_EQ(s_ticks_at_free, s_ticks.load());
 }
 
 TEST(EventSocketBufferTest, OutputGrowsAndShrinksAndInputPops) {

@@ -9,6 +9,7 @@
 #include <string>
 #include <thread>
 
+#include "sdk/io/zyr_events.h"
 #include "sdk/net/global_db/gdb_test_support.h"
 #include "tests/support/zyr_test_time.h"
 
@@ -366,6 +367,29 @@ TEST_F(GdbFixture, ClusterDeleteHandsTheLinksClusterToItsSharer) {
         zyr_cluster_delete(back_a ? back_a : back_b);
     }
     EXPECT_EQ(zyr_global_db_cluster_by_group(m_dbi, "hand.b.x"), nullptr);
+}
+
+// A cluster's synchronisation timer runs as long as the reactor does, and its record goes with
+// the processing threads: for a cluster deleted while they ran (a network gone) as for one still
+// listed when they ended, which forgets it then and is deleted afterwards without touching it.
+TEST_F(GdbFixture, SyncTimersGoWithTheThreadsAndLeaveTheirClustersAlone) {
+    ASSERT_EQ(zyr_events_init(2, 0), 0);
+    ASSERT_EQ(zyr_events_start(), 0);
+    auto add = [&](const char *a_mask, uint64_t a_n) {
+        return zyr_global_db_cluster_add(m_dbi, "timers", {0x74696d72ULL, a_n}, a_mask, 0, false, ZYR_GDB_ROLE_ROOT,
+                                         ZYR_CLUSTER_TYPE_EMBEDDED);
+    };
+    zyr_global_db_cluster_t *gone = add("timer.a.*", 1), *kept = add("timer.b.*", 2);
+    ASSERT_TRUE(gone && kept);
+    EXPECT_NE(gone->sync_timer, nullptr);
+    EXPECT_NE(kept->sync_timer, nullptr);
+    zyr_cluster_t *links = kept->links_cluster;
+    EXPECT_EQ(zyr_global_db_cluster_delete(gone), nullptr) << "the kept cluster still uses its links";
+    zyr_events_stop_all();
+    zyr_proc_thread_deinit();
+    EXPECT_EQ(kept->sync_timer, nullptr) << "the cluster still names the timer released with the threads";
+    EXPECT_EQ(zyr_global_db_cluster_delete(kept), links);
+    zyr_cluster_delete(links);
 }
 
 // A driver whose reads of one key fail and whose writes of it can be made to fail.

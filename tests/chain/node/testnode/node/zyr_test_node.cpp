@@ -907,8 +907,11 @@ json_object *op_link_unblock(json_object *a_req) {
 }
 
 // {"words":[...]}: one line of a node command, dispatched as the command server dispatches it
-// (its first word a command's name or an alias); rc and the reply text. With "json": true the
-// command answers in the JSON form (an array in the reply slot), given back as its text.
+// (its first word a command's name or an alias); rc and the reply text. Every word of the node
+// answers in the JSON form (an array in the reply slot, given back as its text) but "node",
+// which answers with a text (chain/node/cli/zyr_chain_node_cli_commands.h lists them): the slot
+// is read by the word, whatever the request's "json" says (a JSON reply read as a text lost its
+// array and gave back its bytes).
 json_object *op_cli(json_object *a_req) {
     json_object *l_words = nullptr;
     if (!json_object_object_get_ex(a_req, "words", &l_words) || !json_object_is_type(l_words, json_type_array) ||
@@ -922,8 +925,8 @@ json_object *op_cli(json_object *a_req) {
     l_argv.push_back(nullptr);
     void *l_slot = nullptr;
     int l_rc = 0;
-    json_object *l_json_flag = nullptr;
-    const bool l_json = json_object_object_get_ex(a_req, "json", &l_json_flag) && json_object_get_boolean(l_json_flag);
+    const zyr_cli_cmd_t *l_cmd = zyr_cli_server_cmd_resolve(l_args[0].c_str(), nullptr);
+    const bool l_json = l_cmd && strcmp(l_cmd->name, "node") != 0;
     if (!zyr_cli_server_cmd_exec((int)l_args.size(), l_argv.data(), &l_slot, 2, &l_rc))
         return s_error("no command " + l_args[0]);
     json_object *o = s_ok();

@@ -285,13 +285,16 @@ TEST_F(ModuleTxExplorer, TransfersSentAfterARestartArePendingUntilListedAndNever
     // The queue's checks, as its timer makes them, until the node took it into a chain.
     const auto leaves = [&](const QString& hash) {
         const auto left = [&] { return leftMempool(hash); };
+        const auto checks = [&] { return WalletsFakeNode::commandsStartingWith(node, "mempool check").size(); };
         for (int look = 0; look < 20 && !left(); ++look) {
+            const qsizetype before = checks();
             queue->updateInfoHash();
+            ASSERT_TRUE(waitFor([&] { return checks() > before; }));
             waitFor(left, 300);
             if (!left())
                 EXPECT_EQ(statusOf(hash), "Pending") << seen();
         }
-        ASSERT_TRUE(left()) << "the transfer never left the mempool";
+        ASSERT_TRUE(waitFor(left)) << "the transfer never left the mempool";
         EXPECT_EQ(statusOf(hash), "Pending") << seen();
     };
     const auto list = [&](const QString& hash, const char* amount) {

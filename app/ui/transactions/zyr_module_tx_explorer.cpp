@@ -247,17 +247,13 @@ void ZyrModuleTxExplorer::initConnect()
     // thousands of queued operations a rebuild per removal froze the window).
     connect(ZyrTransactionQueueController::getTransactionController(), &ZyrTransactionQueueController::operationRemoved,
             this, [this](const QString& address, const QString& queueHash, const QString& txHash, int reason, bool) {
-                if (!isShownAddress(address))
-                    return;
-                m_folded.insert(address);
-                foldRemoval(address, queueHash, txHash, reason);
+                if (isShownAddress(address) && foldRemoval(address, queueHash, txHash, reason))
+                    m_folded.insert(address);
             });
     connect(ZyrTransactionQueueController::getTransactionController(), &ZyrTransactionQueueController::operationSent,
             this, [this](const QString& address, const QString& queueHash, const QString& txHash) {
-                if (!isShownAddress(address))
-                    return;
-                m_folded.insert(address);
-                foldSent(address, queueHash, txHash);
+                if (isShownAddress(address) && foldSent(address, queueHash, txHash))
+                    m_folded.insert(address);
             });
     connect(ZyrTransactionQueueController::getTransactionController(), &ZyrTransactionQueueController::queueUpdated,
             this, [this](const QString& address) {
@@ -267,14 +263,11 @@ void ZyrModuleTxExplorer::initConnect()
                 const QString name = wallets->getWalletNameByAddr(address);
                 if (name.isEmpty() || name != currentWallet())
                     return;
-                if (m_folded.remove(address)) {
-                    if (m_awaitingHistory)
-                        m_historyCacheManager->requestUpdate();
-                    return;
-                }
-                updateModel(name);
+                // A change already folded into the rows rebuilds nothing; any other does.
+                if (!m_folded.remove(address))
+                    updateModel(name);
                 // A transfer the node took is looked for in the history now, not a cycle later.
-                if (m_awaitingHistory)
+                if (std::exchange(m_awaitingHistory, false))
                     m_historyCacheManager->requestUpdate();
             });
 }

@@ -51,8 +51,10 @@ public:
         QMap<QString, ZyrTxHistoryList> networkHistory;  // its rows, in reply order
     };
 
-    // A transfer the node took (it left the queue from the mempool) stays on display as
-    // pending for at most this long while the history has not listed it yet.
+    // A transfer the node took (it left the queue from the mempool or the ledger reported it)
+    // stays on display as pending while the history read does not list it, for as long as
+    // the queue keeps its removal record, across restarts. While one taken less than this
+    // long ago waits, each change of the queue asks for the history at once.
     static constexpr qint64 kKeepSentSecs = 300;
     static constexpr int kSurveyPauseMs = 30000;
     static constexpr int kSurveyReplyMs = 60000;
@@ -178,26 +180,34 @@ private:
     bool m_historyRequestPending = false;
     quint64 m_surveyRequest = 0;  // number of the survey request awaited
     QMap<QString, HistorySaves> m_historySaves;
-    // The queue's rows with a transaction hash as last seen, by hash: kept on display once the
-    // node has taken them, until the history lists the hash (see kKeepSentSecs).
-    struct SentRow {
-        QString wallet;
-        ZyrTxHistoryItem item;
-        qint64 lastQueued = 0;  // seconds since the epoch
-    };
-    QHash<QString, SentRow> m_sentRows;
-    bool m_awaitingHistory = false;  // a kept row waits for the history to list it
+    bool m_awaitingHistory = false;  // a transfer the node took lately waits for the history to list it
     // Addresses whose queue change was already folded into the rows (a removal, a hash set):
     // the queueUpdated that follows it rebuilds nothing.
     QSet<QString> m_folded;
     bool isShownAddress(const QString& address) const;
     // One operation left the queue / got its hash: its row alone changes (no rebuild, no reset).
-    void foldRemoval(const QString& address, const QString& queueHash, const QString& txHash, int reason);
-    void foldSent(const QString& address, const QString& queueHash, const QString& txHash);
+    // False when the list holds no row of it to change (an idle wallet's head is queued
+    // without a word, so its row comes first with its hash): the queueUpdated that follows
+    // then rebuilds the list.
+    bool foldRemoval(const QString& address, const QString& queueHash, const QString& txHash, int reason);
+    bool foldSent(const QString& address, const QString& queueHash, const QString& txHash);
     int rowOfQueueHash(const QString& queueHash) const;
-    // History entries of the user's own transfers that the node's items did not type
-    // ("Unknown") take what was sent from the row the transfer was listed with.
-    void completeOwnTransfers(ZyrTxHistoryList& records, const QString& walletName) const;
+    // The user's own transfers the node took or holds (the queue's rows with a hash, its
+    // removal records of transfers taken), by transaction hash: the row each was listed with.
+    struct OwnTransfer {
+        ZyrTxHistoryItem row;   // as listed, with its hash and queue hash
+        QString address;
+        qint64 madeAt = 0;      // when it was queued (seconds since the epoch)
+        qint64 takenAt = 0;     // when it left the queue; 0 while queued
+    };
+    QHash<QString, OwnTransfer> ownTransfers(const QString& walletName) const;
+    // History entries of the user's own transfers: one the node's items did not type
+    // ("Unknown") takes what was sent from the row the transfer was listed with; one the
+    // history still lists as PROCESSING reads "Pending".
+    void completeOwnTransfers(ZyrTxHistoryList& records, const QHash<QString, OwnTransfer>& own) const;
+    // Whether the history held for the address reaches back to `secs` (fully loaded, nothing
+    // read yet, or a record as old): a transfer of that time it does not list is unlisted.
+    bool historyReaches(const QString& address, qint64 secs) const;
     void insertOrdered(const ZyrTxHistoryItem& item);
     bool m_secondStageDone = false;
 };

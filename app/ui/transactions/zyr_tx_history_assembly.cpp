@@ -76,51 +76,93 @@ const QString kUntyped = QStringLiteral("Unknown");
 
 } // namespace
 
-void ZyrModuleTxExplorer::completeOwnTransfers(ZyrTxHistoryList& records, const QString& walletName) const
+QHash<QString, ZyrModuleTxExplorer::OwnTransfer> ZyrModuleTxExplorer::ownTransfers(const QString& walletName) const
 {
-    using Reason = ZyrTransactionQueueController::RemovalReason;
-    // The rows of the transfers the node took, read once, and only when an entry needs one.
-    bool read = false;
-    QHash<QString, ZyrTxHistoryItem> taken;
-    const auto rowOf = [&](const QString& hash) -> const ZyrTxHistoryItem* {
-        const auto kept = m_sentRows.constFind(hash);
-        if (kept != m_sentRows.constEnd())
-            return &kept->item;
-        if (!read) {
-            read = true;
-            ZyrWalletsManager* wallets = getWalletManager();
-            const ZyrTransactionQueueController* queue = ZyrTransactionQueueController::existingController();
-            if (wallets && queue)
-                for (const CommonWallet::WalletNetworkInfo& net : wallets->getWalletInfo(walletName).networks)
-                    if (!net.address.isEmpty())
-                        for (const ZyrTransactionQueueController::RemovedOperation& op :
-                             queue->removedOperations(net.address))
-                            if (!op.txHash.isEmpty() && !op.row.isEmpty() &&
-                                (op.reason == Reason::MempoolLeft || op.reason == Reason::LedgerCleanup))
-                                taken.insert(op.txHash, ZyrTxHistoryItem::fromJson(op.row));
+    using Queue = ZyrTransactionQueueController;
+    QHash<QString, OwnTransfer> own;
+    ZyrWalletsManager* wallets = getWalletManager();
+    const Queue* queue = Queue::existingController();
+    if (!wallets || !queue)
+        return own;
+    for (const CommonWallet::WalletNetworkInfo& net : wallets->getWalletInfo(walletName).networks) {
+        if (net.address.isEmpty())
+            continue;
+        // The records oldest first: a later record of the same hash stands.
+        for (const Queue::RemovedOperation& op : queue->removedOperations(net.address)) {
+            const bool taken = op.reason == Queue::RemovalReason::MempoolLeft ||
+                               op.reason == Queue::RemovalReason::LedgerCleanup;
+            if (!taken || op.txHash.isEmpty() || op.txHash == kUnknownHash || op.row.isEmpty())
+                continue;
+            ZyrJsonObject row = op.row;
+            row.insert("queueHash", op.queueHash.toStdString());
+            row.insert("walletAddress", net.address.toStdString());
+            row.insert("tx_hash", op.txHash.toStdString());
+            row.insert("status", kPending.toStdString());
+            own.insert(op.txHash, OwnTransfer{ZyrTxHistoryItem::fromJson(row), net.address, op.createdAt,
+                                              op.removedAt > 0 ? op.removedAt : op.createdAt});
         }
-        const auto found = taken.constFind(hash);
-        return found == taken.constEnd() ? nullptr : &*found;
-    };
+        // Sent and still followed by the queue (only a head has a hash): its row as listed.
+        const QList<Queue::QueuedOperation> queued = queue->operations(net.address);
+        QHash<QString, qint64> sent;  // queue hash -> queued at
+        for (const Queue::QueuedOperation& op : queued)
+            if (!op.txHash.empty() && !op.isExternal)
+                sent.insert(QString::fromStdString(op.queueHash), op.createdAt);
+        if (sent.isEmpty())
+            continue;
+        const ZyrJsonArray rows = queue->getHistoryInfo(net.address);
+        for (const ZyrJsonValue& value : rows.elements()) {
+            ZyrTxHistoryItem item = ZyrTxHistoryItem::fromJson(value.toObject());
+            if (item.tx_hash.isEmpty() || item.tx_hash == kUnknownHash || !sent.contains(item.queue_hash))
+                continue;
+            const QString hash = item.tx_hash;
+            const qint64 madeAt = sent.value(item.queue_hash);
+            own.insert(hash, OwnTransfer{std::move(item), net.address, madeAt, 0});
+        }
+    }
+    return own;
+}
+
+bool ZyrModuleTxExplorer::historyReaches(const QString& address, qint64 secs) const
+{
+    const auto& cache = m_historyCacheManager->cache();
+    const auto entry = cache.constFind(address);
+    if (entry == cache.constEnd() || entry->isFullyLoaded || entry->transactions.isEmpty())
+        return true;
+    for (const ZyrTxHistoryItem& record : entry->transactions)
+        if (record.date_to_secs <= secs)
+            return true;
+    return false;
+}
+
+void ZyrModuleTxExplorer::completeOwnTransfers(ZyrTxHistoryList& records, const QHash<QString, OwnTransfer>& own) const
+{
+    if (own.isEmpty())
+        return;
     const auto none = [](const QString& coins) { return coins.isEmpty() || coins == QLatin1String("0.0"); };
     for (ZyrTxHistoryItem& record : records) {
-        if (record.status != kUntyped || record.tx_hash.isEmpty())
+        if (record.tx_hash.isEmpty() || !record.queue_hash.isEmpty())
             continue;
-        const ZyrTxHistoryItem* sent = rowOf(record.tx_hash);
-        if (!sent)
+        const auto found = own.constFind(record.tx_hash);
+        if (found == own.constEnd())
             continue;
+        // Still being processed by the node: the transfer is pending, as its row read.
+        if (record.tx_status == QLatin1String("PROCESSING"))
+            record.status = kPending;
+        if (record.status != kUntyped)
+            continue;
+        const ZyrTxHistoryItem& sent = found->row;
         // The node's state, date and hash stay the history's own.
         record.status = QStringLiteral("Sent");
         record.direction = QStringLiteral("to");
-        record.value = sent->value;
-        record.token = sent->token;
-        record.address = sent->address;
+        record.value = sent.value;
+        record.token = sent.token;
+        record.address = sent.address;
         if (none(record.fee_validator) && none(record.fee_net)) {
-            record.fee = sent->fee;
-            record.fee_validator = sent->fee_validator;
-            record.fee_net = sent->fee_net;
-            if (!sent->fee_token.isEmpty())
-                record.fee_token = sent->fee_token;
+            record.fee = sent.fee;
+            record.fee_validator = sent.fee_validator;
+            record.fee_net = sent.fee_net;
+            if (!sent.fee_token.isEmpty())
+                record.fee_token = sent.fee_token;
         }
     }
 }
@@ -159,7 +201,7 @@ void ZyrModuleTxExplorer::updateModelWith(const QString& walletName, const ZyrTx
         return row.tx_status == QLatin1String("PROCESSING") && row.status != kPending && removed.contains(row.tx_hash);
     };
     ZyrTxHistoryList completed = records;
-    completeOwnTransfers(completed, walletName);
+    completeOwnTransfers(completed, ownTransfers(walletName));
     if (m_isLoadingMore) {
         // A page of older history only adds rows, as updateModel does then.
         ZyrTxHistoryList rows = completed;
@@ -177,7 +219,7 @@ void ZyrModuleTxExplorer::updateModelWith(const QString& walletName, const ZyrTx
 void ZyrModuleTxExplorer::updateModel(const QString& walletName)
 {
     ZyrTxHistoryList rows = m_historyCacheManager->getFullHistory(walletName);
-    completeOwnTransfers(rows, walletName);
+    completeOwnTransfers(rows, ownTransfers(walletName));
     updateHistoryByQueue(rows, walletName);
     sortRows(rows);
     if (m_historyModel->size() > 0 && m_isLoadingMore)
@@ -211,7 +253,6 @@ void ZyrModuleTxExplorer::updateHistoryByQueue(ZyrTxHistoryList& rows, const QSt
     for (const ZyrTxHistoryItem& row : std::as_const(rows))
         if (!row.tx_hash.isEmpty() && row.tx_hash != kUnknownHash)
             known.insert(row.tx_hash);
-    const qint64 now = ZyrClock::secsSinceEpoch();
     QSet<QString> queuedNow;
     for (const QString& address : addresses) {
         // The queue's rows are read as the values it keeps.
@@ -222,15 +263,11 @@ void ZyrModuleTxExplorer::updateHistoryByQueue(ZyrTxHistoryList& rows, const QSt
             const bool hashed = !hash.isEmpty() && hash != kUnknownHash;
             if (hashed && known.contains(hash)) {
                 qDebug() << "[ZyrModuleTxExplorer] Skipping duplicate tx from queue:" << hash;
-                m_sentRows.remove(hash);
                 continue;
             }
-            ZyrTxHistoryItem item = ZyrTxHistoryItem::fromJson(object);
-            if (hashed) {
+            if (hashed)
                 queuedNow.insert(hash);
-                m_sentRows.insert(hash, SentRow{walletName, item, now});
-            }
-            rows.append(std::move(item));
+            rows.append(ZyrTxHistoryItem::fromJson(object));
         }
     }
     // An operation that left the queue undone stays shown as failed, with its reason, until
@@ -240,28 +277,22 @@ void ZyrModuleTxExplorer::updateHistoryByQueue(ZyrTxHistoryList& rows, const QSt
         for (const ZyrJsonValue& value : failed.elements())
             rows.append(ZyrTxHistoryItem::fromJson(value.toObject()));
     }
-    // A transfer the node took has left the queue but may not be in the history yet: it stays
-    // shown as pending until the history lists it (or kKeepSentSecs pass).
+    // A transfer the node took has left the queue but may not be in the history yet: it
+    // stays shown as pending while the history read (back to its time) does not list it,
+    // for as long as the queue keeps its record, a restart included. One removed by the user
+    // or refused later under the same hash is not shown.
     const QSet<QString> notSent = s_notSentHashes(queue, addresses);
+    const qint64 now = ZyrClock::secsSinceEpoch();
+    const QHash<QString, OwnTransfer> own = ownTransfers(walletName);
     m_awaitingHistory = false;
-    for (auto it = m_sentRows.begin(); it != m_sentRows.end();) {
-        if (now - it->lastQueued > kKeepSentSecs) {
-            it = m_sentRows.erase(it);
+    for (auto it = own.cbegin(); it != own.cend(); ++it) {
+        if (it->takenAt == 0 || known.contains(it.key()) || queuedNow.contains(it.key()) || notSent.contains(it.key()))
             continue;
-        }
-        if (it->wallet != walletName || queuedNow.contains(it.key())) {
-            ++it;
-            continue;
-        }
-        if (known.contains(it.key()) || notSent.contains(it.key())) {
-            it = m_sentRows.erase(it);
-            continue;
-        }
-        ZyrTxHistoryItem kept = it->item;
-        kept.status = kPending;
-        rows.append(kept);
-        m_awaitingHistory = true;
-        ++it;
+        if (!historyReaches(it->address, it->madeAt > 0 ? it->madeAt : it->takenAt))
+            continue;  // older than what is read: the history's later pages hold it or not
+        rows.append(it->row);
+        if (now - it->takenAt <= kKeepSentSecs)
+            m_awaitingHistory = true;
     }
     const QSet<QString> removed = s_removedHashes(queue, *table);
     if (removed.isEmpty())
@@ -304,20 +335,22 @@ void ZyrModuleTxExplorer::insertOrdered(const ZyrTxHistoryItem& item)
     m_historyModel->insert(lo, item);
 }
 
-void ZyrModuleTxExplorer::foldRemoval(const QString& address, const QString& queueHash, const QString& txHash, int reason)
+bool ZyrModuleTxExplorer::foldRemoval(const QString& address, const QString& queueHash, const QString& txHash,
+                                      int reason)
 {
     using Queue = ZyrTransactionQueueController;
     const int row = rowOfQueueHash(queueHash);
     const auto why = Queue::RemovalReason(reason);
     const bool hashed = !txHash.isEmpty() && txHash != kUnknownHash;
     const bool taken = why == Queue::RemovalReason::MempoolLeft || why == Queue::RemovalReason::LedgerCleanup;
-    if (hashed && taken && row >= 0) {
-        // The node took it: it stays shown as pending until the history lists it.
+    if (hashed && taken) {
+        // The node took it: it stays shown as pending until the history lists it. Without a
+        // row of it here (or one not shown as pending) the list is built again.
+        if (row < 0 || m_historyModel->at(row).status != kPending)
+            return false;
         m_awaitingHistory = true;
-        return;
+        return true;
     }
-    if (hashed)
-        m_sentRows.remove(txHash);
     if (row >= 0)
         m_historyModel->remove(row);
     const Queue* queue = Queue::existingController();
@@ -327,22 +360,22 @@ void ZyrModuleTxExplorer::foldRemoval(const QString& address, const QString& que
             insertOrdered(ZyrTxHistoryItem::fromJson(value.toObject()));
     }
     m_historyProxyModel->forceInvalidate();
+    return true;
 }
 
-void ZyrModuleTxExplorer::foldSent(const QString& address, const QString& queueHash, const QString& txHash)
+bool ZyrModuleTxExplorer::foldSent(const QString& address, const QString& queueHash, const QString& txHash)
 {
+    Q_UNUSED(address);
     const int row = rowOfQueueHash(queueHash);
     if (row < 0)
-        return;
+        return false;
     ZyrTxHistoryItem item = m_historyModel->at(row);
     item.tx_hash = txHash;
     item.status = kPending;
     m_historyModel->remove(row);
     insertOrdered(item);
-    ZyrWalletsManager* wallets = getWalletManager();
-    m_sentRows.insert(txHash, SentRow{wallets ? wallets->getWalletNameByAddr(address) : QString(), item,
-                                      ZyrClock::secsSinceEpoch()});
     m_historyProxyModel->forceInvalidate();
+    return true;
 }
 
 void ZyrModuleTxExplorer::executeUpdateHistory()

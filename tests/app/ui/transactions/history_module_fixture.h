@@ -104,7 +104,26 @@ protected:
         op.sessionId = CommandExecution::SessionRegistry::UI_SESSION_ID;
         ASSERT_TRUE(queue->addOperation(op, false));
     }
+    // The queue's removal record of addrA's transfer of this hash says it left the mempool.
+    bool leftMempool(const QString& hash) const
+    {
+        for (const Queue::RemovedOperation& r : queue->removedOperations("addrA"))
+            if (r.txHash == hash)
+                return r.reason == Queue::RemovalReason::MempoolLeft;
+        return false;
+    }
     ZyrHistoryProxyModel* modelHistory() const { return module->proxyModel(); }
+    // The hashes the screens list under their status filter on `status` (then back on all).
+    QStringList shownWithStatus(const QString& status) const
+    {
+        modelHistory()->setCurrentStatus(status);
+        QStringList shown;
+        const int role = module->historyModel()->roleNames().key("tx_hash");
+        for (int r = 0; r < modelHistory()->rowCount(); ++r)
+            shown << modelHistory()->data(modelHistory()->index(r, 0), role).toString();
+        modelHistory()->setCurrentStatus("All statuses");
+        return shown;
+    }
     QStringList rows(const char* field = "tx_hash") const
     {
         QStringList out;

@@ -4,6 +4,7 @@
 
 #include "app/commands/framework/zyr_queue_command_runner.h"
 #include "app/commands/framework/zyr_wallet_info_types.h"
+#include "app/json/json_document.h"
 
 #include "tests/fakenode/fakenode_client.h"
 
@@ -88,6 +89,47 @@ public:
              CommandExecution::IExecutionSession*, Answer) override
     {
     }
+};
+
+// The queue's commands as the window's Send meets them, answered later on the main thread as
+// the framework answers: the wallet's balance (100 ZORB), the composition handing the signed
+// transfer (its recipient and amount, and a number of its own) to the fake node's mempool,
+// whose answer names the hash, and every other command (the mempool checks) through the
+// application's framework, to the fake node.
+class SendRunner : public ZyrFrameworkQueueCommandRunner {
+public:
+    explicit SendRunner(ZyrFakeNode& node) : m_node(node) {}
+    void dispatch(const QString& command, const QVariantMap& params, CommandExecution::IExecutionSession* session,
+                  Answer answer) override
+    {
+        if (command != QLatin1String("ZyrGetWalletInfoCommand")) {
+            ZyrFrameworkQueueCommandRunner::dispatch(command, params, session, std::move(answer));
+            return;
+        }
+        const QString address = params.value("wallet_address").toString();
+        QTimer::singleShot(0, [address, answer = std::move(answer)]() {
+            const QJsonObject info{{"walletAddress", address},
+                                   {"network", QJsonObject{{"tokens", QJsonArray{QJsonObject{
+                                                                          {"tokenName", "ZORB"}, {"balance", "100.0"}}}}}}};
+            answer(ZyrJsonDocument::fromJson(QJsonDocument(QJsonObject{{"result", info}}).toJson().toStdString()).root());
+        });
+    }
+    void run(const QString&, const ZyrJsonObject& params, const CommandExecution::OperationContext&,
+             CommandExecution::IExecutionSession*, Answer answer) override
+    {
+        const QJsonObject tx{{"to", QString::fromStdString(params.value("addr").toString())},
+                             {"value", QString::fromStdString(params.value("amount").toString())},
+                             {"number", ++m_sent}};
+        QTimer::singleShot(0, [this, tx, answer = std::move(answer)]() {
+            const QString hash = mempoolAdd(m_node, tx);
+            const QJsonObject result{{"success", !hash.isEmpty()}, {"tx_hash", hash}};
+            answer(ZyrJsonDocument::fromJson(QJsonDocument(QJsonObject{{"result", result}}).toJson().toStdString()).root());
+        });
+    }
+
+private:
+    ZyrFakeNode& m_node;
+    int m_sent = 0;
 };
 
 // The log lines written while it lives (any thread), for a test that a line was written.

@@ -3,6 +3,7 @@
 // rows with the queue, loading older pages, the last wallet deleted and queue removal.
 #include "tests/app/command_answer.h"
 #include "app/json/json_document.h"
+#include "app/commands/framework/zyr_queue_transaction_chooser.h"
 #include "app/ui/transactions/zyr_history_proxy_model.h"
 #include "app/ui/transactions/zyr_tx_history_model.h"
 #include "tests/app/ui/transactions/history_module_fixture.h"
@@ -152,12 +153,7 @@ TEST_F(ModuleTxExplorer, SentTransferStaysPendingUntilTheHistoryListsIt)
     queue->setCommandRunner(nullptr);  // the application's runner: the commands reach the node
     hub->setNetworkList({"Dunmoor", "Pravon"});  // the node's networks, as the wallet has read them
     const auto checks = [&] { return WalletsFakeNode::commandsStartingWith(node, "mempool check").size(); };
-    const auto left = [&] {
-        for (const Queue::RemovedOperation& r : queue->removedOperations("addrA"))
-            if (r.txHash == hash)
-                return r.reason == Queue::RemovalReason::MempoolLeft;
-        return false;
-    };
+    const auto left = [&] { return leftMempool(hash); };
     for (int look = 0; look < 20 && !left(); ++look) {
         const qsizetype before = checks();
         queue->updateInfoHash();
@@ -194,13 +190,8 @@ TEST_F(ModuleTxExplorer, SentTransferStaysPendingUntilTheHistoryListsIt)
     EXPECT_EQ(rows().count(hash), 1);
     EXPECT_EQ(rows("value").at(rows().indexOf(hash)), "1.5");
     // The list the screen shows (its status filter on "Sent") has it too.
-    modelHistory()->setCurrentStatus("Sent");
-    QStringList shown;
-    for (int r = 0; r < modelHistory()->rowCount(); ++r)
-        shown << modelHistory()->data(modelHistory()->index(r, 0), module->historyModel()->roleNames().key("tx_hash"))
-                     .toString();
+    const QStringList shown = shownWithStatus("Sent");
     EXPECT_TRUE(shown.contains(hash)) << shown.join(",").toStdString();
-    modelHistory()->setCurrentStatus("All statuses");
     module->updateModel("alpha");  // as any later change of the queue rebuilds the list
     EXPECT_EQ(rows().count(hash), 1);
     EXPECT_EQ(sentStatus(rows(), rows("status")), "Sent");
@@ -235,6 +226,136 @@ TEST_F(ModuleTxExplorer, SentTransferStaysPendingUntilTheHistoryListsIt)
     ASSERT_EQ(rows().count("0xD0D001"), 1);
     queue->clearCurrentOperation("addrA", Queue::RemovalReason::ManualRequest);
     EXPECT_EQ(rows().count("0xD0D001"), 0);
+}
+
+// Transfers sent the way the window sends them, over a data folder that ran before (the
+// queue and the module made, closed and made again over its files), against the fake node:
+// Send of an idle wallet queues its head without a word and starts it at once (balance, the
+// composition into the node's mempool, whose answer names the hash), the queue's mempool
+// checks follow it until "left mempool". Each is "Pending" from the composition's answer on,
+// still after it left the mempool, "Sent" once the history lists it ACCEPTED (with items that
+// do not type it), and so after a restart. One the history never lists stays "Pending", also
+// after a restart: no transfer vanishes from the list.
+TEST_F(ModuleTxExplorer, TransfersSentAfterARestartArePendingUntilListedAndNeverVanish)
+{
+    node.setMempoolMode(true, "NODEADDR", true, 3);
+    hub->setNetworkList({"Dunmoor", "Pravon"});  // the node's networks, as the wallet has read them
+    setWallets();
+    QJsonArray listed = HistoryTest::nodeHistory("A", 20);
+    // One start of the program over the data folder: the queue read from its files, the
+    // explorer made anew and its history read.
+    const auto start = [&] {
+        queue = Queue::getTransactionController();
+        queue->setCommandRunner(std::make_unique<HistoryTest::SendRunner>(node));
+        queue->setClock([] { return qint64(1750000000); });
+        queue->setPathToSaves(dir.path(), false);
+        queue->onInit();
+        module = std::make_unique<ZyrModuleTxExplorer>(host.get());
+        module->cacheManager()->setIntervals(30000, 200);
+        emit host->initDone();
+        ASSERT_TRUE(waitFor([&] { return !module->isUpdating() && module->cacheManager()->hasCachedData("alpha"); }))
+            << rows().join(",").toStdString();
+    };
+    const auto stop = [&] {
+        module.reset();
+        Queue::deleteTransactionController();
+        queue = nullptr;
+    };
+    const auto statusOf = [&](const QString& hash) {
+        const QStringList hashes = rows();
+        return hashes.count(hash) == 1 ? rows("status").at(hashes.indexOf(hash)) : QString::number(hashes.count(hash));
+    };
+    const auto seen = [&] { return rows().join(",").toStdString() + " / " + rows("status").join(",").toStdString(); };
+    // Send and Confirm: the reply comes once the node's mempool took it.
+    const auto send = [&](const char* amount) {
+        CommandExecution::OperationContext op;
+        op.commandName = "ZyrTxCreate";
+        op.walletAddress = "addrA";
+        op.effectiveParams = {{"network", "Dunmoor"}, {"wallet", "alpha"}, {"token_name", "ZORB"},
+                              {"addr", std::string(64, 'B')}, {"amount", amount}, {"fee", "0.05"}};
+        QString hash;
+        ZyrQueueTransactionChooser::sendTxWithContext("ZyrTxCreate", op, [&](const ZyrJsonValue& answer) {
+            hash = QString::fromStdString(answer.toObject().value("result").toObject().value("tx_hash").toString());
+            // The list as the window shows it when the answer comes.
+            EXPECT_EQ(statusOf(hash), "Pending") << seen();
+        });
+        EXPECT_TRUE(waitFor([&] { return !hash.isEmpty(); })) << "the composition never answered";
+        return hash;
+    };
+    // The queue's checks, as its timer makes them, until the node took it into a chain.
+    const auto leaves = [&](const QString& hash) {
+        const auto left = [&] { return leftMempool(hash); };
+        const auto checks = [&] { return WalletsFakeNode::commandsStartingWith(node, "mempool check").size(); };
+        for (int look = 0; look < 20 && !left(); ++look) {
+            const qsizetype before = checks();
+            queue->updateInfoHash();
+            ASSERT_TRUE(waitFor([&] { return checks() > before; }));
+            waitFor(left, 300);
+            if (!left())
+                EXPECT_EQ(statusOf(hash), "Pending") << seen();
+        }
+        ASSERT_TRUE(waitFor(left)) << "the transfer never left the mempool";
+        EXPECT_EQ(statusOf(hash), "Pending") << seen();
+    };
+    const auto list = [&](const QString& hash, const char* amount) {
+        QJsonObject untyped = HistoryTest::nodeTx(hash, 1750000000 + listed.size(), "ACCEPTED", amount);
+        untyped.remove("data");
+        listed.prepend(untyped);
+        node.setHistory("addrA", listed);
+    };
+
+    // The first run of the folder: a transfer sent, taken, listed.
+    stop();
+    start();
+    const QString first = send("1.5");
+    ASSERT_FALSE(first.isEmpty());
+    leaves(first);
+    list(first, "1.5");
+    ASSERT_TRUE(waitFor([&] { return statusOf(first) == "Sent"; }, 20000)) << seen();
+
+    // Made again over the same folder: the next transfer is pending at once and stays so
+    // after it left the mempool; one sent after it too.
+    stop();
+    start();
+    EXPECT_EQ(statusOf(first), "Sent") << seen();
+    const QString second = send("2.5");
+    ASSERT_FALSE(second.isEmpty());
+    leaves(second);
+    const QString third = send("3.5");
+    ASSERT_FALSE(third.isEmpty());
+    leaves(third);
+    EXPECT_EQ(statusOf(second), "Pending") << seen();
+    // The history lists the second, ACCEPTED; never the third.
+    list(second, "2.5");
+    ASSERT_TRUE(waitFor([&] { return statusOf(second) == "Sent"; }, 20000)) << seen();
+    EXPECT_EQ(rows("value").at(rows().indexOf(second)), "2.5");
+    module->updateHistory();
+    ASSERT_TRUE(waitFor([&] { return !module->isUpdating(); }));
+    EXPECT_EQ(statusOf(third), "Pending") << seen();
+
+    // Another restart: each is still listed, as before.
+    stop();
+    start();
+    EXPECT_EQ(statusOf(first), "Sent") << seen();
+    EXPECT_EQ(statusOf(second), "Sent") << seen();
+    EXPECT_EQ(rows("value").at(rows().indexOf(second)), "2.5");
+    EXPECT_EQ(statusOf(third), "Pending") << seen();
+    EXPECT_EQ(rows("value").at(rows().indexOf(third)), "3.5");
+    // The Pending filter of the screens shows it.
+    EXPECT_EQ(shownWithStatus("Pending"), QStringList{third});
+
+    // Listed at last, while still processed: pending; then accepted: sent.
+    QJsonObject processing = HistoryTest::nodeTx(third, 1750000000 + listed.size(), "PROCESSING", "3.5");
+    processing.remove("data");
+    node.setHistory("addrA", QJsonArray{processing} + listed);
+    module->updateHistory();
+    ASSERT_TRUE(waitFor([&] { return !module->isUpdating() && rows("tx_status").value(rows().indexOf(third)) == "PROCESSING"; }))
+        << seen();
+    EXPECT_EQ(statusOf(third), "Pending") << seen();
+    list(third, "3.5");
+    ASSERT_TRUE(waitFor([&] { return statusOf(third) == "Sent"; }, 20000)) << seen();
+    for (const QString& hash : {first, second, third})
+        EXPECT_EQ(rows().count(hash), 1) << seen();
 }
 
 // A refresh of all data (as a node mode switch or a new RPC address brings) empties the

@@ -179,27 +179,35 @@ TEST(NodeLinks, TwoNodesWithFullBuffersTowardEachOtherDoNotDeadlock)
     ASSERT_NO_FATAL_FAILURE(start_linked(nodes, a, b));
     for (size_t i : {a, b})
         ASSERT_TRUE(nodes.command(i, R"({"op":"chain_ch_capture"})").ok());
-    auto flood = [&](const std::string &to) {
+    auto flood = [&](const std::string &to, size_t count) {
         return R"({"op":"chain_ch_send","net":"Dunmoor","chain":"main","addr":")" + to + R"(","type":)" +
-               std::to_string(c_flood_type) + R"(,"payload":"66","size":16000,"count":100})";
+               std::to_string(c_flood_type) + R"(,"payload":"66","size":16000,"count":)" + std::to_string(count) + "}";
     };
     const std::string received = R"({"op":"chain_ch_received"})";
     ASSERT_EQ(::kill(nodes.pid(b), SIGSTOP), 0);
-    ZyrTestNodeReply sent = nodes.command(a, flood(nodes.addrText(b)));
-    // More than the sockets take: a holds the rest for b.
+    // More than the sockets take: a holds the rest for b. How much the kernel takes for a peer
+    // that reads nothing depends on the machine's TCP buffer settings: a sends 100 packets at a
+    // time (1.6 MB) until it holds some, at most 1600 (25.6 MB, below what one link may hold).
     const std::string a_links = R"({"op":"links","addrs":[")" + nodes.addrText(b) + "\"]}";
-    EXPECT_TRUE(nodes.waitFor(a, a_links, [&](const ZyrTestNodeReply &r) {
-        return link_to(r, nodes.addrText(b)).num("held") > 0;
-    }, 5000));
+    size_t sent_count = 0;
+    bool held = false;
+    while (!held && sent_count < 1600) {
+        ZyrTestNodeReply sent = nodes.command(a, flood(nodes.addrText(b), 100));
+        ASSERT_TRUE(sent.ok()) << sent.text();
+        EXPECT_EQ(sent.num("refused"), 0);
+        sent_count += 100;
+        held = nodes.waitFor(a, a_links, [&](const ZyrTestNodeReply &r) {
+            return link_to(r, nodes.addrText(b)).num("held") > 0;
+        }, 1000);
+    }
+    EXPECT_TRUE(held) << sent_count << " packets sent";
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
     ASSERT_EQ(::kill(nodes.pid(b), SIGCONT), 0);
-    ASSERT_TRUE(sent.ok()) << sent.text();
-    EXPECT_EQ(sent.num("refused"), 0);
-    const ZyrTestNodeReply back = nodes.command(b, flood(nodes.addrText(a)));
+    const ZyrTestNodeReply back = nodes.command(b, flood(nodes.addrText(a), sent_count));
     ASSERT_TRUE(back.ok()) << back.text();
     EXPECT_EQ(back.num("refused"), 0);
-    EXPECT_TRUE(nodes.waitFor(b, received, flood_from(nodes.addrText(a), 100), 20000));
-    EXPECT_TRUE(nodes.waitFor(a, received, flood_from(nodes.addrText(b), 100), 20000));
+    EXPECT_TRUE(nodes.waitFor(b, received, flood_from(nodes.addrText(a), sent_count), 20000 + 100 * sent_count));
+    EXPECT_TRUE(nodes.waitFor(a, received, flood_from(nodes.addrText(b), sent_count), 20000 + 100 * sent_count));
     EXPECT_TRUE(record_reaches(nodes, a, b, "after the floods, from a"));
     EXPECT_TRUE(record_reaches(nodes, b, a, "after the floods, from b"));
     EXPECT_TRUE(nodes.stop(a)) << nodes.statusText(a);

@@ -15,7 +15,8 @@ Popup {
 
     modal: true
     focus: true
-    closePolicy: Popup.NoAutoClose
+    // Escape closes it as OK does, leaving "Don't show again" as it was not asked.
+    closePolicy: Popup.CloseOnEscape
     anchors.centerIn: Overlay.overlay
     width: Math.min(420, parent ? parent.width - 32 : 420)
     padding: 20

@@ -764,3 +764,72 @@ TEST(ShellAccessibleTest, EachPopupOpensOnItsFirstControlAndGivesTheKeyboardBack
     }
     s_a11yLayout("horizontal");
 }
+
+// A popup that opens while another holds the keyboard, under it by the order the layout gives
+// them (a start's "Web3 Start Failed" behind "Select Node mode"): it comes on top with the
+// keyboard on its first control, ring shown; Escape closes it, and the keyboard is seen again on
+// the popup beneath; that one closed, it is seen on the page. In both layouts. ("Web3 Start
+// Failed" opened beneath the choice and took the keyboard there, out of sight; Escape did
+// nothing, and after its OK the choice had it with no ring.)
+TEST(ShellAccessibleTest, EachPopupOpenedOverAnotherHasTheKeyboardOnTopAndGivesItBackSeen)
+{
+    Shell& s = s_a11yApp();
+    s.app->setNodeMode(2);
+    const auto overlayChild = [](QQuickItem* item) {
+        for (; item && item->parentItem(); item = item->parentItem())
+            if (item->parentItem()->inherits("QQuickOverlay"))
+                return item;
+        return static_cast<QQuickItem*>(nullptr);
+    };
+    const auto popupItem = [&](QObject* popup) {
+        return popup ? overlayChild(popup->property("contentItem").value<QQuickItem*>()) : nullptr;
+    };
+    const auto focusedName = []() {
+        QQuickItem* f = s_window()->activeFocusItem();
+        return f ? s_where(f).toStdString() + (f->property("visualFocus").toBool() ? " (ring)" : " (no ring)")
+                 : std::string("nothing");
+    };
+    const auto seenIn = [&](QObject* popup) {
+        QQuickItem* f = s_window()->activeFocusItem();
+        return f && f->isVisible() && overlayChild(f) == popupItem(popup) && f->property("visualFocus").toBool();
+    };
+    for (const QString& layout : {QStringLiteral("horizontal"), QStringLiteral("vertical")}) {
+        SCOPED_TRACE(layout.toStdString());
+        QQuickItem* main = s_a11yLayout(layout);
+        ASSERT_TRUE(main);
+        s_window()->requestActivate();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(s_window()));
+        main->setProperty("web3ErrorDismissed", false);
+        QMetaObject::invokeMethod(main, "openNodeModeChoice");
+        QObject* modes = s_find("popupNodeMode");
+        ASSERT_TRUE(s_wait([&]() { return s_opened(modes); }));
+        ASSERT_TRUE(s_wait([&]() { return seenIn(modes); })) << "focus on " << focusedName();
+
+        emit s.app->serviceController()->web3ServerStartError("Address in use");
+        QObject* failed = s_find("web3ErrorPopup");
+        ASSERT_TRUE(s_wait([&]() { return s_opened(failed); }));
+        QQuickItem* failedItem = popupItem(failed);
+        QQuickItem* modesItem = popupItem(modes);
+        ASSERT_TRUE(failedItem && modesItem);
+        EXPECT_TRUE(s_wait([&]() { return seenIn(failed); })) << "focus on " << focusedName();
+        EXPECT_GT(failedItem->z(), modesItem->z()) << "drawn under the node-mode choice";
+        s_shot(QStringLiteral("popup-over-popup-%1").arg(layout));
+
+        QTest::keyClick(s_window(), Qt::Key_Escape);
+        ASSERT_TRUE(s_wait([&]() { return !s_opened(failed); })) << "Escape left it open";
+        EXPECT_FALSE(main->property("web3ErrorDismissed").toBool());
+        EXPECT_TRUE(s_opened(modes));
+        EXPECT_TRUE(s_wait([&]() {
+            QQuickItem* f = s_window()->activeFocusItem();
+            return seenIn(modes) && f->objectName() == QLatin1String("nodeModeSelector");
+        })) << "focus on " << focusedName();
+
+        QTest::keyClick(s_window(), Qt::Key_Return);
+        ASSERT_TRUE(s_wait([&]() { return !s_opened(modes); }));
+        EXPECT_TRUE(s_wait([&]() {
+            QQuickItem* f = s_window()->activeFocusItem();
+            return f && f->isVisible() && !s_inOverlay(f) && (f->property("visualFocus").toBool() || s_ringOf(f));
+        })) << "focus on " << focusedName();
+    }
+    s_a11yLayout("horizontal");
+}

@@ -199,6 +199,28 @@ ApplicationWindow {
         item.focus = false
         item.forceActiveFocus(Qt.TabFocusReason)
     }
+    // A control of the page that goes away under the keyboard ("Dismiss all failed" once they
+    // are gone) while what holds it stays: the keyboard goes on to the next control, ringed,
+    // not left on a control nobody sees.
+    Connections {
+        target: rootWindow.activeFocusItem
+        ignoreUnknownSignals: true
+        function onVisibleChanged() {
+            var item = rootWindow.activeFocusItem
+            if (item && !item.visible && rootWindow.onPage(item) && item.parent && item.parent.visible)
+                Qt.callLater(rootWindow.focusFromHidden, item)
+        }
+    }
+    function focusFromHidden(hidden) {
+        var item = activeFocusItem
+        if (!hidden || hidden.visible || (item && item !== hidden && (inPopup(item) || onPage(item))))
+            return  // it came back, or the keyboard is somewhere else already
+        var next = hidden.parent && hidden.parent.visible ? hidden.nextItemInFocusChain(true) : null
+        if (!next || !onPage(next) || !ZyrFocus.shown(next))
+            next = layoutLoader.item ? ZyrFocus.first(layoutLoader.item) : null
+        if (next)
+            next.forceActiveFocus(Qt.TabFocusReason)
+    }
     function focusAfterPopup() { focusBack(false) }
     function focusAfterPopupLate() { focusBack(true) }
     function focusBack(late) {

@@ -833,3 +833,72 @@ TEST(ShellAccessibleTest, EachPopupOpenedOverAnotherHasTheKeyboardOnTopAndGivesI
     }
     s_a11yLayout("horizontal");
 }
+
+// Where the keyboard goes once a popup's own step is over, seen each time, in both layouts: a
+// transfer refused by its check is on the field it found wrong ("Invalid recipient address"
+// left it on Send), and the save picker closed by Escape gives it back to "Save QR image" with
+// its ring (it came back with none).
+TEST(ShellAccessibleTest, EachPopupStepLeavesTheKeyboardSeenWhereTheUserGoesOn)
+{
+    Shell& s = s_a11yApp();
+    s.app->setNodeMode(2);
+    const auto seen = [](QQuickItem* item) {
+        QQuickItem* f = s_window()->activeFocusItem();
+        for (QQuickItem* up = f; up && up != item; up = up->parentItem())
+            if (!up->parentItem())
+                return false;
+        return f && f->isVisible() && (f->property("visualFocus").toBool() || s_ringOf(f) || s_ringOf(item));
+    };
+    const auto focusedName = []() {
+        QQuickItem* f = s_window()->activeFocusItem();
+        return f ? s_where(f).toStdString() + (f->property("visualFocus").toBool() ? " (ring)" : " (no ring)")
+                 : std::string("nothing");
+    };
+    for (const QString& layout : {QStringLiteral("horizontal"), QStringLiteral("vertical")}) {
+        SCOPED_TRACE(layout.toStdString());
+        const bool wide = layout == "horizontal";
+        ASSERT_TRUE(s_a11yWalletPage(layout));
+        s_window()->requestActivate();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(s_window()));
+
+        QObject* transfer = s_a11yOpenTransfer(wide);
+        ASSERT_TRUE(transfer);
+        QQuickItem* address = s_item("transferAddress_0");
+        QQuickItem* amount = s_item("transferAmount_0");
+        QQuickItem* send = s_item("batchTransactionPopupAccept");
+        ASSERT_TRUE(address && amount && send);
+        address->setProperty("text", "not-an-address");
+        amount->setProperty("text", "1");
+        send->forceActiveFocus(Qt::TabFocusReason);
+        QTest::keyClick(s_window(), Qt::Key_Space);
+        ASSERT_TRUE(s_wait([]() { return s_a11yShown("transferError"); }));
+        EXPECT_TRUE(transfer->property("opened").toBool());
+        EXPECT_TRUE(s_wait([&]() { return seen(address); })) << "focus on " << focusedName();
+        QMetaObject::invokeMethod(transfer, "close");
+        ASSERT_TRUE(s_wait([&]() { return !transfer->property("opened").toBool(); }));
+
+        auto* opener = qobject_cast<QQuickItem*>(s_find(wide ? "walletQr_Pravon" : "walletReceiveButton"));
+        ASSERT_TRUE(opener);
+        opener->forceActiveFocus(Qt::TabFocusReason);
+        QTest::keyClick(s_window(), Qt::Key_Space);
+        QObject* qr = nullptr;
+        ASSERT_TRUE(s_wait([&]() { return s_opened(qr = s_find(wide ? "addressQrPopup" : "walletReceivePopup")); }));
+        QQuickItem* save = nullptr;
+        ASSERT_TRUE(s_wait([&]() { return (save = s_item("addressQrSaveButton")) && save->isVisible() && save->isEnabled(); }));
+        save->forceActiveFocus(Qt::TabFocusReason);
+        QTest::keyClick(s_window(), Qt::Key_Space);
+        QObject* picker = nullptr;
+        ASSERT_TRUE(s_wait([&]() {
+            QObject* dialog = s_find("addressQrSaveDialog");
+            return s_opened(picker = dialog ? dialog->property("fileDialog").value<QObject*>() : nullptr);
+        }));
+        QTest::qWait(50);
+        QTest::keyClick(s_window(), Qt::Key_Escape);
+        ASSERT_TRUE(s_wait([&]() { return !s_opened(picker); }));
+        EXPECT_TRUE(s_opened(qr));
+        EXPECT_TRUE(s_wait([&]() { return s_window()->activeFocusItem() == save && seen(save); })) << "focus on " << focusedName();
+        QTest::keyClick(s_window(), Qt::Key_Escape);
+        ASSERT_TRUE(s_wait([&]() { return !s_opened(qr); }));
+    }
+    s_a11yLayout("horizontal");
+}

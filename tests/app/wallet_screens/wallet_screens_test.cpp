@@ -3307,6 +3307,27 @@ TEST(WalletUserRoad, LockedWalletsSendSaysWhyAndOpensTheUnlock)
     s_backToTheDesktop();
 }
 
+// Two queued transfers of the wallet the node refuses (one for its fee, one with a server
+// fault); whether Last actions offers "Dismiss all failed" for them.
+bool s_refuseTwoTransfers()
+{
+    ZyrTransactionQueueController* queue = ZyrTransactionQueueController::getTransactionController();
+    for (const char* refusal : {"Not enough funds for the fee", "HTTP 500: Internal Server Error"}) {
+        CommandExecution::OperationContext op;
+        op.commandName = "ZyrTxCreate";
+        op.walletAddress = kAddress.toStdString();
+        op.queueHash = std::string("0xFA11ED") + std::to_string(std::strlen(refusal));
+        op.sessionId = CommandExecution::SessionRegistry::UI_SESSION_ID;
+        op.createdAt = QDateTime::currentSecsSinceEpoch();
+        op.effectiveParams = {{"network", "Dunmoor"}, {"token_name", "ZORB"}, {"amount", "1.5"}};
+        if (!queue->addOperation(op, true))
+            return false;
+        queue->createTransactionRespond(
+            ZyrJsonDocument::fromJson("{\"error\":{\"message\":\"" + std::string(refusal) + "\"}}").root(), op);
+    }
+    return s_wait([]() { return s_shown("lastActionsDismissAllFailed"); }, 20000);
+}
+
 // Russian, the node lost with two refused transfers in Last actions (the desktop's longest
 // case): every word and button of the panel stays inside it, and the top bar's offline sentence
 // is read whole. (The panel's header row, "Нет связи: последние известные записи" beside
@@ -3324,19 +3345,7 @@ TEST(WalletScreens, DesktopNodeLostInRussianKeepsEveryWordInsideItsPanel)
     QMetaObject::invokeMethod(s_find("walletTab"), "popPage");
     ASSERT_TRUE(s_wait([]() { return s_shown("lastActionsScreen") && s_shown("lastAction_1"); }, 20000));
     ZyrTransactionQueueController* queue = ZyrTransactionQueueController::getTransactionController();
-    for (const char* refusal : {"Not enough funds for the fee", "HTTP 500: Internal Server Error"}) {
-        CommandExecution::OperationContext op;
-        op.commandName = "ZyrTxCreate";
-        op.walletAddress = kAddress.toStdString();
-        op.queueHash = std::string("0xFA11ED") + std::to_string(std::strlen(refusal));
-        op.sessionId = CommandExecution::SessionRegistry::UI_SESSION_ID;
-        op.createdAt = QDateTime::currentSecsSinceEpoch();
-        op.effectiveParams = {{"network", "Dunmoor"}, {"token_name", "ZORB"}, {"amount", "1.5"}};
-        ASSERT_TRUE(queue->addOperation(op, true));
-        queue->createTransactionRespond(
-            ZyrJsonDocument::fromJson("{\"error\":{\"message\":\"" + std::string(refusal) + "\"}}").root(), op);
-    }
-    ASSERT_TRUE(s_wait([]() { return s_shown("lastActionsDismissAllFailed"); }, 20000));
+    ASSERT_TRUE(s_refuseTwoTransfers());
 
     s.node->setSwitch("*", "drop");
     auto* remote = qobject_cast<ZyrNetworksManagerRemote*>(s.app->serviceController()->getDataManager()->getNetworkManager());
@@ -3387,4 +3396,45 @@ TEST(WalletScreens, DesktopNodeLostInRussianKeepsEveryWordInsideItsPanel)
     queue->dismissAllFailures(kAddress);
     s_app().node->clearHistory(kAddress);
     s_clearWallets();
+}
+
+// "Dismiss all failed" pressed from the keyboard goes away with the entries: the keyboard goes
+// on to a control that is shown, ringed, in both layouts (it stayed on the hidden button).
+TEST(WalletScreens, DismissAllFailedLeavesTheKeyboardOnAShownControl)
+{
+    for (const char* layout : {"horizontal", "vertical"}) {
+        SCOPED_TRACE(layout);
+        QQuickItem* main = s_lightLayoutWithHistory(layout);
+        ASSERT_TRUE(main);
+        s_window()->requestActivate();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(s_window()));
+        if (QLatin1String(layout) == QLatin1String("horizontal")) {
+            s_openTab(main, "Wallet");
+            s_putWallet("alpha", "", {s_token("ZORB", "10.0")});
+            QMetaObject::invokeMethod(s_find("walletTab"), "popPage");
+        } else {
+            s_putWallet("alpha", "", {s_token("ZORB", "10.0")});
+        }
+        ASSERT_TRUE(s_wait([]() { return s_shown("lastAction_1"); }, 20000));
+        ASSERT_TRUE(s_refuseTwoTransfers());
+        auto* dismissAll = qobject_cast<QQuickItem*>(s_find("lastActionsDismissAllFailed"));
+        ASSERT_TRUE(dismissAll);
+        dismissAll->forceActiveFocus(Qt::TabFocusReason);
+        ASSERT_TRUE(s_wait([&]() { return s_window()->activeFocusItem() == dismissAll; }));
+        QTest::keyClick(s_window(), Qt::Key_Space);
+        ASSERT_TRUE(s_wait([]() { return !s_shown("lastActionsDismissAllFailed"); }));
+        EXPECT_TRUE(s_wait([]() {
+            QQuickItem* f = s_window()->activeFocusItem();
+            if (!f || !f->isVisible() || !f->property("visualFocus").toBool())
+                return false;
+            for (QQuickItem* up = f; up; up = up->parentItem())
+                if (!up->isVisible())
+                    return false;
+            return true;
+        })) << (s_window()->activeFocusItem() ? s_window()->activeFocusItem()->objectName().toStdString() : "nothing");
+        s_app().node->clearHistory(kAddress);
+        s_clearWallets();
+    }
+    s_gui()->setGuiMode("horizontal");
+    s_layout("horizontal");
 }

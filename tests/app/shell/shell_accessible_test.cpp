@@ -874,6 +874,7 @@ TEST(ShellAccessibleTest, EachPopupStepLeavesTheKeyboardSeenWhereTheUserGoesOn)
         ASSERT_TRUE(s_wait([]() { return s_a11yShown("transferError"); }));
         EXPECT_TRUE(transfer->property("opened").toBool());
         EXPECT_TRUE(s_wait([&]() { return seen(address); })) << "focus on " << focusedName();
+        s_shot(QStringLiteral("transfer-refused-address-%1").arg(layout));
         QMetaObject::invokeMethod(transfer, "close");
         ASSERT_TRUE(s_wait([&]() { return !transfer->property("opened").toBool(); }));
 
@@ -897,6 +898,7 @@ TEST(ShellAccessibleTest, EachPopupStepLeavesTheKeyboardSeenWhereTheUserGoesOn)
         ASSERT_TRUE(s_wait([&]() { return !s_opened(picker); }));
         EXPECT_TRUE(s_opened(qr));
         EXPECT_TRUE(s_wait([&]() { return s_window()->activeFocusItem() == save && seen(save); })) << "focus on " << focusedName();
+        s_shot(QStringLiteral("save-picker-closed-%1").arg(layout));
         QTest::keyClick(s_window(), Qt::Key_Escape);
         ASSERT_TRUE(s_wait([&]() { return !s_opened(qr); }));
     }

@@ -875,6 +875,14 @@ TEST(ShellAccessibleTest, EachPopupStepLeavesTheKeyboardSeenWhereTheUserGoesOn)
         EXPECT_TRUE(transfer->property("opened").toBool());
         EXPECT_TRUE(s_wait([&]() { return seen(address); })) << "focus on " << focusedName();
         s_shot(QStringLiteral("transfer-refused-address-%1").arg(layout));
+        // An amount it cannot take: on the amount.
+        address->setProperty("text", QString::fromStdString(
+                                         ZyrWalletInterface::getAddressFromHash("0x" + std::string(64, '1'), "sig_dil", "Dunmoor")));
+        amount->setProperty("text", "0");
+        send->forceActiveFocus(Qt::TabFocusReason);
+        QTest::keyClick(s_window(), Qt::Key_Space);
+        ASSERT_TRUE(s_wait([]() { return s_a11yShown("transferError"); }));
+        EXPECT_TRUE(s_wait([&]() { return seen(amount); })) << "focus on " << focusedName();
         QMetaObject::invokeMethod(transfer, "close");
         ASSERT_TRUE(s_wait([&]() { return !transfer->property("opened").toBool(); }));
 

@@ -138,13 +138,38 @@ ApplicationWindow {
                 return p
         return null
     }
+    // Whether the overlay draws popup item `a` above `b` (by z, then by the order they opened).
+    function drawnAbove(a, b) {
+        if (a.z !== b.z)
+            return a.z > b.z
+        var kids = Overlay.overlay.children
+        for (var i = kids.length - 1; i >= 0; --i) {
+            if (kids[i] === a)
+                return true
+            if (kids[i] === b)
+                return false
+        }
+        return false
+    }
     onActiveFocusItemChanged: {
         var item = activeFocusItem
         if (item && inPopup(item)) {
             var popup = popupOf(item)
+            var before = focusPopup
+            if (popup !== before && before && before.visible && drawnAbove(before, popup)) {
+                // The keyboard went to a popup that opened under the one the user sees (a
+                // start's "Web3 Start Failed" under the node-mode choice): it is raised above,
+                // so the keyboard is always in the popup on top.
+                popup.z = before.z + 1
+            }
+            // The keyboard came into a popup on a control with no ring: a popup opened again
+            // (its control kept the focus inside it, and takes it back with none), or the one
+            // beneath, given the keyboard back as the popup on top closed. Shown there.
+            if (popup !== before && item !== popup)
+                Qt.callLater(rootWindow.focusInPopupShown)
             // A popup that opened with the keyboard on itself, where nothing shows (over the
             // page or over another popup): on its first control instead, with its ring.
-            if (popup !== focusPopup && item === popup)
+            if (popup !== before && item === popup)
                 Qt.callLater(rootWindow.focusInPopupOpened)
             focusInPopup = true
             focusPopup = popup
@@ -166,6 +191,35 @@ ApplicationWindow {
         var first = ZyrFocus.first(popup)
         if (first)
             first.forceActiveFocus(Qt.TabFocusReason)
+    }
+    function focusInPopupShown() {
+        var item = activeFocusItem
+        if (!item || !inPopup(item) || item.visualFocus !== false || !item.visible || !item.enabled)
+            return
+        item.focus = false
+        item.forceActiveFocus(Qt.TabFocusReason)
+    }
+    // A control of the page that goes away under the keyboard ("Dismiss all failed" once they
+    // are gone) while what holds it stays: the keyboard goes on to the next control, ringed,
+    // not left on a control nobody sees.
+    Connections {
+        target: rootWindow.activeFocusItem
+        ignoreUnknownSignals: true
+        function onVisibleChanged() {
+            var item = rootWindow.activeFocusItem
+            if (item && !item.visible && rootWindow.onPage(item) && item.parent && item.parent.visible)
+                Qt.callLater(rootWindow.focusFromHidden, item)
+        }
+    }
+    function focusFromHidden(hidden) {
+        var item = activeFocusItem
+        if (!hidden || hidden.visible || (item && item !== hidden && (inPopup(item) || onPage(item))))
+            return  // it came back, or the keyboard is somewhere else already
+        var next = hidden.parent && hidden.parent.visible ? hidden.nextItemInFocusChain(true) : null
+        if (!next || !onPage(next) || !ZyrFocus.shown(next))
+            next = layoutLoader.item ? ZyrFocus.first(layoutLoader.item) : null
+        if (next)
+            next.forceActiveFocus(Qt.TabFocusReason)
     }
     function focusAfterPopup() { focusBack(false) }
     function focusAfterPopupLate() { focusBack(true) }

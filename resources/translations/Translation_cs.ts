@@ -9691,6 +9691,10 @@ chyba vytvoření!</translation>
         <source>A view of the current wallet</source>
         <translation>Pohled na aktuální peněženku</translation>
     </message>
+    <message>
+        <source>Offline: no node answers. Check that the node runs and, under Settings, the node mode and address; Send and Web3 wait for it.</source>
+        <translation>Offline: žádný uzel neodpovídá. Zkontrolujte, že uzel běží, a v Nastavení režim a adresu uzlu; Odeslat a Web3 na něj čekají.</translation>
+    </message>
 </context>
 <context>
     <name>ZyrWalletPopup</name>

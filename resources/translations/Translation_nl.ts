@@ -9682,6 +9682,10 @@ fout bij aanmaken!</translation>
         <source>A view of the current wallet</source>
         <translation>Een weergave van de huidige portemonnee</translation>
     </message>
+    <message>
+        <source>Offline: no node answers. Check that the node runs and, under Settings, the node mode and address; Send and Web3 wait for it.</source>
+        <translation>Offline: geen node antwoordt. Controleer of de node draait en, onder Instellingen, de nodemodus en het adres; Verzenden en Web3 wachten erop.</translation>
+    </message>
 </context>
 <context>
     <name>ZyrWalletPopup</name>

@@ -9682,6 +9682,10 @@ erro ao criar!</translation>
         <source>A view of the current wallet</source>
         <translation>Uma vista da carteira atual</translation>
     </message>
+    <message>
+        <source>Offline: no node answers. Check that the node runs and, under Settings, the node mode and address; Send and Web3 wait for it.</source>
+        <translation>Offline: nenhum nó responde. Verifique se o nó está em execução e, em Configurações, o modo e o endereço do nó; Enviar e Web3 aguardam por ele.</translation>
+    </message>
 </context>
 <context>
     <name>ZyrWalletPopup</name>

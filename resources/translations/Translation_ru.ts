@@ -9691,6 +9691,10 @@ Error create!</source>
         <source>A view of the current wallet</source>
         <translation>Вид текущего кошелька</translation>
     </message>
+    <message>
+        <source>Offline: no node answers. Check that the node runs and, under Settings, the node mode and address; Send and Web3 wait for it.</source>
+        <translation>Нет связи: узел не отвечает. Проверьте, что узел запущен, а в Настройках — режим и адрес узла; отправка и Web3 ждут его ответа.</translation>
+    </message>
 </context>
 <context>
     <name>ZyrWalletPopup</name>

@@ -9673,6 +9673,10 @@ Error create!</source>
         <source>A view of the current wallet</source>
         <translation>当前钱包的视图</translation>
     </message>
+    <message>
+        <source>Offline: no node answers. Check that the node runs and, under Settings, the node mode and address; Send and Web3 wait for it.</source>
+        <translation>离线：没有节点响应。请检查节点是否在运行，并在“设置”中检查节点模式和地址；发送和 Web3 会等待节点响应。</translation>
+    </message>
 </context>
 <context>
     <name>ZyrWalletPopup</name>

@@ -8,6 +8,7 @@ import QtQuick.Controls
 import QtQuick.Layouts
 import "qrc:/commonComponents/ZyrAmount.js" as ZyrAmount
 import "qrc:/commonComponents/FailureWords.js" as FailureWords
+import "qrc:/commonComponents/ZyrFocus.js" as ZyrFocus
 
 ZyrWalletPopup {
     id: popup
@@ -95,6 +96,15 @@ ZyrWalletPopup {
             .arg(check.ticker).arg(check.needed).arg(check.available)
     }
 
+    // The keyboard goes, ringed, to the field the check found wrong (it stayed on Send).
+    function fixField(row, which) {
+        var item = recipientRows.itemAt(row)
+        var field = item ? item[which] : null
+        if (!popup.opened || !field || !field.visible)
+            return
+        field.focus = false
+        ZyrFocus.enter(field) || field.forceActiveFocus(Qt.TabFocusReason)
+    }
     // Checks every recipient; the recipients as {address, amount}, or null with `error` set.
     function collect() {
         var addresses = [], list = []
@@ -103,6 +113,7 @@ ZyrWalletPopup {
             var address = String(r.address).trim()
             if (!addressBook.isAddressValid(address)) {
                 error = qsTr("Invalid recipient address")
+                Qt.callLater(popup.fixField, i, "address")
                 return null
             }
             // The amount as read (the canonical "1.5"), never the text typed: the wallet reads
@@ -110,10 +121,12 @@ ZyrWalletPopup {
             var reading = ZyrAmount.read(r.amount, Qt.locale().decimalPoint, Qt.locale().groupSeparator)
             if (reading.error !== "") {
                 error = reading.error
+                Qt.callLater(popup.fixField, i, "amount")
                 return null
             }
             if (!(Number(reading.value) > 0)) {
                 error = qsTr("Enter an amount greater than zero")
+                Qt.callLater(popup.fixField, i, "amount")
                 return null
             }
             addresses.push(address)
@@ -185,8 +198,11 @@ ZyrWalletPopup {
         Layout.fillWidth: true
         spacing: 10 * pt
         Repeater {
+            id: recipientRows
             model: recipients
             delegate: ColumnLayout {
+                readonly property Item address: addressField
+                readonly property Item amount: amountField
                 width: parent ? parent.width : 0
                 spacing: 2
                 RowLayout {

@@ -15,11 +15,12 @@ Popup {
 
     modal: true
     focus: true
-    closePolicy: Popup.NoAutoClose
+    // Escape closes it as OK does, leaving "Don't show again" as it was not asked.
+    closePolicy: Popup.CloseOnEscape
     anchors.centerIn: Overlay.overlay
     width: Math.min(420, parent ? parent.width - 32 : 420)
     padding: 20
-    background: Rectangle { radius: 12; color: "#2a2d3e" }
+    background: Rectangle { radius: 12; color: "#2a2d3e"; border.color: "#3a3f55" }
 
     function smartOpen() {
         if (resetOnOpen)

@@ -831,3 +831,151 @@ TEST(ShellAccessibleTest, EachPopupNoticeKeepsTheKeyboardOnItsButtonThroughALang
     }
     s_a11yLayout("horizontal");
 }
+
+// A popup that opens while another holds the keyboard, under it by the order the layout gives
+// them (a start's "Web3 Start Failed" behind "Select Node mode"): it comes on top with the
+// keyboard on its first control, ring shown; Escape closes it, and the keyboard is seen again on
+// the popup beneath; that one closed, it is seen on the page. In both layouts. ("Web3 Start
+// Failed" opened beneath the choice and took the keyboard there, out of sight; Escape did
+// nothing, and after its OK the choice had it with no ring.)
+TEST(ShellAccessibleTest, EachPopupOpenedOverAnotherHasTheKeyboardOnTopAndGivesItBackSeen)
+{
+    Shell& s = s_a11yApp();
+    s.app->setNodeMode(2);
+    const auto overlayChild = [](QQuickItem* item) {
+        for (; item && item->parentItem(); item = item->parentItem())
+            if (item->parentItem()->inherits("QQuickOverlay"))
+                return item;
+        return static_cast<QQuickItem*>(nullptr);
+    };
+    const auto popupItem = [&](QObject* popup) {
+        return popup ? overlayChild(popup->property("contentItem").value<QQuickItem*>()) : nullptr;
+    };
+    const auto focusedName = []() {
+        QQuickItem* f = s_window()->activeFocusItem();
+        return f ? s_where(f).toStdString() + (f->property("visualFocus").toBool() ? " (ring)" : " (no ring)")
+                 : std::string("nothing");
+    };
+    const auto seenIn = [&](QObject* popup) {
+        QQuickItem* f = s_window()->activeFocusItem();
+        return f && f->isVisible() && overlayChild(f) == popupItem(popup) && f->property("visualFocus").toBool();
+    };
+    for (const QString& layout : {QStringLiteral("horizontal"), QStringLiteral("vertical")}) {
+        SCOPED_TRACE(layout.toStdString());
+        QQuickItem* main = s_a11yLayout(layout);
+        ASSERT_TRUE(main);
+        s_window()->requestActivate();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(s_window()));
+        main->setProperty("web3ErrorDismissed", false);
+        QMetaObject::invokeMethod(main, "openNodeModeChoice");
+        QObject* modes = s_find("popupNodeMode");
+        ASSERT_TRUE(s_wait([&]() { return s_opened(modes); }));
+        ASSERT_TRUE(s_wait([&]() { return seenIn(modes); })) << "focus on " << focusedName();
+
+        emit s.app->serviceController()->web3ServerStartError("Address in use");
+        QObject* failed = s_find("web3ErrorPopup");
+        ASSERT_TRUE(s_wait([&]() { return s_opened(failed); }));
+        QQuickItem* failedItem = popupItem(failed);
+        QQuickItem* modesItem = popupItem(modes);
+        ASSERT_TRUE(failedItem && modesItem);
+        EXPECT_TRUE(s_wait([&]() { return seenIn(failed); })) << "focus on " << focusedName();
+        EXPECT_GT(failedItem->z(), modesItem->z()) << "drawn under the node-mode choice";
+        s_shot(QStringLiteral("popup-over-popup-%1").arg(layout));
+
+        QTest::keyClick(s_window(), Qt::Key_Escape);
+        ASSERT_TRUE(s_wait([&]() { return !s_opened(failed); })) << "Escape left it open";
+        EXPECT_FALSE(main->property("web3ErrorDismissed").toBool());
+        EXPECT_TRUE(s_opened(modes));
+        EXPECT_TRUE(s_wait([&]() {
+            QQuickItem* f = s_window()->activeFocusItem();
+            return seenIn(modes) && f->objectName() == QLatin1String("nodeModeSelector");
+        })) << "focus on " << focusedName();
+
+        QTest::keyClick(s_window(), Qt::Key_Return);
+        ASSERT_TRUE(s_wait([&]() { return !s_opened(modes); }));
+        EXPECT_TRUE(s_wait([&]() {
+            QQuickItem* f = s_window()->activeFocusItem();
+            return f && f->isVisible() && !s_inOverlay(f) && (f->property("visualFocus").toBool() || s_ringOf(f));
+        })) << "focus on " << focusedName();
+    }
+    s_a11yLayout("horizontal");
+}
+
+// Where the keyboard goes once a popup's own step is over, seen each time, in both layouts: a
+// transfer refused by its check is on the field it found wrong ("Invalid recipient address"
+// left it on Send), and the save picker closed by Escape gives it back to "Save QR image" with
+// its ring (it came back with none).
+TEST(ShellAccessibleTest, EachPopupStepLeavesTheKeyboardSeenWhereTheUserGoesOn)
+{
+    Shell& s = s_a11yApp();
+    s.app->setNodeMode(2);
+    const auto seen = [](QQuickItem* item) {
+        QQuickItem* f = s_window()->activeFocusItem();
+        for (QQuickItem* up = f; up && up != item; up = up->parentItem())
+            if (!up->parentItem())
+                return false;
+        return f && f->isVisible() && (f->property("visualFocus").toBool() || s_ringOf(f) || s_ringOf(item));
+    };
+    const auto focusedName = []() {
+        QQuickItem* f = s_window()->activeFocusItem();
+        return f ? s_where(f).toStdString() + (f->property("visualFocus").toBool() ? " (ring)" : " (no ring)")
+                 : std::string("nothing");
+    };
+    for (const QString& layout : {QStringLiteral("horizontal"), QStringLiteral("vertical")}) {
+        SCOPED_TRACE(layout.toStdString());
+        const bool wide = layout == "horizontal";
+        ASSERT_TRUE(s_a11yWalletPage(layout));
+        s_window()->requestActivate();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(s_window()));
+
+        QObject* transfer = s_a11yOpenTransfer(wide);
+        ASSERT_TRUE(transfer);
+        QQuickItem* address = s_item("transferAddress_0");
+        QQuickItem* amount = s_item("transferAmount_0");
+        QQuickItem* send = s_item("batchTransactionPopupAccept");
+        ASSERT_TRUE(address && amount && send);
+        address->setProperty("text", "not-an-address");
+        amount->setProperty("text", "1");
+        send->forceActiveFocus(Qt::TabFocusReason);
+        QTest::keyClick(s_window(), Qt::Key_Space);
+        ASSERT_TRUE(s_wait([]() { return s_a11yShown("transferError"); }));
+        EXPECT_TRUE(transfer->property("opened").toBool());
+        EXPECT_TRUE(s_wait([&]() { return seen(address); })) << "focus on " << focusedName();
+        s_shot(QStringLiteral("transfer-refused-address-%1").arg(layout));
+        // An amount it cannot take: on the amount.
+        address->setProperty("text", QString::fromStdString(
+                                         ZyrWalletInterface::getAddressFromHash("0x" + std::string(64, '1'), "sig_dil", "Dunmoor")));
+        amount->setProperty("text", "0");
+        send->forceActiveFocus(Qt::TabFocusReason);
+        QTest::keyClick(s_window(), Qt::Key_Space);
+        ASSERT_TRUE(s_wait([]() { return s_a11yShown("transferError"); }));
+        EXPECT_TRUE(s_wait([&]() { return seen(amount); })) << "focus on " << focusedName();
+        QMetaObject::invokeMethod(transfer, "close");
+        ASSERT_TRUE(s_wait([&]() { return !transfer->property("opened").toBool(); }));
+
+        auto* opener = qobject_cast<QQuickItem*>(s_find(wide ? "walletQr_Pravon" : "walletReceiveButton"));
+        ASSERT_TRUE(opener);
+        opener->forceActiveFocus(Qt::TabFocusReason);
+        QTest::keyClick(s_window(), Qt::Key_Space);
+        QObject* qr = nullptr;
+        ASSERT_TRUE(s_wait([&]() { return s_opened(qr = s_find(wide ? "addressQrPopup" : "walletReceivePopup")); }));
+        QQuickItem* save = nullptr;
+        ASSERT_TRUE(s_wait([&]() { return (save = s_item("addressQrSaveButton")) && save->isVisible() && save->isEnabled(); }));
+        save->forceActiveFocus(Qt::TabFocusReason);
+        QTest::keyClick(s_window(), Qt::Key_Space);
+        QObject* picker = nullptr;
+        ASSERT_TRUE(s_wait([&]() {
+            QObject* dialog = s_find("addressQrSaveDialog");
+            return s_opened(picker = dialog ? dialog->property("fileDialog").value<QObject*>() : nullptr);
+        }));
+        QTest::qWait(50);
+        QTest::keyClick(s_window(), Qt::Key_Escape);
+        ASSERT_TRUE(s_wait([&]() { return !s_opened(picker); }));
+        EXPECT_TRUE(s_opened(qr));
+        EXPECT_TRUE(s_wait([&]() { return s_window()->activeFocusItem() == save && seen(save); })) << "focus on " << focusedName();
+        s_shot(QStringLiteral("save-picker-closed-%1").arg(layout));
+        QTest::keyClick(s_window(), Qt::Key_Escape);
+        ASSERT_TRUE(s_wait([&]() { return !s_opened(qr); }));
+    }
+    s_a11yLayout("horizontal");
+}

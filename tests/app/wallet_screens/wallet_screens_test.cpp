@@ -1305,6 +1305,27 @@ TEST(WalletScreens, CompactPageShowsTheCachedWalletWhenTheNodeIsLost)
     ASSERT_TRUE(s_wait([]() { return !s_app().app->modulesController()->nodeIsConnected(); }, 30000));
     ASSERT_TRUE(s_wait([]() { return s_walletModule()->isCachedData() && s_shown("walletOffline"); }));
     EXPECT_EQ(s_text("walletOffline"), "Offline");
+    // And what to check, as the desktop says it, whole and inside the page, in each language
+    // (the compact page said "Offline" only).
+    ASSERT_TRUE(s_wait([]() { return s_shown("walletOfflineDetail"); }));
+    EXPECT_EQ(s_text("walletOfflineDetail"), "Offline: no node answers. Check that the node runs and, under Settings, the "
+                                             "node mode and address; Send and Web3 wait for it.");
+    for (const char* language : {"ru", "pt", "zh", "en"}) {
+        s_gui()->translator()->setLanguage(QString::fromLatin1(language));
+        QTest::qWait(50);
+        auto* detail = qobject_cast<QQuickItem*>(s_find("walletOfflineDetail"));
+        ASSERT_TRUE(detail) << language;
+        const QRectF at = detail->mapRectToScene(QRectF(0, 0, detail->width(), detail->height()));
+        EXPECT_FALSE(detail->property("truncated").toBool()) << language;
+        EXPECT_GT(at.width(), 40.0) << language;
+        EXPECT_LE(at.right(), s_window()->width()) << language;
+        if (QByteArray(language) == "ru") {
+            EXPECT_EQ(s_text("walletOfflineDetail"), QStringLiteral("Нет связи: узел не отвечает. Проверьте, что узел "
+                                                                    "запущен, а в Настройках — режим и адрес узла; "
+                                                                    "отправка и Web3 ждут его ответа."));
+            s_shot("wallet-page-offline-vertical-ru");
+        }
+    }
     EXPECT_TRUE(s_shown("walletShowScreen"));
     EXPECT_TRUE(s_shown("walletTokenRow_ZORB"));
     EXPECT_TRUE(s_shown("walletTokenRow_VEX"));
@@ -1324,6 +1345,7 @@ TEST(WalletScreens, CompactPageShowsTheCachedWalletWhenTheNodeIsLost)
     // The live wallet list (no wallet files here) takes over again: the wallet is put back.
     s_putWallet("alpha", "", {s_token("ZORB", "1.5"), s_token("VEX", "2.0")});
     EXPECT_TRUE(s_wait([]() { return !s_walletModule()->isCachedData() && !s_shown("walletOffline"); }, 20000));
+    EXPECT_FALSE(s_shown("walletOfflineDetail"));
     // The sheet (still open, or opened again) offers "Send" once more.
     EXPECT_TRUE(s_wait([]() {
         if (!s_shown("walletTokenSheetSend"))
@@ -1365,8 +1387,9 @@ TEST(WalletScreens, DesktopWalletSettingsWorkWithTheNodeUnreachable)
     ASSERT_TRUE(s_wait([]() { return s_shown("walletOffline"); }));
     EXPECT_EQ(s_text("walletOffline"), "Offline: no node answers. Check that the node runs and, under Settings, the "
                                        "node mode and address; Send and Web3 wait for it.");
-    // Beside the buttons, which stay inside the window in every language (the Russian line
-    // pushed "Отправить" off the window's edge).
+    // On its own line under the buttons, read whole; the buttons stay inside the window in every
+    // language (the Russian line pushed "Отправить" off the window's edge, and then was cut at
+    // three lines beside it).
     const QString english = s_text("walletOffline");
     for (const char* language : {"en", "ru", "pt", "zh", "cs", "nl"}) {
         s_gui()->translator()->setLanguage(QString::fromLatin1(language));
@@ -1379,8 +1402,10 @@ TEST(WalletScreens, DesktopWalletSettingsWorkWithTheNodeUnreachable)
         const QRectF offlineAt = offline->mapRectToScene(QRectF(0, 0, offline->width(), offline->height()));
         EXPECT_LE(sendAt.right(), s_window()->width()) << language;
         EXPECT_GT(sendAt.width(), 0) << language;
-        EXPECT_LE(offlineAt.right(), sendAt.left()) << language;
+        EXPECT_GE(offlineAt.top(), sendAt.bottom()) << language;
+        EXPECT_LE(offlineAt.right(), s_window()->width()) << language;
         EXPECT_GT(offlineAt.width(), 40.0) << language;
+        EXPECT_FALSE(offline->property("truncated").toBool()) << language;
         s_shot(QStringLiteral("wallet-offline-top-bar-%1").arg(QLatin1String(language)));
     }
     s_gui()->translator()->setLanguage("en");
@@ -3320,4 +3345,136 @@ TEST(WalletUserRoad, LockedWalletsSendSaysWhyAndOpensTheUnlock)
     EXPECT_FALSE(s_shown("walletTokenRow_ZORB"));
     s_clearWallets();
     s_backToTheDesktop();
+}
+
+// Two queued transfers of the wallet the node refuses (one for its fee, one with a server
+// fault); whether Last actions offers "Dismiss all failed" for them.
+bool s_refuseTwoTransfers()
+{
+    ZyrTransactionQueueController* queue = ZyrTransactionQueueController::getTransactionController();
+    for (const char* refusal : {"Not enough funds for the fee", "HTTP 500: Internal Server Error"}) {
+        CommandExecution::OperationContext op;
+        op.commandName = "ZyrTxCreate";
+        op.walletAddress = kAddress.toStdString();
+        op.queueHash = std::string("0xFA11ED") + std::to_string(std::strlen(refusal));
+        op.sessionId = CommandExecution::SessionRegistry::UI_SESSION_ID;
+        op.createdAt = QDateTime::currentSecsSinceEpoch();
+        op.effectiveParams = {{"network", "Dunmoor"}, {"token_name", "ZORB"}, {"amount", "1.5"}};
+        if (!queue->addOperation(op, true))
+            return false;
+        queue->createTransactionRespond(
+            ZyrJsonDocument::fromJson("{\"error\":{\"message\":\"" + std::string(refusal) + "\"}}").root(), op);
+    }
+    return s_wait([]() { return s_shown("lastActionsDismissAllFailed"); }, 20000);
+}
+
+// Russian, the node lost with two refused transfers in Last actions (the desktop's longest
+// case): every word and button of the panel stays inside it, and the top bar's offline sentence
+// is read whole. (The panel's header row, "Нет связи: последние известные записи" beside
+// "Убрать все неудачные", was wider than the panel and pushed that button, the reasons,
+// "Скрыть" and ⟳ past its edge; the sentence was cut at three lines.)
+TEST(WalletScreens, DesktopNodeLostInRussianKeepsEveryWordInsideItsPanel)
+{
+    Screens& s = s_app();
+    QQuickItem* main = s_lightLayoutWithHistory("horizontal");
+    ASSERT_TRUE(main);
+    s_gui()->translator()->setLanguage("ru");
+    const auto restore = qScopeGuard([]() { s_gui()->translator()->setLanguage("en"); });
+    s_openTab(main, "Wallet");
+    s_putWallet("alpha", "", {s_token("ZORB", "10.0")});
+    QMetaObject::invokeMethod(s_find("walletTab"), "popPage");
+    ASSERT_TRUE(s_wait([]() { return s_shown("lastActionsScreen") && s_shown("lastAction_1"); }, 20000));
+    ZyrTransactionQueueController* queue = ZyrTransactionQueueController::getTransactionController();
+    ASSERT_TRUE(s_refuseTwoTransfers());
+
+    s.node->setSwitch("*", "drop");
+    auto* remote = qobject_cast<ZyrNetworksManagerRemote*>(s.app->serviceController()->getDataManager()->getNetworkManager());
+    ASSERT_TRUE(remote);
+    remote->startPolling();
+    ASSERT_TRUE(s_wait([]() { return !s_app().app->modulesController()->nodeIsConnected(); }, 30000));
+    s_putWallet("alpha", "", {s_token("ZORB", "10.0")});
+    ASSERT_TRUE(s_wait([]() { return s_shown("lastActionsOffline") && s_shown("walletOffline"); }, 20000));
+    EXPECT_EQ(s_text("lastActionsOffline"), QStringLiteral("Нет связи: последние известные записи"));
+    QTest::qWait(100);  // the rows settle over the next polish
+
+    auto* panel = qobject_cast<QQuickItem*>(s_find("lastActionsPanel"));
+    ASSERT_TRUE(panel);
+    const QRectF inside = panel->mapRectToScene(QRectF(0, 0, panel->width(), panel->height()));
+    QStringList out;
+    std::function<void(QQuickItem*)> walk = [&](QQuickItem* item) {
+        if (!item->isVisible() || item->objectName() == "lastActionsList")
+            return;
+        static const QSet<QString> names{"lastActionsOffline", "lastActionsDismissAllFailed", "lastActionsRefresh",
+                                         "lastActionFailure", "lastActionDismiss", "lastActionAmount", "lastActionStatus"};
+        if (names.contains(item->objectName())) {
+            const QRectF at = item->mapRectToScene(QRectF(0, 0, item->width(), item->height()));
+            if (at.right() > inside.right() + 0.5 || at.left() < inside.left() - 0.5 || at.width() <= 0)
+                out << QStringLiteral("%1 at %2..%3").arg(item->objectName()).arg(at.left()).arg(at.right());
+            if (item->property("truncated").toBool())
+                out << item->objectName() + " cut short";
+        }
+        for (QQuickItem* child : item->childItems())
+            walk(child);
+    };
+    walk(panel);
+    if (QQuickItem* list = qobject_cast<QQuickItem*>(s_find("lastActionsList")))
+        for (QQuickItem* child : list->childItems())
+            walk(child);  // the list's own content
+    EXPECT_TRUE(out.isEmpty()) << out.join("\n").toStdString();
+    // The whole sentence: what is wrong and what to check, not cut short.
+    auto* offline = qobject_cast<QQuickItem*>(s_find("walletOffline"));
+    ASSERT_TRUE(offline);
+    EXPECT_FALSE(offline->property("truncated").toBool()) << s_text("walletOffline").toStdString();
+    auto* send = qobject_cast<QQuickItem*>(s_find("walletSendButton"));
+    EXPECT_LE(send->mapRectToScene(QRectF(0, 0, send->width(), send->height())).right(), s_window()->width());
+    s_shot("last-actions-offline-ru-horizontal");
+
+
+    s.node->setSwitch("*", "off");
+    remote->startPolling();
+    ASSERT_TRUE(s_wait([]() { return s_app().app->modulesController()->nodeIsConnected(); }, 30000));
+    queue->dismissAllFailures(kAddress);
+    s_app().node->clearHistory(kAddress);
+    s_clearWallets();
+}
+
+// "Dismiss all failed" pressed from the keyboard goes away with the entries: the keyboard goes
+// on to a control that is shown, ringed, in both layouts (it stayed on the hidden button).
+TEST(WalletScreens, DismissAllFailedLeavesTheKeyboardOnAShownControl)
+{
+    for (const char* layout : {"horizontal", "vertical"}) {
+        SCOPED_TRACE(layout);
+        QQuickItem* main = s_lightLayoutWithHistory(layout);
+        ASSERT_TRUE(main);
+        s_window()->requestActivate();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(s_window()));
+        if (QLatin1String(layout) == QLatin1String("horizontal")) {
+            s_openTab(main, "Wallet");
+            s_putWallet("alpha", "", {s_token("ZORB", "10.0")});
+            QMetaObject::invokeMethod(s_find("walletTab"), "popPage");
+        } else {
+            s_putWallet("alpha", "", {s_token("ZORB", "10.0")});
+        }
+        ASSERT_TRUE(s_wait([]() { return s_shown("lastAction_1"); }, 20000));
+        ASSERT_TRUE(s_refuseTwoTransfers());
+        auto* dismissAll = qobject_cast<QQuickItem*>(s_find("lastActionsDismissAllFailed"));
+        ASSERT_TRUE(dismissAll);
+        dismissAll->forceActiveFocus(Qt::TabFocusReason);
+        ASSERT_TRUE(s_wait([&]() { return s_window()->activeFocusItem() == dismissAll; }));
+        QTest::keyClick(s_window(), Qt::Key_Space);
+        ASSERT_TRUE(s_wait([]() { return !s_shown("lastActionsDismissAllFailed"); }));
+        EXPECT_TRUE(s_wait([]() {
+            QQuickItem* f = s_window()->activeFocusItem();
+            if (!f || !f->isVisible() || !f->property("visualFocus").toBool())
+                return false;
+            for (QQuickItem* up = f; up; up = up->parentItem())
+                if (!up->isVisible())
+                    return false;
+            return true;
+        })) << (s_window()->activeFocusItem() ? s_window()->activeFocusItem()->objectName().toStdString() : "nothing");
+        s_app().node->clearHistory(kAddress);
+        s_clearWallets();
+    }
+    s_gui()->setGuiMode("horizontal");
+    s_layout("horizontal");
 }

@@ -59,14 +59,22 @@ Item {
             Layout.fillWidth: true
             // Without a node the entries are the last known ones, kept and marked so.
             Text {
+                id: offlineMark
                 objectName: "lastActionsOffline"
                 // Only over entries: a start that was never online has none to mark.
                 visible: screen.offline && list.count > 0
                 text: qsTr("Offline: the last known entries")
                 color: "#ff9f4a"
                 font.pixelSize: 11 * screen.ui
+                // It takes the room the buttons leave and wraps there: in Russian it and
+                // "Dismiss all failed" were wider than the panel, and pushed the buttons, and
+                // every entry with them, past its edge.
+                Layout.fillWidth: true
+                Layout.minimumWidth: 0
+                Layout.preferredWidth: 1
+                wrapMode: Text.WordWrap
             }
-            Item { Layout.fillWidth: true }
+            Item { Layout.fillWidth: !offlineMark.visible }
             // Many failed entries go at once, not one by one.
             Button {
                 objectName: "lastActionsDismissAllFailed"

@@ -234,27 +234,7 @@ Item {
                     color: web3Button.sessions > 0 ? "#22c55e" : web3Button.relayConnected ? "#f59e0b" : "#6b7280"
                 }
             }
-            Text {
-                id: offlineText
-                objectName: "walletOffline"
-                visible: (walletModule.isCachedData || !modulesController.nodeIsConnected) && walletModelList.count > 0
-                text: modulesController.nodeIsConnected ? qsTr("Offline")
-                                                        : qsTr("Offline: no node answers. Check that the node runs and, under Settings, the node mode and address; Send and Web3 wait for it.")
-                color: "#ffcb5f"
-                // It takes the room left beside the buttons and wraps there (a longer
-                // language never pushes Send off the window's edge).
-                Layout.fillWidth: true
-                Layout.preferredWidth: 80 * pt
-                wrapMode: Text.WordWrap
-                maximumLineCount: 3
-                elide: Text.ElideRight
-                font.pixelSize: 12 * pt
-                // Cut short in a narrow window: the whole line on hover.
-                HoverHandler { id: offlineHover }
-                ToolTip.visible: offlineHover.hovered && offlineText.truncated
-                ToolTip.text: offlineText.text
-            }
-            Item { Layout.fillWidth: !offlineText.visible }
+            Item { Layout.fillWidth: true }
             Button {
                 objectName: "walletSendButton"
                 // A locked wallet's Send stays pressable: it says why and opens the unlock,
@@ -278,6 +258,23 @@ Item {
                         tab.walletPopups.transfer.show()
                 }
             }
+        }
+
+        // Why Send and Web3 wait, and what to check: a line of its own under the buttons, read
+        // whole in every language (beside them, cut at three lines, the Russian sentence lost
+        // its end, and in a narrow window most of it).
+        Text {
+            id: offlineText
+            objectName: "walletOffline"
+            visible: (walletModule.isCachedData || !modulesController.nodeIsConnected) && walletModelList.count > 0
+            text: modulesController.nodeIsConnected ? qsTr("Offline")
+                                                    : qsTr("Offline: no node answers. Check that the node runs and, under Settings, the node mode and address; Send and Web3 wait for it.")
+            color: "#ffcb5f"
+            Layout.fillWidth: true
+            Layout.preferredWidth: 1
+            Layout.topMargin: -6 * pt
+            wrapMode: Text.WordWrap
+            font.pixelSize: 12 * pt
         }
 
         // ---- centre tabs ----

@@ -217,6 +217,17 @@ Item {
                 onClicked: settingsSheet.show()
             }
         }
+        // With no node answering, what to check, as the desktop's top bar says it.
+        Text {
+            objectName: "walletOfflineDetail"
+            visible: walletModule.isCachedData && !modulesController.nodeIsConnected
+            Layout.fillWidth: true
+            Layout.preferredWidth: 1
+            wrapMode: Text.WordWrap
+            text: qsTr("Offline: no node answers. Check that the node runs and, under Settings, the node mode and address; Send and Web3 wait for it.")
+            color: "#ffcb5f"
+            font.pixelSize: 12 * pt
+        }
         Flow {
             Layout.fillWidth: true
             spacing: 6 * pt

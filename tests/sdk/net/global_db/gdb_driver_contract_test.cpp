@@ -867,7 +867,9 @@ TEST_F(GdbSqliteFile, ACompanionTheEngineCannotUseIsKeptAsideAndTheDatabaseOpens
         for (const std::string &n : names())
             if (n.rfind(l_kept, 0) == 0) kept = n;
         ASSERT_FALSE(kept.empty()) << log.dump();
-        if (!bytes.empty()) EXPECT_EQ(s_read_file(m_dir + "/" + kept), bytes) << "kept as it was found";
+        if (!bytes.empty()) {
+            EXPECT_EQ(s_read_file(m_dir + "/" + kept), bytes) << "kept as it was found";
+        }
         EXPECT_TRUE(log.has("is kept as \"" + m_dir + "/" + kept + "\" and the database beside it is opened as it is"))
             << log.dump();
         EXPECT_FALSE(log.has("a new database is started")) << log.dump();

@@ -3998,6 +3998,17 @@ and of dApps connected through WalletConnect (through its relay).</source>
     </message>
 </context>
 <context>
+    <name>ZyrAccessible</name>
+    <message>
+        <source>Scroll left and right</source>
+        <translation>左右滚动</translation>
+    </message>
+    <message>
+        <source>Scroll up and down</source>
+        <translation>上下滚动</translation>
+    </message>
+</context>
+<context>
     <name>ZyrAddressBookScreen</name>
     <message>
         <source>Enter a name</source>
@@ -5758,6 +5769,10 @@ my wallet</source>
     <message>
         <source>Error</source>
         <translation>错误</translation>
+    </message>
+    <message>
+        <source>Status filter</source>
+        <translation>状态筛选</translation>
     </message>
 </context>
 <context>
@@ -7661,6 +7676,10 @@ contain 24 words</source>
     <message>
         <source>This folder is empty</source>
         <translation>此文件夹为空</translation>
+    </message>
+    <message>
+        <source>Files</source>
+        <translation>文件</translation>
     </message>
 </context>
 <context>
@@ -9656,6 +9675,10 @@ Error create!</source>
     <message>
         <source>A view of the current wallet</source>
         <translation>当前钱包的视图</translation>
+    </message>
+    <message>
+        <source>The network shown</source>
+        <translation>显示的网络</translation>
     </message>
 </context>
 <context>

@@ -651,6 +651,23 @@ TEST(ShellAccessibleTest, MainScreensNameEveryControlInBothLayouts)
             QMetaObject::invokeMethod(modes, "close");
             ASSERT_TRUE(s_wait([&]() { return !s_opened(modes); }));
         }
+        // A message: its dialog named by its title, its words heard (rich text read plainly).
+        if (wide)
+            ASSERT_TRUE(s_find("popupNotifySocket"));
+        if (QObject* message = wide ? s_find("popupNotifySocket") : nullptr) {
+            message->setProperty("title", "Node unreachable");
+            message->setProperty("text", "The node did not <b>answer</b>.");
+            QMetaObject::invokeMethod(message, "open");
+            ASSERT_TRUE(s_wait([&]() { return s_opened(message); }));
+            s_expectNamed(layout.toStdString() + " message", true);
+            EXPECT_TRUE(s_texts().contains("The node did not answer.")) << s_texts().join(" | ").toStdString();
+            bool named = false;
+            for (const Control& c : s_controls())
+                named |= c.role == QString::number(QAccessible::Dialog) && c.name == "Node unreachable";
+            EXPECT_TRUE(named) << "the message's dialog is not named by its title";
+            QMetaObject::invokeMethod(message, "close");
+            ASSERT_TRUE(s_wait([&]() { return !s_opened(message); }));
+        }
         // An approval: its copy signs say what they copy without the label's colon, and its
         // view toggle is read without its glyph.
         if (QObject* approval = wide ? s_find("popupWeb3Confirm") : nullptr) {

@@ -107,3 +107,32 @@ QtObject {
     EXPECT_EQ(ask("said", QStringLiteral("You cancelled the transaction")).toString(), ru);
     QCoreApplication::removeTranslator(&russian);
 }
+
+// A row's buttons say which row they act on; a transfer that never went out has no hash, and
+// the word standing in for it ("UNKNOWN") is not read out.
+TEST(FailureWords, ARowsDescriptionHasNoStandInForAMissingHash)
+{
+    QQmlEngine engine;
+    QQmlComponent component(&engine);
+    component.setData(R"(
+import QtQml
+import "qrc:/commonComponents/ZyrHistoryTexts.js" as Texts
+QtObject { function described(row) { return Texts.accessibleEntry(row) } }
+)", QUrl(QStringLiteral("qrc:/history_texts_scene.qml")));
+    std::unique_ptr<QObject> texts(component.create());
+    ASSERT_TRUE(texts) << component.errorString().toStdString();
+    const QVariantMap failed{{"network", "Dunmoor"}, {"status", "Error"}, {"direction", "to"}, {"value", "1.5"},
+                             {"token", "VEX"}, {"time", "03:44"}, {"tx_hash", "UNKNOWN"}, {"queue_hash", ""}};
+    QVariantMap sent = failed;
+    sent.insert("status", "Sent");
+    sent.insert("tx_hash", "0xAF12");
+    const struct { QVariantMap row; const char* said; } cases[] = {
+        {failed, "Dunmoor, Error, - 1.5 VEX, 03:44"},
+        {sent, "Dunmoor, Sent, - 1.5 VEX, 03:44, 0xAF12"},
+    };
+    for (const auto& c : cases) {
+        QVariant out;
+        ASSERT_TRUE(QMetaObject::invokeMethod(texts.get(), "described", Q_RETURN_ARG(QVariant, out), Q_ARG(QVariant, QVariant(c.row))));
+        EXPECT_EQ(out.toString().toStdString(), c.said);
+    }
+}

@@ -11,17 +11,27 @@
 
 #include <memory>
 
+namespace {
+// The object of a small QML scene that imports the texts' script under test.
+std::unique_ptr<QObject> s_scene(QQmlEngine& engine, const char* qml, const char* name)
+{
+    QQmlComponent component(&engine);
+    component.setData(qml, QUrl(QStringLiteral("qrc:/") + QLatin1String(name)));
+    std::unique_ptr<QObject> scene(component.create());
+    EXPECT_TRUE(scene) << component.errorString().toStdString();
+    return scene;
+}
+}  // namespace
+
 TEST(FailureWords, TheNodesFrameGoesAndEachReasonSaysWhatToDo)
 {
     QQmlEngine engine;
-    QQmlComponent component(&engine);
-    component.setData(R"(
+    std::unique_ptr<QObject> words = s_scene(engine, R"(
 import QtQml
 import "qrc:/commonComponents/FailureWords.js" as Words
 QtObject { function said(raw) { return Words.failureText(raw) } }
-)", QUrl(QStringLiteral("qrc:/failure_words_scene.qml")));
-    std::unique_ptr<QObject> words(component.create());
-    ASSERT_TRUE(words) << component.errorString().toStdString();
+)", "failure_words_scene.qml");
+    ASSERT_TRUE(words);
     const struct {
         const char* raw;
         const char* said;
@@ -76,17 +86,15 @@ TEST(FailureWords, TheUsersOwnCancelIsNoRefusal)
 {
     RussianCancel russian;
     QQmlEngine engine;
-    QQmlComponent component(&engine);
-    component.setData(R"(
+    std::unique_ptr<QObject> words = s_scene(engine, R"(
 import QtQml
 import "qrc:/commonComponents/FailureWords.js" as Words
 QtObject {
     function said(raw) { return Words.failureText(raw) }
     function cancel(raw) { return Words.isCancel(raw) }
 }
-)", QUrl(QStringLiteral("qrc:/failure_words_cancel_scene.qml")));
-    std::unique_ptr<QObject> words(component.create());
-    ASSERT_TRUE(words) << component.errorString().toStdString();
+)", "failure_words_cancel_scene.qml");
+    ASSERT_TRUE(words);
     const auto ask = [&](const char* method, const QString& raw) {
         QVariant out;
         EXPECT_TRUE(QMetaObject::invokeMethod(words.get(), method, Q_RETURN_ARG(QVariant, out), Q_ARG(QVariant, raw)));
@@ -113,14 +121,12 @@ QtObject {
 TEST(FailureWords, ARowsDescriptionHasNoStandInForAMissingHash)
 {
     QQmlEngine engine;
-    QQmlComponent component(&engine);
-    component.setData(R"(
+    std::unique_ptr<QObject> texts = s_scene(engine, R"(
 import QtQml
 import "qrc:/commonComponents/ZyrHistoryTexts.js" as Texts
 QtObject { function described(row) { return Texts.accessibleEntry(row) } }
-)", QUrl(QStringLiteral("qrc:/history_texts_scene.qml")));
-    std::unique_ptr<QObject> texts(component.create());
-    ASSERT_TRUE(texts) << component.errorString().toStdString();
+)", "history_texts_scene.qml");
+    ASSERT_TRUE(texts);
     const QVariantMap failed{{"network", "Dunmoor"}, {"status", "Error"}, {"direction", "to"}, {"value", "1.5"},
                              {"token", "VEX"}, {"time", "03:44"}, {"tx_hash", "UNKNOWN"}, {"queue_hash", ""}};
     QVariantMap sent = failed;

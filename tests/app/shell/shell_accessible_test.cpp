@@ -670,17 +670,24 @@ TEST(ShellAccessibleTest, MainScreensNameEveryControlInBothLayouts)
         }
         // An approval: its copy signs say what they copy without the label's colon, and its
         // view toggle is read without its glyph.
+        const QVariantMap data{
+            {"head", "Transfer of tokens to another wallet"},
+            {"body", QVariantList{QVariantMap{{"name", "Wallet name:"}, {"info", "reader"}, {"copyButton", false}},
+                                  QVariantMap{{"name", "Wallet addr.:"}, {"info", kA11yAddress}, {"copyButton", true}},
+                                  QVariantMap{{"name", "Network:"}, {"info", "Dunmoor"}, {"copyButton", false}},
+                                  QVariantMap{{"name", "Validator fee:"}, {"info", "0.05"}, {"additionalInfo", "ZORB"},
+                                              {"copyButton", false}, {"cost", true}},
+                                  QVariantMap{{"name", "Network fee:"}, {"info", "0.002"}, {"additionalInfo", "ZORB"},
+                                              {"copyButton", false}, {"cost", true}}}},
+            {"rawParams", QVariantMap{{"network", "Dunmoor"}}}};
+        const auto expectCost = [&](const std::string& where) {
+            // What it costs, where it goes and on which network, heard before Confirm.
+            const QStringList texts = s_texts();
+            for (const QString& row : {QStringLiteral("Validator fee: 0.05 ZORB"), QStringLiteral("Network fee: 0.002 ZORB"),
+                                       QStringLiteral("Network: Dunmoor"), QStringLiteral("Wallet addr.: ") + kA11yAddress})
+                EXPECT_TRUE(texts.contains(row)) << where << ": " << row.toStdString() << " not in " << texts.join(" | ").toStdString();
+        };
         if (QObject* approval = wide ? s_find("popupWeb3Confirm") : nullptr) {
-            const QVariantMap data{
-                {"head", "Transfer of tokens to another wallet"},
-                {"body", QVariantList{QVariantMap{{"name", "Wallet name:"}, {"info", "reader"}, {"copyButton", false}},
-                                      QVariantMap{{"name", "Wallet addr.:"}, {"info", kA11yAddress}, {"copyButton", true}},
-                                      QVariantMap{{"name", "Network:"}, {"info", "Dunmoor"}, {"copyButton", false}},
-                                      QVariantMap{{"name", "Validator fee:"}, {"info", "0.05"}, {"additionalInfo", "ZORB"},
-                                                  {"copyButton", false}, {"cost", true}},
-                                      QVariantMap{{"name", "Network fee:"}, {"info", "0.002"}, {"additionalInfo", "ZORB"},
-                                                  {"copyButton", false}, {"cost", true}}}},
-                {"rawParams", QVariantMap{{"network", "Dunmoor"}}}};
             // Opened from Send (clicked: its focus shows no ring), it has the keyboard on its
             // first control, ring shown; closed, the keyboard is back on Send, ring shown.
             auto* opener = qobject_cast<QQuickItem*>(s_find("walletSendButton"));
@@ -696,15 +703,24 @@ TEST(ShellAccessibleTest, MainScreensNameEveryControlInBothLayouts)
             s_shot("approval-" + layout);
             EXPECT_TRUE(s_hasControl(button, "Copy Wallet addr.")) << "the copy sign reads the label's colon";
             EXPECT_TRUE(s_hasControl(button, "Details"));
-            // What it costs, where it goes and on which network, heard before Confirm.
-            const QStringList texts = s_texts();
-            for (const QString& row : {QStringLiteral("Validator fee: 0.05 ZORB"), QStringLiteral("Network fee: 0.002 ZORB"),
-                                       QStringLiteral("Network: Dunmoor"), QStringLiteral("Wallet addr.: ") + kA11yAddress})
-                EXPECT_TRUE(texts.contains(row)) << row.toStdString() << " not in " << texts.join(" | ").toStdString();
+            expectCost(layout.toStdString() + " approval");
             QMetaObject::invokeMethod(s_find("confirmationCancel"), "clicked");
             ASSERT_TRUE(s_wait([&]() { return !s_opened(approval); }));
             EXPECT_TRUE(s_wait([&]() { return s_window()->activeFocusItem() == opener && opener->property("visualFocus").toBool(); }))
                 << "focus on " << (s_window()->activeFocusItem() ? s_where(s_window()->activeFocusItem()).toStdString() : "nothing");
+        }
+        // The compact approval sheet: the same rows and cost, heard in the bottom sheet.
+        if (!wide) {
+            QObject* sheet = s_find("confirmationSheet");
+            QObject* bottom = s_find("bottomPopup");
+            ASSERT_TRUE(sheet && bottom);
+            QMetaObject::invokeMethod(main, "queueConfirmation",
+                                      Q_ARG(QVariant, QVariant(QVariantMap{{"data", data}, {"key", "a11y"}})));
+            ASSERT_TRUE(s_wait([&]() { return s_opened(bottom) && s_a11yShown("confirmationSheet"); }));
+            s_expectNamed(layout.toStdString() + " approval sheet", true);
+            expectCost(layout.toStdString() + " approval sheet");
+            QMetaObject::invokeMethod(sheet, "answer", Q_ARG(QVariant, false));
+            ASSERT_TRUE(s_wait([&]() { return !s_opened(bottom); }));
         }
         // A new wallet: its name field and, on the next step, the seed words, each named.
         if (wide) {

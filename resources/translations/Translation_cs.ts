@@ -4006,6 +4006,17 @@ a dApp připojených přes WalletConnect (přes jeho relay).</translation>
     </message>
 </context>
 <context>
+    <name>ZyrAccessible</name>
+    <message>
+        <source>Scroll left and right</source>
+        <translation>Posouvat vlevo a vpravo</translation>
+    </message>
+    <message>
+        <source>Scroll up and down</source>
+        <translation>Posouvat nahoru a dolů</translation>
+    </message>
+</context>
+<context>
     <name>ZyrAddressBookScreen</name>
     <message>
         <source>Enter a name</source>
@@ -5770,6 +5781,10 @@ svou peněženku</translation>
     <message>
         <source>Error</source>
         <translation>Chyba</translation>
+    </message>
+    <message>
+        <source>Status filter</source>
+        <translation>Filtr stavu</translation>
     </message>
 </context>
 <context>
@@ -7679,6 +7694,10 @@ contain 24 words</source>
     <message>
         <source>This folder is empty</source>
         <translation>Tato složka je prázdná</translation>
+    </message>
+    <message>
+        <source>Files</source>
+        <translation>Soubory</translation>
     </message>
 </context>
 <context>
@@ -9694,6 +9713,10 @@ chyba vytvoření!</translation>
     <message>
         <source>Offline: no node answers. Check that the node runs and, under Settings, the node mode and address; Send and Web3 wait for it.</source>
         <translation>Offline: žádný uzel neodpovídá. Zkontrolujte, že uzel běží, a v Nastavení režim a adresu uzlu; Odeslat a Web3 na něj čekají.</translation>
+    </message>
+    <message>
+        <source>The network shown</source>
+        <translation>Zobrazená síť</translation>
     </message>
 </context>
 <context>

@@ -4002,6 +4002,17 @@ en van dApps die via WalletConnect zijn verbonden (via zijn relay).</translation
     </message>
 </context>
 <context>
+    <name>ZyrAccessible</name>
+    <message>
+        <source>Scroll left and right</source>
+        <translation>Naar links en rechts schuiven</translation>
+    </message>
+    <message>
+        <source>Scroll up and down</source>
+        <translation>Omhoog en omlaag schuiven</translation>
+    </message>
+</context>
+<context>
     <name>ZyrAddressBookScreen</name>
     <message>
         <source>Enter a name</source>
@@ -5764,6 +5775,10 @@ wachtwoord verlies</translation>
     <message>
         <source>Error</source>
         <translation>Fout</translation>
+    </message>
+    <message>
+        <source>Status filter</source>
+        <translation>Statusfilter</translation>
     </message>
 </context>
 <context>
@@ -7670,6 +7685,10 @@ geen 24 woorden</translation>
     <message>
         <source>This folder is empty</source>
         <translation>Deze map is leeg</translation>
+    </message>
+    <message>
+        <source>Files</source>
+        <translation>Bestanden</translation>
     </message>
 </context>
 <context>
@@ -9685,6 +9704,10 @@ fout bij aanmaken!</translation>
     <message>
         <source>Offline: no node answers. Check that the node runs and, under Settings, the node mode and address; Send and Web3 wait for it.</source>
         <translation>Offline: geen node antwoordt. Controleer of de node draait en, onder Instellingen, de nodemodus en het adres; Verzenden en Web3 wachten erop.</translation>
+    </message>
+    <message>
+        <source>The network shown</source>
+        <translation>Het getoonde netwerk</translation>
     </message>
 </context>
 <context>

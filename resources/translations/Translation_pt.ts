@@ -4002,6 +4002,17 @@ e de dApps ligados por WalletConnect (pelo seu relay).</translation>
     </message>
 </context>
 <context>
+    <name>ZyrAccessible</name>
+    <message>
+        <source>Scroll left and right</source>
+        <translation>Rolar para a esquerda e a direita</translation>
+    </message>
+    <message>
+        <source>Scroll up and down</source>
+        <translation>Rolar para cima e para baixo</translation>
+    </message>
+</context>
+<context>
     <name>ZyrAddressBookScreen</name>
     <message>
         <source>Enter a name</source>
@@ -5764,6 +5775,10 @@ minha carteira</translation>
     <message>
         <source>Error</source>
         <translation>Erro</translation>
+    </message>
+    <message>
+        <source>Status filter</source>
+        <translation>Filtro de status</translation>
     </message>
 </context>
 <context>
@@ -7670,6 +7685,10 @@ contém 24 palavras</translation>
     <message>
         <source>This folder is empty</source>
         <translation>Esta pasta está vazia</translation>
+    </message>
+    <message>
+        <source>Files</source>
+        <translation>Arquivos</translation>
     </message>
 </context>
 <context>
@@ -9685,6 +9704,10 @@ erro ao criar!</translation>
     <message>
         <source>Offline: no node answers. Check that the node runs and, under Settings, the node mode and address; Send and Web3 wait for it.</source>
         <translation>Offline: nenhum nó responde. Verifique se o nó está em execução e, em Configurações, o modo e o endereço do nó; Enviar e Web3 aguardam por ele.</translation>
+    </message>
+    <message>
+        <source>The network shown</source>
+        <translation>A rede mostrada</translation>
     </message>
 </context>
 <context>

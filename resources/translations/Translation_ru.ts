@@ -4006,6 +4006,17 @@ and of dApps connected through WalletConnect (through its relay).</source>
     </message>
 </context>
 <context>
+    <name>ZyrAccessible</name>
+    <message>
+        <source>Scroll left and right</source>
+        <translation>Прокрутка влево и вправо</translation>
+    </message>
+    <message>
+        <source>Scroll up and down</source>
+        <translation>Прокрутка вверх и вниз</translation>
+    </message>
+</context>
+<context>
     <name>ZyrAddressBookScreen</name>
     <message>
         <source>Enter a name</source>
@@ -5770,6 +5781,10 @@ my wallet</source>
     <message>
         <source>Error</source>
         <translation>Ошибка</translation>
+    </message>
+    <message>
+        <source>Status filter</source>
+        <translation>Фильтр по статусу</translation>
     </message>
 </context>
 <context>
@@ -7679,6 +7694,10 @@ contain 24 words</source>
     <message>
         <source>This folder is empty</source>
         <translation>Эта папка пуста</translation>
+    </message>
+    <message>
+        <source>Files</source>
+        <translation>Файлы</translation>
     </message>
 </context>
 <context>
@@ -9694,6 +9713,10 @@ Error create!</source>
     <message>
         <source>Offline: no node answers. Check that the node runs and, under Settings, the node mode and address; Send and Web3 wait for it.</source>
         <translation>Нет связи: узел не отвечает. Проверьте, что узел запущен, а в Настройках — режим и адрес узла; отправка и Web3 ждут его ответа.</translation>
+    </message>
+    <message>
+        <source>The network shown</source>
+        <translation>Показанная сеть</translation>
     </message>
 </context>
 <context>

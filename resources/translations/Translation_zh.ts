@@ -3998,6 +3998,17 @@ and of dApps connected through WalletConnect (through its relay).</source>
     </message>
 </context>
 <context>
+    <name>ZyrAccessible</name>
+    <message>
+        <source>Scroll left and right</source>
+        <translation>左右滚动</translation>
+    </message>
+    <message>
+        <source>Scroll up and down</source>
+        <translation>上下滚动</translation>
+    </message>
+</context>
+<context>
     <name>ZyrAddressBookScreen</name>
     <message>
         <source>Enter a name</source>
@@ -5758,6 +5769,10 @@ my wallet</source>
     <message>
         <source>Error</source>
         <translation>错误</translation>
+    </message>
+    <message>
+        <source>Status filter</source>
+        <translation>状态筛选</translation>
     </message>
 </context>
 <context>
@@ -7661,6 +7676,10 @@ contain 24 words</source>
     <message>
         <source>This folder is empty</source>
         <translation>此文件夹为空</translation>
+    </message>
+    <message>
+        <source>Files</source>
+        <translation>文件</translation>
     </message>
 </context>
 <context>
@@ -9676,6 +9695,10 @@ Error create!</source>
     <message>
         <source>Offline: no node answers. Check that the node runs and, under Settings, the node mode and address; Send and Web3 wait for it.</source>
         <translation>离线：没有节点响应。请检查节点是否在运行，并在“设置”中检查节点模式和地址；发送和 Web3 会等待节点响应。</translation>
+    </message>
+    <message>
+        <source>The network shown</source>
+        <translation>显示的网络</translation>
     </message>
 </context>
 <context>

@@ -36,6 +36,7 @@ Item {
             objectName: "bottomScreenHeader"
             Layout.fillWidth: true
             text: screen.header
+            Accessible.role: Accessible.StaticText
             color: "#ffffff"
             font.pixelSize: 16 * screen.scaleFactor
             font.bold: true

@@ -62,7 +62,8 @@ function amountText(direction, value, token) {
 function accessibleEntry(row) {
     var parts = [row.network, statusLabel(row), amountText(row.direction, row.value, row.token), row.time]
     var hash = row.tx_hash !== "" && row.tx_hash !== undefined ? row.tx_hash : row.queue_hash
-    if (hash !== "" && hash !== undefined)
+    // A transfer that never went out has no hash ("UNKNOWN" stands in for it): nothing to hear.
+    if (hash !== "" && hash !== undefined && hash !== "UNKNOWN")
         parts.push(hash)
     return parts.filter(function (p) { return p !== "" && p !== undefined }).join(", ")
 }

@@ -188,6 +188,9 @@ Item {
             ListView {
                 id: entries
                 objectName: root.objectName + "Entries"
+                // The rows' list, as a screen reader walks it.
+                Accessible.role: Accessible.List
+                Accessible.name: qsTr("Files")
                 Layout.fillWidth: true
                 Layout.fillHeight: true
                 clip: true

@@ -61,6 +61,11 @@ ColumnLayout {
         return textCleaner ? textCleaner.displayText(text, 0) : text
     }
 
+    // A row as a screen reader reads it: its label, its value and the value's unit.
+    function spoken(r) {
+        return plain(r.name) + " " + plain(r.info) + (r.additionalInfo ? " " + plain(r.additionalInfo) : "")
+    }
+
     signal confirmClicked()
     signal cancelClicked()
 
@@ -129,6 +134,7 @@ ColumnLayout {
             Layout.fillWidth: true
             text: content.confirmationData && content.confirmationData.head ? content.plain(content.confirmationData.head) : ""
             wrapMode: Text.Wrap  // whole beside the mode toggle in the narrow compact sheet
+            Accessible.role: Accessible.StaticText
             color: "#ffffff"
             font.pixelSize: 16 * content.scaleFactor
             font.bold: true
@@ -281,6 +287,9 @@ ColumnLayout {
                         color: modelData.origin === true ? "#fbbf24" : "#9aa3c0"
                         font.pixelSize: 13 * content.scaleFactor
                         wrapMode: Text.WordWrap
+                        // Heard with its value: "Send to: o9z3…".
+                        Accessible.role: Accessible.StaticText
+                        Accessible.name: content.spoken(modelData)
                     }
                     RowLayout {
                         Layout.fillWidth: true
@@ -433,6 +442,9 @@ ColumnLayout {
                     Text {
                         objectName: "confirmationCostLabel"
                         Layout.fillWidth: true
+                        // What it costs is heard before Confirm: "Network fee: 0.002 ZORB".
+                        Accessible.role: Accessible.StaticText
+                        Accessible.name: content.spoken(modelData)
                         text: content.plain(modelData.name)
                         textFormat: Text.PlainText
                         wrapMode: Text.WordWrap

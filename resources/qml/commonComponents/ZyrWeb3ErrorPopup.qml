@@ -41,6 +41,7 @@ Popup {
             wrapMode: Text.Wrap
             color: "#d1d5db"
             text: qsTr("The port on which the Web3 API server is running is occupied. If you have Vorteline Dashboard running, please turn it off.")
+            Accessible.role: Accessible.StaticText
         }
         Text {
             objectName: "web3ErrorDetail"
@@ -48,6 +49,7 @@ Popup {
             visible: popup.detail.length > 0
             wrapMode: Text.Wrap
             textFormat: Text.PlainText
+            Accessible.role: Accessible.StaticText
             color: "#d1d5db"
             text: popup.detail
         }

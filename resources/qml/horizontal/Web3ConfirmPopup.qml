@@ -149,6 +149,7 @@ Popup {
                 objectName: "web3ConfirmHeader"
                 Layout.fillWidth: true
                 text: qsTr("Action required")
+                Accessible.role: Accessible.StaticText
                 color: "#9aa3c0"
                 font.pixelSize: 13 * popup.scaleFactor
             }

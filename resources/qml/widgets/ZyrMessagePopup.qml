@@ -70,6 +70,8 @@ Popup {
             objectName: "popupText"
             Layout.fillWidth: true
             text: popup.text
+            Accessible.role: Accessible.StaticText
+            Accessible.name: popup.textFormat === Text.PlainText ? text : Accessible.stripHtml(text)
             color: "#ffffff"
             font.pixelSize: 14 * pt
             wrapMode: Text.Wrap

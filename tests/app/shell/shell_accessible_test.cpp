@@ -2,7 +2,10 @@
 // window's accessible tree walked as an assistive technology walks it, every control it can act
 // on (buttons, fields, check boxes, combo boxes, tabs...) named, no name a bare symbol, no two
 // controls of one screen with the same name and role unless their descriptions differ, views
-// as tabs, and with a modal popup open nothing of the page under it in the tree. And the focus
+// as tabs, filters as choices, a disabled control read as disabled, a name on one line, every
+// dialog named by its title, a list's rows in a list, the texts that matter (balances, an
+// approval's cost) in the tree, and with a modal popup open nothing of the page or of the popup
+// under it in the tree. And the focus
 // as a sighted keyboard user sees it: every focus ring stands out from what is drawn around it,
 // every popup opens with its first control focused and shown, and the keyboard goes back,
 // visibly, to the control that opened it.
@@ -162,21 +165,51 @@ struct Control {
     QString description;
     bool selected = false;
     QString where;  // the object names up to the window, for the failure message
-    bool inPopup = false;  // in the window's overlay, where the popups stand
+    bool inPopup = false;  // in the topmost open modal popup of the window's overlay
+    bool itemDisabled = false;  // its item is not enabled...
+    bool readDisabled = false;  // ...and what the screen reader is told
+    bool inList = true;  // a list item: whether a list holds it
 };
 
-bool s_inOverlay(QObject* object)
+QQuickItem* s_overlayItem()
 {
     QQuickWindow* w = s_window();
-    QQuickItem* overlay = nullptr;
     if (w)
         for (QQuickItem* child : w->contentItem()->childItems())
             if (child->inherits("QQuickOverlay"))
-                overlay = child;
-    for (auto* item = qobject_cast<QQuickItem*>(object); item && overlay; item = item->parentItem())
-        if (item == overlay)
+                return child;
+    return nullptr;
+}
+
+// The item of the open modal popup drawn on top (by z, then by place), or null.
+QQuickItem* s_topPopupItem()
+{
+    QQuickItem* overlay = s_overlayItem();
+    if (!overlay)
+        return nullptr;
+    QList<QQuickItem*> drawn = overlay->childItems();
+    std::stable_sort(drawn.begin(), drawn.end(), [](const QQuickItem* a, const QQuickItem* b) { return a->z() < b->z(); });
+    QQuickItem* top = nullptr;
+    for (QQuickItem* child : drawn) {
+        QObject* popup = child->parent();
+        if (child->isVisible() && popup && popup->inherits("QQuickPopup") && popup->property("modal").toBool() &&
+            popup->property("opened").toBool() && child->inherits("QQuickPopupItem"))
+            top = child;
+    }
+    return top;
+}
+
+bool s_within(QObject* object, QQuickItem* ancestor)
+{
+    for (auto* item = qobject_cast<QQuickItem*>(object); item && ancestor; item = item->parentItem())
+        if (item == ancestor)
             return true;
     return false;
+}
+
+bool s_inOverlay(QObject* object)
+{
+    return s_within(object, s_overlayItem());
 }
 
 bool s_isControl(QAccessible::Role role)
@@ -194,6 +227,9 @@ bool s_isControl(QAccessible::Role role)
     case QAccessible::Slider:
     case QAccessible::MenuItem:
     case QAccessible::Link:
+    case QAccessible::ListItem:
+    case QAccessible::ScrollBar:
+    case QAccessible::Dialog:
         return true;
     default:
         return false;
@@ -212,8 +248,8 @@ QString s_where(QObject* o)
     return path.join('/');
 }
 
-// The controls a screen reader reaches: every shown interface below `iface`.
-void s_collect(QAccessibleInterface* iface, QList<Control>& out, int depth = 0)
+// What a screen reader reaches: every shown interface below `iface`.
+void s_collect(QAccessibleInterface* iface, QList<Control>& out, int depth = 0, bool inList = false)
 {
     if (!iface || depth > 80)
         return;
@@ -229,15 +265,13 @@ void s_collect(QAccessibleInterface* iface, QList<Control>& out, int depth = 0)
             return;
         }
     }
-    if (s_isControl(iface->role()))
-        out.append({QString::number(iface->role()), iface->text(QAccessible::Name).trimmed(),
-                    iface->text(QAccessible::Description).trimmed(), bool(state.selected), s_where(iface->object()),
-                    s_inOverlay(iface->object())});
-    // A combo box is read as one control: its shown value's inner field is part of it.
-    if (iface->role() == QAccessible::ComboBox)
-        return;
+    auto* item = qobject_cast<QQuickItem*>(iface->object());
+    out.append({QString::number(iface->role()), iface->text(QAccessible::Name).trimmed(),
+                iface->text(QAccessible::Description).trimmed(), bool(state.selected), s_where(iface->object()),
+                s_within(iface->object(), s_topPopupItem()), item && !item->isEnabled(), bool(state.disabled),
+                inList});
     for (int i = 0; i < iface->childCount(); ++i)
-        s_collect(iface->child(i), out, depth + 1);
+        s_collect(iface->child(i), out, depth + 1, inList || iface->role() == QAccessible::List);
 }
 
 QList<Control> s_controls()
@@ -255,6 +289,14 @@ QStringList s_faults(const QList<Control>& controls)
     QStringList faults;
     QHash<QString, int> seen;
     for (const Control& c : controls) {
+        if (c.itemDisabled && !c.readDisabled)
+            faults << QStringLiteral("'%1' role %2 at %3 is disabled but read as enabled").arg(c.name, c.role, c.where);
+        if (!c.inList && c.role == QString::number(QAccessible::ListItem))
+            faults << QStringLiteral("list item '%1' at %2 with no list around it").arg(c.name, c.where);
+        if (c.name.contains(QLatin1Char('\n')))
+            faults << QStringLiteral("'%1' role %2 at %3 is named over several lines").arg(c.name, c.role, c.where);
+        if (!s_isControl(QAccessible::Role(c.role.toInt())))
+            continue;
         if (c.name.isEmpty())
             faults << QStringLiteral("unnamed role %1 at %2").arg(c.role, c.where);
         else if (!c.name.contains(word))
@@ -276,10 +318,11 @@ void s_expectNamed(const std::string& screen, bool popup = false)
     const auto check = [&]() {
         const QList<Control> controls = s_controls();
         faults = s_faults(controls);
+        // The window's own frame and the overlay holding the popups are no page.
         if (popup)
             for (const Control& c : controls)
-                if (!c.inPopup)
-                    faults << QStringLiteral("'%1' role %2 at %3 is the page behind the popup").arg(c.name, c.role, c.where);
+                if (!c.inPopup && (s_isControl(QAccessible::Role(c.role.toInt())) || c.role == QString::number(QAccessible::StaticText)))
+                    faults << QStringLiteral("'%1' role %2 at %3 is behind the popup on top").arg(c.name, c.role, c.where);
         return faults.isEmpty();
     };
     s_wait(check, 5000);
@@ -302,6 +345,16 @@ bool s_hasControl(const QString& role, const QString& name)
         if (c.role == role && c.name == name)
             return true;
     return false;
+}
+
+// The texts a screen reader reads (static texts), by their names.
+QStringList s_texts()
+{
+    QStringList out;
+    for (const Control& c : s_controls())
+        if (c.role == QString::number(QAccessible::StaticText))
+            out << c.name;
+    return out;
 }
 
 
@@ -465,6 +518,23 @@ TEST(ShellAccessibleTest, FaultsFoundByTheChecker)
     EXPECT_TRUE(faults[0].startsWith("unnamed"));
     EXPECT_TRUE(faults[1].startsWith("symbol"));
     EXPECT_TRUE(faults[2].startsWith("two 'Copy'"));
+
+    // What the toolkit gave before it was mended: a dialog with no name, a disabled button
+    // read as enabled, a row outside any list, a name broken over lines.
+    Control dialog{QString::number(QAccessible::Dialog), "", "", false, "g"};
+    Control disabled{button, "Next", "", false, "h"};
+    disabled.itemDisabled = true;
+    Control row{QString::number(QAccessible::ListItem), "wallet.json", "", false, "i"};
+    row.inList = false;
+    const Control broken{QString::number(QAccessible::CheckBox), "I understand\nthat", "", false, "j"};
+    const QStringList more = s_faults({dialog, disabled, row, broken});
+    ASSERT_EQ(more.size(), 4) << more.join("\n").toStdString();
+    EXPECT_TRUE(more[0].startsWith("unnamed role"));
+    EXPECT_TRUE(more[1].contains("read as enabled"));
+    EXPECT_TRUE(more[2].startsWith("list item"));
+    EXPECT_TRUE(more[3].contains("several lines"));
+    disabled.readDisabled = true;
+    EXPECT_TRUE(s_faults({disabled}).isEmpty());
 }
 
 TEST(ShellAccessibleTest, MainScreensNameEveryControlInBothLayouts)
@@ -497,6 +567,15 @@ TEST(ShellAccessibleTest, MainScreensNameEveryControlInBothLayouts)
         EXPECT_TRUE(s_hasControl(QString::number(QAccessible::PageTab), "Shared funds"));
         EXPECT_FALSE(s_hasControl(QString::number(QAccessible::CheckBox), "Tokens"));
         EXPECT_TRUE(s_selectedTabs().contains("Tokens")) << s_selectedTabs().join(",").toStdString();
+        if (wide) {  // the balances and the last actions' heading are heard, not only the buttons
+            const QStringList texts = s_texts();
+            EXPECT_TRUE(texts.contains("VEX: 20.0 VEX")) << texts.join(" | ").toStdString();
+            EXPECT_TRUE(texts.contains("Last actions")) << texts.join(" | ").toStdString();
+        } else {
+            // The network shown is a choice among the wallet's networks, not a push button.
+            EXPECT_TRUE(s_hasControl(QString::number(QAccessible::RadioButton), "Dunmoor"));
+            EXPECT_FALSE(s_hasControl(button, "Dunmoor"));
+        }
         if (!wide) {  // a compact token row is read with its balance
             QStringList tokens;
             for (const Control& c : s_controls())
@@ -542,6 +621,17 @@ TEST(ShellAccessibleTest, MainScreensNameEveryControlInBothLayouts)
             ASSERT_TRUE(qr);
             ASSERT_TRUE(s_wait([&]() { return s_opened(qr); }));
             s_expectNamed(layout.toStdString() + " address QR code", true);
+            // Its save picker over it: the QR popup leaves the tree, the picker's rows are in a list.
+            QObject* save = s_find("addressQrSaveDialog");
+            ASSERT_TRUE(save);
+            QObject* files = save->findChild<QObject*>(QStringLiteral("addressQrSaveDialogFiles"));
+            ASSERT_TRUE(files);
+            QMetaObject::invokeMethod(save, "open");
+            ASSERT_TRUE(s_wait([&]() { return s_opened(files); }));
+            s_expectNamed(layout.toStdString() + " save picker over the QR code", true);
+            EXPECT_TRUE(s_hasControl(QString::number(QAccessible::List), "Files"));
+            QMetaObject::invokeMethod(files, "close");
+            ASSERT_TRUE(s_wait([&]() { return !s_opened(files); }));
             QMetaObject::invokeMethod(qr, "close");
             ASSERT_TRUE(s_wait([&]() { return !s_opened(qr); }));
         }
@@ -562,16 +652,43 @@ TEST(ShellAccessibleTest, MainScreensNameEveryControlInBothLayouts)
             QMetaObject::invokeMethod(modes, "close");
             ASSERT_TRUE(s_wait([&]() { return !s_opened(modes); }));
         }
+        // A message: its dialog named by its title, its words heard (rich text read plainly).
+        if (wide)
+            ASSERT_TRUE(s_find("popupNotifySocket"));
+        if (QObject* message = wide ? s_find("popupNotifySocket") : nullptr) {
+            message->setProperty("title", "Node unreachable");
+            message->setProperty("text", "The node did not <b>answer</b>.");
+            QMetaObject::invokeMethod(message, "open");
+            ASSERT_TRUE(s_wait([&]() { return s_opened(message); }));
+            s_expectNamed(layout.toStdString() + " message", true);
+            EXPECT_TRUE(s_texts().contains("The node did not answer.")) << s_texts().join(" | ").toStdString();
+            bool named = false;
+            for (const Control& c : s_controls())
+                named |= c.role == QString::number(QAccessible::Dialog) && c.name == "Node unreachable";
+            EXPECT_TRUE(named) << "the message's dialog is not named by its title";
+            QMetaObject::invokeMethod(message, "close");
+            ASSERT_TRUE(s_wait([&]() { return !s_opened(message); }));
+        }
         // An approval: its copy signs say what they copy without the label's colon, and its
         // view toggle is read without its glyph.
+        const QVariantMap data{
+            {"head", "Transfer of tokens to another wallet"},
+            {"body", QVariantList{QVariantMap{{"name", "Wallet name:"}, {"info", "reader"}, {"copyButton", false}},
+                                  QVariantMap{{"name", "Wallet addr.:"}, {"info", kA11yAddress}, {"copyButton", true}},
+                                  QVariantMap{{"name", "Network:"}, {"info", "Dunmoor"}, {"copyButton", false}},
+                                  QVariantMap{{"name", "Validator fee:"}, {"info", "0.05"}, {"additionalInfo", "ZORB"},
+                                              {"copyButton", false}, {"cost", true}},
+                                  QVariantMap{{"name", "Network fee:"}, {"info", "0.002"}, {"additionalInfo", "ZORB"},
+                                              {"copyButton", false}, {"cost", true}}}},
+            {"rawParams", QVariantMap{{"network", "Dunmoor"}}}};
+        const auto expectCost = [&](const std::string& where) {
+            // What it costs, where it goes and on which network, heard before Confirm.
+            const QStringList texts = s_texts();
+            for (const QString& row : {QStringLiteral("Validator fee: 0.05 ZORB"), QStringLiteral("Network fee: 0.002 ZORB"),
+                                       QStringLiteral("Network: Dunmoor"), QStringLiteral("Wallet addr.: ") + kA11yAddress})
+                EXPECT_TRUE(texts.contains(row)) << where << ": " << row.toStdString() << " not in " << texts.join(" | ").toStdString();
+        };
         if (QObject* approval = wide ? s_find("popupWeb3Confirm") : nullptr) {
-            const QVariantMap data{
-                {"head", "Transfer of tokens to another wallet"},
-                {"body", QVariantList{QVariantMap{{"name", "Wallet name:"}, {"info", "reader"}, {"copyButton", false}},
-                                      QVariantMap{{"name", "Wallet addr.:"}, {"info", kA11yAddress}, {"copyButton", true}},
-                                      QVariantMap{{"name", "Validator fee:"}, {"info", "0.05"}, {"additionalInfo", "ZORB"},
-                                                  {"copyButton", false}, {"cost", true}}}},
-                {"rawParams", QVariantMap{{"network", "Dunmoor"}}}};
             // Opened from Send (clicked: its focus shows no ring), it has the keyboard on its
             // first control, ring shown; closed, the keyboard is back on Send, ring shown.
             auto* opener = qobject_cast<QQuickItem*>(s_find("walletSendButton"));
@@ -587,6 +704,7 @@ TEST(ShellAccessibleTest, MainScreensNameEveryControlInBothLayouts)
             s_shot("approval-" + layout);
             EXPECT_TRUE(s_hasControl(button, "Copy Wallet addr.")) << "the copy sign reads the label's colon";
             EXPECT_TRUE(s_hasControl(button, "Details"));
+            expectCost(layout.toStdString() + " approval");
             // Its technical view: the JSON text and its copy sign named too.
             QMetaObject::invokeMethod(s_find("confirmationModeToggle"), "clicked");
             ASSERT_TRUE(s_wait([]() { return s_a11yShown("confirmationJson"); }));
@@ -597,6 +715,19 @@ TEST(ShellAccessibleTest, MainScreensNameEveryControlInBothLayouts)
             ASSERT_TRUE(s_wait([&]() { return !s_opened(approval); }));
             EXPECT_TRUE(s_wait([&]() { return s_window()->activeFocusItem() == opener && opener->property("visualFocus").toBool(); }))
                 << "focus on " << (s_window()->activeFocusItem() ? s_where(s_window()->activeFocusItem()).toStdString() : "nothing");
+        }
+        // The compact approval sheet: the same rows and cost, heard in the bottom sheet.
+        if (!wide) {
+            QObject* sheet = s_find("confirmationSheet");
+            QObject* bottom = s_find("bottomPopup");
+            ASSERT_TRUE(sheet && bottom);
+            QMetaObject::invokeMethod(main, "queueConfirmation",
+                                      Q_ARG(QVariant, QVariant(QVariantMap{{"data", data}, {"key", "a11y"}})));
+            ASSERT_TRUE(s_wait([&]() { return s_opened(bottom) && s_a11yShown("confirmationSheet"); }));
+            s_expectNamed(layout.toStdString() + " approval sheet", true);
+            expectCost(layout.toStdString() + " approval sheet");
+            QMetaObject::invokeMethod(sheet, "answer", Q_ARG(QVariant, false));
+            ASSERT_TRUE(s_wait([&]() { return !s_opened(bottom); }));
         }
         // A new wallet: its name field and, on the next step, the seed words, each named.
         if (wide) {
@@ -634,6 +765,9 @@ TEST(ShellAccessibleTest, MainScreensNameEveryControlInBothLayouts)
         s_expectNamed(layout.toStdString() + " TX explorer");
         if (wide)
             EXPECT_TRUE(s_hasControl(edit, "Search transactions"));
+        // The status filter is a choice of a group, on both layouts (the compact one's chips were tabs).
+        EXPECT_TRUE(s_hasControl(QString::number(QAccessible::RadioButton), "Pending"));
+        EXPECT_FALSE(s_hasControl(QString::number(QAccessible::PageTab), "Pending"));
 
         open("Settings");
         ASSERT_TRUE(s_wait([]() { return s_a11yShown("settingsScreen"); }, 20000));

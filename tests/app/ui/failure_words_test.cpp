@@ -11,17 +11,27 @@
 
 #include <memory>
 
+namespace {
+// The object of a small QML scene that imports the texts' script under test.
+std::unique_ptr<QObject> s_scene(QQmlEngine& engine, const char* qml, const char* name)
+{
+    QQmlComponent component(&engine);
+    component.setData(qml, QUrl(QStringLiteral("qrc:/") + QLatin1String(name)));
+    std::unique_ptr<QObject> scene(component.create());
+    EXPECT_TRUE(scene) << component.errorString().toStdString();
+    return scene;
+}
+}  // namespace
+
 TEST(FailureWords, TheNodesFrameGoesAndEachReasonSaysWhatToDo)
 {
     QQmlEngine engine;
-    QQmlComponent component(&engine);
-    component.setData(R"(
+    std::unique_ptr<QObject> words = s_scene(engine, R"(
 import QtQml
 import "qrc:/commonComponents/FailureWords.js" as Words
 QtObject { function said(raw) { return Words.failureText(raw) } }
-)", QUrl(QStringLiteral("qrc:/failure_words_scene.qml")));
-    std::unique_ptr<QObject> words(component.create());
-    ASSERT_TRUE(words) << component.errorString().toStdString();
+)", "failure_words_scene.qml");
+    ASSERT_TRUE(words);
     const struct {
         const char* raw;
         const char* said;
@@ -76,17 +86,15 @@ TEST(FailureWords, TheUsersOwnCancelIsNoRefusal)
 {
     RussianCancel russian;
     QQmlEngine engine;
-    QQmlComponent component(&engine);
-    component.setData(R"(
+    std::unique_ptr<QObject> words = s_scene(engine, R"(
 import QtQml
 import "qrc:/commonComponents/FailureWords.js" as Words
 QtObject {
     function said(raw) { return Words.failureText(raw) }
     function cancel(raw) { return Words.isCancel(raw) }
 }
-)", QUrl(QStringLiteral("qrc:/failure_words_cancel_scene.qml")));
-    std::unique_ptr<QObject> words(component.create());
-    ASSERT_TRUE(words) << component.errorString().toStdString();
+)", "failure_words_cancel_scene.qml");
+    ASSERT_TRUE(words);
     const auto ask = [&](const char* method, const QString& raw) {
         QVariant out;
         EXPECT_TRUE(QMetaObject::invokeMethod(words.get(), method, Q_RETURN_ARG(QVariant, out), Q_ARG(QVariant, raw)));
@@ -106,4 +114,31 @@ QtObject {
     EXPECT_TRUE(ask("cancel", ru).toBool());
     EXPECT_EQ(ask("said", QStringLiteral("You cancelled the transaction")).toString(), ru);
     QCoreApplication::removeTranslator(&russian);
+}
+
+// A row's buttons say which row they act on; a transfer that never went out has no hash, and
+// the word standing in for it ("UNKNOWN") is not read out.
+TEST(FailureWords, ARowsDescriptionHasNoStandInForAMissingHash)
+{
+    QQmlEngine engine;
+    std::unique_ptr<QObject> texts = s_scene(engine, R"(
+import QtQml
+import "qrc:/commonComponents/ZyrHistoryTexts.js" as Texts
+QtObject { function described(row) { return Texts.accessibleEntry(row) } }
+)", "history_texts_scene.qml");
+    ASSERT_TRUE(texts);
+    const QVariantMap failed{{"network", "Dunmoor"}, {"status", "Error"}, {"direction", "to"}, {"value", "1.5"},
+                             {"token", "VEX"}, {"time", "03:44"}, {"tx_hash", "UNKNOWN"}, {"queue_hash", ""}};
+    QVariantMap sent = failed;
+    sent.insert("status", "Sent");
+    sent.insert("tx_hash", "0xAF12");
+    const struct { QVariantMap row; const char* said; } cases[] = {
+        {failed, "Dunmoor, Error, - 1.5 VEX, 03:44"},
+        {sent, "Dunmoor, Sent, - 1.5 VEX, 03:44, 0xAF12"},
+    };
+    for (const auto& c : cases) {
+        QVariant out;
+        ASSERT_TRUE(QMetaObject::invokeMethod(texts.get(), "described", Q_RETURN_ARG(QVariant, out), Q_ARG(QVariant, QVariant(c.row))));
+        EXPECT_EQ(out.toString().toStdString(), c.said);
+    }
 }

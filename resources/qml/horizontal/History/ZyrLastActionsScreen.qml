@@ -64,6 +64,7 @@ Item {
                 // Only over entries: a start that was never online has none to mark.
                 visible: screen.offline && list.count > 0
                 text: qsTr("Offline: the last known entries")
+                Accessible.role: Accessible.StaticText
                 color: "#ff9f4a"
                 font.pixelSize: 11 * screen.ui
                 // It takes the room the buttons leave and wraps there: in Russian it and
@@ -99,6 +100,7 @@ Item {
             visible: list.count === 0
             text: qsTr("There are no transactions yet")
             color: "#9aa3c0"
+            Accessible.role: Accessible.StaticText
         }
         ListView {
             id: list
@@ -113,6 +115,7 @@ Item {
                 objectName: "lastActionsSection"
                 width: list.width
                 text: screen.sectionLabel(section)
+                Accessible.role: Accessible.StaticText
                 color: "#9aa3c0"
                 font.bold: true
                 topPadding: 6 * screen.ui
@@ -138,17 +141,20 @@ Item {
                     spacing: 2 * screen.ui
                     RowLayout {
                         Layout.fillWidth: true
-                        Text { objectName: "lastActionNetwork"; text: entry.row.network; color: "#ffffff"; font.bold: true }
+                        Text { objectName: "lastActionNetwork"; text: entry.row.network; color: "#ffffff"; font.bold: true
+                               Accessible.role: Accessible.StaticText }
                         Item { Layout.fillWidth: true }
                         Text {
                             objectName: "lastActionStatus"
                             text: Texts.statusLabel(entry.row)
+                            Accessible.role: Accessible.StaticText
                             color: Texts.colour(screen.theme, Texts.statusColourName(Texts.statusText(entry.row)))
                         }
                     }
                     Text {
                         objectName: "lastActionTime"
                         text: qsTr("Timestamp:") + " " + entry.row.time
+                        Accessible.role: Accessible.StaticText
                         color: "#9aa3c0"
                         font.pixelSize: 11 * screen.ui
                     }
@@ -159,6 +165,7 @@ Item {
                         wrapMode: Text.Wrap
                         textFormat: Text.PlainText
                         text: FailureWords.failureText(entry.row.failure)
+                        Accessible.role: Accessible.StaticText
                         color: "#ff5f5f"
                         font.pixelSize: 11 * screen.ui
                     }
@@ -169,6 +176,7 @@ Item {
                             Layout.fillWidth: true
                             elide: Text.ElideRight
                             text: Texts.amountText(entry.row.direction, entry.row.value, entry.row.token)
+                            Accessible.role: Accessible.StaticText
                             color: "#ffffff"
                         }
                         ZyrCopyButton { textToCopy: entry.row.value; notificationText: qsTr("Value copied"); scale_: screen.ui
@@ -182,6 +190,7 @@ Item {
                             Layout.fillWidth: true
                             elide: Text.ElideRight
                             text: Texts.amountText(entry.row.x_direction, entry.row.x_value, entry.row.x_token)
+                            Accessible.role: Accessible.StaticText
                             color: "#ffffff"
                         }
                         ZyrCopyButton { textToCopy: entry.row.x_value; notificationText: qsTr("Value copied"); scale_: screen.ui

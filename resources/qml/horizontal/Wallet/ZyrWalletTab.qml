@@ -275,6 +275,7 @@ Item {
             Layout.topMargin: -6 * pt
             wrapMode: Text.WordWrap
             font.pixelSize: 12 * pt
+            Accessible.role: Accessible.StaticText
         }
 
         // ---- centre tabs ----
@@ -345,6 +346,7 @@ Item {
                         horizontalAlignment: Text.AlignHCenter
                         wrapMode: Text.Wrap
                         text: qsTr("You don’t have any wallets. Create a new wallet or import an existing one.")
+                        Accessible.role: Accessible.StaticText
                         color: "#ffffff"
                     }
                     ZyrUnreadableWallets {
@@ -369,6 +371,7 @@ Item {
                         visible: !modulesController.nodeIsConnected
                         color: "#9aa3c0"
                         text: WalletLogic.startHint(app.nodeMode, app.nodeURL)
+                        Accessible.role: Accessible.StaticText
                     }
                     ZyrNodeWaitPanel {
                         Layout.alignment: Qt.AlignHCenter
@@ -445,7 +448,8 @@ Item {
                             x: 3
                             width: networksList.width - 2 * x
                             spacing: 4 * pt
-                            Text { text: block.network; color: "#79ffda"; font.bold: true; font.pixelSize: 15 * pt }
+                            Text { text: block.network; color: "#79ffda"; font.bold: true; font.pixelSize: 15 * pt
+                                   Accessible.role: Accessible.StaticText }
                             Text {
                                 objectName: "walletNoAddress_" + block.network
                                 Layout.fillWidth: true
@@ -453,6 +457,7 @@ Item {
                                 wrapMode: Text.WordWrap
                                 color: "#9aa3c0"
                                 text: qsTr("No address on this network: the wallet does not know the network's identifier, so it can show balances only.")
+                                Accessible.role: Accessible.StaticText
                             }
                             // A network without an address (its identifier unknown to the
                             // wallet) shows its balances only: nothing to copy or show as a QR code.
@@ -465,6 +470,7 @@ Item {
                                     elide: Text.ElideMiddle
                                     color: "#9aa3c0"
                                     text: qsTr("Wallet address: ") + block.address
+                                    Accessible.role: Accessible.StaticText
                                 }
                                 ZyrCopyButton { objectName: "walletCopyAddress_" + block.network
                                                 textToCopy: block.address; notificationText: qsTr("Address copied"); scale_: pt
@@ -488,7 +494,10 @@ Item {
                                     Layout.fillWidth: true
                                     RowLayout {
                                         Layout.fillWidth: true
-                                        Text { Layout.fillWidth: true; text: model.tokenName; color: "#ffffff" }
+                                        Text { Layout.fillWidth: true; text: model.tokenName; color: "#ffffff"
+                                               // Heard with its balance: "VEX: 20.0 VEX".
+                                               Accessible.role: Accessible.StaticText
+                                               Accessible.name: model.availableCoins === "" ? text + ": " + model.value + " " + model.tiker : text }
                                         Text {
                                             objectName: "walletBalance_" + block.network + "_" + model.tiker
                                             visible: model.availableCoins === ""
@@ -500,12 +509,14 @@ Item {
                                         objectName: "walletFullBalance_" + block.network + "_" + model.tiker
                                         visible: model.availableCoins !== ""
                                         text: qsTr("full balance:") + " " + model.value + " " + model.tiker
+                                        Accessible.role: Accessible.StaticText
                                         color: "#ffffff"
                                     }
                                     Text {
                                         objectName: "walletAvailableBalance_" + block.network + "_" + model.tiker
                                         visible: model.availableCoins !== ""
                                         text: qsTr("available balance:") + " " + model.availableCoins + " " + model.tiker
+                                        Accessible.role: Accessible.StaticText
                                         color: "#9aa3c0"
                                     }
                                     // The last refresh failed: the balance is as the node last confirmed it.
@@ -514,6 +525,7 @@ Item {
                                         visible: model.unconfirmed
                                         text: model.confirmedAt !== "" ? qsTr("Not confirmed since %1").arg(model.confirmedAt)
                                                                        : qsTr("Not confirmed by the node")
+                                        Accessible.role: Accessible.StaticText
                                         color: "#ff9f4a"
                                         font.pixelSize: 11 * pt
                                     }
@@ -546,6 +558,7 @@ Item {
                 x: 16 * pt; y: 12 * pt
                 text: qsTr("Last actions")
                 color: "#ffffff"; font.bold: true; font.pixelSize: 16 * pt
+                Accessible.role: Accessible.StaticText
             }
             // The history's last-actions screen (the main window names it); nothing for a
             // locked wallet. Without a node it keeps the last known entries, marked offline.

@@ -25,6 +25,9 @@ Flow {
             checked: index === 0
             ButtonGroup.group: group
             width: Math.min(implicitWidth, bar.width)
+            // A filter: one of a group, not a page.
+            readonly property int zyrAccessibleRole: Accessible.RadioButton
+            Accessible.description: qsTr("Status filter")
             onClicked: modelHistory.setCurrentStatus(modelData.tag)
         }
     }

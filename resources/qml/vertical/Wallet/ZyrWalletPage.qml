@@ -237,6 +237,11 @@ Item {
                     objectName: "walletNetworkButton_" + model.networkName
                     text: model.networkName
                     highlighted: model.networkName === page.currentNetwork()
+                    // One network of the wallet is shown: a choice of a group, the shown one checked.
+                    readonly property int zyrAccessibleRole: Accessible.RadioButton
+                    Accessible.checkable: true
+                    Accessible.checked: highlighted
+                    Accessible.description: qsTr("The network shown")
                     onClicked: walletModule.setCurrentNetworkName(model.networkName)
                 }
             }

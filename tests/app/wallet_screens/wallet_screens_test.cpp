@@ -1454,6 +1454,67 @@ TEST(WalletScreens, ALanguageSwitchThenAScaleChangeKeepsTheClosedPopupsWhole)
     s_clearWallets();
 }
 
+// The wallet's address beside its label, cut for width: the cut is in the address's middle,
+// its start and end both shown (a user compares both ends with the address they were given),
+// in both layouts; the compact one 369 wide in Portuguese, whose longer label took the start
+// of the address away ("Dunmoor – endereço: …7gH7reCT…").
+TEST(WalletScreens, AnAddressCutForWidthKeepsItsStartAndItsEnd)
+{
+    const auto restore = qScopeGuard([]() { s_gui()->translator()->setLanguage("en"); });
+    const auto keepsBothEnds = [](const QString& shown) {
+        return shown.startsWith(kAddress.left(6)) && shown.endsWith(kAddress.right(6));
+    };
+    const auto sceneRect = [](QQuickItem* i) { return i->mapRectToScene(QRectF(0, 0, i->width(), i->height())); };
+    for (const char* language : {"en", "pt", "ru"}) {
+        SCOPED_TRACE(language);
+        s_gui()->translator()->setLanguage(QString::fromLatin1(language));
+        ASSERT_TRUE(s_desktopWalletPage("alpha"));
+        // Put again while the page has not shown it: a refresh of the wallets may come between.
+        ASSERT_TRUE(s_wait([]() {
+            if (s_shown("walletAddress_Dunmoor"))
+                return true;
+            s_putWallet("alpha", "", {s_token("ZORB", "1.0")});
+            return false;
+        }));
+        QTest::qWait(50);  // the row's layout settles over the next polish
+        const QString wide = s_text("walletAddress_Dunmoor");
+        EXPECT_TRUE(wide == kAddress || (keepsBothEnds(wide) && wide.contains(QChar(0x2026)))) << wide.toStdString();
+        auto* label = qobject_cast<QQuickItem*>(s_find("walletAddressLabel_Dunmoor"));
+        auto* address = qobject_cast<QQuickItem*>(s_find("walletAddress_Dunmoor"));
+        ASSERT_TRUE(label && address);
+        EXPECT_LE(sceneRect(label).right(), sceneRect(address).left() + 1);
+
+        ASSERT_TRUE(s_compactWallet("alpha", {s_token("ZORB", "1.0")}));
+        QQuickWindow* window = s_window();
+        for (const char* p : {"minimumWidth", "maximumWidth", "width"})
+            window->setProperty(p, 369);
+        ASSERT_TRUE(s_wait([&] { return window->width() == 369; }));
+        ASSERT_TRUE(s_wait([]() {
+            if (s_shown("walletAddressLine"))
+                return true;
+            s_putWallet("alpha", "", {s_token("ZORB", "1.0")});
+            return false;
+        }));
+        QTest::qWait(50);
+        const QString narrow = s_text("walletAddressLine");
+        EXPECT_TRUE(keepsBothEnds(narrow)) << narrow.toStdString();
+        EXPECT_TRUE(narrow.contains(QChar(0x2026))) << narrow.toStdString();
+        label = qobject_cast<QQuickItem*>(s_find("walletAddressLabel"));
+        address = qobject_cast<QQuickItem*>(s_find("walletAddressLine"));
+        ASSERT_TRUE(label && address);
+        EXPECT_TRUE(s_text("walletAddressLabel").startsWith("Dunmoor")) << s_text("walletAddressLabel").toStdString();
+        EXPECT_LE(sceneRect(label).right(), sceneRect(address).left() + 1);
+        EXPECT_GT(address->width(), 60);
+        EXPECT_LE(sceneRect(address).right(), 369);
+        s_shot(QStringLiteral("wallet-address-cut-vertical-%1").arg(QLatin1String(language)));
+        QMetaObject::invokeMethod(window, "applyBaseSize", Q_ARG(QVariant, true));
+    }
+    s_clearWallets();
+    s_gui()->translator()->setLanguage("en");
+    s_gui()->setGuiMode("horizontal");
+    s_layout("horizontal");
+}
+
 // A network the wallet has no address on (its identifier unknown to the wallet, so none was
 // made): the desktop page says why there is no address, beside the network's balances, instead
 // of showing nothing.

@@ -186,6 +186,31 @@ void s_clickItem(QQuickItem* item)
     QTest::mouseClick(s_window(), Qt::LeftButton, Qt::NoModifier, centre.toPoint());
 }
 
+// The button is drawn with a look of its own (a background or an outline), not as plain text
+// on the card: along a row just inside its top edge most pixels differ from the card's just
+// above the button.
+bool s_drawnAsButton(QQuickItem* button)
+{
+    if (!button || !button->isVisible())
+        return false;
+    const QImage image = s_window()->grabWindow();
+    const qreal ratio = image.devicePixelRatio();
+    const QRectF r = button->mapRectToScene(QRectF(0, 0, button->width(), button->height()));
+    const int inside = int((r.top() + 2) * ratio);
+    const int outside = int((r.top() - 2) * ratio);
+    if (outside < 0 || inside >= image.height())
+        return false;
+    int differing = 0;
+    int seen = 0;
+    for (int x = int((r.left() + 3) * ratio); x < int((r.right() - 3) * ratio) && x < image.width(); ++x, ++seen) {
+        const QColor a = image.pixelColor(x, inside);
+        const QColor b = image.pixelColor(x, outside);
+        if (std::abs(a.red() - b.red()) + std::abs(a.green() - b.green()) + std::abs(a.blue() - b.blue()) > 12)
+            ++differing;
+    }
+    return seen > 0 && differing * 2 > seen;
+}
+
 // A picture of the window for a person to look at, when ZYR_SHOTS_DIR names a folder.
 void s_shot(const QString& name)
 {
@@ -1698,6 +1723,8 @@ TEST(WalletScreens, RefusedTransferIsToldAndListedAsFailedUntilDismissed)
         QObject* failure = s_find("lastActionFailure");
         EXPECT_EQ(failure->property("textFormat").toInt(), 0) << "the node's words as plain text";
         EXPECT_TRUE(s_shown("lastActionDismiss"));
+        QTest::qWait(100);
+        EXPECT_TRUE(s_drawnAsButton(qobject_cast<QQuickItem*>(s_find("lastActionDismiss")))) << "Dismiss drawn as plain text";
         s_shot(QStringLiteral("last-actions-failed-%1").arg(QLatin1String(layout)));
         s_press("lastActionDismiss");
         EXPECT_TRUE(s_wait([]() { return !s_shown("lastActionFailure"); }));
@@ -1720,6 +1747,15 @@ TEST(WalletScreens, CompactPageLastActionsAndTheSharedFundsTab)
     EXPECT_FALSE(declined->findChild<QObject*>("lastActionExplorer")->property("enabled").toBool());
     EXPECT_TRUE(s_find("lastAction_0")->findChild<QObject*>("lastActionTime")->property("text").toString()
                     .startsWith("Timestamp: "));
+    // "Explorer" looks like a button, the disabled one dimmed (they were plain text on the card).
+    QTest::qWait(100);
+    auto* explorer = s_find("lastAction_0")->findChild<QQuickItem*>("lastActionExplorer");
+    auto* declinedExplorer = declined->findChild<QQuickItem*>("lastActionExplorer");
+    ASSERT_TRUE(explorer && declinedExplorer);
+    EXPECT_TRUE(explorer->isEnabled());
+    EXPECT_TRUE(s_drawnAsButton(explorer));
+    EXPECT_TRUE(s_drawnAsButton(declinedExplorer));
+    EXPECT_LT(declinedExplorer->opacity(), explorer->opacity());
     s_shot("wallet-page-last-actions-vertical");
 
     s_press("walletPageTab_sharedFunds");

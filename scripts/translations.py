@@ -11,7 +11,8 @@
   translations.py check [--lupdate PATH]
                                     fail when a catalogue misses a text of the interface,
                                     has an unfinished or empty entry, drops or adds a
-                                    placeholder, or has the wrong number of plural forms
+                                    placeholder, has the wrong number of plural forms, or
+                                    names a thing with another word than the catalogue's
 
 A source text gets one translation in every context it appears in, unless the JSON names
 contexts.
@@ -33,6 +34,9 @@ LANGUAGES = ["zh", "cs", "nl", "pt", "ru"]
 # singular/plural, Czech and Russian three).
 PLURAL_FORMS = {"zh": 1, "cs": 3, "nl": 2, "pt": 2, "ru": 3}
 PLACEHOLDER = re.compile(r"%L?\d+|%n")
+# One word per language for one thing: a word a catalogue must not use, with the one it uses
+# instead (the Russian texts said both "нода" and "узел" for the node).
+OTHER_WORD = {"ru": (re.compile(r"\b[Уу]з(?:ел|л(?:а|у|ом|е|ы|ов|ам|ами|ах))\b"), "нода")}
 # Rich-text markup a translation must keep as it is.
 TAG = re.compile(r"</?(?:a|b|i|u|s|p|br|font|span|div|small|big|h[1-6]|ul|ol|li|img|table|tr|td|th|center)\b[^<>]*>", re.I)
 
@@ -105,6 +109,9 @@ def problems_of(code, path):
                 problems.append(f"{where}: placeholders {got} instead of {wanted} in {text!r}")
             if sorted(TAG.findall(source)) != sorted(TAG.findall(text)):
                 problems.append(f"{where}: markup changed in {text!r}")
+            if code in OTHER_WORD and OTHER_WORD[code][0].search(text):
+                problems.append(f"{where}: {OTHER_WORD[code][0].search(text).group(0)!r} where the catalogue "
+                                f"says {OTHER_WORD[code][1]!r}, in {text!r}")
     return problems
 
 

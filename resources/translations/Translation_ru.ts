@@ -1527,7 +1527,7 @@ the status of your order</source>
     </message>
     <message>
         <source>The node had a fault of its own (HTTP %1) and did not take the operation; nothing you entered is wrong. Try again in a few minutes; if it goes on, the node&apos;s operator has to look at it.</source>
-        <translation>Сбой на стороне узла (HTTP %1): операция не принята; введённые вами данные верны. Повторите через несколько минут; если ошибка не пройдёт, её должен устранить оператор узла.</translation>
+        <translation>Сбой на стороне ноды (HTTP %1): операция не принята; введённые вами данные верны. Повторите через несколько минут; если ошибка не пройдёт, её должен устранить оператор ноды.</translation>
     </message>
 </context>
 <context>
@@ -1796,11 +1796,11 @@ the status of your order</source>
     </message>
     <message>
         <source>Connecting to other nodes</source>
-        <translation>Подключение к другим узлам</translation>
+        <translation>Подключение к другим нодам</translation>
     </message>
     <message>
         <source>Connected to other nodes</source>
-        <translation>Подключено к другим узлам</translation>
+        <translation>Подключено к другим нодам</translation>
     </message>
     <message>
         <source>Asking for a network address</source>
@@ -1812,11 +1812,11 @@ the status of your order</source>
     </message>
     <message>
         <source>Not known: the node did not say</source>
-        <translation>Неизвестно: узел не сообщил</translation>
+        <translation>Неизвестно: нода не сообщила</translation>
     </message>
     <message>
         <source>Not known (the node says &quot;%1&quot;)</source>
-        <translation>Неизвестно (узел сообщает «%1»)</translation>
+        <translation>Неизвестно (нода сообщает «%1»)</translation>
     </message>
     <message>
         <source>Offline</source>
@@ -4356,7 +4356,7 @@ and of dApps connected through WalletConnect (through its relay).</source>
     </message>
     <message>
         <source>Importing a wallet or a certificate into the node is not available yet.</source>
-        <translation>Импорт кошелька или сертификата в узел пока недоступен.</translation>
+        <translation>Импорт кошелька или сертификата в ноду пока недоступен.</translation>
     </message>
 </context>
 <context>
@@ -6825,7 +6825,7 @@ If you did not request this action, please contact technical support.</source>
     </message>
     <message>
         <source>Add this node to the node list of %1</source>
-        <translation>Добавить этот узел в список узлов сети %1</translation>
+        <translation>Добавить эту ноду в список нод сети %1</translation>
     </message>
     <message>
         <source>Command:</source>
@@ -6837,7 +6837,7 @@ If you did not request this action, please contact technical support.</source>
     </message>
     <message>
         <source>Add Node</source>
-        <translation>Добавить узел</translation>
+        <translation>Добавить ноду</translation>
     </message>
 </context>
 <context>
@@ -6908,7 +6908,7 @@ If you did not request this action, please contact technical support.</source>
     </message>
     <message>
         <source>This is a public node&apos;s address. Remote mode needs a node you trust; choose Light mode to use public nodes.</source>
-        <translation>Это адрес публичного узла. Для удалённого режима нужен узел, которому вы доверяете; чтобы использовать публичные узлы, выберите лёгкий режим.</translation>
+        <translation>Это адрес публичной ноды. Для удалённого режима нужна нода, которой вы доверяете; чтобы использовать публичные ноды, выберите лёгкий режим.</translation>
     </message>
     <message>
         <source>The address could not be used.</source>
@@ -7025,11 +7025,11 @@ If you did not request this action, please contact technical support.</source>
     </message>
     <message>
         <source>the node on this computer</source>
-        <translation>узел на этом компьютере</translation>
+        <translation>нода на этом компьютере</translation>
     </message>
     <message>
         <source>the public nodes</source>
-        <translation>публичные узлы</translation>
+        <translation>публичные ноды</translation>
     </message>
     <message>
         <source>no address entered</source>
@@ -7037,11 +7037,11 @@ If you did not request this action, please contact technical support.</source>
     </message>
     <message>
         <source>Creating and restoring a wallet wait for the node. Check the node mode (%1), the node address (%2) and that the node works on the network you want.</source>
-        <translation>Создание и восстановление кошелька ждут узел. Проверьте режим узла (%1), адрес узла (%2) и что узел работает в нужной вам сети.</translation>
+        <translation>Создание и восстановление кошелька ждут ноду. Проверьте режим ноды (%1), адрес ноды (%2) и что нода работает в нужной вам сети.</translation>
     </message>
     <message>
         <source>Change node mode</source>
-        <translation>Сменить режим узла</translation>
+        <translation>Сменить режим ноды</translation>
     </message>
     <message>
         <source>Import a wallet file</source>
@@ -7847,7 +7847,7 @@ contain 24 words</source>
     </message>
     <message>
         <source>This is a public node&apos;s address. Remote mode needs a node you trust; choose Light mode to use public nodes.</source>
-        <translation>Это адрес публичного узла. Для удалённого режима нужен узел, которому вы доверяете; чтобы использовать публичные узлы, выберите лёгкий режим.</translation>
+        <translation>Это адрес публичной ноды. Для удалённого режима нужна нода, которой вы доверяете; чтобы использовать публичные ноды, выберите лёгкий режим.</translation>
     </message>
     <message>
         <source>Restarting the node...</source>
@@ -9563,7 +9563,7 @@ Error create!</source>
     </message>
     <message>
         <source>The node cannot be reached: creating and restoring a wallet wait for it.</source>
-        <translation>Узел недоступен: создание и восстановление кошелька ждут его.</translation>
+        <translation>Нода недоступна: создание и восстановление кошелька ждут её.</translation>
     </message>
     <message>
         <source>Delete the wallet %1</source>
@@ -9696,7 +9696,7 @@ Error create!</source>
     </message>
     <message>
         <source>Not confirmed by the node</source>
-        <translation>Не подтверждено узлом</translation>
+        <translation>Не подтверждено нодой</translation>
     </message>
     <message>
         <source>Copy the %1 address</source>
@@ -10083,7 +10083,7 @@ Error create!</source>
     </message>
     <message>
         <source>Not confirmed by the node</source>
-        <translation>Не подтверждено узлом</translation>
+        <translation>Не подтверждено нодой</translation>
     </message>
     <message>
         <source>Refresh balances</source>
@@ -10107,7 +10107,7 @@ Error create!</source>
     </message>
     <message>
         <source>Offline: no node answers. Check that the node runs and, under Settings, the node mode and address; Send and Web3 wait for it.</source>
-        <translation>Нет связи: узел не отвечает. Проверьте, что узел запущен, а в Настройках — режим и адрес узла; отправка и Web3 ждут его ответа.</translation>
+        <translation>Нет связи: нода не отвечает. Проверьте, что нода запущена, а в Настройках — режим и адрес ноды; отправка и Web3 ждут её ответа.</translation>
     </message>
     <message>
         <source>A view of the current wallet</source>

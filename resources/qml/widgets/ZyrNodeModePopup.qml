@@ -70,15 +70,20 @@ Popup {
             Accessible.description: displayText
             Layout.fillWidth: true
             Layout.preferredWidth: 1  // the popup's width, not its longest entry's
-            // The chosen mode and its note wrap in a narrow window rather than run past the field.
+            // The chosen mode and its note wrap in a narrow window rather than run past the field,
+            // the field growing with room above and below the lines (two Russian lines touched
+            // its edges).
             contentItem: Text {
                 leftPadding: 8 * pt
+                topPadding: lineCount > 1 ? Math.ceil(modeLine.height / 2) : 0
+                bottomPadding: topPadding
                 rightPadding: modeBox.indicator.width + modeBox.spacing
                 text: modeBox.displayText
                 font: modeBox.font
                 color: modeBox.palette.buttonText
                 wrapMode: Text.Wrap
                 verticalAlignment: Text.AlignVCenter
+                FontMetrics { id: modeLine; font: modeBox.font }
             }
             model: [0, 1, 2].map(function (m) { return popup.modeNames[m] + popup.modeNotes[m] })
             // The list's entries wrap too: "Локальный: работа с нодой локально (может

@@ -10,9 +10,13 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QFont>
+#include <QFontMetricsF>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTest>
+
+#include <iostream>
 
 using namespace zyr_shell_harness;
 
@@ -345,6 +349,25 @@ TEST(LanguageTest, TextsFitInBothLayouts)
     QMetaObject::invokeMethod(s_find("popupNodeMode"), "open");
     ASSERT_TRUE(s_wait([]() { return s_opened(s_find("popupNodeMode")); }));
     look(QStringLiteral("desktop node mode"));
+    // Each choice of the mode reads on one line, or wraps with room above and below its lines
+    // (the Russian "Локальный: работа с нодой локально (может потребоваться установка)" sat on
+    // two lines pressed against the field's edges).
+    QQuickItem* modeBox = s_item("nodeModeSelector");
+    ASSERT_TRUE(modeBox);
+    for (int mode : {0, 1, 2}) {
+        modeBox->setProperty("currentIndex", mode);
+        QTest::qWait(50);
+        auto* text = qvariant_cast<QQuickItem*>(modeBox->property("contentItem"));
+        ASSERT_TRUE(text) << mode;
+        const int lines = text->property("lineCount").toInt();
+        const double drawn = text->property("contentHeight").toDouble();
+        const double line = QFontMetricsF(text->property("font").value<QFont>()).height();
+        const double room = (modeBox->height() - drawn) / 2;
+        std::cerr << "[language test] " << s_language().toStdString() << " mode " << mode << ": " << lines
+                  << " line(s), " << room << " px above and below, a line " << line << " px" << std::endl;
+        EXPECT_GE(room, lines > 1 ? 0.4 * line : 0.0) << s_language().toStdString() << " mode " << mode << ": " << lines
+                                                      << " lines with " << room << " px above and below";
+    }
     s_closeShellPopups();
 
     s_gui()->setGuiMode("vertical");

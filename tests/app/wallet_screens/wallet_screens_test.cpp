@@ -186,6 +186,31 @@ void s_clickItem(QQuickItem* item)
     QTest::mouseClick(s_window(), Qt::LeftButton, Qt::NoModifier, centre.toPoint());
 }
 
+// The button is drawn with a look of its own (a background or an outline), not as plain text
+// on the card: along a row just inside its top edge most pixels differ from the card's just
+// above the button.
+bool s_drawnAsButton(QQuickItem* button)
+{
+    if (!button || !button->isVisible())
+        return false;
+    const QImage image = s_window()->grabWindow();
+    const qreal ratio = image.devicePixelRatio();
+    const QRectF r = button->mapRectToScene(QRectF(0, 0, button->width(), button->height()));
+    const int inside = int((r.top() + 2) * ratio);
+    const int outside = int((r.top() - 2) * ratio);
+    if (outside < 0 || inside >= image.height())
+        return false;
+    int differing = 0;
+    int seen = 0;
+    for (int x = int((r.left() + 3) * ratio); x < int((r.right() - 3) * ratio) && x < image.width(); ++x, ++seen) {
+        const QColor a = image.pixelColor(x, inside);
+        const QColor b = image.pixelColor(x, outside);
+        if (std::abs(a.red() - b.red()) + std::abs(a.green() - b.green()) + std::abs(a.blue() - b.blue()) > 12)
+            ++differing;
+    }
+    return seen > 0 && differing * 2 > seen;
+}
+
 // A picture of the window for a person to look at, when ZYR_SHOTS_DIR names a folder.
 void s_shot(const QString& name)
 {
@@ -1479,6 +1504,67 @@ TEST(WalletScreens, ALanguageSwitchThenAScaleChangeKeepsTheClosedPopupsWhole)
     s_clearWallets();
 }
 
+// The wallet's address beside its label, cut for width: the cut is in the address's middle,
+// its start and end both shown (a user compares both ends with the address they were given),
+// in both layouts; the compact one 369 wide in Portuguese, whose longer label took the start
+// of the address away ("Dunmoor – endereço: …7gH7reCT…").
+TEST(WalletScreens, AnAddressCutForWidthKeepsItsStartAndItsEnd)
+{
+    const auto restore = qScopeGuard([]() { s_gui()->translator()->setLanguage("en"); });
+    const auto keepsBothEnds = [](const QString& shown) {
+        return shown.startsWith(kAddress.left(6)) && shown.endsWith(kAddress.right(6));
+    };
+    const auto sceneRect = [](QQuickItem* i) { return i->mapRectToScene(QRectF(0, 0, i->width(), i->height())); };
+    for (const char* language : {"en", "pt", "ru"}) {
+        SCOPED_TRACE(language);
+        s_gui()->translator()->setLanguage(QString::fromLatin1(language));
+        ASSERT_TRUE(s_desktopWalletPage("alpha"));
+        // Put again while the page has not shown it: a refresh of the wallets may come between.
+        ASSERT_TRUE(s_wait([]() {
+            if (s_shown("walletAddress_Dunmoor"))
+                return true;
+            s_putWallet("alpha", "", {s_token("ZORB", "1.0")});
+            return false;
+        }));
+        QTest::qWait(50);  // the row's layout settles over the next polish
+        const QString wide = s_text("walletAddress_Dunmoor");
+        EXPECT_TRUE(wide == kAddress || (keepsBothEnds(wide) && wide.contains(QChar(0x2026)))) << wide.toStdString();
+        auto* label = qobject_cast<QQuickItem*>(s_find("walletAddressLabel_Dunmoor"));
+        auto* address = qobject_cast<QQuickItem*>(s_find("walletAddress_Dunmoor"));
+        ASSERT_TRUE(label && address);
+        EXPECT_LE(sceneRect(label).right(), sceneRect(address).left() + 1);
+
+        ASSERT_TRUE(s_compactWallet("alpha", {s_token("ZORB", "1.0")}));
+        QQuickWindow* window = s_window();
+        for (const char* p : {"minimumWidth", "maximumWidth", "width"})
+            window->setProperty(p, 369);
+        ASSERT_TRUE(s_wait([&] { return window->width() == 369; }));
+        ASSERT_TRUE(s_wait([]() {
+            if (s_shown("walletAddressLine"))
+                return true;
+            s_putWallet("alpha", "", {s_token("ZORB", "1.0")});
+            return false;
+        }));
+        QTest::qWait(50);
+        const QString narrow = s_text("walletAddressLine");
+        EXPECT_TRUE(keepsBothEnds(narrow)) << narrow.toStdString();
+        EXPECT_TRUE(narrow.contains(QChar(0x2026))) << narrow.toStdString();
+        label = qobject_cast<QQuickItem*>(s_find("walletAddressLabel"));
+        address = qobject_cast<QQuickItem*>(s_find("walletAddressLine"));
+        ASSERT_TRUE(label && address);
+        EXPECT_TRUE(s_text("walletAddressLabel").startsWith("Dunmoor")) << s_text("walletAddressLabel").toStdString();
+        EXPECT_LE(sceneRect(label).right(), sceneRect(address).left() + 1);
+        EXPECT_GT(address->width(), 60);
+        EXPECT_LE(sceneRect(address).right(), 369);
+        s_shot(QStringLiteral("wallet-address-cut-vertical-%1").arg(QLatin1String(language)));
+        QMetaObject::invokeMethod(window, "applyBaseSize", Q_ARG(QVariant, true));
+    }
+    s_clearWallets();
+    s_gui()->translator()->setLanguage("en");
+    s_gui()->setGuiMode("horizontal");
+    s_layout("horizontal");
+}
+
 // A network the wallet has no address on (its identifier unknown to the wallet, so none was
 // made): the desktop page says why there is no address, beside the network's balances, instead
 // of showing nothing.
@@ -1662,6 +1748,8 @@ TEST(WalletScreens, RefusedTransferIsToldAndListedAsFailedUntilDismissed)
         QObject* failure = s_find("lastActionFailure");
         EXPECT_EQ(failure->property("textFormat").toInt(), 0) << "the node's words as plain text";
         EXPECT_TRUE(s_shown("lastActionDismiss"));
+        QTest::qWait(100);
+        EXPECT_TRUE(s_drawnAsButton(qobject_cast<QQuickItem*>(s_find("lastActionDismiss")))) << "Dismiss drawn as plain text";
         s_shot(QStringLiteral("last-actions-failed-%1").arg(QLatin1String(layout)));
         s_press("lastActionDismiss");
         EXPECT_TRUE(s_wait([]() { return !s_shown("lastActionFailure"); }));
@@ -1684,6 +1772,15 @@ TEST(WalletScreens, CompactPageLastActionsAndTheSharedFundsTab)
     EXPECT_FALSE(declined->findChild<QObject*>("lastActionExplorer")->property("enabled").toBool());
     EXPECT_TRUE(s_find("lastAction_0")->findChild<QObject*>("lastActionTime")->property("text").toString()
                     .startsWith("Timestamp: "));
+    // "Explorer" looks like a button, the disabled one dimmed (they were plain text on the card).
+    QTest::qWait(100);
+    auto* explorer = s_find("lastAction_0")->findChild<QQuickItem*>("lastActionExplorer");
+    auto* declinedExplorer = declined->findChild<QQuickItem*>("lastActionExplorer");
+    ASSERT_TRUE(explorer && declinedExplorer);
+    EXPECT_TRUE(explorer->isEnabled());
+    EXPECT_TRUE(s_drawnAsButton(explorer));
+    EXPECT_TRUE(s_drawnAsButton(declinedExplorer));
+    EXPECT_LT(declinedExplorer->opacity(), explorer->opacity());
     s_shot("wallet-page-last-actions-vertical");
 
     s_press("walletPageTab_sharedFunds");

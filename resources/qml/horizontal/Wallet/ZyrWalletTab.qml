@@ -465,12 +465,15 @@ Item {
                                 Layout.fillWidth: true
                                 visible: block.address !== ""
                                 Text {
-                                    objectName: "walletAddress_" + block.network
-                                    Layout.fillWidth: true
-                                    elide: Text.ElideMiddle
+                                    objectName: "walletAddressLabel_" + block.network
                                     color: "#9aa3c0"
-                                    text: qsTr("Wallet address: ") + block.address
+                                    text: qsTr("Wallet address: ")
                                     Accessible.role: Accessible.StaticText
+                                }
+                                ZyrAddressText {
+                                    objectName: "walletAddress_" + block.network
+                                    color: "#9aa3c0"
+                                    address: block.address
                                 }
                                 ZyrCopyButton { objectName: "walletCopyAddress_" + block.network
                                                 textToCopy: block.address; notificationText: qsTr("Address copied"); scale_: pt

@@ -128,7 +128,6 @@ Column {
                         objectName: "lastActionDismiss"
                         Layout.alignment: Qt.AlignRight
                         visible: Texts.isFailed(entry.row)
-                        flat: true
                         text: qsTr("Dismiss")
                         Accessible.description: Texts.accessibleEntry(entry.row)
                         onClicked: txExplorerModule.dismissFailure(entry.row)
@@ -137,7 +136,6 @@ Column {
                         objectName: "lastActionExplorer"
                         Layout.alignment: Qt.AlignRight
                         visible: !Texts.isFailed(entry.row)
-                        flat: true
                         text: qsTr("Explorer")
                         Accessible.name: qsTr("Open in the explorer")
                         Accessible.description: Texts.accessibleEntry(entry.row)

@@ -296,12 +296,19 @@ Item {
                 spacing: 10 * pt
                 RowLayout {
                     Layout.fillWidth: true
+                    // The label keeps to its words; the address beside it is cut in its
+                    // middle, never at its start.
                     Text {
-                        objectName: "walletAddressLine"
-                        Layout.fillWidth: true
-                        elide: Text.ElideMiddle
+                        objectName: "walletAddressLabel"
+                        Layout.maximumWidth: walletColumn.width / 2
+                        elide: Text.ElideRight
                         color: "#9aa3c0"
-                        text: page.currentNetwork() + qsTr(" address: ") + page.address
+                        text: page.currentNetwork() + qsTr(" address: ")
+                    }
+                    ZyrAddressText {
+                        objectName: "walletAddressLine"
+                        color: "#9aa3c0"
+                        address: page.address
                     }
                     ZyrCopyButton { textToCopy: page.address; notificationText: qsTr("Address copied"); scale_: pt
                                     Accessible.name: qsTr("Copy the %1 address").arg(page.currentNetwork()) }
@@ -432,7 +439,7 @@ Item {
                 RowLayout {
                     Layout.fillWidth: true
                     visible: page.address !== ""  // none on a network whose identifier the wallet does not know
-                    Text { Layout.fillWidth: true; elide: Text.ElideMiddle; text: page.address; color: "#ffffff" }
+                    ZyrAddressText { objectName: "walletTokenSheetAddress"; address: page.address; color: "#ffffff" }
                     ZyrCopyButton { textToCopy: page.address; notificationText: qsTr("Address copied"); scale_: pt
                                     Accessible.name: qsTr("Copy the %1 address").arg(page.currentNetwork())
                                     Accessible.description: page.selectedToken ? page.selectedToken.name : "" }

@@ -256,7 +256,6 @@ ZyrCfgKind s_cfgKindOf(const QString& key, bool* known)
         {ERROR_STAGE_MASTER_NODE, ZyrCfgKind::Int},
         {ERROR_MESSAGE_MASTER_NODE, ZyrCfgKind::Int},
         {DONT_SHOW_NODE_MODE, ZyrCfgKind::Bool},
-        {DONT_SHOW_WEB3_ERROR, ZyrCfgKind::Bool},
         {NODE_ENABLE, ZyrCfgKind::Bool},
         {SHOW_WALLET_UPDATE_POPUP, ZyrCfgKind::Bool},
         {SHOW_NODE_UPDATE_POPUP, ZyrCfgKind::Bool},

@@ -39,7 +39,6 @@ inline constexpr char NODE_MODE[] = "node_mode";                       // F int,
 inline constexpr char RPC_ADDRESS_REMOTE[] = "rpc_address_remote";     // F text
 inline constexpr char RPC_ADDRESS_LIGHT[] = "rpc_address_light";       // F text
 inline constexpr char DONT_SHOW_NODE_MODE[] = "dontShowNodeModeFlag";  // F bool, false
-inline constexpr char DONT_SHOW_WEB3_ERROR[] = "dontShowWeb3ErrorFlag";  // F bool, false
 inline constexpr char GUI_MODE[] = "gui_mode";                         // F text
 inline constexpr char CURRENT_LANGUAGE[] = "currentLanguageName";      // F and N, "en"
 inline constexpr char WINDOW_SCALE[] = "window_scale";                 // F float, 0 = none

@@ -290,18 +290,6 @@ void ZyrApplication::setDontShowNodeModeFlag(bool isDontShow)
     s_setting(Zyr::SettingsKeys::DONT_SHOW_NODE_MODE, isDontShow);
 }
 
-void ZyrApplication::setDontShowWeb3ErrorFlag(bool isDontShow)
-{
-    ZYR_ASSERT_MAIN_THREAD();
-    s_setting(Zyr::SettingsKeys::DONT_SHOW_WEB3_ERROR, isDontShow);
-}
-
-bool ZyrApplication::getDontShowWeb3ErrorFlag() const
-{
-    ZYR_ASSERT_MAIN_THREAD();
-    return s_read(Zyr::SettingsKeys::DONT_SHOW_WEB3_ERROR, false).toBool();
-}
-
 void ZyrApplication::setClipboardText(const QString& text)
 {
     ZYR_ASSERT_MAIN_THREAD();

@@ -47,9 +47,6 @@ public:
     Q_INVOKABLE void resetRPCAddress();
     Q_INVOKABLE void setDontShowNodeModeFlag(bool isDontShow);
     Q_INVOKABLE bool getDontShowNodeModeFlag() const { ZYR_ASSERT_MAIN_THREAD(); return m_dontShowNodeMode; }
-    // "Don't show again" of "Web3 Start Failed", kept in the settings file across restarts.
-    Q_INVOKABLE void setDontShowWeb3ErrorFlag(bool isDontShow);
-    Q_INVOKABLE bool getDontShowWeb3ErrorFlag() const;
 
     QQmlApplicationEngine* qmlEngine() const { ZYR_ASSERT_MAIN_THREAD(); return m_engine; }
     ZyrModulesController* modulesController() const { ZYR_ASSERT_MAIN_THREAD(); return m_modulesController; }

@@ -1,8 +1,6 @@
 // "Web3 Start Failed": the local Web3 server could not listen because its port is taken.
 // `detail` is the server's own word on it (which port, and the user of the program holding
-// it where the system tells), shown as plain text. "OK" closes it and tells whether the user
-// asked not to see it again; a tick is kept in the settings, and from then on `smartOpen()`
-// opens nothing, in this run and the next ones.
+// it where the system tells), shown as plain text. "OK" closes it and tells whether the user asked not to see it again in this run.
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
@@ -24,12 +22,7 @@ Popup {
     padding: 20
     background: Rectangle { radius: 12; color: "#2a2d3e"; border.color: "#3a3f55" }
 
-    // The application object that keeps the tick (none in a bare preview).
-    readonly property var store: typeof app !== "undefined" ? app : null
-
     function smartOpen() {
-        if (store && store.getDontShowWeb3ErrorFlag())
-            return
         if (resetOnOpen)
             dontShow.checked = false
         open()
@@ -70,8 +63,6 @@ Popup {
             text: qsTr("OK")
             Layout.alignment: Qt.AlignRight
             onClicked: {
-                if (dontShow.checked && popup.store)
-                    popup.store.setDontShowWeb3ErrorFlag(true)
                 popup.close()
                 popup.signalAccept(dontShow.checked)
             }

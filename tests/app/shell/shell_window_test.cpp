@@ -310,58 +310,6 @@ TEST(ShellWindowTest, CompactLayoutAsksTheNodeModeAtItsStart)
     ASSERT_TRUE(s_waitLayout("horizontalMainWindow"));
 }
 
-// "Don't show again" on "Web3 Start Failed" is kept in the settings file: after the interface
-// starts again over the same data folder (a new main window, whose own flag is fresh) a busy
-// port opens nothing, in both layouts.
-TEST(ShellWindowTest, Web3StartErrorDontShowAgainIsKeptAcrossRestarts)
-{
-    Shell& shell = s_shell();
-    ASSERT_TRUE(s_waitLayout("horizontalMainWindow"));
-    const bool dontAsk = shell.app->getDontShowNodeModeFlag();
-    shell.app->setDontShowNodeModeFlag(true);  // no node-mode dialog over the compact start
-    const auto restore = qScopeGuard([&]() {
-        shell.app->setDontShowWeb3ErrorFlag(false);
-        shell.app->setDontShowNodeModeFlag(dontAsk);
-        s_gui()->setGuiMode("horizontal");
-        s_waitLayout("horizontalMainWindow");
-    });
-    ZyrServiceController* const service = shell.app->serviceController();
-    for (const char* layout : {"horizontalMainWindow", "verticalMainWindow"}) {
-        SCOPED_TRACE(layout);
-        shell.app->setDontShowWeb3ErrorFlag(false);
-        s_closeShellPopups();
-        s_gui()->setGuiMode(QLatin1String(layout) == QLatin1String("verticalMainWindow") ? "vertical" : "horizontal");
-        ASSERT_TRUE(s_waitLayout(layout));
-        QObject* popup = s_find("web3ErrorPopup");
-        ASSERT_TRUE(popup);
-        if (s_opened(popup))
-            QMetaObject::invokeMethod(popup, "close");
-        ASSERT_TRUE(s_wait([&]() { return !s_opened(popup); }));
-
-        emit service->web3ServerStartError("Address in use");
-        ASSERT_TRUE(s_wait([&]() { return s_opened(popup); }));
-        s_find("web3ErrorDontShow")->setProperty("checked", true);
-        QMetaObject::invokeMethod(s_find("web3ErrorOk"), "clicked");
-        ASSERT_TRUE(s_wait([&]() { return !s_opened(popup); }));
-        EXPECT_TRUE(ConfigDataManger().settings->value("dontShowWeb3ErrorFlag").toBool());
-
-        s_gui()->reloadEngine();
-        ASSERT_TRUE(s_waitLayout(layout));
-        popup = s_find("web3ErrorPopup");
-        ASSERT_TRUE(popup);
-        EXPECT_FALSE(s_find(layout)->property("web3ErrorDismissed").toBool());  // the window's own flag is new
-        emit service->web3ServerStartError("Address in use");
-        QTest::qWait(200);
-        EXPECT_FALSE(s_opened(popup));
-    }
-    // Unticked again in the settings, the next busy port is told.
-    shell.app->setDontShowWeb3ErrorFlag(false);
-    emit service->web3ServerStartError("Address in use");
-    EXPECT_TRUE(s_wait([&]() { return s_opened(s_find("web3ErrorPopup")); }));
-    QMetaObject::invokeMethod(s_find("web3ErrorOk"), "clicked");
-    EXPECT_TRUE(s_wait([&]() { return !s_opened(s_find("web3ErrorPopup")); }));
-}
-
 TEST(ShellWindowTest, GuiModeSwapsTheLayoutsBehindTheSplashAndBothRender)
 {
     s_shell();
@@ -536,8 +484,7 @@ TEST(ShellWindowTest, ApprovalsConnectionRequestsAndNoticesShowInTheWindowWithou
     QMetaObject::invokeMethod(s_find("confirmationCancel"), "clicked");
     ASSERT_TRUE(s_wait([&]() { return !confirm->property("opened").toBool(); }));
 
-    // A busy port opens "Web3 Start Failed"; "Don't show again" holds from then on (kept in the
-    // settings, unticked again below for the tests after this one).
+    // A busy port opens "Web3 Start Failed"; "Don't show again" holds for the rest of the run.
     QObject* startError = s_find("web3ErrorPopup");
     ASSERT_TRUE(startError);
     emit s_shell().app->serviceController()->web3ServerStartError("Address in use");
@@ -551,7 +498,6 @@ TEST(ShellWindowTest, ApprovalsConnectionRequestsAndNoticesShowInTheWindowWithou
     emit s_shell().app->serviceController()->web3ServerStartError("Address in use");
     QTest::qWait(100);
     EXPECT_FALSE(startError->property("visible").toBool());
-    s_shell().app->setDontShowWeb3ErrorFlag(false);
 
     // A dApp on this machine asks to connect through the running wallet's local server: the
     // popup shows it, Approve hands the dApp its token.

@@ -9712,7 +9712,7 @@ Error create!</source>
     </message>
     <message>
         <source>Offline: no node answers. Check that the node runs and, under Settings, the node mode and address; Send and Web3 wait for it.</source>
-        <translation>Нет связи: узел не отвечает. Проверьте, что узел запущен, а в Настройках — режим и адрес узла; отправка и Web3 ждут его ответа.</translation>
+        <translation>Нет связи: нода не отвечает. Проверьте, что нода запущена, а в Настройках — режим и адрес ноды; отправка и Web3 ждут её ответа.</translation>
     </message>
     <message>
         <source>The network shown</source>

@@ -1345,9 +1345,9 @@ TEST(WalletScreens, CompactPageShowsTheCachedWalletWhenTheNodeIsLost)
         EXPECT_GT(at.width(), 40.0) << language;
         EXPECT_LE(at.right(), s_window()->width()) << language;
         if (QByteArray(language) == "ru") {
-            EXPECT_EQ(s_text("walletOfflineDetail"), QStringLiteral("Нет связи: узел не отвечает. Проверьте, что узел "
-                                                                    "запущен, а в Настройках — режим и адрес узла; "
-                                                                    "отправка и Web3 ждут его ответа."));
+            EXPECT_EQ(s_text("walletOfflineDetail"), QStringLiteral("Нет связи: нода не отвечает. Проверьте, что нода "
+                                                                    "запущена, а в Настройках — режим и адрес ноды; "
+                                                                    "отправка и Web3 ждут её ответа."));
             s_shot("wallet-page-offline-vertical-ru");
         }
     }

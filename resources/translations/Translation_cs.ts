@@ -1529,6 +1529,10 @@ stav svého příkazu</translation>
         <source>The node had a fault of its own (HTTP %1) and did not take the operation; nothing you entered is wrong. Try again in a few minutes; if it goes on, the node&apos;s operator has to look at it.</source>
         <translation>Uzel má vlastní chybu (HTTP %1) a operaci nepřijal; nic z toho, co jste zadali, není špatně. Zkuste to znovu za pár minut; pokud to přetrvá, musí se na to podívat provozovatel uzlu.</translation>
     </message>
+    <message>
+        <source>The node lists this transfer neither in its mempool nor in its ledger: it may not have been sent. Check the node, then send it again if it is not in the history.</source>
+        <translation>Uzel tento převod nevidí ani ve svém mempoolu, ani ve své účetní knize: možná nebyl odeslán. Zkontrolujte uzel a pokud převod v historii není, odešlete jej znovu.</translation>
+    </message>
 </context>
 <context>
     <name>LogicOrders</name>

@@ -1528,6 +1528,10 @@ van uw order te bekijken</translation>
         <source>The node had a fault of its own (HTTP %1) and did not take the operation; nothing you entered is wrong. Try again in a few minutes; if it goes on, the node&apos;s operator has to look at it.</source>
         <translation>De node had een eigen fout (HTTP %1) en heeft de bewerking niet aangenomen; wat u invoerde is niet fout. Probeer het over een paar minuten opnieuw; blijft het gebeuren, dan moet de beheerder van de node ernaar kijken.</translation>
     </message>
+    <message>
+        <source>The node lists this transfer neither in its mempool nor in its ledger: it may not have been sent. Check the node, then send it again if it is not in the history.</source>
+        <translation>De node toont deze overboeking niet in zijn mempool en niet in zijn grootboek: ze is misschien niet verzonden. Controleer de node en verstuur ze opnieuw als ze niet in de geschiedenis staat.</translation>
+    </message>
 </context>
 <context>
     <name>LogicOrders</name>

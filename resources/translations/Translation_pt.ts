@@ -1528,6 +1528,10 @@ o status da sua ordem</translation>
         <source>The node had a fault of its own (HTTP %1) and did not take the operation; nothing you entered is wrong. Try again in a few minutes; if it goes on, the node&apos;s operator has to look at it.</source>
         <translation>O nó teve uma falha própria (HTTP %1) e não aceitou a operação; nada do que você inseriu está errado. Tente de novo em alguns minutos; se continuar, o operador do nó precisa verificar.</translation>
     </message>
+    <message>
+        <source>The node lists this transfer neither in its mempool nor in its ledger: it may not have been sent. Check the node, then send it again if it is not in the history.</source>
+        <translation>O nó não mostra esta transferência nem no seu mempool nem no seu registo: pode não ter sido enviada. Verifique o nó e, se não estiver no histórico, envie-a de novo.</translation>
+    </message>
 </context>
 <context>
     <name>LogicOrders</name>

@@ -1529,6 +1529,10 @@ the status of your order</source>
         <source>The node had a fault of its own (HTTP %1) and did not take the operation; nothing you entered is wrong. Try again in a few minutes; if it goes on, the node&apos;s operator has to look at it.</source>
         <translation>Сбой на стороне ноды (HTTP %1): операция не принята; введённые вами данные верны. Повторите через несколько минут; если ошибка не пройдёт, её должен устранить оператор ноды.</translation>
     </message>
+    <message>
+        <source>The node lists this transfer neither in its mempool nor in its ledger: it may not have been sent. Check the node, then send it again if it is not in the history.</source>
+        <translation>Нода не видит этот перевод ни в мемпуле, ни в реестре: возможно, он не был отправлен. Проверьте ноду и, если перевода нет в истории, отправьте его снова.</translation>
+    </message>
 </context>
 <context>
     <name>LogicOrders</name>

@@ -1527,6 +1527,10 @@ the status of your order</source>
         <source>The node had a fault of its own (HTTP %1) and did not take the operation; nothing you entered is wrong. Try again in a few minutes; if it goes on, the node&apos;s operator has to look at it.</source>
         <translation>节点自身出现故障（HTTP %1），未接受此操作；您输入的内容没有错误。请几分钟后重试；如果仍然失败，需要节点的运营者处理。</translation>
     </message>
+    <message>
+        <source>The node lists this transfer neither in its mempool nor in its ledger: it may not have been sent. Check the node, then send it again if it is not in the history.</source>
+        <translation>节点的内存池和账本中都没有这笔转账：它可能未被发送。请检查节点；如果历史记录中没有它，请重新发送。</translation>
+    </message>
 </context>
 <context>
     <name>LogicOrders</name>

@@ -363,7 +363,11 @@ bool ZyrTransactionQueueController::takeHeadLocked(const QString& wallet, Remova
     out.reason = reason;
     out.confirmed = confirmed;
     out.message = isFailure(reason) && why.isEmpty() ? removalReasonToString(reason) : why;
-    recordRemovedOperation(wallet, out.op, reason, out.message);
+    // A transfer the node listed neither in its mempool nor in its ledger may not have gone
+    // out: the user is told, and it stays listed as failed until dismissed.
+    if (reason == RemovalReason::MempoolLeft && !confirmed && !out.op.txHash.empty() && !out.op.isExternal)
+        out.message = QString::fromLatin1(kNotListedText);
+    recordRemovedOperation(wallet, out.op, reason, out.message, confirmed);
     it->removeFirst();
     out.more = !it->isEmpty();
     if (!out.more)
@@ -391,7 +395,7 @@ void ZyrTransactionQueueController::announceRemoval(const Removal& removal)
     m_checking.remove(removal.wallet);
     const QString queueHash = s_q(removal.op.queueHash);
     failReply(removal.wallet, queueHash, removal.reason);
-    if (isFailure(removal.reason)) {
+    if (isFailure(removal.reason) || removal.message == QLatin1String(kNotListedText)) {
         // Nobody may be waiting for this operation any more (it was queued behind others):
         // the user is told here, whoever asked for it.
         qWarning().noquote() << "[Queue]" << "Operation" << queueHash << "failed:" << removal.message.left(512);
@@ -847,7 +851,10 @@ void ZyrTransactionQueueController::onMempoolCheckResult(const ZyrJsonValue& res
                                                          const QString& hash)
 {
     const ZyrJsonObject datum = s_answerObject(result).value("result").toObject();
-    const bool found = (datum.contains("datum_hash") || datum.contains("hash")) && datum.contains("net");
+    // The node's answer for a datum it holds nowhere names it too, with "find": false.
+    const ZyrJsonValue find = datum.value("find");
+    const bool found = (datum.contains("datum_hash") || datum.contains("hash")) && datum.contains("net") &&
+                       !(find.isBool() && !find.toBool());
     Removal removal;
     bool taken = false;
     if (found) {

@@ -116,6 +116,11 @@ public:
         QString message;
         ZyrJsonObject row;
         bool dismissed = false;
+        // For a transfer cleared with MempoolLeft: false when the node listed it neither in its
+        // mempool nor in its ledger (cleared as not found after the grace). Written only when
+        // false; a record without it (an earlier version's, any other reason) is confirmed.
+        // Such a transfer is listed as failed (isFailedRecord) until dismissed.
+        bool confirmed = true;
         // Fields a newer version wrote that this one does not know: written back unchanged.
         ZyrJsonObject unknownFields;
 
@@ -208,7 +213,7 @@ public:
     bool dropRemovedFromQueue();
     ZyrJsonArray getJsonQueue() const;
     void recordRemovedOperation(const QString& walletAddress, const QueuedOperation& op, RemovalReason reason,
-                                const QString& why = QString());
+                                const QString& why = QString(), bool confirmed = true);
     bool saveRemovedHistory();
     void loadRemovedHistory();
     ZyrJsonArray getRemovedHistoryJson() const;
@@ -220,6 +225,12 @@ public:
     // request: no hash, an invalid hash, a refused creation, too little funds, a timeout, a
     // closed session.
     static bool isFailure(RemovalReason reason);
+    // A record listed as failed until dismissed: a failure, or a transfer with a hash and its
+    // row that the node listed neither in its mempool nor in its ledger.
+    static bool isFailedRecord(const RemovedOperation& r);
+    // The failure of a transfer the node did not list, as the queue tells it (the screens put
+    // it in the user's words).
+    static constexpr const char* kNotListedText = "Not seen in the mempool nor reported by the ledger";
     static QString removalReasonToString(RemovalReason reason);
 
     // --- execution ---------------------------------------------------------------------------
@@ -251,7 +262,8 @@ signals:
     // simply not found any more is not confirmed.
     void operationRemoved(const QString& walletAddress, const QString& queueHash, const QString& txHash,
                           int reason, bool confirmed);
-    // An operation left the queue undone (isFailure): `message` is why, in the node's words
+    // An operation left the queue undone (isFailure), or a transfer the node did not list left
+    // it (reason "mempool_left", `message` kNotListedText): `message` is why, in the node's words
     // where it gave any, else the reason's name.
     void operationFailed(const QString& walletAddress, const QString& queueHash, const QString& commandName,
                          const QString& reason, const QString& message);

@@ -478,7 +478,8 @@ using HistoryMap = QMap<QString, QList<Controller::RemovedOperation>>;
 bool s_knownRemovalField(const std::string& key)
 {
     static const char* const known[] = {"commandName", "queueHash", "sessionId", "txHash",  "walletAddress", "createdAt",
-                                        "removedAt",   "reason",    "message",   "row",     "dismissed"};
+                                        "removedAt",   "reason",    "message",   "row",     "dismissed",
+                                        "confirmed"};
     return std::any_of(std::begin(known), std::end(known), [&key](const char* k) { return key == k; });
 }
 
@@ -501,6 +502,9 @@ ZyrJsonObject s_recordJson(const Controller::RemovedOperation& r)
         o.insert("row", r.row);
     if (r.dismissed)
         o.insert("dismissed", true);
+    // Only a transfer the node did not list: every other record keeps its earlier shape.
+    if (!r.confirmed)
+        o.insert("confirmed", false);
     return o;
 }
 
@@ -1136,8 +1140,15 @@ bool ZyrTransactionQueueController::isFailure(RemovalReason reason)
     }
 }
 
+bool ZyrTransactionQueueController::isFailedRecord(const RemovedOperation& r)
+{
+    if (isFailure(r.reason))
+        return true;
+    return r.reason == RemovalReason::MempoolLeft && !r.confirmed && !r.txHash.isEmpty() && !r.row.isEmpty();
+}
+
 void ZyrTransactionQueueController::recordRemovedOperation(const QString& walletAddress, const QueuedOperation& op,
-                                                           RemovalReason reason, const QString& why)
+                                                           RemovalReason reason, const QString& why, bool confirmed)
 {
     RemovedOperation r;
     r.commandName = s_q(op.commandName);
@@ -1156,6 +1167,7 @@ void ZyrTransactionQueueController::recordRemovedOperation(const QString& wallet
         // The node took it: its row (what was sent, to whom) completes the node's history
         // entry of the hash where the node's items do not tell, also after a restart.
         r.row = rowOf(op);
+        r.confirmed = confirmed || reason != RemovalReason::MempoolLeft;
     }
     m_removed[walletAddress].append(r);
 }
@@ -1211,6 +1223,8 @@ void ZyrTransactionQueueController::removedHistoryFromJson(const ZyrJsonValue& d
             r.row = o.value("row").toObject();
             const ZyrJsonValue dismissed = o.value("dismissed");
             r.dismissed = dismissed.isBool() && dismissed.toBool();
+            const ZyrJsonValue confirmed = o.value("confirmed");
+            r.confirmed = !confirmed.isBool() || confirmed.toBool();
             for (const auto& [key, value] : o.members())
                 if (!s_knownRemovalField(key))
                     r.unknownFields.insert(key, value);
@@ -1229,7 +1243,7 @@ bool ZyrTransactionQueueController::pruneRemovedHistory()
         for (qsizetype i = list.size() - 1; i >= 0; --i) {
             const RemovedOperation& r = list.at(i);
             // A failure the user was told of stays until the user dismisses it.
-            if (isFailure(r.reason) && !r.dismissed)
+            if (isFailedRecord(r) && !r.dismissed)
                 continue;
             const qint64 reference = r.removedAt > 0 ? r.removedAt : r.createdAt;
             if (reference > 0 && nowSec - reference > kHistoryRetention) {

@@ -219,14 +219,17 @@ ZyrJsonArray ZyrTransactionQueueController::getFailedInfo(const QString& walletA
         const RemovedOperation& r = it->at(i);
         if (!queueHash.isEmpty() && r.queueHash != queueHash)
             continue;
-        if (!isFailure(r.reason) || r.dismissed || r.row.isEmpty())
+        if (!isFailedRecord(r) || r.dismissed || r.row.isEmpty())
             continue;
         ZyrJsonObject row = r.row;
         row.insert("queueHash", r.queueHash.toStdString());
         row.insert("tx_hash", r.txHash.isEmpty() ? std::string("UNKNOWN") : r.txHash.toStdString());
         row.insert("status", "Error");
         row.insert("tx_status", "");
-        row.insert("failure", (r.message.isEmpty() ? removalReasonToString(r.reason) : r.message).toStdString());
+        const QString failure = !isFailure(r.reason)  ? QString::fromLatin1(kNotListedText)
+                                : r.message.isEmpty() ? removalReasonToString(r.reason)
+                                                      : r.message;
+        row.insert("failure", failure.toStdString());
         // Dated when it failed, so it stands among the newest entries.
         const QDateTime at = QDateTime::fromSecsSinceEpoch(r.removedAt);
         row.insert("date_to_secs", QString::number(r.removedAt).toStdString());
@@ -255,7 +258,7 @@ int ZyrTransactionQueueController::dismissFailures(const QString& walletAddress,
         if (it == m_removed.end())
             return 0;
         for (RemovedOperation& r : *it) {
-            if ((queueHash.isEmpty() || r.queueHash == queueHash) && isFailure(r.reason) && !r.dismissed) {
+            if ((queueHash.isEmpty() || r.queueHash == queueHash) && isFailedRecord(r) && !r.dismissed) {
                 r.dismissed = true;
                 ++dismissed;
             }

@@ -246,8 +246,10 @@ void ZyrModuleTxExplorer::initConnect()
     // A removal and a hash set change one row: it is changed alone, not the list rebuilt (with
     // thousands of queued operations a rebuild per removal froze the window).
     connect(ZyrTransactionQueueController::getTransactionController(), &ZyrTransactionQueueController::operationRemoved,
-            this, [this](const QString& address, const QString& queueHash, const QString& txHash, int reason, bool) {
-                if (isShownAddress(address) && foldRemoval(address, queueHash, txHash, reason))
+            this,
+            [this](const QString& address, const QString& queueHash, const QString& txHash, int reason,
+                   bool confirmed) {
+                if (isShownAddress(address) && foldRemoval(address, queueHash, txHash, reason, confirmed))
                     m_folded.insert(address);
             });
     connect(ZyrTransactionQueueController::getTransactionController(), &ZyrTransactionQueueController::operationSent,

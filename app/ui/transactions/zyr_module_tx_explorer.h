@@ -189,7 +189,8 @@ private:
     // False when the list holds no row of it to change (an idle wallet's head is queued
     // without a word, so its row comes first with its hash): the queueUpdated that follows
     // then rebuilds the list.
-    bool foldRemoval(const QString& address, const QString& queueHash, const QString& txHash, int reason);
+    bool foldRemoval(const QString& address, const QString& queueHash, const QString& txHash, int reason,
+                     bool confirmed);
     bool foldSent(const QString& address, const QString& queueHash, const QString& txHash);
     int rowOfQueueHash(const QString& queueHash) const;
     // The user's own transfers the node took or holds (the queue's rows with a hash, its
@@ -199,6 +200,9 @@ private:
         QString address;
         qint64 madeAt = 0;      // when it was queued (seconds since the epoch)
         qint64 takenAt = 0;     // when it left the queue; 0 while queued
+        // False for one the node listed neither in its mempool nor in its ledger: it is listed
+        // as failed (the queue's failed rows) while the history does not list it.
+        bool confirmed = true;
     };
     QHash<QString, OwnTransfer> ownTransfers(const QString& walletName) const;
     // History entries of the user's own transfers: one the node's items did not type

@@ -99,7 +99,7 @@ QHash<QString, ZyrModuleTxExplorer::OwnTransfer> ZyrModuleTxExplorer::ownTransfe
             row.insert("tx_hash", op.txHash.toStdString());
             row.insert("status", kPending.toStdString());
             own.insert(op.txHash, OwnTransfer{ZyrTxHistoryItem::fromJson(row), net.address, op.createdAt,
-                                              op.removedAt > 0 ? op.removedAt : op.createdAt});
+                                              op.removedAt > 0 ? op.removedAt : op.createdAt, op.confirmed});
         }
         // Sent and still followed by the queue (only a head has a hash): its row as listed.
         const QList<Queue::QueuedOperation> queued = queue->operations(net.address);
@@ -271,11 +271,18 @@ void ZyrModuleTxExplorer::updateHistoryByQueue(ZyrTxHistoryList& rows, const QSt
         }
     }
     // An operation that left the queue undone stays shown as failed, with its reason, until
-    // the user dismisses it.
+    // the user dismisses it. A transfer the node did not list is failed only while the
+    // history does not list it either: once it does, the history's entry is the one shown.
+    const QHash<QString, OwnTransfer> own = ownTransfers(walletName);
     for (const QString& address : addresses) {
         const ZyrJsonArray failed = queue->getFailedInfo(address);
-        for (const ZyrJsonValue& value : failed.elements())
-            rows.append(ZyrTxHistoryItem::fromJson(value.toObject()));
+        for (const ZyrJsonValue& value : failed.elements()) {
+            ZyrTxHistoryItem item = ZyrTxHistoryItem::fromJson(value.toObject());
+            const auto sent = own.constFind(item.tx_hash);
+            if (sent != own.constEnd() && !sent->confirmed && known.contains(item.tx_hash))
+                continue;
+            rows.append(std::move(item));
+        }
     }
     // A transfer the node took has left the queue but may not be in the history yet: it
     // stays shown as pending while the history read (back to its time) does not list it,
@@ -283,10 +290,9 @@ void ZyrModuleTxExplorer::updateHistoryByQueue(ZyrTxHistoryList& rows, const QSt
     // or refused later under the same hash is not shown.
     const QSet<QString> notSent = s_notSentHashes(queue, addresses);
     const qint64 now = ZyrClock::secsSinceEpoch();
-    const QHash<QString, OwnTransfer> own = ownTransfers(walletName);
     m_awaitingHistory = false;
     for (auto it = own.cbegin(); it != own.cend(); ++it) {
-        if (it->takenAt == 0 || known.contains(it.key()) || queuedNow.contains(it.key()) || notSent.contains(it.key()))
+        if (it->takenAt == 0 || !it->confirmed || known.contains(it.key()) || queuedNow.contains(it.key()) || notSent.contains(it.key()))
             continue;
         if (!historyReaches(it->address, it->madeAt > 0 ? it->madeAt : it->takenAt))
             continue;  // older than what is read: the history's later pages hold it or not
@@ -336,7 +342,7 @@ void ZyrModuleTxExplorer::insertOrdered(const ZyrTxHistoryItem& item)
 }
 
 bool ZyrModuleTxExplorer::foldRemoval(const QString& address, const QString& queueHash, const QString& txHash,
-                                      int reason)
+                                      int reason, bool confirmed)
 {
     using Queue = ZyrTransactionQueueController;
     const int row = rowOfQueueHash(queueHash);
@@ -345,8 +351,9 @@ bool ZyrModuleTxExplorer::foldRemoval(const QString& address, const QString& que
     const bool taken = why == Queue::RemovalReason::MempoolLeft || why == Queue::RemovalReason::LedgerCleanup;
     if (hashed && taken) {
         // The node took it: it stays shown as pending until the history lists it. Without a
-        // row of it here (or one not shown as pending) the list is built again.
-        if (row < 0 || m_historyModel->at(row).status != kPending)
+        // row of it here (or one not shown as pending) the list is built again, and so it is
+        // for one the node did not list (failed unless the history lists it).
+        if (!confirmed || row < 0 || m_historyModel->at(row).status != kPending)
             return false;
         m_awaitingHistory = true;
         return true;

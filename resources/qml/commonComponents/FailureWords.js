@@ -34,6 +34,9 @@ function failureText(raw) {
         return qsTr("Nothing was sent: the wallet does not hold enough for the amount and its fees. Lower the amount or add funds, then try again.")
     if (lower.indexOf("certificate not found") >= 0 || lower.indexOf("certificate is wrong") >= 0)
         return qsTr("Nothing was sent: the certificate to sign with could not be read. Check it under Certificates, then try again.")
+    // A transfer the node listed neither in its mempool nor in its ledger (the queue's words).
+    if (lower.indexOf("not seen in the mempool nor reported by the ledger") >= 0)
+        return qsTr("The node lists this transfer neither in its mempool nor in its ledger: it may not have been sent. Check the node, then send it again if it is not in the history.")
     // A fault of the node's own (HTTP 5xx): nothing the user entered is wrong.
     var server = /\bHTTP\s*(5\d\d)\b/i.exec(words)
     if (server)

@@ -1043,6 +1043,123 @@ TEST_F(QueueTest, MempoolFollowUpAndRemovalReasons)
     EXPECT_TRUE(readFile(Queue::kHistoryFileName).contains("\"reason\":\"creation_failed\""));
 }
 
+// A transfer the node lists neither in its mempool nor in its ledger after the grace (its
+// "mempool check" answers "find": false) leaves the queue as mempool_left, not confirmed: the
+// user is told, its record says so on disk ("confirmed": false, written for it alone) and it is
+// listed as failed until dismissed, across restarts and past the week other records keep. One
+// the node took keeps the record's earlier shape; a record without the field reads confirmed.
+TEST_F(QueueTest, ATransferTheNodeDidNotListIsAFailureUntilDismissed)
+{
+    QSignalSpy failedSpy(queue, &Queue::operationFailed);
+    advance(0);
+    startAndSend("W1", "0xQ1", kHashA);
+    const QString notKept = QString(R"({"result":{"datum_hash":"%1","net":"Dunmoor","chain":null,"find":false}})");
+    queue->updateInfoHash();
+    last().answer(notKept.arg(kHashA).toUtf8());
+    EXPECT_EQ(queue->operations("W1").size(), 1) << "within the grace the head stays";
+    advance(31);
+    queue->updateInfoHash();
+    last().answer(notKept.arg(kHashA).toUtf8());
+    EXPECT_TRUE(queue->operations("W1").isEmpty());
+    ASSERT_EQ(failedSpy.count(), 1);
+    EXPECT_EQ(failedSpy[0][3].toString(), "mempool_left");
+    EXPECT_EQ(failedSpy[0][4].toString(), Queue::kNotListedText);
+
+    // Another wallet's transfer the node took into its chain.
+    startAndSend("W2", "0xQ2", kHashB);
+    queue->updateInfoHash();
+    last().answer(QString(R"({"result":{"datum_hash":"%1","net":"Dunmoor","source":"chain","find":true}})")
+                      .arg(kHashB)
+                      .toUtf8());
+    ASSERT_TRUE(queue->operations("W2").isEmpty());
+    EXPECT_EQ(failedSpy.count(), 1);
+
+    const auto record = [this](const char* wallet) {
+        ZyrJsonArray saved;
+        EXPECT_TRUE(Queue::fileEntries(readFile(Queue::kHistoryFileName), "removed", saved));
+        for (const ZyrJsonValue& e : saved.elements())
+            if (e.toObject().value("walletAddress").toString() == wallet)
+                return e.toObject().value("removed").toArray().at(0).toObject();
+        return ZyrJsonObject();
+    };
+    const ZyrJsonObject w1 = record("W1");
+    EXPECT_EQ(w1.value("reason").toString(), "mempool_left");
+    ASSERT_TRUE(w1.value("confirmed").isBool());
+    EXPECT_FALSE(w1.value("confirmed").toBool());
+    EXPECT_FALSE(w1.contains("message")) << "the record's known fields keep their meaning";
+    EXPECT_FALSE(record("W2").contains("confirmed"));
+    EXPECT_FALSE(record("W2").value("row").toObject().isEmpty());
+
+    const auto restart = [this]() {
+        Queue::deleteTransactionController();
+        queue = Queue::getTransactionController();
+        queue->setCommandRunner(std::make_unique<RecordingRunner>(calls));
+        queue->setClock([this]() { return clock; });
+        queue->setPathToSaves(dir.path(), false);
+    };
+    const auto failedHashes = [this](const char* wallet) {
+        QStringList out;
+        const ZyrJsonArray failed = queue->getFailedInfo(wallet);
+        for (const ZyrJsonValue& v : failed.elements()) {
+            const ZyrJsonObject row = v.toObject();
+            EXPECT_EQ(row.value("status").toString(), "Error");
+            EXPECT_EQ(row.value("failure").toString(), Queue::kNotListedText);
+            EXPECT_EQ(row.value("queueHash").toString(), "0xQ1");
+            out << QString::fromStdString(row.value("tx_hash").toString());
+        }
+        return out;
+    };
+    restart();
+    ASSERT_EQ(queue->removedOperations("W1").size(), 1);
+    EXPECT_FALSE(queue->removedOperations("W1")[0].confirmed);
+    EXPECT_TRUE(queue->removedOperations("W2")[0].confirmed);
+    EXPECT_EQ(failedHashes("W1"), QStringList{kHashA});
+    EXPECT_TRUE(failedHashes("W2").isEmpty());
+
+    // Two weeks on: the one the node took is pruned, the one not listed waits for the user.
+    advance(2 * Queue::kHistoryRetention);
+    EXPECT_TRUE(queue->pruneRemovedHistory());
+    EXPECT_TRUE(queue->removedOperations("W2").isEmpty());
+    EXPECT_EQ(failedHashes("W1"), QStringList{kHashA});
+
+    EXPECT_TRUE(queue->dismissFailure("W1", "0xQ1"));
+    EXPECT_TRUE(failedHashes("W1").isEmpty());
+    EXPECT_FALSE(queue->dismissFailure("W1", "0xQ1"));
+    ASSERT_TRUE(queue->flushFiles());
+    EXPECT_TRUE(record("W1").value("dismissed").toBool());
+    restart();
+    EXPECT_TRUE(failedHashes("W1").isEmpty());
+    EXPECT_TRUE(queue->removedOperations("W1").isEmpty()) << "dismissed, it ages like any record";
+
+    // Records as other versions wrote them.
+    struct Case {
+        const char* extra;
+        bool confirmed;
+    };
+    const Case cases[] = {
+        {"", true},                       // an earlier version's record: the node took it
+        {R"(,"confirmed":true)", true},
+        {R"(,"confirmed":false)", false},
+        {R"(,"confirmed":"false")", true},  // not a boolean: as without it
+    };
+    for (const Case& c : cases) {
+        const QString file =
+            QString(R"([{"walletAddress":"W3","removed":[{"commandName":"ZyrTxCreateCommand","queueHash":"0xQ3",)"
+                    R"("txHash":"%1","reason":"mempool_left","createdAt":%2,"removedAt":%2,"row":{"amount":"1.0"}%3}]}])")
+                .arg(kHashA)
+                .arg(clock)
+                .arg(c.extra);
+        writeFile(Queue::kHistoryFileName, file.toUtf8());
+        queue->loadQueue();
+        ASSERT_EQ(queue->removedOperations("W3").size(), 1) << c.extra;
+        EXPECT_EQ(queue->removedOperations("W3")[0].confirmed, c.confirmed) << c.extra;
+        EXPECT_EQ(queue->getFailedInfo("W3").size(), c.confirmed ? 0 : 1) << c.extra;
+        ASSERT_TRUE(queue->saveRemovedHistory());
+        const bool written = readFile(Queue::kHistoryFileName).contains("\"confirmed\"");
+        EXPECT_EQ(written, !c.confirmed) << c.extra;
+    }
+}
+
 TEST_F(QueueTest, TransactionAnswersWithoutOrWithBadHash)
 {
     struct Case {

@@ -54,6 +54,10 @@ QtObject { function said(raw) { return Words.failureText(raw) } }
         {"Error code: -1 message: HTTP 503 Service Unavailable",
          "The node had a fault of its own (HTTP 503) and did not take the operation; nothing you entered is wrong. Try "
          "again in a few minutes; if it goes on, the node's operator has to look at it."},
+        // A transfer the node lists nowhere (the queue's words): it may not have gone out.
+        {"Not seen in the mempool nor reported by the ledger",
+         "The node lists this transfer neither in its mempool nor in its ledger: it may not have been sent. Check the "
+         "node, then send it again if it is not in the history."},
         {"Error code: -28 message: Invalid parameters for transaction creation",
          "Nothing was sent: the node refused the operation (\"Invalid parameters for transaction creation\"). Check what you entered and try again."},
     };

@@ -7,6 +7,7 @@
 #include "app/ui/transactions/zyr_history_proxy_model.h"
 #include "app/ui/transactions/zyr_tx_history_model.h"
 #include "tests/app/ui/transactions/history_module_fixture.h"
+#include "sdk/core/zyr_clock.h"
 
 #include <QJsonArray>
 #include <QQmlContext>
@@ -19,7 +20,64 @@ namespace {
 
 using NetworksTest::waitFor;
 
-using ModuleTxExplorer = HistoryModuleFixture;
+// The fixture with the window's own roads over a data folder that outlives a run.
+class ModuleTxExplorer : public HistoryModuleFixture {
+protected:
+    // One start of the program over the data folder: the queue read from its files (sending
+    // through the fake node), the explorer made anew and its history read.
+    void startRun()
+    {
+        queue = Queue::getTransactionController();
+        queue->setCommandRunner(std::make_unique<HistoryTest::SendRunner>(node));
+        queue->setClock([] { return qint64(1750000000); });
+        queue->setPathToSaves(dir.path(), false);
+        queue->onInit();
+        module = std::make_unique<ZyrModuleTxExplorer>(host.get());
+        module->cacheManager()->setIntervals(30000, 200);
+        emit host->initDone();
+        ASSERT_TRUE(NetworksTest::waitFor(
+            [&] { return !module->isUpdating() && module->cacheManager()->hasCachedData("alpha"); }))
+            << rows().join(",").toStdString();
+    }
+    void stopRun()
+    {
+        module.reset();
+        Queue::deleteTransactionController();
+        queue = nullptr;
+    }
+    // The row of the hash, when it is listed once; else how often it is.
+    QString fieldOf(const QString& hash, const char* field = "status") const
+    {
+        const QStringList hashes = rows();
+        return hashes.count(hash) == 1 ? rows(field).at(hashes.indexOf(hash)) : QString::number(hashes.count(hash));
+    }
+    std::string seen() const { return rows().join(",").toStdString() + " / " + rows("status").join(",").toStdString(); }
+    // Send and Confirm: the reply comes once the node's mempool took it; the list as the
+    // window shows it then has it pending.
+    QString send(const char* amount)
+    {
+        CommandExecution::OperationContext op;
+        op.commandName = "ZyrTxCreate";
+        op.walletAddress = "addrA";
+        op.effectiveParams = {{"network", "Dunmoor"}, {"wallet", "alpha"}, {"token_name", "ZORB"},
+                              {"addr", std::string(64, 'B')}, {"amount", amount}, {"fee", "0.05"}};
+        QString hash;
+        ZyrQueueTransactionChooser::sendTxWithContext("ZyrTxCreate", op, [&](const ZyrJsonValue& answer) {
+            hash = QString::fromStdString(answer.toObject().value("result").toObject().value("tx_hash").toString());
+            EXPECT_EQ(fieldOf(hash), "Pending") << seen();
+        });
+        EXPECT_TRUE(NetworksTest::waitFor([&] { return !hash.isEmpty(); })) << "the composition never answered";
+        return hash;
+    }
+    // The node's history lists the hash ACCEPTED first, with items that do not type it.
+    void list(QJsonArray& listed, const QString& hash, const char* amount)
+    {
+        QJsonObject untyped = HistoryTest::nodeTx(hash, 1750000000 + listed.size(), "ACCEPTED", amount);
+        untyped.remove("data");
+        listed.prepend(untyped);
+        node.setHistory("addrA", listed);
+    }
+};
 
 TEST_F(ModuleTxExplorer, LockedWalletShowsNothingAndAsksNothing)
 {
@@ -242,46 +300,9 @@ TEST_F(ModuleTxExplorer, TransfersSentAfterARestartArePendingUntilListedAndNever
     hub->setNetworkList({"Dunmoor", "Pravon"});  // the node's networks, as the wallet has read them
     setWallets();
     QJsonArray listed = HistoryTest::nodeHistory("A", 20);
-    // One start of the program over the data folder: the queue read from its files, the
-    // explorer made anew and its history read.
-    const auto start = [&] {
-        queue = Queue::getTransactionController();
-        queue->setCommandRunner(std::make_unique<HistoryTest::SendRunner>(node));
-        queue->setClock([] { return qint64(1750000000); });
-        queue->setPathToSaves(dir.path(), false);
-        queue->onInit();
-        module = std::make_unique<ZyrModuleTxExplorer>(host.get());
-        module->cacheManager()->setIntervals(30000, 200);
-        emit host->initDone();
-        ASSERT_TRUE(waitFor([&] { return !module->isUpdating() && module->cacheManager()->hasCachedData("alpha"); }))
-            << rows().join(",").toStdString();
-    };
-    const auto stop = [&] {
-        module.reset();
-        Queue::deleteTransactionController();
-        queue = nullptr;
-    };
-    const auto statusOf = [&](const QString& hash) {
-        const QStringList hashes = rows();
-        return hashes.count(hash) == 1 ? rows("status").at(hashes.indexOf(hash)) : QString::number(hashes.count(hash));
-    };
-    const auto seen = [&] { return rows().join(",").toStdString() + " / " + rows("status").join(",").toStdString(); };
-    // Send and Confirm: the reply comes once the node's mempool took it.
-    const auto send = [&](const char* amount) {
-        CommandExecution::OperationContext op;
-        op.commandName = "ZyrTxCreate";
-        op.walletAddress = "addrA";
-        op.effectiveParams = {{"network", "Dunmoor"}, {"wallet", "alpha"}, {"token_name", "ZORB"},
-                              {"addr", std::string(64, 'B')}, {"amount", amount}, {"fee", "0.05"}};
-        QString hash;
-        ZyrQueueTransactionChooser::sendTxWithContext("ZyrTxCreate", op, [&](const ZyrJsonValue& answer) {
-            hash = QString::fromStdString(answer.toObject().value("result").toObject().value("tx_hash").toString());
-            // The list as the window shows it when the answer comes.
-            EXPECT_EQ(statusOf(hash), "Pending") << seen();
-        });
-        EXPECT_TRUE(waitFor([&] { return !hash.isEmpty(); })) << "the composition never answered";
-        return hash;
-    };
+    const auto start = [&] { startRun(); };
+    const auto stop = [&] { stopRun(); };
+    const auto statusOf = [&](const QString& hash) { return fieldOf(hash); };
     // The queue's checks, as its timer makes them, until the node took it into a chain.
     const auto leaves = [&](const QString& hash) {
         const auto left = [&] { return leftMempool(hash); };
@@ -297,12 +318,7 @@ TEST_F(ModuleTxExplorer, TransfersSentAfterARestartArePendingUntilListedAndNever
         ASSERT_TRUE(waitFor(left)) << "the transfer never left the mempool";
         EXPECT_EQ(statusOf(hash), "Pending") << seen();
     };
-    const auto list = [&](const QString& hash, const char* amount) {
-        QJsonObject untyped = HistoryTest::nodeTx(hash, 1750000000 + listed.size(), "ACCEPTED", amount);
-        untyped.remove("data");
-        listed.prepend(untyped);
-        node.setHistory("addrA", listed);
-    };
+    const auto list = [&](const QString& hash, const char* amount) { this->list(listed, hash, amount); };
 
     // The first run of the folder: a transfer sent, taken, listed.
     stop();
@@ -356,6 +372,95 @@ TEST_F(ModuleTxExplorer, TransfersSentAfterARestartArePendingUntilListedAndNever
     ASSERT_TRUE(waitFor([&] { return statusOf(third) == "Sent"; }, 20000)) << seen();
     for (const QString& hash : {first, second, third})
         EXPECT_EQ(rows().count(hash), 1) << seen();
+}
+
+// Transfers the node took into its mempool and then lists neither there nor in its ledger
+// ("mempool check" answers "find": false after the grace), sent the way the window sends them
+// over a data folder made, closed and made again: each leaves the queue unconfirmed and is
+// told; its row reads failed ("Error", with what happened in the queue's words, which the
+// screens put in the user's), across a restart. Dismissed, it is gone, also after a restart;
+// listed by the history later, the history's entry alone stands, "Sent".
+TEST_F(ModuleTxExplorer, ATransferTheNodeDoesNotListIsFailedUntilDismissedOrListed)
+{
+    node.setMempoolMode(true, "NODEADDR", true, -1);
+    hub->setNetworkList({"Dunmoor", "Pravon"});
+    setWallets();
+    // The queue's grace after a transfer is sent is a span of the one clock: the test steps it.
+    zyr_clock_set_stepped(0);
+    const std::unique_ptr<void, void (*)(void*)> realClock(this, [](void*) { zyr_clock_set_real(); });
+    QJsonArray listed = HistoryTest::nodeHistory("A", 20);
+    const auto unconfirmed = [&](const QString& hash) {
+        for (const Queue::RemovedOperation& r : queue->removedOperations("addrA"))
+            if (r.txHash == hash)
+                return r.reason == Queue::RemovalReason::MempoolLeft && !r.confirmed;
+        return false;
+    };
+    const auto checks = [&] { return WalletsFakeNode::commandsStartingWith(node, "mempool check").size(); };
+    const auto look = [&] {
+        const qsizetype before = checks();
+        queue->updateInfoHash();
+        ASSERT_TRUE(waitFor([&] { return checks() > before; }));
+    };
+    // Sent, then forgotten by the node: not found within the grace (still pending), then after it.
+    const auto sendForgotten = [&](const char* amount) {
+        const QString hash = send(amount);
+        EXPECT_FALSE(hash.isEmpty());
+        node.setMempoolMode(true, "NODEADDR", true, -1);  // the node's mempool forgets what it kept
+        look();
+        waitFor([&] { return unconfirmed(hash); }, 300);
+        EXPECT_FALSE(unconfirmed(hash)) << "removed within the grace";
+        EXPECT_EQ(fieldOf(hash), "Pending") << seen();
+        zyr_clock_step_ms((Queue::kNotFoundGrace + 1) * 1000);
+        look();
+        EXPECT_TRUE(waitFor([&] { return unconfirmed(hash); })) << "never cleared as not found";
+        return hash;
+    };
+    const auto failed = [&](const QString& hash) {
+        return fieldOf(hash) == "Error" && fieldOf(hash, "failure") == Queue::kNotListedText;
+    };
+
+    stopRun();
+    startRun();
+    QSignalSpy told(module.get(), &ZyrModuleTxExplorer::operationFailed);
+    const QString dismissed = sendForgotten("4.5");
+    ASSERT_TRUE(waitFor([&] { return failed(dismissed); })) << seen();
+    EXPECT_EQ(fieldOf(dismissed, "value"), "4.5");
+    ASSERT_TRUE(waitFor([&] { return module->failedCount() == 1; }));
+    ASSERT_EQ(told.count(), 1);
+    EXPECT_EQ(told.first().at(0).toMap().value("message").toString(), Queue::kNotListedText);
+    EXPECT_TRUE(shownWithStatus("Pending").isEmpty());
+
+    const QString listedLater = sendForgotten("5.5");
+    ASSERT_TRUE(waitFor([&] { return failed(listedLater); })) << seen();
+
+    // Made again over the same folder: both still failed.
+    stopRun();
+    startRun();
+    EXPECT_TRUE(failed(dismissed)) << seen();
+    EXPECT_TRUE(failed(listedLater)) << seen();
+    ASSERT_TRUE(waitFor([&] { return module->failedCount() == 2; }));
+
+    // The user dismisses the first: gone, and after a restart too.
+    const QVariantMap row{{"wallet_addr", fieldOf(dismissed, "wallet_addr")},
+                          {"queue_hash", fieldOf(dismissed, "queue_hash")}};
+    ASSERT_FALSE(row.value("queue_hash").toString().isEmpty());
+    EXPECT_TRUE(module->dismissFailure(row));
+    ASSERT_TRUE(waitFor([&] { return fieldOf(dismissed) == "0"; })) << seen();
+    EXPECT_FALSE(module->dismissFailure(row));
+
+    // The history lists the second ACCEPTED: one row, the history's, "Sent" with what was sent.
+    list(listed, listedLater, "5.5");
+    ASSERT_TRUE(waitFor([&] { return fieldOf(listedLater) == "Sent"; }, 20000)) << seen();
+    EXPECT_EQ(fieldOf(listedLater, "value"), "5.5");
+    EXPECT_EQ(fieldOf(listedLater, "failure"), "");
+    ASSERT_TRUE(waitFor([&] { return module->failedCount() == 0; }));
+
+    stopRun();
+    startRun();
+    EXPECT_EQ(fieldOf(dismissed), "0") << seen();
+    EXPECT_EQ(fieldOf(listedLater), "Sent") << seen();
+    EXPECT_EQ(fieldOf(listedLater, "tx_status"), "ACCEPTED");
+    EXPECT_FALSE(rows("status").contains("Error")) << seen();
 }
 
 // A refresh of all data (as a node mode switch or a new RPC address brings) empties the

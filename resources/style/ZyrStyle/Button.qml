@@ -13,6 +13,9 @@ Fusion.Button {
     implicitWidth: Math.ceil(Math.max(implicitBackgroundWidth + leftInset + rightInset,
                                       implicitContentWidth + leftPadding + rightPadding))
     horizontalPadding: ZyrLabelPadding.of(zyrLabelMetrics.height)
+    // Fusion draws a disabled button with the colours of an enabled one under the program's
+    // palette: a disabled one is dimmed (a button that sets its own opacity keeps it).
+    opacity: enabled ? 1 : 0.45
 
     FontMetrics {
         id: zyrLabelMetrics

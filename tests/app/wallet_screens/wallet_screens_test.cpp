@@ -1403,8 +1403,9 @@ TEST(WalletScreens, DesktopWalletSettingsWorkWithTheNodeUnreachable)
     ASSERT_TRUE(s_wait([]() { return !s_app().app->modulesController()->nodeIsConnected(); }, 30000));
     s_putWallet("alpha", "", {s_token("ZORB", "1.5")});
     ASSERT_TRUE(s_wait([]() { return s_shown("walletSettingsButton"); }));
-    // Send and Web3 stay in their place, drawn disabled, and the page says why.
-    for (const char* button : {"walletSendButton", "walletWeb3Button"}) {
+    // Send, Web3 and the wallet's password button stay in their place, drawn disabled, and the
+    // page says why.
+    for (const char* button : {"walletSendButton", "walletWeb3Button", "walletStatusButton"}) {
         EXPECT_TRUE(s_shown(button)) << button;
         EXPECT_FALSE(s_find(button)->property("enabled").toBool()) << button;
         EXPECT_LT(s_find(button)->property("opacity").toDouble(), 1.0) << button;

@@ -264,7 +264,13 @@ ZyrWalletPopup {
     Button {
         objectName: "transferAddRecipient"
         text: qsTr("Add recipient")
-        onClicked: recipients.append({ address: "", amount: "" })
+        // The keyboard goes on to the new row's address, which is what the user fills next.
+        onClicked: {
+            recipients.append({ address: "", amount: "" })
+            var row = recipientRows.itemAt(recipients.count - 1)
+            if (row)
+                row.address.forceActiveFocus(Qt.TabFocusReason)
+        }
     }
     Text {
         objectName: "transferFee"

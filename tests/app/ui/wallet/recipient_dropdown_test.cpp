@@ -854,3 +854,25 @@ TEST(TransferPopup, TheFeeLineFollowsTheFeesAsTheyArrive)
                                 zyr_test::scaled_ms(5000)))
         << s.text("transferFee").toStdString();
 }
+
+// "Add recipient" pressed from the keyboard: the keyboard goes on to the new row's address
+// (a text field shows its ring whenever it has the keyboard); it stayed on the button, and the
+// new row had to be reached by Tab.
+TEST(TransferPopup, AddRecipientTakesTheKeyboardToTheNewAddress)
+{
+    DropDownScene s;
+    ASSERT_TRUE(s.load(1100, 760));
+    QObject* transfer = s.popup("batchTransactionPopup");
+    ASSERT_TRUE(transfer);
+    QMetaObject::invokeMethod(transfer, "show", Q_ARG(QVariant, QVariant("Dunmoor")), Q_ARG(QVariant, QVariant("")));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return transfer->property("opened").toBool(); }, zyr_test::scaled_ms(5000)));
+    for (int row = 1; row < 3; ++row) {
+        QQuickItem* add = s.waitItem("transferAddRecipient");
+        ASSERT_TRUE(add);
+        add->forceActiveFocus(Qt::TabFocusReason);
+        QTest::keyClick(s.window.get(), Qt::Key_Space);
+        QQuickItem* address = s.waitItem(QStringLiteral("transferAddress_%1").arg(row));
+        ASSERT_TRUE(address);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return s.window->activeFocusItem() == address; }, zyr_test::scaled_ms(5000))) << row;
+    }
+}

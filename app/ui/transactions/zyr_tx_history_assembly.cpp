@@ -148,22 +148,24 @@ void ZyrModuleTxExplorer::completeOwnTransfers(ZyrTxHistoryList& records, const 
         // Still being processed by the node: the transfer is pending, as its row read.
         if (record.tx_status == QLatin1String("PROCESSING"))
             record.status = kPending;
-        if (record.status != kUntyped)
-            continue;
         const ZyrTxHistoryItem& sent = found->row;
-        // The node's state, date and hash stay the history's own.
-        record.status = QStringLiteral("Sent");
-        record.direction = QStringLiteral("to");
-        record.value = sent.value;
-        record.token = sent.token;
-        record.address = sent.address;
-        if (none(record.fee_validator) && none(record.fee_net)) {
+        // A record whose items name no fee (typed by its send item or not) keeps the fee the
+        // transfer was sent with; a fee the record's items name stays the record's own.
+        if (none(record.fee_validator) && none(record.fee_net) && none(record.service_fee) && !none(sent.fee)) {
             record.fee = sent.fee;
             record.fee_validator = sent.fee_validator;
             record.fee_net = sent.fee_net;
             if (!sent.fee_token.isEmpty())
                 record.fee_token = sent.fee_token;
         }
+        if (record.status != kUntyped)
+            continue;
+        // The node's state, date and hash stay the history's own.
+        record.status = QStringLiteral("Sent");
+        record.direction = QStringLiteral("to");
+        record.value = sent.value;
+        record.token = sent.token;
+        record.address = sent.address;
     }
 }
 

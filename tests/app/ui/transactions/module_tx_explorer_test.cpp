@@ -175,8 +175,10 @@ TEST_F(ModuleTxExplorer, RefreshFoldsInOnlyTheNewRecordsBelowTheQueue)
 // Send queues it (with the parameters its row is made from), handed to the node's mempool,
 // whose answer gives the queue its hash; followed by the queue's mempool checks until the
 // node has taken it into a chain ("left mempool"), shown as pending meanwhile; then the
-// node's history lists it ACCEPTED: one row, "Sent". After a restart (a new queue read from
-// its files, a new module, an empty history cache) it is listed again as "Sent".
+// node's history lists it ACCEPTED: one row, "Sent", with the fee it was sent with while the
+// history's entry names none. After a restart (a new queue read from its files, a new module,
+// an empty history cache) it is listed again as "Sent", its fee kept; an entry that names its
+// fee shows that fee.
 TEST_F(ModuleTxExplorer, SentTransferStaysPendingUntilTheHistoryListsIt)
 {
     node.setMempoolMode(true, "NODEADDR", true, 8);
@@ -224,9 +226,12 @@ TEST_F(ModuleTxExplorer, SentTransferStaysPendingUntilTheHistoryListsIt)
     }
     ASSERT_TRUE(left()) << "the transfer never left the mempool";
     EXPECT_GE(checks(), 9);
-    // Left the queue, not yet in the history: still shown once, as pending.
+    // Left the queue, not yet in the history: still shown once, as pending, with its fee.
     ASSERT_EQ(rows().count(hash), 1) << rows().join(",").toStdString();
     EXPECT_EQ(rows("status").at(rows().indexOf(hash)), "Pending");
+    const QString sentFee = rows("fee").at(rows().indexOf(hash));
+    ASSERT_FALSE(sentFee.isEmpty() || sentFee == "0.0") << sentFee.toStdString();
+    const auto feeOf = [&] { return rows("fee").value(rows().indexOf(hash)); };
 
     // The node's history lists it ACCEPTED, with items that do not tell the wallet what it
     // was (no transfer among them): one row, the history's own, "Sent" with what was sent.
@@ -247,6 +252,7 @@ TEST_F(ModuleTxExplorer, SentTransferStaysPendingUntilTheHistoryListsIt)
         << rows().join(",").toStdString() << " / " << rows("status").join(",").toStdString();
     EXPECT_EQ(rows().count(hash), 1);
     EXPECT_EQ(rows("value").at(rows().indexOf(hash)), "1.5");
+    EXPECT_EQ(feeOf(), sentFee);
     // The list the screen shows (its status filter on "Sent") has it too.
     const QStringList shown = shownWithStatus("Sent");
     EXPECT_TRUE(shown.contains(hash)) << shown.join(",").toStdString();
@@ -255,27 +261,66 @@ TEST_F(ModuleTxExplorer, SentTransferStaysPendingUntilTheHistoryListsIt)
     EXPECT_EQ(sentStatus(rows(), rows("status")), "Sent");
 
     // A restart: the queue read again from its files, the module and its cache new.
-    module.reset();
-    Queue::deleteTransactionController();
-    queue = Queue::getTransactionController();
-    queue->setCommandRunner(std::make_unique<HistoryTest::IdleRunner>());
-    queue->setClock([] { return qint64(1750000000); });
-    queue->setPathToSaves(dir.path(), false);
-    ASSERT_TRUE(waitFor([&] { return left(); }));
-    module = std::make_unique<ZyrModuleTxExplorer>(host.get());
-    module->cacheManager()->setIntervals(30000, 200);
-    emit host->initDone();
-    ASSERT_TRUE(waitFor([&] { return !module->isUpdating() && sentStatus(rows(), rows("status")) == "Sent"; }, 20000))
-        << rows().join(",").toStdString() << " / " << rows("status").join(",").toStdString();
+    const auto restart = [&] {
+        module.reset();
+        Queue::deleteTransactionController();
+        queue = Queue::getTransactionController();
+        queue->setCommandRunner(std::make_unique<HistoryTest::IdleRunner>());
+        queue->setClock([] { return qint64(1750000000); });
+        queue->setPathToSaves(dir.path(), false);
+        ASSERT_TRUE(waitFor([&] { return left(); }));
+        module = std::make_unique<ZyrModuleTxExplorer>(host.get());
+        module->cacheManager()->setIntervals(30000, 200);
+        emit host->initDone();
+        ASSERT_TRUE(waitFor([&] { return !module->isUpdating() && sentStatus(rows(), rows("status")) == "Sent"; },
+                            20000))
+            << rows().join(",").toStdString() << " / " << rows("status").join(",").toStdString();
+    };
+    restart();
     EXPECT_EQ(rows().count(hash), 1);
     EXPECT_EQ(rows("value").at(rows().indexOf(hash)), "1.5");
     EXPECT_EQ(rows("tx_status").at(rows().indexOf(hash)), "ACCEPTED");
     EXPECT_FALSE(rows("status").contains("Pending"));
+    EXPECT_EQ(feeOf(), sentFee);
 
-    // The node's entry now types it (a transfer of 1.5 ZORB): the same row, the history's.
+    // The node's entry now types it (a send item of 1.5 ZORB, no fee item): the same row,
+    // the history's, still with the fee it was sent with, also once the list is rebuilt and
+    // after another restart (the history's record read anew, typed from the start).
+    const auto cached = [&](const char* field) {
+        const auto& cache = module->cacheManager()->cache();
+        const auto entry = cache.constFind("addrA");
+        if (entry == cache.constEnd())
+            return QString();
+        const auto record = entry->transactions.constFind(hash);
+        return record == entry->transactions.constEnd() ? QString() : record->getFieldValue(field).toString();
+    };
     listed(HistoryTest::nodeTx(hash, 1750000000 + 60, "ACCEPTED", "1.5"));
-    ASSERT_TRUE(waitFor([&] { return rows("address").value(rows().indexOf(hash)) == QString(64, 'B'); }, 20000));
+    ASSERT_TRUE(waitFor([&] { return cached("status") == "Sent" && !module->isUpdating(); }, 20000))
+        << cached("status").toStdString();
+    EXPECT_EQ(cached("fee"), "0.0");  // the history's own record names no fee
     EXPECT_EQ(rows().count(hash), 1);
+    EXPECT_EQ(sentStatus(rows(), rows("status")), "Sent");
+    EXPECT_EQ(rows("address").value(rows().indexOf(hash)), QString(64, 'B'));
+    EXPECT_EQ(feeOf(), sentFee);
+    module->updateModel("alpha");
+    EXPECT_EQ(feeOf(), sentFee);
+    restart();
+    ASSERT_TRUE(waitFor([&] { return cached("status") == "Sent" && !module->isUpdating(); }, 20000))
+        << cached("status").toStdString();
+    EXPECT_EQ(rows().count(hash), 1);
+    EXPECT_EQ(feeOf(), sentFee);
+
+    // An entry whose items name its fee shows that fee, not the one the wallet sent with (a
+    // record held with the same states is not read again: the restart reads it anew).
+    QJsonObject named = HistoryTest::nodeTx(hash, 1750000000 + 60, "ACCEPTED", "1.5");
+    QJsonArray items = named.value("data").toArray();
+    items.append(QJsonObject{{"tx_type", "send"}, {"send_coins", "0.07"}, {"token", "ZORB"},
+                             {"destination_address", "ZYR_CHAIN_TX_OUT_COND_SUBTYPE_FEE"}});
+    named.insert("data", items);
+    listed(named);
+    restart();
+    ASSERT_TRUE(waitFor([&] { return feeOf() == "0.07"; }, 20000)) << feeOf().toStdString();
+    EXPECT_EQ(rows("fee_validator").value(rows().indexOf(hash)), "0.07");
     EXPECT_EQ(sentStatus(rows(), rows("status")), "Sent");
 
     // Removed by the user: no transfer follows, the row goes with the queue's.

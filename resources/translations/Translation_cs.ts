@@ -1526,6 +1526,14 @@ stav svého příkazu</translation>
         <translation>Nic nebylo odesláno: uzel operaci odmítl („%1“). Zkontrolujte zadané údaje a zkuste to znovu.</translation>
     </message>
     <message>
+        <source>Nothing was sent: the wallet could not read the node&apos;s network fee address. Check that the node&apos;s network is set up, then try again.</source>
+        <translation>Nic nebylo odesláno: peněženka nemohla přečíst adresu síťového poplatku uzlu. Zkontrolujte, že je síť uzlu nastavena, a zkuste to znovu.</translation>
+    </message>
+    <message>
+        <source>Nothing was sent: the wallet could not read the node&apos;s network fee. Check that the node&apos;s network is set up, then try again.</source>
+        <translation>Nic nebylo odesláno: peněženka nemohla přečíst síťový poplatek uzlu. Zkontrolujte, že je síť uzlu nastavena, a zkuste to znovu.</translation>
+    </message>
+    <message>
         <source>The node had a fault of its own (HTTP %1) and did not take the operation; nothing you entered is wrong. Try again in a few minutes; if it goes on, the node&apos;s operator has to look at it.</source>
         <translation>Uzel má vlastní chybu (HTTP %1) a operaci nepřijal; nic z toho, co jste zadali, není špatně. Zkuste to znovu za pár minut; pokud to přetrvá, musí se na to podívat provozovatel uzlu.</translation>
     </message>

@@ -1525,6 +1525,14 @@ van uw order te bekijken</translation>
         <translation>Er is niets verzonden: de node weigerde de bewerking (&quot;%1&quot;). Controleer wat u hebt ingevoerd en probeer het opnieuw.</translation>
     </message>
     <message>
+        <source>Nothing was sent: the wallet could not read the node&apos;s network fee address. Check that the node&apos;s network is set up, then try again.</source>
+        <translation>Er is niets verzonden: de wallet kon het adres voor de netwerkkosten van de node niet lezen. Controleer of het netwerk van de node is ingesteld en probeer het opnieuw.</translation>
+    </message>
+    <message>
+        <source>Nothing was sent: the wallet could not read the node&apos;s network fee. Check that the node&apos;s network is set up, then try again.</source>
+        <translation>Er is niets verzonden: de wallet kon de netwerkkosten van de node niet lezen. Controleer of het netwerk van de node is ingesteld en probeer het opnieuw.</translation>
+    </message>
+    <message>
         <source>The node had a fault of its own (HTTP %1) and did not take the operation; nothing you entered is wrong. Try again in a few minutes; if it goes on, the node&apos;s operator has to look at it.</source>
         <translation>De node had een eigen fout (HTTP %1) en heeft de bewerking niet aangenomen; wat u invoerde is niet fout. Probeer het over een paar minuten opnieuw; blijft het gebeuren, dan moet de beheerder van de node ernaar kijken.</translation>
     </message>

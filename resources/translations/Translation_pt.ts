@@ -1525,6 +1525,14 @@ o status da sua ordem</translation>
         <translation>Nada foi enviado: o nó recusou a operação (&quot;%1&quot;). Verifique o que você digitou e tente novamente.</translation>
     </message>
     <message>
+        <source>Nothing was sent: the wallet could not read the node&apos;s network fee address. Check that the node&apos;s network is set up, then try again.</source>
+        <translation>Nada foi enviado: a carteira não conseguiu ler o endereço da taxa de rede do nó. Verifique se a rede do nó está configurada e tente novamente.</translation>
+    </message>
+    <message>
+        <source>Nothing was sent: the wallet could not read the node&apos;s network fee. Check that the node&apos;s network is set up, then try again.</source>
+        <translation>Nada foi enviado: a carteira não conseguiu ler a taxa de rede do nó. Verifique se a rede do nó está configurada e tente novamente.</translation>
+    </message>
+    <message>
         <source>The node had a fault of its own (HTTP %1) and did not take the operation; nothing you entered is wrong. Try again in a few minutes; if it goes on, the node&apos;s operator has to look at it.</source>
         <translation>O nó teve uma falha própria (HTTP %1) e não aceitou a operação; nada do que você inseriu está errado. Tente de novo em alguns minutos; se continuar, o operador do nó precisa verificar.</translation>
     </message>

@@ -1526,6 +1526,14 @@ the status of your order</source>
         <translation>Ничего не отправлено: нода отклонила операцию («%1»). Проверьте введённые данные и попробуйте снова.</translation>
     </message>
     <message>
+        <source>Nothing was sent: the wallet could not read the node&apos;s network fee address. Check that the node&apos;s network is set up, then try again.</source>
+        <translation>Ничего не отправлено: кошелёк не смог прочитать адрес сетевой комиссии ноды. Проверьте, что сеть ноды настроена, и попробуйте снова.</translation>
+    </message>
+    <message>
+        <source>Nothing was sent: the wallet could not read the node&apos;s network fee. Check that the node&apos;s network is set up, then try again.</source>
+        <translation>Ничего не отправлено: кошелёк не смог прочитать сетевую комиссию ноды. Проверьте, что сеть ноды настроена, и попробуйте снова.</translation>
+    </message>
+    <message>
         <source>The node had a fault of its own (HTTP %1) and did not take the operation; nothing you entered is wrong. Try again in a few minutes; if it goes on, the node&apos;s operator has to look at it.</source>
         <translation>Сбой на стороне ноды (HTTP %1): операция не принята; введённые вами данные верны. Повторите через несколько минут; если ошибка не пройдёт, её должен устранить оператор ноды.</translation>
     </message>

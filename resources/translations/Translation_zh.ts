@@ -1524,6 +1524,14 @@ the status of your order</source>
         <translation>未发送任何内容：节点拒绝了该操作（“%1”）。请检查输入内容后重试。</translation>
     </message>
     <message>
+        <source>Nothing was sent: the wallet could not read the node&apos;s network fee address. Check that the node&apos;s network is set up, then try again.</source>
+        <translation>未发送任何内容：钱包无法读取节点的网络费地址。请检查节点的网络是否已设置，然后重试。</translation>
+    </message>
+    <message>
+        <source>Nothing was sent: the wallet could not read the node&apos;s network fee. Check that the node&apos;s network is set up, then try again.</source>
+        <translation>未发送任何内容：钱包无法读取节点的网络费。请检查节点的网络是否已设置，然后重试。</translation>
+    </message>
+    <message>
         <source>The node had a fault of its own (HTTP %1) and did not take the operation; nothing you entered is wrong. Try again in a few minutes; if it goes on, the node&apos;s operator has to look at it.</source>
         <translation>节点自身出现故障（HTTP %1），未接受此操作；您输入的内容没有错误。请几分钟后重试；如果仍然失败，需要节点的运营者处理。</translation>
     </message>

@@ -23,6 +23,12 @@ function isCancel(raw) {
     return said.indexOf(words) >= 0
 }
 
+// The composition's words when the node's network fee reply has no usable fee address, and
+// when the reply itself cannot be read or is missing.
+var feeAddressFailures = ["failed to get addr", "failed to get addr string"]
+var feeReplyFailures = ["failed to get fee", "failed to get first result", "failed to get fees",
+                        "failed to get balance", "failed to get balance string", "can't get the network fee"]
+
 // What happened and what to do, for an operation that did not go out.
 function failureText(raw) {
     if (isCancel(raw))
@@ -45,5 +51,11 @@ function failureText(raw) {
         return qsTr("The node did not answer in time: the operation may not have gone out. Look at Last actions before you try again.")
     if (words === "")
         return qsTr("The operation did not go out and nothing was sent. Try again; if it fails again, the log says more.")
+    // The wallet's own composition stopped on the node's network fee reply: the node answered,
+    // refused nothing, and nothing the user entered is at fault.
+    if (feeAddressFailures.indexOf(lower) >= 0)
+        return qsTr("Nothing was sent: the wallet could not read the node's network fee address. Check that the node's network is set up, then try again.")
+    if (feeReplyFailures.indexOf(lower) >= 0)
+        return qsTr("Nothing was sent: the wallet could not read the node's network fee. Check that the node's network is set up, then try again.")
     return qsTr("Nothing was sent: the node refused the operation (\"%1\"). Check what you entered and try again.").arg(words)
 }

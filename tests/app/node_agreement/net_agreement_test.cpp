@@ -10,6 +10,7 @@
 #include "app/requests/service_list_responses.h"
 #include "app/requests/zyr_network_responses.h"
 #include "app/requests/zyr_requests.h"
+#include "chain/common/zyr_chain_common.h"
 #include "chain/node/cli/zyr_chain_node_cli_node.h"
 #include "chain/node/cli/zyr_chain_node_cli_net.h"
 #include "chain/node/net/zyr_chain_net_pvt.h"
@@ -291,6 +292,23 @@ TEST_F(NetAgreement, TheWalletReadsTheNodeListTable)
     EXPECT_NE(text().find(date), std::string::npos) << date;
     ASSERT_EQ(by_addr.count("0A1B::2C3D::4E5F::6789"), 1u) << text();
     EXPECT_EQ(by_addr["0A1B::2C3D::4E5F::6789"].value("ipv4").toString(), "192.168.40.17");
+}
+
+// Every network fee reply of the fake node names a fee address the composition reads as it
+// does when it pays the fee: the quick try's first Send composes against the default folder.
+TEST(FakeNodeFeeFixtures, TheNetworkFeeAddressDecodes)
+{
+    for (const char *file : {"fixtures/net_get_fee.json", "fixtures/net_get_fee_road.json", "walk/net_get_fee.json"}) {
+        std::ifstream in(zyr_test::fakenode_dir() + "/" + file);
+        std::stringstream text;
+        text << in.rdbuf();
+        const QJsonObject first =
+            QJsonDocument::fromJson(QByteArray::fromStdString(text.str())).object().value("result").toArray().at(0).toObject();
+        const std::string addr = first.value("fees").toObject().value("network").toObject().value("addr").toString().toStdString();
+        ASSERT_FALSE(addr.empty()) << file;
+        zyr_chain_addr_t parsed;
+        EXPECT_EQ(zyr_chain_addr_from_str_ex(&parsed, addr.c_str(), ZYR_CHAIN_ADDR_PARSE_REFUSE_BLANK), 0) << file << ": " << addr;
+    }
 }
 
 TEST_F(NetAgreement, TheFakeNodesFixturesHaveTheHandlersShape)

@@ -60,6 +60,23 @@ QtObject { function said(raw) { return Words.failureText(raw) } }
          "node, then send it again if it is not in the history."},
         {"Error code: -28 message: Invalid parameters for transaction creation",
          "Nothing was sent: the node refused the operation (\"Invalid parameters for transaction creation\"). Check what you entered and try again."},
+        // The wallet's own composition stopped on the node's fee reply: no refusal by the node,
+        // nothing the user entered; the same code with other words is still the node's refusal.
+        {"Error code: -13 message: failed to get addr",
+         "Nothing was sent: the wallet could not read the node's network fee address. Check that the node's network is "
+         "set up, then try again."},
+        {"Error code: -12 message: failed to get addr string",
+         "Nothing was sent: the wallet could not read the node's network fee address. Check that the node's network is "
+         "set up, then try again."},
+        {"Error code: -7 message: failed to get fees",
+         "Nothing was sent: the wallet could not read the node's network fee. Check that the node's network is set up, "
+         "then try again."},
+        {"Error code: -20 message: Can't get the network fee",
+         "Nothing was sent: the wallet could not read the node's network fee. Check that the node's network is set up, "
+         "then try again."},
+        {"Error code: -13 message: Not enough time has passed for unlocking",
+         "Nothing was sent: the node refused the operation (\"Not enough time has passed for unlocking\"). Check what "
+         "you entered and try again."},
     };
     for (const auto& c : cases) {
         QVariant out;

@@ -1822,7 +1822,7 @@ TEST(WalletScreens, CompactPageLastActionsAndTheSharedFundsTab)
 // transfer, approve it and find it in the last actions, per layout and node mode. The fake
 // node plays one coherent scenario: the wallet's balance (wallet_info.json), the fees the
 // screens show (net_get_fee.json) and the composition pays (net_get_fee_road.json: the same
-// fees to a real fee address), the outputs it spends (wallet_outputs_road.json), the
+// fees to a fee address of its own), the outputs it spends (wallet_outputs_road.json), the
 // mempool that takes the signed transfer (mempool mode) and the address's history (empty
 // until the transfer).
 namespace {

@@ -34,7 +34,7 @@ std::string stat(const char* name, const char* coin, const char* balance)
 TEST_F(FeeCommand, NetworkAndValidatorFees)
 {
     EXPECT_EQ(run("ZyrGetFeeCommand", R"({"network":"Dunmoor","nodeUrl":"http://127.0.0.1:1"})", url()),
-              R"({"result":{"Dunmoor":{"network_fee":{"fee_addr":"Rj7J7MiX2bWy8sNyX38bB86KTFUnSn7sdKDsTFa2RJyQTDWFaebrj6BucT7Wa5CSq77zwRvwzq1TuKT8fzKJLoiybLJ8ZbjgrCWSkmsQ",)"
+              R"({"result":{"Dunmoor":{"network_fee":{"fee_addr":"Rj7J7MiX2bWy8sNyWvVbFD7CwBD6UAM4AsM3GAqvoCM7QyDu9SiNL6EuQA1QFwxAs3iy4vftCsWomGCskY5DKX6wYQtf1QcjTQ5QpjDg",)"
               R"("fee_coins":"0.002","fee_mivanto":"2000000000000000","fee_ticker":"ZORB"},)"
               R"("validator_fee":{"average_fee_coins":"0.05","average_fee_mivanto":"50000000000000000",)"
               R"("fee_ticker":"ZORB","max_fee_coins":"0.1","max_fee_mivanto":"100000000000000000",)"

@@ -228,6 +228,8 @@ TEST_F(QrQmlTest, APickedFileThatIsNoImageFileIsRefusedInWordsAtOnce)
         EXPECT_TRUE(said.contains(path)) << said.toStdString();
         EXPECT_EQ(scanned.count(), 0);
         EXPECT_TRUE(popup->property("visible").toBool());
+        if (path == fifo)
+            shot("qr-scanner-popup-refused-fifo.png");
     }
     struct stat st{};
     ASSERT_EQ(::lstat(QFile::encodeName(fifo).constData(), &st), 0);

@@ -411,7 +411,6 @@ public:
             // only be told then (finish).
             m_paid.push_back({it, it.send && Base::mayBeNetworkFee(tx.netFee, a, it.token)});
         } else if (a == "null") {
-
             keepFirst(t, Base::NullAddress, it);
         } else if (a == "emission") {
             keepFirst(t, Base::Emission, it);
@@ -425,11 +424,11 @@ public:
     // included) as recipients.
     void finish(RecordTable& t, int& recipients, const TransactionContext& tx)
     {
-        std::vector<std::string_view> coins;
+        m_feeCoins.clear();
         for (const Paid& p : m_paid)
             if (p.mayBeFee)
-                coins.push_back(p.item.coins);
-        const int fee = Base::networkFeeAmong(coins, tx.netFee);
+                m_feeCoins.push_back(p.item.coins);
+        const int fee = Base::networkFeeAmong(m_feeCoins, tx.netFee);
         int candidate = 0;
         for (const Paid& p : m_paid) {
             if (p.mayBeFee && candidate++ == fee)
@@ -462,6 +461,7 @@ private:
             }
         }
     }
+
     static bool endsWith(std::string_view s, std::string_view suffix)
     {
         return s.size() >= suffix.size() && s.compare(s.size() - suffix.size(), suffix.size(), suffix) == 0;
@@ -490,6 +490,7 @@ private:
         bool mayBeFee;
     };
     std::vector<Paid> m_paid;  // of the transaction being read
+    std::vector<std::string_view> m_feeCoins;
 };
 
 }  // namespace

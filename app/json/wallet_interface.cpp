@@ -228,9 +228,12 @@ std::string ZyrWalletInterface::walletNameProblem(const std::string& walletName)
 
 namespace {
 
-// The skeletons a name is compared by: that of the name as written (in NFC) and that of its key.
-// The folded key alone loses confusions that lie in letter case: "aIice" (a capital I) looks like
-// "alice" and has its skeleton, but its key "aiice" does not.
+// The skeletons a name is compared by, each folded by letter case (names are one name whatever
+// their case): that of the name as written (in NFC) and that of its key. The folded key alone
+// loses confusions that lie in letter case: "aIice" (a capital I) looks like "alice" and has
+// its skeleton, but its key "aiice" does not. And the skeleton of the name as written keeps
+// capitals ("AIice" gives "Alice", "B0B" gives "BOB"), which a wallet "alice" or "bob" is the
+// same name as: folded after the skeleton, they meet.
 struct Skeletons {
     QString written;
     QString folded;
@@ -239,7 +242,8 @@ struct Skeletons {
 Skeletons s_skeletons(const std::string& name, const std::string& key)
 {
     const QString text = QString::fromUtf8(QByteArray::fromStdString(name)).normalized(QString::NormalizationForm_C);
-    return {Zyr::lookalikeSkeleton(text), Zyr::lookalikeSkeleton(QString::fromUtf8(QByteArray::fromStdString(key)))};
+    return {Zyr::lookalikeSkeleton(text).toCaseFolded(),
+            Zyr::lookalikeSkeleton(QString::fromUtf8(QByteArray::fromStdString(key))).toCaseFolded()};
 }
 
 bool s_shareSkeleton(const Skeletons& a, const Skeletons& b)

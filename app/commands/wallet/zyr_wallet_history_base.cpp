@@ -36,8 +36,9 @@ ZyrGetWalletHistoryCommandBase::parseNetCommissionInfo(const NetworkSpace::FeeIn
 bool ZyrGetWalletHistoryCommandBase::mayBeNetworkFee(const NetCommissionInfo& netFee, std::string_view address,
                                                      std::string_view token)
 {
-    return !netFee.feeAddress.empty() && address == netFee.feeAddress &&
-           (netFee.feeTicker.empty() || token == netFee.feeTicker);
+    // A ticker the node left out (empty) or wrote as "null" tells no token: any may be the fee.
+    const bool tokenKnown = !netFee.feeTicker.empty() && netFee.feeTicker.find("null") == std::string::npos;
+    return !netFee.feeAddress.empty() && address == netFee.feeAddress && (!tokenKnown || token == netFee.feeTicker);
 }
 
 int ZyrGetWalletHistoryCommandBase::networkFeeAmong(const std::vector<std::string_view>& coins,

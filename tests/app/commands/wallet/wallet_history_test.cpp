@@ -54,13 +54,13 @@ protected:
 
     // Serves `list` as the history reply (the list is the result's first element) and reads it.
     std::string read(const QJsonArray& list, ZyrJsonArray& out, std::unordered_set<std::string>& seen,
-                     const std::string& feeValue = "0.0")
+                     const std::string& feeValue = "0.0", const std::string& feeTicker = "ZORB")
     {
         s_node->setFixture(QStringLiteral("tx_history"), QJsonObject{{"result", s_nested(list)}});
         Base command("ZyrGetWalletHistoryCommand");
         Base::NetCommissionInfo fee;
         fee.feeAddress = kFeeAddr;
-        fee.feeTicker = "ZORB";
+        fee.feeTicker = feeTicker;
         fee.feeValue = feeValue;
         return command.getHistory("Dunmoor", "alice", kWallet, fee, seen, out,
                                   {{"network", "Dunmoor"}, {"addr", kWallet}, {"nodeUrl", s_node->url()}});
@@ -179,6 +179,27 @@ TEST_F(WalletHistory, ATransferToTheFeeAddressIsNoFee)
         EXPECT_EQ(at(out, 0, "fee_net"), c.feeNet);
         EXPECT_EQ(at(out, 0, "fee"), "0.05");
         EXPECT_EQ(at(out, 0, "fee_token"), "ZORB");
+    }
+}
+
+// The fee's token as the node may tell it: known, absent (an empty text) or the text "null".
+// Where it is not known, the item paid to the fee address is still the network fee, never a
+// second recipient whose coins add to the value sent.
+TEST_F(WalletHistory, TheNetworkFeeIsReadWhereTheFeesTokenIsNotKnown)
+{
+    const QJsonArray items{item("send", "1.0", "ZORB", kBob), item("send", "0.002", "ZORB", kFeeAddr),
+                           item("send", "0.05", "ZORB", "ZYR_CHAIN_TX_OUT_COND_SUBTYPE_FEE"),
+                           item("recv", "7.0", "ZORB", kWallet)};
+    for (const char* ticker : {"ZORB", "", "null"}) {
+        SCOPED_TRACE(std::string("the fee's token: \"") + ticker + "\"");
+        ZyrJsonArray out;
+        std::unordered_set<std::string> seen;
+        ASSERT_EQ(read({tx("0x1", items)}, out, seen, "0.0", ticker), "");
+        ASSERT_EQ(out.size(), 1);
+        EXPECT_EQ(at(out, 0, "status"), "Sent");
+        EXPECT_EQ(at(out, 0, "value"), "1.0");
+        EXPECT_EQ(at(out, 0, "fee_net"), "0.002");
+        EXPECT_EQ(at(out, 0, "address"), kBob);
     }
 }
 

@@ -182,6 +182,18 @@ TEST_F(WalletMempool, TickersDexAndErrors)
         for (const char* key : {"token", "fee_token", "service_fee_token"})
             EXPECT_EQ(at(out, 0, key), "UNKNOWN");
     }
+    // A fee's token not told (empty, or "null"): the item paid to the fee address is still the
+    // network fee, not a second recipient.
+    for (const char* ticker : {"", "null"}) {
+        SCOPED_TRACE(std::string("the fee's token: \"") + ticker + "\"");
+        const ZyrJsonArray out = readMain(
+            {datum("0x1", kWallet, {{"to", QJsonArray{money("1.5", "ZORB", kBob), money("0.01", "ZORB", kFeeAddr)}}})},
+            ticker);
+        ASSERT_EQ(out.size(), 1);
+        EXPECT_EQ(at(out, 0, "value"), "1.5");
+        EXPECT_EQ(at(out, 0, "fee_net"), "0.01");
+        EXPECT_EQ(at(out, 0, "wallet_name"), kBob.toStdString());
+    }
     {
         LogCapture log;
         QJsonObject open =

@@ -43,7 +43,9 @@ Popup {
         pairing = false
         uriField.text = ""
         errorText = ""
+        pendingQrFile = ""  // a pick made before it closed answers no one
     }
+    onClosed: pendingQrFile = ""
     // The link is what the user comes to paste.
     onOpened: uriField.forceActiveFocus(Qt.PopupFocusReason)
 

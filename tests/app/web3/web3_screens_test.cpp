@@ -571,7 +571,8 @@ TEST_F(Web3ScreensTest, ConnectPopupPairsShowsErrorsAndListsSessions)
 }
 
 // A QR image picked in Web3 Connect is read off the window's thread: a FIFO picked there is
-// refused at once in words and fills nothing; a WalletConnect code picked next fills the link.
+// refused at once in words and fills nothing; a WalletConnect code picked next fills the link;
+// a pick left behind when the popup closed fills nothing once it is open again.
 TEST_F(Web3ScreensTest, ConnectPopupRefusesAPickedFileThatIsNoImageInWords)
 {
     QrScanner::ZyrModuleQrScanner qr(nullptr);
@@ -604,33 +605,14 @@ TEST_F(Web3ScreensTest, ConnectPopupRefusesAPickedFileThatIsNoImageInWords)
     ASSERT_TRUE(QMetaObject::invokeMethod(dialog, "accepted"));
     EXPECT_TRUE(QTest::qWaitFor([&] { return field->property("text").toString().startsWith("wc:5e6f@2"); },
                                 zyr_test::scaled_ms(5000)));
-    QMetaObject::invokeMethod(popup, "close");
-}
 
-// The answer to a pick made before the popup closed is no answer to the popup opened again:
-// it neither fills the link the user is typing nor shows an error there.
-TEST_F(Web3ScreensTest, ConnectPopupIgnoresAnAnswerToAPickMadeBeforeItClosed)
-{
-    QrScanner::ZyrModuleQrScanner qr(nullptr);
+    // The answer to a pick made before the popup closed answers no one: it neither fills the
+    // link typed after it opened again nor shows an error there. (The answer is posted to the
+    // window's thread, so it cannot come before the popup is open again.)
     QSignalSpy decoded(&qr, &QrScanner::ZyrModuleQrScanner::fileDecoded);
-    QObject* popup = m_root->findChild<QObject*>("web3ConnectPopup");
-    ASSERT_TRUE(popup);
-    m_root->setProperty("cardShown", false);
-    popup->setProperty("qrModule", QVariant::fromValue<QObject*>(&qr));
-    QMetaObject::invokeMethod(popup, "open");
-    ASSERT_TRUE(QTest::qWaitFor([&] { return popup->property("opened").toBool(); }, zyr_test::scaled_ms(2000)));
-    QObject* dialog = popup->findChild<QObject*>("web3QrDialog");
-    ASSERT_TRUE(dialog);
-    QTemporaryDir dir;
-    const QString link = dir.filePath("pairing-code.png");
-    ASSERT_TRUE(qrtest::codeImage("wc:5e6f@2?relay-protocol=irn&symKey=c0ffee").save(link));
-    // The answer is posted to the window's thread: it cannot come before the popup is open again.
-    dialog->setProperty("selectedFile", QUrl::fromLocalFile(link));
     ASSERT_TRUE(QMetaObject::invokeMethod(dialog, "accepted"));
     QMetaObject::invokeMethod(popup, "close");
     QMetaObject::invokeMethod(popup, "open");
-    QQuickItem* field = find("web3UriField");
-    ASSERT_TRUE(field);
     field->setProperty("text", "wc:typed");
     ASSERT_TRUE(QTest::qWaitFor([&] { return decoded.count() == 1; }, zyr_test::scaled_ms(5000)));
     EXPECT_EQ(field->property("text").toString(), "wc:typed");

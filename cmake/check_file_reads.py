@@ -21,6 +21,7 @@ import sys
 import tempfile
 
 from list_check_support import check_against_list, code_lines, run_check, scan_tree, verdict, write_tree
+import image_reads
 
 SCOPES = ("app",)
 CPP = (".cpp", ".cc", ".h", ".hpp")
@@ -64,7 +65,7 @@ def reads_file(path):
                     return n, line.strip()
             else:
                 pending = (n, line.strip(), call)
-    return None
+    return image_reads.reads_image(code_lines(path))
 
 
 def check(root, list_path):
@@ -112,7 +113,8 @@ def self_test():
 
 def main(argv):
     return run_check(argv, __doc__, check, os.path.join("cmake", "file_reads.txt"),
-                     "every file read of app/ goes through the one reader or is in a listed file", self_test)
+                     "every file read of app/ goes through the one reader or is in a listed file",
+                     lambda: self_test() or image_reads.self_test(check))
 
 
 if __name__ == "__main__":

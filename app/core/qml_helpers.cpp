@@ -1,6 +1,8 @@
 // QML helper objects; see qml_helpers.h.
 #include "app/core/qml_helpers.h"
 
+#include "app/core/zyr_image_file.h"
+
 #include <QClipboard>
 #include <QCoreApplication>
 #include <QDebug>
@@ -109,7 +111,8 @@ QRect WindowFrameRect::getFrameRect(QObject* window)
     return QRect(0, 0, 0, 0);
 }
 
-ResizeImageProvider::ResizeImageProvider() : QQuickImageProvider(QQuickImageProvider::Image)
+ResizeImageProvider::ResizeImageProvider()
+    : QQuickImageProvider(QQuickImageProvider::Image, QQmlImageProviderBase::ForceAsynchronousImageLoading)
 {
 }
 
@@ -117,9 +120,15 @@ QImage ResizeImageProvider::requestImage(const QString& id, QSize*, const QSize&
 {
     const QString path = id.size() >= 3 ? id.mid(3) : id;
     qDebug() << "ResizeImageProvider::requestImage" << "id" << id << "path" << path;
-    QImage source;
-    if (!source.load(path))
+    Zyr::ImageFiles::Limits limits;
+    limits.maxBytes = kMaxFileBytes;
+    limits.maxPixels = kMaxPixels;
+    const Zyr::ImageFiles::Result read = Zyr::ImageFiles::readImage(path, limits);
+    if (read.outcome != Zyr::ImageFiles::Outcome::Read) {
+        qWarning().noquote() << "ResizeImageProvider:" << Zyr::ImageFiles::refusalText(read, path, limits);
         return QImage();
+    }
+    const QImage& source = read.image;
     const int border = static_cast<int>(source.width() * 0.02);
     QImage dest(source.width() + 2 * border, source.height() + 2 * border, QImage::Format_ARGB32);
     dest.fill(Qt::transparent);

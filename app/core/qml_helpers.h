@@ -1,7 +1,7 @@
 // Small objects the GUI application hands to the QML interface: the translator, a
 // clipboard, a window-frame query, the "resize" image provider (adds a transparent margin)
 // and a stand-in of the service controller. All run on the GUI thread, except
-// ResizeImageProvider::requestImage, which the engine may call on its loader thread.
+// ResizeImageProvider::requestImage, which the engine calls on its loader thread.
 #pragma once
 
 #include <QLocale>
@@ -77,8 +77,14 @@ class ResizeImageProvider : public QQuickImageProvider {
 public:
     ResizeImageProvider();
 
+    // The file and the picture it holds are refused above these (a null image).
+    static constexpr qint64 kMaxFileBytes = 32LL * 1024 * 1024;
+    static constexpr qint64 kMaxPixels = 25LL * 1000 * 1000;
+
     // Loads the image named by the id (without its first three characters when it has
-    // three or more) and returns it with a transparent margin of 2% of its width.
+    // three or more) through the one reader (a FIFO or a device there gives a null image at
+    // once) and returns it with a transparent margin of 2% of its width. The engine always
+    // calls it on its loader thread, never on the window's.
     QImage requestImage(const QString& id, QSize* size, const QSize& requestedSize) override;
 };
 

@@ -226,6 +226,33 @@ std::string ZyrWalletInterface::walletNameProblem(const std::string& walletName)
     return {};
 }
 
+namespace {
+
+// The skeletons a name is compared by, each folded by letter case (names are one name whatever
+// their case): that of the name as written (in NFC) and that of its key. The folded key alone
+// loses confusions that lie in letter case: "aIice" (a capital I) looks like "alice" and has
+// its skeleton, but its key "aiice" does not. And the skeleton of the name as written keeps
+// capitals ("AIice" gives "Alice", "B0B" gives "BOB"), which a wallet "alice" or "bob" is the
+// same name as: folded after the skeleton, they meet.
+struct Skeletons {
+    QString written;
+    QString folded;
+};
+
+Skeletons s_skeletons(const std::string& name, const std::string& key)
+{
+    const QString text = QString::fromUtf8(QByteArray::fromStdString(name)).normalized(QString::NormalizationForm_C);
+    return {Zyr::lookalikeSkeleton(text).toCaseFolded(),
+            Zyr::lookalikeSkeleton(QString::fromUtf8(QByteArray::fromStdString(key))).toCaseFolded()};
+}
+
+bool s_shareSkeleton(const Skeletons& a, const Skeletons& b)
+{
+    return a.written == b.written || a.written == b.folded || a.folded == b.written || a.folded == b.folded;
+}
+
+}  // namespace
+
 std::string ZyrWalletInterface::walletNameTakenBy(const std::string& walletName, const std::string& folder,
                                                   bool* lookalike)
 {
@@ -234,7 +261,7 @@ std::string ZyrWalletInterface::walletNameTakenBy(const std::string& walletName,
     if (!s_isDirectory(folder))
         return {};
     const std::string key = walletNameKey(walletName);
-    const QString skeleton = Zyr::lookalikeSkeleton(QString::fromStdString(key));
+    const Skeletons skeletons = s_skeletons(walletName, key);
     std::string similar;
     std::error_code ec;
     for (const fs::directory_entry& entry : fs::directory_iterator(fs::path(folder), ec)) {
@@ -244,7 +271,7 @@ std::string ZyrWalletInterface::walletNameTakenBy(const std::string& walletName,
         const std::string other = walletNameKey(stem);
         if (other == key)
             return stem;
-        if (similar.empty() && Zyr::lookalikeSkeleton(QString::fromStdString(other)) == skeleton)
+        if (similar.empty() && s_shareSkeleton(skeletons, s_skeletons(stem, other)))
             similar = stem;
     }
     if (lookalike)

@@ -112,9 +112,9 @@ public:
     // it look like another name.
     static std::string walletNameProblem(const std::string& walletName);
     // The stem of a wallet file of `folder` whose name a new wallet named `walletName` cannot
-    // take beside it, or empty: one name (walletNameKey), or names that look alike (one
-    // skeleton of their keys, Zyr::lookalikeSkeleton: "аlice" in Cyrillic and Latin, fullwidth
-    // "Ａlice"). `lookalike` tells which.
+    // take beside it, or empty: one name (walletNameKey), or names that look alike (a skeleton
+    // shared, Zyr::lookalikeSkeleton, of the names as written in NFC or of their keys: "аlice" in
+    // Cyrillic and Latin, fullwidth "Ａlice", "aIice" with a capital I). `lookalike` tells which.
     static std::string walletNameTakenBy(const std::string& walletName, const std::string& folder,
                                          bool* lookalike = nullptr);
 };

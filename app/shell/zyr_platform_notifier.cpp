@@ -3,11 +3,16 @@
 
 #include "app/core/zyr_thread_checks.h"
 #include "app/core/config_data_manager.h"
+#include "app/core/zyr_image_file.h"
+#include "app/core/zyr_private_files.h"
 
 #include <QAction>
 #include <QCoreApplication>
 #include <QDebug>
 #include <QGuiApplication>
+#include <QIcon>
+#include <QImage>
+#include <QPixmap>
 #include <QMenu>
 #include <QSettings>
 #include <QWindow>
@@ -23,6 +28,25 @@ QWindow* s_firstWindow()
 {
     const auto windows = QGuiApplication::topLevelWindows();
     return windows.isEmpty() ? nullptr : windows.first();
+}
+
+// The tray icon a caller names: compiled in (":/..."), or a file read through the one reader,
+// small as an icon is. A null icon for anything else.
+QIcon s_iconOf(const QString& path)
+{
+    QImage image;
+    if (path.startsWith(QLatin1String(":/"))) {
+        image = QImage::fromData(Zyr::PrivateFiles::readResource(path));
+    } else {
+        Zyr::ImageFiles::Limits limits;
+        limits.maxBytes = 4LL * 1024 * 1024;
+        limits.maxPixels = 4LL * 1000 * 1000;
+        const Zyr::ImageFiles::Result read = Zyr::ImageFiles::readImage(path, limits);
+        if (read.outcome != Zyr::ImageFiles::Outcome::Read)
+            qWarning().noquote() << TAG << Zyr::ImageFiles::refusalText(read, path, limits);
+        image = read.image;
+    }
+    return image.isNull() ? QIcon() : QIcon(QPixmap::fromImage(image));
 }
 }  // namespace
 
@@ -71,7 +95,7 @@ void ZyrPlatformNotifier::setupTray(const QString& appIcon)
         qWarning() << TAG << "System tray not available on this platform";
         return;
     }
-    QIcon icon = appIcon.isEmpty() ? QGuiApplication::windowIcon() : QIcon(appIcon);
+    QIcon icon = appIcon.isEmpty() ? QGuiApplication::windowIcon() : s_iconOf(appIcon);
     if (icon.isNull())
         icon = QIcon(QStringLiteral(":/icons/app_icon.png"));
     if (icon.isNull())

@@ -4312,22 +4312,6 @@ a dApp připojených přes WalletConnect (přes jeho relay).</translation>
 <context>
     <name>ZyrBarcodeReader</name>
     <message>
-        <source>File not found: %1</source>
-        <translation>Soubor nenalezen: %1</translation>
-    </message>
-    <message>
-        <source>Image file is too large (over 64 MiB): %1</source>
-        <translation>Soubor obrázku je příliš velký (přes 64 MiB): %1</translation>
-    </message>
-    <message>
-        <source>Image is too large (over 50 megapixels): %1</source>
-        <translation>Obrázek je příliš velký (přes 50 megapixelů): %1</translation>
-    </message>
-    <message>
-        <source>Failed to load image: %1</source>
-        <translation>Obrázek se nepodařilo načíst: %1</translation>
-    </message>
-    <message>
         <source>Invalid image</source>
         <translation>Neplatný obrázek</translation>
     </message>
@@ -5797,6 +5781,33 @@ svou peněženku</translation>
     <message>
         <source>Status filter</source>
         <translation>Filtr stavu</translation>
+    </message>
+</context>
+<context>
+    <name>ZyrImageFiles</name>
+    <message>
+        <source>File not found: %1</source>
+        <translation>Soubor nenalezen: %1</translation>
+    </message>
+    <message>
+        <source>%1 is not a regular file (a FIFO, a socket, a device or a folder), so it was not read. Choose an image file.</source>
+        <translation>%1 není běžný soubor (FIFO, soket, zařízení nebo složka), proto nebyl načten. Vyberte soubor obrázku.</translation>
+    </message>
+    <message>
+        <source>Image file is too large (over %1 MiB): %2</source>
+        <translation>Soubor obrázku je příliš velký (přes %1 MiB): %2</translation>
+    </message>
+    <message>
+        <source>Image is too large (over %1 megapixels): %2</source>
+        <translation>Obrázek je příliš velký (přes %1 megapixelů): %2</translation>
+    </message>
+    <message>
+        <source>Failed to load image: %1</source>
+        <translation>Obrázek se nepodařilo načíst: %1</translation>
+    </message>
+    <message>
+        <source>The image %1 could not be read: %2</source>
+        <translation>Obrázek %1 nelze přečíst: %2</translation>
     </message>
 </context>
 <context>

@@ -4308,22 +4308,6 @@ en van dApps die via WalletConnect zijn verbonden (via zijn relay).</translation
 <context>
     <name>ZyrBarcodeReader</name>
     <message>
-        <source>File not found: %1</source>
-        <translation>Bestand niet gevonden: %1</translation>
-    </message>
-    <message>
-        <source>Image file is too large (over 64 MiB): %1</source>
-        <translation>Afbeeldingsbestand is te groot (meer dan 64 MiB): %1</translation>
-    </message>
-    <message>
-        <source>Image is too large (over 50 megapixels): %1</source>
-        <translation>Afbeelding is te groot (meer dan 50 megapixels): %1</translation>
-    </message>
-    <message>
-        <source>Failed to load image: %1</source>
-        <translation>Kan afbeelding niet laden: %1</translation>
-    </message>
-    <message>
         <source>Invalid image</source>
         <translation>Ongeldige afbeelding</translation>
     </message>
@@ -5791,6 +5775,33 @@ wachtwoord verlies</translation>
     <message>
         <source>Status filter</source>
         <translation>Statusfilter</translation>
+    </message>
+</context>
+<context>
+    <name>ZyrImageFiles</name>
+    <message>
+        <source>File not found: %1</source>
+        <translation>Bestand niet gevonden: %1</translation>
+    </message>
+    <message>
+        <source>%1 is not a regular file (a FIFO, a socket, a device or a folder), so it was not read. Choose an image file.</source>
+        <translation>%1 is geen gewoon bestand (een FIFO, een socket, een apparaat of een map) en is daarom niet gelezen. Kies een afbeeldingsbestand.</translation>
+    </message>
+    <message>
+        <source>Image file is too large (over %1 MiB): %2</source>
+        <translation>Afbeeldingsbestand is te groot (meer dan %1 MiB): %2</translation>
+    </message>
+    <message>
+        <source>Image is too large (over %1 megapixels): %2</source>
+        <translation>Afbeelding is te groot (meer dan %1 megapixels): %2</translation>
+    </message>
+    <message>
+        <source>Failed to load image: %1</source>
+        <translation>Kan afbeelding niet laden: %1</translation>
+    </message>
+    <message>
+        <source>The image %1 could not be read: %2</source>
+        <translation>De afbeelding %1 kan niet worden gelezen: %2</translation>
     </message>
 </context>
 <context>

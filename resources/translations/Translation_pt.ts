@@ -4308,22 +4308,6 @@ e de dApps ligados por WalletConnect (pelo seu relay).</translation>
 <context>
     <name>ZyrBarcodeReader</name>
     <message>
-        <source>File not found: %1</source>
-        <translation>Arquivo não encontrado: %1</translation>
-    </message>
-    <message>
-        <source>Image file is too large (over 64 MiB): %1</source>
-        <translation>O arquivo de imagem é grande demais (mais de 64 MiB): %1</translation>
-    </message>
-    <message>
-        <source>Image is too large (over 50 megapixels): %1</source>
-        <translation>A imagem é grande demais (mais de 50 megapixels): %1</translation>
-    </message>
-    <message>
-        <source>Failed to load image: %1</source>
-        <translation>Falha ao carregar a imagem: %1</translation>
-    </message>
-    <message>
         <source>Invalid image</source>
         <translation>Imagem inválida</translation>
     </message>
@@ -5791,6 +5775,33 @@ minha carteira</translation>
     <message>
         <source>Status filter</source>
         <translation>Filtro de status</translation>
+    </message>
+</context>
+<context>
+    <name>ZyrImageFiles</name>
+    <message>
+        <source>File not found: %1</source>
+        <translation>Arquivo não encontrado: %1</translation>
+    </message>
+    <message>
+        <source>%1 is not a regular file (a FIFO, a socket, a device or a folder), so it was not read. Choose an image file.</source>
+        <translation>%1 não é um arquivo comum (um FIFO, um socket, um dispositivo ou uma pasta), por isso não foi lido. Escolha um arquivo de imagem.</translation>
+    </message>
+    <message>
+        <source>Image file is too large (over %1 MiB): %2</source>
+        <translation>O arquivo de imagem é grande demais (mais de %1 MiB): %2</translation>
+    </message>
+    <message>
+        <source>Image is too large (over %1 megapixels): %2</source>
+        <translation>A imagem é grande demais (mais de %1 megapixels): %2</translation>
+    </message>
+    <message>
+        <source>Failed to load image: %1</source>
+        <translation>Falha ao carregar a imagem: %1</translation>
+    </message>
+    <message>
+        <source>The image %1 could not be read: %2</source>
+        <translation>Não foi possível ler a imagem %1: %2</translation>
     </message>
 </context>
 <context>

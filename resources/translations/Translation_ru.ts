@@ -4312,22 +4312,6 @@ and of dApps connected through WalletConnect (through its relay).</source>
 <context>
     <name>ZyrBarcodeReader</name>
     <message>
-        <source>File not found: %1</source>
-        <translation>Файл не найден: %1</translation>
-    </message>
-    <message>
-        <source>Image file is too large (over 64 MiB): %1</source>
-        <translation>Файл изображения слишком большой (более 64 MiB): %1</translation>
-    </message>
-    <message>
-        <source>Image is too large (over 50 megapixels): %1</source>
-        <translation>Изображение слишком большое (более 50 мегапикселей): %1</translation>
-    </message>
-    <message>
-        <source>Failed to load image: %1</source>
-        <translation>Не удалось загрузить изображение: %1</translation>
-    </message>
-    <message>
         <source>Invalid image</source>
         <translation>Неверное изображение</translation>
     </message>
@@ -5797,6 +5781,33 @@ my wallet</source>
     <message>
         <source>Status filter</source>
         <translation>Фильтр по статусу</translation>
+    </message>
+</context>
+<context>
+    <name>ZyrImageFiles</name>
+    <message>
+        <source>File not found: %1</source>
+        <translation>Файл не найден: %1</translation>
+    </message>
+    <message>
+        <source>%1 is not a regular file (a FIFO, a socket, a device or a folder), so it was not read. Choose an image file.</source>
+        <translation>%1 — не обычный файл (FIFO, сокет, устройство или папка), поэтому он не прочитан. Выберите файл изображения.</translation>
+    </message>
+    <message>
+        <source>Image file is too large (over %1 MiB): %2</source>
+        <translation>Файл изображения слишком большой (более %1 MiB): %2</translation>
+    </message>
+    <message>
+        <source>Image is too large (over %1 megapixels): %2</source>
+        <translation>Изображение слишком большое (более %1 мегапикселей): %2</translation>
+    </message>
+    <message>
+        <source>Failed to load image: %1</source>
+        <translation>Не удалось загрузить изображение: %1</translation>
+    </message>
+    <message>
+        <source>The image %1 could not be read: %2</source>
+        <translation>Не удалось прочитать изображение %1: %2</translation>
     </message>
 </context>
 <context>

@@ -4304,22 +4304,6 @@ and of dApps connected through WalletConnect (through its relay).</source>
 <context>
     <name>ZyrBarcodeReader</name>
     <message>
-        <source>File not found: %1</source>
-        <translation>未找到文件: %1</translation>
-    </message>
-    <message>
-        <source>Image file is too large (over 64 MiB): %1</source>
-        <translation>图像文件过大 (超过 64 MiB): %1</translation>
-    </message>
-    <message>
-        <source>Image is too large (over 50 megapixels): %1</source>
-        <translation>图像过大 (超过 5000 万像素): %1</translation>
-    </message>
-    <message>
-        <source>Failed to load image: %1</source>
-        <translation>无法加载图像: %1</translation>
-    </message>
-    <message>
         <source>Invalid image</source>
         <translation>图像无效</translation>
     </message>
@@ -5785,6 +5769,33 @@ my wallet</source>
     <message>
         <source>Status filter</source>
         <translation>状态筛选</translation>
+    </message>
+</context>
+<context>
+    <name>ZyrImageFiles</name>
+    <message>
+        <source>File not found: %1</source>
+        <translation>未找到文件: %1</translation>
+    </message>
+    <message>
+        <source>%1 is not a regular file (a FIFO, a socket, a device or a folder), so it was not read. Choose an image file.</source>
+        <translation>%1 不是普通文件 (FIFO、套接字、设备或文件夹), 因此未读取。请选择一个图像文件。</translation>
+    </message>
+    <message>
+        <source>Image file is too large (over %1 MiB): %2</source>
+        <translation>图像文件过大 (超过 %1 MiB): %2</translation>
+    </message>
+    <message>
+        <source>Image is too large (over %1 megapixels): %2</source>
+        <translation>图像过大 (超过 %1 百万像素): %2</translation>
+    </message>
+    <message>
+        <source>Failed to load image: %1</source>
+        <translation>无法加载图像: %1</translation>
+    </message>
+    <message>
+        <source>The image %1 could not be read: %2</source>
+        <translation>无法读取图像 %1: %2</translation>
     </message>
 </context>
 <context>

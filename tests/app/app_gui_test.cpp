@@ -23,6 +23,8 @@
 
 #include <memory>
 
+#include <sys/stat.h>
+
 namespace {
 
 ZyrGuiApplication* s_app()
@@ -291,6 +293,12 @@ TEST(AppQmlHelpersTest, ResizeProviderAddsTransparentMargin)
     }
     EXPECT_TRUE(provider.requestImage("ab", nullptr, QSize()).isNull());
     EXPECT_TRUE(provider.requestImage("qr:/no/such/image.png", nullptr, QSize()).isNull());
+    // Never on the window's thread; what is no image file gives a null image at once.
+    EXPECT_TRUE(provider.flags() & QQmlImageProviderBase::ForceAsynchronousImageLoading);
+    const QString fifo = dir.filePath("pipe.png");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    EXPECT_TRUE(provider.requestImage(QStringLiteral("qr:") + fifo, nullptr, QSize()).isNull());
+    EXPECT_TRUE(provider.requestImage(QStringLiteral("qr:") + dir.path(), nullptr, QSize()).isNull());
 }
 
 TEST(AppQmlHelpersTest, FrameRectClipboardAndTestController)

@@ -37,7 +37,9 @@
 #include <vector>
 
 #include <dirent.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 namespace {
@@ -857,8 +859,10 @@ TEST_F(AppStartupTest, ALockThatCannotBeOpenedIsARefusalAndOneOpenedReadOnlyStil
 // What is found as config.conf but is not a regular file: a FIFO (which blocked the start for
 // ever in open(), before any window) and a symbolic link that names nothing (whose target the
 // first save made); a FIFO as the native store, the wallet cache, the dApps list, the
-// WalletConnect record or the transaction queue. (The record of used dApp signatures, read at a
-// dApp's first signed call, is in RouterTest.AUsedSignatureRecordEditedOrNoRegularFileCountsAsBelowTheFloor.) The start
+// WalletConnect record or the transaction queue; a socket as the WalletConnect record. (The
+// record of used dApp signatures, read at a dApp's first signed call, is in
+// RouterTest.AUsedSignatureRecordEditedOrNoRegularFileCountsAsBelowTheFloor; a file without read
+// rights, which only another user than root can try, in AppOneReaderTest.) The start
 // goes on; each is moved aside as a damaged file is and named in the log, and the settings are
 // made anew; a link's target is never made.
 TEST_F(AppStartupTest, AFileReadAtStartThatIsNoRegularFileIsSetAsideAndTheStartGoesOn)
@@ -869,6 +873,18 @@ TEST_F(AppStartupTest, AFileReadAtStartThatIsNoRegularFileIsSetAsideAndTheStartG
     const QString native = data + "/native-settings/Vorteline Network/Vorteline-Wallet.conf";
     const auto s_fifo = [](const QString& path) {
         return QDir().mkpath(QFileInfo(path).path()) && ::mkfifo(QFile::encodeName(path).constData(), 0600) == 0;
+    };
+    int listening = -1;
+    const auto s_socket = [&](const QString& path) {
+        const QByteArray name = QFile::encodeName(path);
+        sockaddr_un addr{};
+        if (!QDir().mkpath(QFileInfo(path).path()) || name.size() >= qsizetype(sizeof addr.sun_path))
+            return false;
+        addr.sun_family = AF_UNIX;
+        std::memcpy(addr.sun_path, name.constData(), size_t(name.size()));
+        listening = ::socket(AF_UNIX, SOCK_STREAM, 0);
+        return listening >= 0 && ::bind(listening, reinterpret_cast<const sockaddr*>(&addr), sizeof addr) == 0 &&
+               ::listen(listening, 1) == 0;
     };
     struct Case {
         const char* name;
@@ -890,6 +906,9 @@ TEST_F(AppStartupTest, AFileReadAtStartThatIsNoRegularFileIsSetAsideAndTheStartG
          [&] { return s_fifo(data + "/walletconnect-record.json"); }, S_IFIFO},
         {"a FIFO as the transaction queue", data + "/ZyrTrQueue.bin", [&] { return s_fifo(data + "/ZyrTrQueue.bin"); },
          S_IFIFO},
+        // A socket a program left listening under the record's name.
+        {"a socket as the WalletConnect record", data + "/walletconnect-record.json",
+         [&] { return s_socket(data + "/walletconnect-record.json"); }, S_IFSOCK},
     };
     int starts = 0;
     for (const Case& c : cases) {
@@ -922,6 +941,9 @@ TEST_F(AppStartupTest, AFileReadAtStartThatIsNoRegularFileIsSetAsideAndTheStartG
         ASSERT_EQ(::lstat(QFile::encodeName(conf).constData(), &st), 0);
         EXPECT_TRUE(S_ISREG(st.st_mode)) << "the settings were not made anew";
         QFile::remove(folder + "/" + kept.first());
+        if (listening >= 0)
+            ::close(listening);
+        listening = -1;
     }
 }
 

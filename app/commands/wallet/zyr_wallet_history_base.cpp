@@ -3,6 +3,7 @@
 // zyr_wallet_history_reading.cpp).
 #include "app/commands/wallet/zyr_wallet_history_base.h"
 
+#include "app/json/coin.h"
 #include "app/requests/fee_response.h"
 
 ZyrGetWalletHistoryCommandBase::ZyrGetWalletHistoryCommandBase(const std::string& commandName)
@@ -30,6 +31,37 @@ ZyrGetWalletHistoryCommandBase::parseNetCommissionInfo(const NetworkSpace::FeeIn
     info.feeValue = fee.netFeeCoins;
     info.feeTicker = fee.netFeeTicker;
     return info;
+}
+
+bool ZyrGetWalletHistoryCommandBase::mayBeNetworkFee(const NetCommissionInfo& netFee, std::string_view address,
+                                                     std::string_view token)
+{
+    // A ticker the node left out (empty) or wrote as "null" tells no token: any may be the fee.
+    const bool tokenKnown = !netFee.feeTicker.empty() && netFee.feeTicker.find("null") == std::string::npos;
+    return !netFee.feeAddress.empty() && address == netFee.feeAddress && (!tokenKnown || token == netFee.feeTicker);
+}
+
+int ZyrGetWalletHistoryCommandBase::networkFeeAmong(const std::vector<std::string_view>& coins,
+                                                    const NetCommissionInfo& netFee)
+{
+    if (coins.size() <= 1)
+        return coins.empty() ? -1 : 0;
+    Zyr::Coin value;
+    value = netFee.feeValue;
+    int match = -1;
+    if (value != Zyr::Coin())
+        for (size_t i = 0; i < coins.size(); ++i) {
+            Zyr::Coin c;
+            c = std::string(coins[i]);
+            if (c == value) {
+                if (match >= 0) {
+                    match = -1;
+                    break;
+                }
+                match = static_cast<int>(i);
+            }
+        }
+    return match >= 0 ? match : static_cast<int>(coins.size()) - 1;
 }
 
 bool ZyrGetWalletHistoryCommandBase::isOrdinaryAddress(std::string_view address)

@@ -272,6 +272,16 @@ public:
 
     // True when `address` holds 64 letters or digits in a row.
     static bool isOrdinaryAddress(std::string_view address);
+    // Whether an item sent to `address` in `token` can be the network fee: paid to the fee
+    // address in the fee's token (in any token while the fee's token is unknown: an empty
+    // ticker, or one that holds "null" as the node may write it). Anything else
+    // paid there, a token the user sends to that address, is a transfer like any other.
+    static bool mayBeNetworkFee(const NetCommissionInfo& netFee, std::string_view address, std::string_view token);
+    // Which of the items that may be the network fee (their coin texts, in the transaction's
+    // order) is the fee: the only one; of several, the only one of the fee's value, else the
+    // last (a composed transaction pays its recipients first and the fee after them). -1 for
+    // none.
+    static int networkFeeAmong(const std::vector<std::string_view>& coins, const NetCommissionInfo& netFee);
     // The mempool group words and their kinds (12 entries).
     static const std::map<std::string, MemoolTypes>& mempoolKinds();
     // The display text of a service marker; empty for an unknown one.

@@ -383,7 +383,7 @@ public:
     {
     }
 
-    void collect(RecordTable& t, int& recipients, const ItemView& it, const TransactionContext& tx)
+    void collect(RecordTable& t, const ItemView& it, const TransactionContext& tx)
     {
         const std::string_view a = it.address;
         if (a == "reward collecting") {
@@ -407,24 +407,9 @@ public:
         } else if (a == "ZYR_CHAIN_TX_OUT_COND_SUBTYPE_WALLET_SHARED") {
             keepFirst(t, Base::SharedFunds, it);
         } else if (Base::isOrdinaryAddress(a)) {
-            if (a == tx.netFee.feeAddress) {
-                keepFirst(t, Base::NetworkFee, it);
-            } else if (tx.service == "dex" && it.txType == "send" && a != tx.walletAddress) {
-                if (!t.has(Base::DexServiceFee))
-                    t.set(Base::DexServiceFee, recordOf(it));
-                else if (t.at(Base::DexServiceFee).token == it.token)
-                    addCoins(t.at(Base::DexServiceFee), it.coins);
-            } else if (!t.has(Base::Transfer)) {
-                t.set(Base::Transfer, recordOf(it));
-                recipients = 1;
-            } else {
-                Record& r = t.at(Base::Transfer);
-                if (it.txType == "send" && r.txType == "send" && it.token == r.token) {
-                    addCoins(r, it.coins);
-                    r.address = it.address;
-                    ++recipients;
-                }
-            }
+            // Read in their order once every item is: which of them is the network fee can
+            // only be told then (finish).
+            m_paid.push_back({it, it.send && Base::mayBeNetworkFee(tx.netFee, a, it.token)});
         } else if (a == "null") {
             keepFirst(t, Base::NullAddress, it);
         } else if (a == "emission") {
@@ -434,7 +419,49 @@ public:
         }
     }
 
+    // The items of ordinary addresses, in their order: the network fee among those paid to the
+    // fee address in the fee's token, and the others (a transfer the user made to that address
+    // included) as recipients.
+    void finish(RecordTable& t, int& recipients, const TransactionContext& tx)
+    {
+        m_feeCoins.clear();
+        for (const Paid& p : m_paid)
+            if (p.mayBeFee)
+                m_feeCoins.push_back(p.item.coins);
+        const int fee = Base::networkFeeAmong(m_feeCoins, tx.netFee);
+        int candidate = 0;
+        for (const Paid& p : m_paid) {
+            if (p.mayBeFee && candidate++ == fee)
+                t.set(Base::NetworkFee, recordOf(p.item));
+            else
+                collectPaid(t, recipients, p.item, tx);
+        }
+        m_paid.clear();
+    }
+
 private:
+    // An item of an ordinary address that is not the network fee.
+    void collectPaid(RecordTable& t, int& recipients, const ItemView& it, const TransactionContext& tx)
+    {
+        const std::string_view a = it.address;
+        if (tx.service == "dex" && it.txType == "send" && a != tx.walletAddress) {
+            if (!t.has(Base::DexServiceFee))
+                t.set(Base::DexServiceFee, recordOf(it));
+            else if (t.at(Base::DexServiceFee).token == it.token)
+                addCoins(t.at(Base::DexServiceFee), it.coins);
+        } else if (!t.has(Base::Transfer)) {
+            t.set(Base::Transfer, recordOf(it));
+            recipients = 1;
+        } else {
+            Record& r = t.at(Base::Transfer);
+            if (it.txType == "send" && r.txType == "send" && it.token == r.token) {
+                addCoins(r, it.coins);
+                r.address = it.address;
+                ++recipients;
+            }
+        }
+    }
+
     static bool endsWith(std::string_view s, std::string_view suffix)
     {
         return s.size() >= suffix.size() && s.compare(s.size() - suffix.size(), suffix.size(), suffix) == 0;
@@ -458,6 +485,12 @@ private:
 
     Base::HistoryList& m_list;
     std::string_view (*m_keep)(void*, std::string_view);
+    struct Paid {
+        ItemView item;
+        bool mayBeFee;
+    };
+    std::vector<Paid> m_paid;  // of the transaction being read
+    std::vector<std::string_view> m_feeCoins;
 };
 
 }  // namespace
@@ -770,8 +803,9 @@ std::string ZyrGetWalletHistoryCommandBase::getHistory(const std::string& networ
                 item.coins = item.send ? sendCoins : recvCoins;
                 item.token = token;
                 item.address = item.send ? destination : source;
-                collector.collect(table, recipients, item, tx);
+                collector.collect(table, item, tx);
             });
+        collector.finish(table, recipients, tx);
         classify(entry, table, recipients);
         if (hash.empty())
             entries.m_entries.pop_back();

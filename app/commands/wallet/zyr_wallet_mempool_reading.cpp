@@ -75,8 +75,19 @@ ZyrJsonObject pendingEntry(const Datum& d, const std::string& network, const std
         std::vector<const Base::MempoolItem*> received, paid;
         std::string receivedToken, paidToken, lastRecipient;
         bool onlyFee = false;
+        // The network fee is one item paid to the fee address in the fee's token; anything
+        // else paid there is a transfer.
+        std::vector<std::string_view> feeCoins;
+        std::vector<const Base::MempoolItem*> feeItems;
+        for (const Base::MempoolItem& item : to)
+            if (Base::mayBeNetworkFee(netFee, item.address, item.token)) {
+                feeCoins.push_back(item.coins);
+                feeItems.push_back(&item);
+            }
+        const int feeAt = Base::networkFeeAmong(feeCoins, netFee);
+        const Base::MempoolItem* feeItem = feeAt >= 0 ? feeItems[feeAt] : nullptr;
         for (const Base::MempoolItem& item : to) {
-            if (item.address == netFee.feeAddress) {
+            if (&item == feeItem) {
                 if (outgoing)
                     put("fee_net", item.coins);
                 if (to.size() == 1)

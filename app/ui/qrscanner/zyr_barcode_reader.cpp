@@ -1,14 +1,10 @@
 #include "app/ui/qrscanner/zyr_barcode_reader.h"
 
+#include "app/core/zyr_image_file.h"
 #include "app/core/zyr_log_message.h"
 
 #include <QElapsedTimer>
-#include <QFileInfo>
-#include <QImageReader>
 #include <QQmlEngine>
-#include <QUrl>
-
-#include <cmath>
 
 namespace ZyrQrScanner {
 
@@ -39,6 +35,17 @@ Decoded s_timed(const QVideoFrame& frame, const ReaderOptions& options)
     d.results = FrameConverter::readBarcodes(frame, options);
     d.ms = static_cast<int>(t.elapsed());
     return d;
+}
+
+// What a still picture is read with: every effort, as nothing waits for the next frame.
+ReaderOptions s_thorough(const ReaderOptions& options)
+{
+    ReaderOptions thorough = options;
+    thorough.hints.setTryHarder(true);
+    thorough.hints.setTryRotate(true);
+    thorough.hints.setTryDownscale(true);
+    thorough.tryInvert = true;
+    return thorough;
 }
 
 }  // namespace
@@ -72,6 +79,7 @@ ZyrBarcodeReader::ZyrBarcodeReader(QObject* parent) : QObject(parent)
     m_options.hints.setMaxNumberOfSymbols(1);
     m_options.tryInvert = true;
     m_framePool.setMaxThreadCount(1);
+    m_filePool.setMaxThreadCount(1);
     m_cooldownTimer.setSingleShot(true);
     connect(&m_cooldownTimer, &QTimer::timeout, this, &ZyrBarcodeReader::onCooldownFinished);
     ZyrLogMessage(ZYR_LOG_INFO, TAG) << "Created";
@@ -81,6 +89,8 @@ ZyrBarcodeReader::~ZyrBarcodeReader()
 {
     m_framePool.clear();
     m_framePool.waitForDone(1000);
+    m_filePool.clear();
+    m_filePool.waitForDone(1000);
     ZyrLogMessage(ZYR_LOG_INFO, TAG) << "Destroyed";
     // A decode still running past the wait finishes in the pool's destructor; its posted
     // outcome is dropped with this object.
@@ -193,39 +203,64 @@ void ZyrBarcodeReader::setLastDetectionTime(qint64 ms)
     emit lastDetectionTimeChanged();
 }
 
+Zyr::ImageFiles::Limits ZyrBarcodeReader::fileLimits()
+{
+    Zyr::ImageFiles::Limits limits;
+    limits.maxBytes = MAX_FILE_BYTES;
+    limits.maxPixels = MAX_IMAGE_PIXELS;
+    limits.scaleToPixels = DECODE_PIXELS;
+    return limits;
+}
+
 Barcode ZyrBarcodeReader::decodeFromFile(const QString& imagePath)
 {
     ZyrLogMessage(ZYR_LOG_INFO, TAG) << "Decoding from file:" << imagePath.toStdString();
-    QString path = imagePath;
-    if (imagePath.startsWith(QLatin1String("file://")))
-        path = QUrl(imagePath).toLocalFile();
-    const QFileInfo info(path);
-    if (!info.exists()) {
-        emit errorOccurred(tr("File not found: %1").arg(path));
+    const Zyr::ImageFiles::Result read = Zyr::ImageFiles::readImage(imagePath, fileLimits());
+    if (read.outcome != Zyr::ImageFiles::Outcome::Read) {
+        emit errorOccurred(Zyr::ImageFiles::refusalText(read, imagePath, fileLimits()));
         return Barcode();
     }
-    if (info.size() > MAX_FILE_BYTES) {
-        emit errorOccurred(tr("Image file is too large (over 64 MiB): %1").arg(path));
-        return Barcode();
+    return decodeFromImage(read.image);
+}
+
+void ZyrBarcodeReader::decodeFromFileAsync(const QString& imagePath)
+{
+    ZyrLogMessage(ZYR_LOG_INFO, TAG) << "Decoding from file off the window's thread:" << imagePath.toStdString();
+    ReaderOptions thorough;
+    {
+        const std::lock_guard<std::mutex> lock(m_optionsMutex);
+        thorough = s_thorough(m_options);
     }
-    QImageReader reader(path);
-    reader.setDecideFormatFromContent(true);
-    const QSize size = reader.size();
-    const qint64 pixels = size.isValid() ? qint64(size.width()) * qint64(size.height()) : 0;
-    if (pixels > MAX_IMAGE_PIXELS) {
-        emit errorOccurred(tr("Image is too large (over 50 megapixels): %1").arg(path));
-        return Barcode();
-    }
-    if (pixels > DECODE_PIXELS) {
-        const double f = std::sqrt(double(DECODE_PIXELS) / double(pixels));
-        reader.setScaledSize(QSize(std::max(1, int(size.width() * f)), std::max(1, int(size.height() * f))));
-    }
-    const QImage image = reader.read();
-    if (image.isNull()) {
-        emit errorOccurred(tr("Failed to load image: %1").arg(path));
-        return Barcode();
-    }
-    return decodeFromImage(image);
+    // The worker holds copies only; its outcome is posted to the reader's thread and dropped
+    // with the reader when that is gone.
+    m_filePool.start([this, imagePath, thorough]() {
+        QElapsedTimer t;
+        t.start();
+        const Zyr::ImageFiles::Result read = Zyr::ImageFiles::readImage(imagePath, fileLimits());
+        QString refusal;
+        Barcode barcode;
+        if (read.outcome != Zyr::ImageFiles::Outcome::Read) {
+            refusal = Zyr::ImageFiles::refusalText(read, imagePath, fileLimits());
+        } else {
+            const ZXing::Results results = FrameConverter::readBarcodes(read.image, thorough);
+            if (!results.empty())
+                barcode = Barcode(results.front());
+        }
+        const qint64 ms = t.elapsed();
+        QMetaObject::invokeMethod(
+            this,
+            [this, imagePath, refusal, barcode, ms]() {
+                if (!refusal.isEmpty()) {
+                    emit errorOccurred(refusal);
+                } else {
+                    setLastDetectionTime(ms);
+                    if (barcode.isValid)
+                        emit barcodeFound(barcode);
+                }
+                emit fileDecoded(imagePath, barcode, refusal);
+            },
+            Qt::QueuedConnection);
+    });
 }
 
 Barcode ZyrBarcodeReader::decodeFromImage(const QImage& image)
@@ -235,11 +270,7 @@ Barcode ZyrBarcodeReader::decodeFromImage(const QImage& image)
         emit errorOccurred(tr("Invalid image"));
         return Barcode();
     }
-    ReaderOptions thorough = m_options;
-    thorough.hints.setTryHarder(true);
-    thorough.hints.setTryRotate(true);
-    thorough.hints.setTryDownscale(true);
-    thorough.tryInvert = true;
+    const ReaderOptions thorough = s_thorough(m_options);
     QElapsedTimer t;
     t.start();
     const ZXing::Results results = FrameConverter::readBarcodes(image, thorough);

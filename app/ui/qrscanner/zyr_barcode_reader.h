@@ -1,8 +1,12 @@
 // Turns pictures into decoded barcodes with zxing-cpp: synchronously from an image file, a
-// QImage, a QVariant holding an image or a single video frame; and, following a video sink,
-// in the background on one worker thread with a pause after every hit.
+// QImage, a QVariant holding an image or a single video frame; an image file also in the
+// background (decodeFromFileAsync, what the window uses: a large picture never stalls it); and,
+// following a video sink, in the background on one worker thread with a pause after every hit.
+// An image file is read through the one reader (Zyr::ImageFiles): a FIFO, a socket or a device
+// picked as the image is refused at once, in words.
 #pragma once
 
+#include "app/core/zyr_image_file.h"
 #include "app/ui/qrscanner/zyr_frame_converter.h"
 
 #include <QByteArray>
@@ -142,9 +146,14 @@ signals:
     void barcodeFound(ZyrQrScanner::Barcode barcode);
     void scanFailed();
     void errorOccurred(const QString& error);
+    // The end of decodeFromFileAsync: the code found (invalid when none), or the refusal of
+    // the file in words (empty when it was read).
+    void fileDecoded(const QString& imagePath, ZyrQrScanner::Barcode barcode, const QString& refusal);
 
 public slots:
     ZyrQrScanner::Barcode decodeFromFile(const QString& imagePath);
+    // Reads and decodes the file on a worker thread; fileDecoded tells the outcome.
+    void decodeFromFileAsync(const QString& imagePath);
     ZyrQrScanner::Barcode decodeFromImage(const QImage& image);
     ZyrQrScanner::Barcode decodeFromVariant(const QVariant& imageVariant);
     ZyrQrScanner::Barcode processFrame(const QVideoFrame& frame);
@@ -157,6 +166,7 @@ private:
     void connectSink(bool on);
     void processFrameAsync(const QVideoFrame& frame);
     void setLastDetectionTime(qint64 ms);
+    static Zyr::ImageFiles::Limits fileLimits();
 
     QPointer<QVideoSink> m_videoSink;
     // Written on the reader's thread; the frame thread copies it under the lock.
@@ -164,6 +174,7 @@ private:
     std::mutex m_optionsMutex;
     int m_formats = 0;
     QThreadPool m_framePool;
+    QThreadPool m_filePool;  // image files picked by the user
     QTimer m_cooldownTimer;
     std::atomic<bool> m_active{true};
     std::atomic<bool> m_processing{false};

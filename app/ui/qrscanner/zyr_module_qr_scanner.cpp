@@ -32,6 +32,10 @@ ZyrModuleQrScanner::ZyrModuleQrScanner(ZyrModuleHost* controller) : ZyrAbstractM
             });
     connect(m_reader, &ZyrQrScanner::ZyrBarcodeReader::errorOccurred, this, &ZyrModuleQrScanner::errorOccurred);
     connect(m_reader, &ZyrQrScanner::ZyrBarcodeReader::activeChanged, this, &ZyrModuleQrScanner::scanningChanged);
+    connect(m_reader, &ZyrQrScanner::ZyrBarcodeReader::fileDecoded, this,
+            [this](const QString& imagePath, const ZyrQrScanner::Barcode& barcode, const QString& refusal) {
+                emit fileDecoded(imagePath, barcode.isValid ? barcode.text : QString(), refusal);
+            });
     ZyrLogMessage(ZYR_LOG_INFO, TAG) << "ZyrBarcodeReader created (file decoding always available)";
     ZyrLogMessage(ZYR_LOG_INFO, TAG) << "Camera scanner disabled (CAMERA_SCANNER_ENABLED not defined)";
 }
@@ -67,6 +71,15 @@ QString ZyrModuleQrScanner::decodeFromFile(const QString& imagePath)
     }
     ZyrLogMessage(ZYR_LOG_INFO, TAG) << "No barcode found in file:" << imagePath.toStdString();
     return QString();
+}
+
+void ZyrModuleQrScanner::decodeFileAsync(const QString& imagePath)
+{
+    if (!m_reader) {
+        emit fileDecoded(imagePath, QString(), QString());
+        return;
+    }
+    m_reader->decodeFromFileAsync(imagePath);
 }
 
 bool ZyrModuleQrScanner::isValidWalletAddress(const QString& text)

@@ -185,12 +185,28 @@ ColumnLayout {
             onClicked: qrDialog.open()
         }
     }
+    // The picked image is read and decoded off the window's thread (a large picture, or no
+    // file at all, never holds it); fileDecoded answers, with the refusal in words.
+    property string pendingQrFile: ""
     ZyrQrImageDialog {
         id: qrDialog
+        objectName: "sharedFundsQrDialog"
         onAccepted: {
-            var a = qrScannerModule.decodeWalletAddressFromFile(selectedFile)
-            if (a !== "")
-                form.addRecipient(a)
+            form.pendingQrFile = String(selectedFile)
+            qrScannerModule.decodeFileAsync(form.pendingQrFile)
+        }
+    }
+    Connections {
+        target: typeof qrScannerModule !== "undefined" ? qrScannerModule : null
+        ignoreUnknownSignals: true
+        function onFileDecoded(fileUrl, text, refusal) {
+            if (fileUrl !== form.pendingQrFile)
+                return  // an earlier pick, or another screen's
+            form.pendingQrFile = ""
+            if (refusal !== "")
+                form.notice(refusal, false)
+            else if (text !== "" && qrScannerModule.isValidWalletAddress(text))
+                form.addRecipient(text)
             else
                 form.notice(qsTr("Invalid wallet address"), false)
         }

@@ -72,9 +72,25 @@ Popup {
         }
     }
 
-    // A picked image file (the URL text a file dialog returns).
+    // A picked image file (the URL text a file dialog returns), read and decoded off the
+    // window's thread: fileDecoded answers, with the refusal in words when it is no image file.
+    property string pendingFile: ""
     function decodeFile(fileUrl) {
-        var text = moduleReady ? qrScannerModule.decodeFromFile(fileUrl) : ""
+        if (!moduleReady) {
+            showError(qsTr("Could not find valid QR code in image"))
+            return
+        }
+        pendingFile = String(fileUrl)
+        qrScannerModule.decodeFileAsync(pendingFile)
+    }
+    function fileDecoded(fileUrl, text, refusal) {
+        if (fileUrl !== pendingFile)
+            return  // an earlier pick, or another screen's
+        pendingFile = ""
+        if (refusal !== "") {
+            showError(refusal)
+            return
+        }
         if (detectedUri !== "" && detectedUri === text)
             return  // the module's signal already counted it
         if (!handleDetection(text))
@@ -97,6 +113,7 @@ Popup {
         successOverlay.visible = false
         errorText.visible = false
         detectedUri = ""
+        pendingFile = ""
         cameraActive = false
         hasPermission = false
         permissionRequested = false
@@ -109,6 +126,10 @@ Popup {
         function onBarcodeDetected(text) {
             if (popup.visible)
                 popup.handleDetection(text)
+        }
+        function onFileDecoded(fileUrl, text, refusal) {
+            if (popup.visible)
+                popup.fileDecoded(fileUrl, text, refusal)
         }
         function onPermissionResult(granted) {
             popup.hasPermission = granted
@@ -246,6 +267,7 @@ Popup {
         Label {
             id: errorText
             objectName: "qrScanError"
+            textFormat: Text.PlainText
             visible: false
             anchors.horizontalCenter: parent.horizontalCenter
             anchors.bottom: bottomBar.top

@@ -43,7 +43,9 @@ Popup {
         pairing = false
         uriField.text = ""
         errorText = ""
+        pendingQrFile = ""  // a pick made before it closed answers no one
     }
+    onClosed: pendingQrFile = ""
     // The link is what the user comes to paste.
     onOpened: uriField.forceActiveFocus(Qt.PopupFocusReason)
 
@@ -64,11 +66,25 @@ Popup {
         id: qrDialog
         objectName: "web3QrDialog"
         withGif: false
+        // Read and decoded off the window's thread; fileDecoded answers.
         onAccepted: {
             if (!popup.qrModule)
                 return
-            var text = popup.qrModule.decodeFromFile(String(selectedFile))
-            if (text && String(text).indexOf("wc:") === 0)
+            popup.pendingQrFile = String(selectedFile)
+            popup.qrModule.decodeFileAsync(popup.pendingQrFile)
+        }
+    }
+    property string pendingQrFile: ""
+    Connections {
+        target: popup.qrModule
+        ignoreUnknownSignals: true
+        function onFileDecoded(fileUrl, text, refusal) {
+            if (fileUrl !== popup.pendingQrFile)
+                return
+            popup.pendingQrFile = ""
+            if (refusal !== "")
+                popup.showError(refusal)
+            else if (text && String(text).indexOf("wc:") === 0)
                 uriField.text = text
             else
                 popup.showError(qsTr("Could not read WalletConnect QR code"))

@@ -32,7 +32,10 @@
 #include <functional>
 #include <memory>
 
+#include <cstring>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <vector>
 
 using namespace CommandExecution;
@@ -480,7 +483,9 @@ TEST_F(RouterTest, AUsedSignatureRecordEditedOrNoRegularFileCountsAsBelowTheFloo
     struct Case {
         const char* name;
         std::function<QByteArray(QByteArray)> edit;  // of the record's JSON text
+        std::function<QByteArray(QByteArray)> head = [](QByteArray h) { return h; };  // of its digest line
     };
+    const auto same = [](QByteArray t) { return t; };
     const Case cases[] = {
         {"a nonce changed by one byte", [](QByteArray t) { return t.replace("\"used-0", "\"used-X"); }},
         {"its signing time moved back", [&](QByteArray t) {
@@ -489,6 +494,10 @@ TEST_F(RouterTest, AUsedSignatureRecordEditedOrNoRegularFileCountsAsBelowTheFloo
         {"its time written as a text", [&](QByteArray t) {
              return t.replace(":" + QByteArray::number(clock) + "}", ":\"" + QByteArray::number(clock) + "\"}");
          }},
+        // The JSON as written, its digest line gone or emptied: a record that states no check is
+        // no record of this version's, and cannot be told from an edited one.
+        {"its digest line gone", same, [](QByteArray) { return QByteArray(); }},
+        {"its digest line emptied", same, [](QByteArray) { return QByteArray("\n"); }},
     };
     qint64 now = clock;
     int round = 0;
@@ -503,9 +512,10 @@ TEST_F(RouterTest, AUsedSignatureRecordEditedOrNoRegularFileCountsAsBelowTheFloo
         const QByteArray written = readRecord();
         const qsizetype json = written.indexOf('{');
         ASSERT_GE(json, 0);
-        const QByteArray edited = written.left(json) + c.edit(written.mid(json));
+        const QByteArray editedJson = c.edit(written.mid(json));
+        const QByteArray edited = c.head(written.left(json)) + editedJson;
         ASSERT_NE(edited, written) << written.toStdString();
-        ASSERT_TRUE(QJsonDocument::fromJson(edited.mid(json)).isObject()) << "the edit still parses";
+        ASSERT_TRUE(QJsonDocument::fromJson(editedJson).isObject()) << "the edit still parses";
         {
             QFile f(recordPath());
             ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
@@ -519,18 +529,42 @@ TEST_F(RouterTest, AUsedSignatureRecordEditedOrNoRegularFileCountsAsBelowTheFloo
         EXPECT_FALSE(isValid(signedData("zyr_echo", "hi", now, "fresh within the window")));
     }
 
-    // A FIFO as the record: read without blocking, set aside, and the same floor.
-    QFile::remove(recordPath());
-    ASSERT_EQ(::mkfifo(QFile::encodeName(recordPath()).constData(), 0600), 0);
-    CommandRouter::instance()->setUsedSignaturesPath(recordPath());
-    EXPECT_FALSE(isValid(signedData("zyr_echo", "hi", now, "after a FIFO")));
-    const QStringList kept = QDir(recordDir.path()).entryList({"dapp-signatures.json.damaged-*"}, QDir::System);
-    EXPECT_EQ(kept.size(), 1);
-    setWall(now + 301);
-    EXPECT_TRUE(isValid(signedData("zyr_echo", "hi", now + 301, "a window later")));
-    struct stat st {};
-    ASSERT_EQ(::lstat(QFile::encodeName(recordPath()).constData(), &st), 0);
-    EXPECT_TRUE(S_ISREG(st.st_mode)) << "the record was not made anew";
+    // A FIFO or a socket as the record: read without blocking, set aside, and the same floor.
+    const QByteArray name = QFile::encodeName(recordPath());
+    int listening = -1;
+    const std::pair<const char*, std::function<bool()>> kinds[] = {
+        {"a FIFO", [&] { return ::mkfifo(name.constData(), 0600) == 0; }},
+        {"a socket", [&] {
+             sockaddr_un addr{};
+             if (name.size() >= qsizetype(sizeof addr.sun_path))
+                 return false;
+             addr.sun_family = AF_UNIX;
+             std::memcpy(addr.sun_path, name.constData(), size_t(name.size()));
+             listening = ::socket(AF_UNIX, SOCK_STREAM, 0);
+             return listening >= 0 && ::bind(listening, reinterpret_cast<const sockaddr*>(&addr), sizeof addr) == 0;
+         }},
+    };
+    for (const auto& [kind, make] : kinds) {
+        SCOPED_TRACE(kind);
+        for (const QString& k : QDir(recordDir.path()).entryList({"dapp-signatures.json.damaged-*"}, QDir::System))
+            QFile::remove(recordDir.filePath(k));
+        QFile::remove(recordPath());
+        ASSERT_TRUE(make());
+        now += 400;
+        setWall(now);
+        CommandRouter::instance()->setUsedSignaturesPath(recordPath());
+        EXPECT_FALSE(isValid(signedData("zyr_echo", "hi", now, "after a FIFO or a socket")));
+        const QStringList kept = QDir(recordDir.path()).entryList({"dapp-signatures.json.damaged-*"}, QDir::System);
+        EXPECT_EQ(kept.size(), 1);
+        setWall(now + 301);
+        EXPECT_TRUE(isValid(signedData("zyr_echo", "hi", now + 301, "a window later")));
+        struct stat st {};
+        ASSERT_EQ(::lstat(name.constData(), &st), 0);
+        EXPECT_TRUE(S_ISREG(st.st_mode)) << "the record was not made anew";
+        if (listening >= 0)
+            ::close(listening);
+        listening = -1;
+    }
     CommandRouter::instance()->setUsedSignaturesPath(recordPath());
     zyr_cert_delete(cert.certificate);
 }

@@ -380,6 +380,8 @@ TEST_F(WalletInterfaceTest, NamesAreOneNameInNfcWithCaseFolding)
 TEST_F(WalletInterfaceTest, NamesThatLookLikeAnotherAreRefused)
 {
     create("alice");
+    create("bob");
+    create("mallory");
     const std::string before = s_bytes(m_dir + "/alice.vwallet");
     struct Case {
         const char* name;
@@ -393,6 +395,12 @@ TEST_F(WalletInterfaceTest, NamesThatLookLikeAnotherAreRefused)
         {"a Cyrillic a", "\xD0\xB0lice", "looks like the name of the wallet alice"},
         {"fullwidth letters", "\xEF\xBC\xA1lice", "looks like the name of the wallet alice"},
         {"a Cyrillic a in capitals", "\xD0\x90LICE", "looks like the name of the wallet alice"},
+        {"a capital I for the l", "aIice", "looks like the name of the wallet alice"},
+        // Read as "Alice" or "BOB", which are one name with "alice" and "bob".
+        {"capitals with an I for the l", "AIice", "looks like the name of the wallet alice"},
+        {"a digit 0 for the O in capitals", "B0B", "looks like the name of the wallet bob"},
+        {"a digit 0 for the o", "b0b", "looks like the name of the wallet bob"},
+        {"rn for the m", "rnallory", "looks like the name of the wallet mallory"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -404,6 +412,7 @@ TEST_F(WalletInterfaceTest, NamesThatLookLikeAnotherAreRefused)
     EXPECT_EQ(s_bytes(m_dir + "/alice.vwallet"), before);
     // Names that only share letters are names of their own.
     create("alicia");
+    create("aiice");  // a small i, no l: its own name
     create("\xD0\x91\xD0\xBE\xD1\x80\xD0\xB8\xD1\x81");  // Cyrillic, like nothing here
 }
 

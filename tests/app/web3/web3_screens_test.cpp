@@ -4,9 +4,11 @@
 // With ZYR_WEB3_SHOTS set to a folder, the scene is also saved there as web3.png.
 #include "app/core/config_data_manager.h"
 #include "app/ui/common/zyr_file_paths.h"
+#include "app/ui/qrscanner/zyr_module_qr_scanner.h"
 #include "app/web3/zyr_module_web3.h"
 #include "app/web3/zyr_web3_site_manager.h"
 #include "web3_module_fakes.h"
+#include "tests/app/ui/qrscanner/qr_test_images.h"
 #include "tests/support/zyr_test_time.h"
 
 #include <gtest/gtest.h>
@@ -22,9 +24,14 @@
 #include <QTcpSocket>
 #include <QTcpServer>
 #include <QRegularExpression>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QUrl>
 
 #include <functional>
 #include <memory>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -561,6 +568,56 @@ TEST_F(Web3ScreensTest, ConnectPopupPairsShowsErrorsAndListsSessions)
     ASSERT_TRUE(none);
     EXPECT_TRUE(QTest::qWaitFor([&] { return none->isVisible(); }, zyr_test::scaled_ms(2000)));
     EXPECT_EQ(none->property("text").toString(), "No active sessions");
+}
+
+// A QR image picked in Web3 Connect is read off the window's thread: a FIFO picked there is
+// refused at once in words and fills nothing; a WalletConnect code picked next fills the link;
+// a pick left behind when the popup closed fills nothing once it is open again.
+TEST_F(Web3ScreensTest, ConnectPopupRefusesAPickedFileThatIsNoImageInWords)
+{
+    QrScanner::ZyrModuleQrScanner qr(nullptr);
+    QObject* popup = m_root->findChild<QObject*>("web3ConnectPopup");
+    ASSERT_TRUE(popup);
+    m_root->setProperty("cardShown", false);
+    popup->setProperty("qrModule", QVariant::fromValue<QObject*>(&qr));
+    QMetaObject::invokeMethod(popup, "open");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return popup->property("opened").toBool(); }, zyr_test::scaled_ms(2000)));
+    QObject* dialog = popup->findChild<QObject*>("web3QrDialog");
+    ASSERT_TRUE(dialog);
+    QQuickItem* field = find("web3UriField");
+    ASSERT_TRUE(field);
+    QTemporaryDir dir;
+    const QString fifo = dir.filePath("pairing.png");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    dialog->setProperty("selectedFile", QUrl::fromLocalFile(fifo));
+    ASSERT_TRUE(QMetaObject::invokeMethod(dialog, "accepted"));
+    QQuickItem* error = find("web3ConnectError");
+    ASSERT_TRUE(error);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return error->isVisible(); }, zyr_test::scaled_ms(2000))) << "no answer within 2 s";
+    EXPECT_EQ(error->property("text").toString(),
+              fifo + " is not a regular file (a FIFO, a socket, a device or a folder), so it was not read. "
+                     "Choose an image file.");
+    EXPECT_EQ(field->property("text").toString(), "");
+
+    const QString link = dir.filePath("pairing-code.png");
+    ASSERT_TRUE(qrtest::codeImage("wc:5e6f@2?relay-protocol=irn&symKey=c0ffee").save(link));
+    dialog->setProperty("selectedFile", QUrl::fromLocalFile(link));
+    ASSERT_TRUE(QMetaObject::invokeMethod(dialog, "accepted"));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return field->property("text").toString().startsWith("wc:5e6f@2"); },
+                                zyr_test::scaled_ms(5000)));
+
+    // The answer to a pick made before the popup closed answers no one: it neither fills the
+    // link typed after it opened again nor shows an error there. (The answer is posted to the
+    // window's thread, so it cannot come before the popup is open again.)
+    QSignalSpy decoded(&qr, &QrScanner::ZyrModuleQrScanner::fileDecoded);
+    ASSERT_TRUE(QMetaObject::invokeMethod(dialog, "accepted"));
+    QMetaObject::invokeMethod(popup, "close");
+    QMetaObject::invokeMethod(popup, "open");
+    field->setProperty("text", "wc:typed");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return decoded.count() == 1; }, zyr_test::scaled_ms(5000)));
+    EXPECT_EQ(field->property("text").toString(), "wc:typed");
+    EXPECT_EQ(popup->property("errorText").toString(), "");
+    QMetaObject::invokeMethod(popup, "close");
 }
 
 TEST_F(Web3ScreensTest, CompactPanelPairsAndAsksBeforeEndingASession)

@@ -53,13 +53,15 @@ protected:
     void SetUp() override { s_node->clear(); }
 
     // Serves `list` as the history reply (the list is the result's first element) and reads it.
-    std::string read(const QJsonArray& list, ZyrJsonArray& out, std::unordered_set<std::string>& seen)
+    std::string read(const QJsonArray& list, ZyrJsonArray& out, std::unordered_set<std::string>& seen,
+                     const std::string& feeValue = "0.0", const std::string& feeTicker = "ZORB")
     {
         s_node->setFixture(QStringLiteral("tx_history"), QJsonObject{{"result", s_nested(list)}});
         Base command("ZyrGetWalletHistoryCommand");
         Base::NetCommissionInfo fee;
         fee.feeAddress = kFeeAddr;
-        fee.feeTicker = "ZORB";
+        fee.feeTicker = feeTicker;
+        fee.feeValue = feeValue;
         return command.getHistory("Dunmoor", "alice", kWallet, fee, seen, out,
                                   {{"network", "Dunmoor"}, {"addr", kWallet}, {"nodeUrl", s_node->url()}});
     }
@@ -131,6 +133,74 @@ TEST_F(WalletHistory, RecipientsFeesAndDuplicates)
     EXPECT_EQ(at(out, 2, "address"), kBob);
     EXPECT_EQ(at(out, 3, "status"), "Unknown");
     EXPECT_EQ(at(out, 3, "value"), "0.0");
+}
+
+// What the user sends to the network's fee address is a transfer like any other: the network
+// fee is the item paid there in the fee's token, never a token sent, nor the change.
+TEST_F(WalletHistory, ATransferToTheFeeAddressIsNoFee)
+{
+    const QJsonObject validatorFee = item("send", "0.05", "ZORB", "ZYR_CHAIN_TX_OUT_COND_SUBTYPE_FEE");
+    const QJsonObject change = item("recv", "7.0", "ZORB", kWallet);
+    struct Case {
+        const char* name;
+        QJsonArray items;
+        std::string feeValue;  // the network's fee as the node tells it now
+        const char* value;
+        const char* token;
+        const char* feeNet;
+    } cases[] = {
+        {"another token, with change",
+         {item("send", "0.37", "VEX", kFeeAddr), validatorFee, item("send", "0.002", "ZORB", kFeeAddr), change},
+         "0.0", "0.37", "VEX", "0.002"},
+        {"another token, no change",
+         {item("send", "0.37", "VEX", kFeeAddr), validatorFee, item("send", "0.002", "ZORB", kFeeAddr)}, "0.0", "0.37",
+         "VEX", "0.002"},
+        {"the fee's token, the fee written after the recipients",
+         {item("send", "1.0", "ZORB", kFeeAddr), item("send", "0.002", "ZORB", kFeeAddr), validatorFee, change},
+         "0.0", "1.0", "ZORB", "0.002"},
+        {"the fee's token, the fee first but of the fee's value",
+         {item("send", "0.002", "ZORB", kFeeAddr), item("send", "1.0", "ZORB", kFeeAddr), validatorFee, change},
+         "0.002", "1.0", "ZORB", "0.002"},
+        {"to the fee address and to another",
+         {item("send", "2.0", "ZORB", kBob), item("send", "1.0", "ZORB", kFeeAddr),
+          item("send", "0.002", "ZORB", kFeeAddr), validatorFee},
+         "0.0", "3.0", "ZORB", "0.002"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ZyrJsonArray out;
+        std::unordered_set<std::string> seen;
+        ASSERT_EQ(read({tx("0x1", c.items)}, out, seen, c.feeValue), "");
+        ASSERT_EQ(out.size(), 1);
+        EXPECT_EQ(at(out, 0, "status"), "Sent");
+        EXPECT_EQ(at(out, 0, "direction"), "to");
+        EXPECT_EQ(at(out, 0, "value"), c.value);
+        EXPECT_EQ(at(out, 0, "token"), c.token);
+        EXPECT_EQ(at(out, 0, "fee_net"), c.feeNet);
+        EXPECT_EQ(at(out, 0, "fee"), "0.05");
+        EXPECT_EQ(at(out, 0, "fee_token"), "ZORB");
+    }
+}
+
+// The fee's token as the node may tell it: known, absent (an empty text) or the text "null".
+// Where it is not known, the item paid to the fee address is still the network fee, never a
+// second recipient whose coins add to the value sent.
+TEST_F(WalletHistory, TheNetworkFeeIsReadWhereTheFeesTokenIsNotKnown)
+{
+    const QJsonArray items{item("send", "1.0", "ZORB", kBob), item("send", "0.002", "ZORB", kFeeAddr),
+                           item("send", "0.05", "ZORB", "ZYR_CHAIN_TX_OUT_COND_SUBTYPE_FEE"),
+                           item("recv", "7.0", "ZORB", kWallet)};
+    for (const char* ticker : {"ZORB", "", "null"}) {
+        SCOPED_TRACE(std::string("the fee's token: \"") + ticker + "\"");
+        ZyrJsonArray out;
+        std::unordered_set<std::string> seen;
+        ASSERT_EQ(read({tx("0x1", items)}, out, seen, "0.0", ticker), "");
+        ASSERT_EQ(out.size(), 1);
+        EXPECT_EQ(at(out, 0, "status"), "Sent");
+        EXPECT_EQ(at(out, 0, "value"), "1.0");
+        EXPECT_EQ(at(out, 0, "fee_net"), "0.002");
+        EXPECT_EQ(at(out, 0, "address"), kBob);
+    }
 }
 
 TEST_F(WalletHistory, ShortListsAreReadAndSeenHashesSkipped)

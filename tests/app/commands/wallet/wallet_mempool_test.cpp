@@ -145,8 +145,16 @@ TEST_F(WalletMempool, AmountsAndCounterparts)
         // An emission in a "m" token is the second amount.
         datum("0x5", kWallet, {{"from_emission", QJsonArray{money("2.0", "mZORB", kWallet)}}}),
         datum("0x6", kWallet, {{"from_emission", QJsonArray{money("2.0", "ZORB", kWallet)}}}),
+        // A token sent to the network's fee address is a transfer; the fee is the item in ZORB.
+        datum("0x7", kWallet,
+              {{"to", QJsonArray{money("0.37", "VEX", kFeeAddr), money("0.01", "ZORB", kFeeAddr)}},
+               {"change", QJsonArray{money("7.0", "ZORB", kWallet)}}}),
     });
-    ASSERT_EQ(out.size(), 6);
+    ASSERT_EQ(out.size(), 7);
+    EXPECT_EQ(at(out, 6, "value"), "0.37");
+    EXPECT_EQ(at(out, 6, "token"), "VEX");
+    EXPECT_EQ(at(out, 6, "fee_net"), "0.01");
+    EXPECT_EQ(at(out, 6, "direction"), "to");
     EXPECT_EQ(at(out, 0, "value"), "4.0");
     EXPECT_EQ(at(out, 0, "wallet_name"), kCarol.toStdString() + " (+1)");
     EXPECT_EQ(at(out, 0, "address"), "alice");
@@ -173,6 +181,18 @@ TEST_F(WalletMempool, TickersDexAndErrors)
         ASSERT_EQ(out.size(), 1);
         for (const char* key : {"token", "fee_token", "service_fee_token"})
             EXPECT_EQ(at(out, 0, key), "UNKNOWN");
+    }
+    // A fee's token not told (empty, or "null"): the item paid to the fee address is still the
+    // network fee, not a second recipient.
+    for (const char* ticker : {"", "null"}) {
+        SCOPED_TRACE(std::string("the fee's token: \"") + ticker + "\"");
+        const ZyrJsonArray out = readMain(
+            {datum("0x1", kWallet, {{"to", QJsonArray{money("1.5", "ZORB", kBob), money("0.01", "ZORB", kFeeAddr)}}})},
+            ticker);
+        ASSERT_EQ(out.size(), 1);
+        EXPECT_EQ(at(out, 0, "value"), "1.5");
+        EXPECT_EQ(at(out, 0, "fee_net"), "0.01");
+        EXPECT_EQ(at(out, 0, "wallet_name"), kBob.toStdString());
     }
     {
         LogCapture log;

@@ -4,19 +4,25 @@
 #include "app/ui/qrscanner/zyr_module_qr_scanner.h"
 #include "qr_test_images.h"
 #include "sdk/core/zyr_log.h"
+#include "tests/support/zyr_test_time.h"
 
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
 #include <QTransform>
 #include <QUrl>
 #include <QVideoFrameFormat>
 #include <QVideoSink>
 
 #include <cstring>
+
+#include <sys/stat.h>
 
 using ZyrQrScanner::Barcode;
 using ZyrQrScanner::FrameConverter;
@@ -211,6 +217,67 @@ TEST_F(QrFileTest, ReaderReportsMissingAndUnreadableFilesOnce)
     EXPECT_FALSE(r.decodeFromVariant(QVariant(42)).isValid);
     EXPECT_FALSE(r.decodeFromVariant(QVariant()).isValid);
     EXPECT_EQ(errors.count(), 2);
+
+    // What is no regular file is refused at once (a FIFO never holds the thread), in words,
+    // and left where it is: it is the user's, not the program's.
+    const QString fifo = dir.filePath("pipe.png");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    const QString folder = dir.filePath("folder.png");
+    ASSERT_TRUE(QDir().mkdir(folder));
+    const QString device = dir.filePath("device.png");
+    ASSERT_TRUE(QFile::link("/dev/zero", device));
+    for (const QString& path : {fifo, folder, device}) {
+        SCOPED_TRACE(path.toStdString());
+        errors.clear();
+        EXPECT_FALSE(r.decodeFromFile(QUrl::fromLocalFile(path).toString()).isValid);
+        ASSERT_EQ(errors.count(), 1);
+        EXPECT_EQ(errors.at(0).at(0).toString(),
+                  path + " is not a regular file (a FIFO, a socket, a device or a folder), so it was not read. "
+                         "Choose an image file.");
+        EXPECT_TRUE(QFileInfo(path).exists()) << "the user's file was moved";
+    }
+    EXPECT_EQ(found.count(), 0);
+}
+
+// The window's way: the file is read and decoded on a worker thread, and fileDecoded answers
+// on the reader's thread, with the code found or the refusal in words (also told through
+// errorOccurred, once).
+TEST_F(QrFileTest, ReaderDecodesAPickedFileOffTheCallersThread)
+{
+    ZyrBarcodeReader r;
+    QSignalSpy decoded(&r, &ZyrBarcodeReader::fileDecoded);
+    QSignalSpy errors(&r, &ZyrBarcodeReader::errorOccurred);
+    QSignalSpy found(&r, &ZyrBarcodeReader::barcodeFound);
+    const QString link = save(qrtest::codeImage(kLink), "link.png");
+    const QString fifo = dir.filePath("pipe.png");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    QImage blank(200, 200, QImage::Format_Grayscale8);
+    blank.fill(255);
+    const QString empty = save(blank, "blank.png");
+    struct Case {
+        QString path;
+        QString text;     // of the code found
+        bool refused;
+    } cases[] = {{"file://" + link, QString::fromUtf8(kLink), false}, {fifo, {}, true}, {empty, {}, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path.toStdString());
+        decoded.clear();
+        errors.clear();
+        found.clear();
+        QThread* worker = nullptr;
+        const auto connection = QObject::connect(
+            &r, &ZyrBarcodeReader::fileDecoded, &r, [&] { worker = QThread::currentThread(); }, Qt::DirectConnection);
+        r.decodeFromFileAsync(c.path);
+        EXPECT_EQ(decoded.count(), 0) << "answered before it was read";
+        ASSERT_TRUE(QTest::qWaitFor([&] { return decoded.count() == 1; }, zyr_test::scaled_ms(10000)));
+        QObject::disconnect(connection);
+        EXPECT_EQ(worker, QThread::currentThread()) << "answered on another thread";
+        EXPECT_EQ(decoded.at(0).at(0).toString(), c.path);
+        EXPECT_EQ(decoded.at(0).at(1).value<Barcode>().text, c.text);
+        EXPECT_EQ(decoded.at(0).at(2).toString().isEmpty(), !c.refused);
+        EXPECT_EQ(errors.count(), c.refused ? 1 : 0);
+        EXPECT_EQ(found.count(), c.text.isEmpty() ? 0 : 1);
+    }
 }
 
 TEST_F(QrFileTest, ReaderRefusesHugeFilesAndImages)

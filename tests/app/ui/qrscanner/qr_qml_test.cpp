@@ -18,7 +18,12 @@
 #include <QTest>
 #include <QUrl>
 
+#include <QDir>
+#include <QFile>
+
 #include <memory>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -160,8 +165,10 @@ TEST_F(QrQmlTest, PopupAcceptsOneLinkPerOpeningAndChecksAddresses)
     EXPECT_TRUE(noPermission->property("visible").toBool());
     shot("qr-scanner-popup-no-camera.png");
 
-    // The module both signals the text and returns it: one scan.
+    // Read off the window's thread; the module both signals the text and answers the pick:
+    // one scan.
     QMetaObject::invokeMethod(popup, "decodeFile", Q_ARG(QVariant, link));
+    ASSERT_TRUE(QTest::qWaitFor([&]() { return scanned.count() >= 1; }, zyr_test::scaled_ms(5000)));
     EXPECT_EQ(scanned.count(), 1);
     EXPECT_EQ(m_root->property("scans").toInt(), 1);
     EXPECT_TRUE(named(popup, "qrSuccessOverlay")->property("visible").toBool());
@@ -174,14 +181,15 @@ TEST_F(QrQmlTest, PopupAcceptsOneLinkPerOpeningAndChecksAddresses)
     EXPECT_EQ(popup->property("detectedUri").toString(), QString());
     EXPECT_FALSE(named(popup, "qrSuccessOverlay")->property("visible").toBool());
     QMetaObject::invokeMethod(popup, "decodeFile", Q_ARG(QVariant, link));
-    EXPECT_EQ(scanned.count(), 1);
     QObject* error = named(popup, "qrScanError");
-    EXPECT_TRUE(error->property("visible").toBool());
+    ASSERT_TRUE(QTest::qWaitFor([&]() { return error->property("visible").toBool(); }, zyr_test::scaled_ms(5000)));
+    EXPECT_EQ(scanned.count(), 1);
     EXPECT_EQ(error->property("text").toString(), "Could not find valid QR code in image");
     EXPECT_TRUE(popup->property("visible").toBool());
 
     const QString address = save(qrtest::codeImage(qrtest::walletAddress()), "address.png");
     QMetaObject::invokeMethod(popup, "decodeFile", Q_ARG(QVariant, address));
+    ASSERT_TRUE(QTest::qWaitFor([&]() { return scanned.count() >= 2; }, zyr_test::scaled_ms(5000)));
     ASSERT_EQ(scanned.count(), 2);
     EXPECT_EQ(scanned.at(1).at(0).toString(), QString::fromLatin1(qrtest::walletAddress()));
 
@@ -192,6 +200,43 @@ TEST_F(QrQmlTest, PopupAcceptsOneLinkPerOpeningAndChecksAddresses)
     QSignalSpy cancelled(popup, SIGNAL(cancelled()));
     QMetaObject::invokeMethod(popup, "cancel");
     EXPECT_EQ(cancelled.count(), 1);
+}
+
+// A FIFO, a socket or a folder picked as the QR image holds nothing: the window stays live and
+// answers at once with the refusal in words, naming the file; a picture picked next is read.
+TEST_F(QrQmlTest, APickedFileThatIsNoImageFileIsRefusedInWordsAtOnce)
+{
+    QObject* popup = m_root->findChild<QObject*>("qrScannerPopup");
+    ASSERT_TRUE(popup);
+    QSignalSpy scanned(popup, SIGNAL(qrCodeScanned(QString)));
+    QMetaObject::invokeMethod(popup, "open");
+    ASSERT_TRUE(QTest::qWaitFor([&]() { return bool(popup->property("opened").toBool()); }, zyr_test::scaled_ms(5000)));
+    QObject* error = named(popup, "qrScanError");
+    ASSERT_TRUE(error);
+    const QString fifo = m_dir.filePath("code.png");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    const QString folder = m_dir.filePath("photos.png");
+    ASSERT_TRUE(QDir().mkdir(folder));
+    for (const QString& path : {fifo, folder}) {
+        SCOPED_TRACE(path.toStdString());
+        error->setProperty("visible", false);
+        QMetaObject::invokeMethod(popup, "decodeFile", Q_ARG(QVariant, QUrl::fromLocalFile(path).toString()));
+        ASSERT_TRUE(QTest::qWaitFor([&]() { return error->property("visible").toBool(); }, zyr_test::scaled_ms(2000)))
+            << "no answer within 2 s";
+        const QString said = error->property("text").toString();
+        EXPECT_TRUE(said.contains("is not a regular file")) << said.toStdString();
+        EXPECT_TRUE(said.contains(path)) << said.toStdString();
+        EXPECT_EQ(scanned.count(), 0);
+        EXPECT_TRUE(popup->property("visible").toBool());
+        if (path == fifo)
+            shot("qr-scanner-popup-refused-fifo.png");
+    }
+    struct stat st{};
+    ASSERT_EQ(::lstat(QFile::encodeName(fifo).constData(), &st), 0);
+    EXPECT_TRUE(S_ISFIFO(st.st_mode)) << "the user's file is left where it is";
+    const QString link = save(qrtest::codeImage("wc:5e6f@2?relay-protocol=irn&symKey=c0ffee"), "link.png");
+    QMetaObject::invokeMethod(popup, "decodeFile", Q_ARG(QVariant, link));
+    ASSERT_TRUE(QTest::qWaitFor([&]() { return scanned.count() == 1; }, zyr_test::scaled_ms(5000)));
 }
 
 TEST_F(QrQmlTest, AddressQrPopupAndScreenShowAndSaveTheCode)

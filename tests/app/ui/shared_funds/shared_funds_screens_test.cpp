@@ -7,8 +7,10 @@
 #include "app/json/coin_calculator.h"
 #include "app/json/wallet_interface.h"
 #include "app/ui/common/zyr_file_paths.h"
+#include "app/ui/qrscanner/zyr_module_qr_scanner.h"
 #include "app/ui/shared_funds/zyr_shared_funds_controller.h"
 #include "tests/app/ui/quick_item_find.h"
+#include "tests/app/ui/qrscanner/qr_test_images.h"
 #include "tests/app/ui/shared_funds/shared_funds_test_hub.h"
 #include "tests/app/ui/wallet/wallets_fakenode_util.h"
 #include "tests/support/zyr_test_time.h"
@@ -26,9 +28,13 @@
 #include <QQuickWindow>
 #include <QStandardItemModel>
 #include <QLocale>
+#include <QTemporaryDir>
 #include <QTest>
+#include <QUrl>
 
 #include <memory>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -356,6 +362,46 @@ TEST_F(SharedFundsScreens, DesktopWithdrawalRecipientsAndAmounts)
     click(waitItem("sharedFundsWithdrawalSubmit"));
     EXPECT_TRUE(text("sharedFundsWithdrawalWarning").startsWith("Insufficient shared funds balance. Available: 100.0 ZORB, Requested: 400"))
         << text("sharedFundsWithdrawalWarning").toStdString();
+}
+
+// A QR image picked for a recipient is read off the window's thread: a FIFO picked there is
+// refused at once with the refusal's words (not as a bad address) and adds nothing; a code of a
+// Dunmoor address picked next adds that recipient.
+TEST_F(SharedFundsScreens, AQrImagePickedForARecipientIsReadOffTheWindowAndARefusalIsTold)
+{
+    QrScanner::ZyrModuleQrScanner qr(nullptr);
+    engine.rootContext()->setContextProperty("qrScannerModule", &qr);
+    load(kDesktop);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return listed(); }, zyr_test::scaled_ms(10000)));
+    controller->setSelectedSharedFund("0xF1", "Dunmoor");
+    QMetaObject::invokeMethod(window->findChild<QObject*>("popupWithdrawalSharedFunds"), "open");
+    ASSERT_TRUE(waitItem("sharedFundsWithdrawalTo"));
+    QObject* tab = window->findChild<QObject*>("tab");
+    QObject* dialog = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return (dialog = window->findChild<QObject*>("sharedFundsQrDialog")) != nullptr; },
+                                zyr_test::scaled_ms(5000)));
+    QTemporaryDir dir;
+    const QString fifo = dir.filePath("recipient.png");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    tab->setProperty("lastNotice", QString());
+    dialog->setProperty("selectedFile", QUrl::fromLocalFile(fifo));
+    ASSERT_TRUE(QMetaObject::invokeMethod(dialog, "accepted"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !tab->property("lastNotice").toString().isEmpty(); }, zyr_test::scaled_ms(2000)))
+        << "no answer within 2 s";
+    EXPECT_EQ(tab->property("lastNotice").toString(),
+              fifo + " is not a regular file (a FIFO, a socket, a device or a folder), so it was not read. "
+                     "Choose an image file.");
+    EXPECT_FALSE(item("sharedFundsRecipient_0"));
+
+    const QString address = s_address("0x" "5555555555555555555555555555555555555555555555555555555555555555", "Dunmoor");
+    const QString code = dir.filePath("recipient-code.png");
+    ASSERT_TRUE(qrtest::codeImage(address.toLatin1()).save(code));
+    dialog->setProperty("selectedFile", QUrl::fromLocalFile(code));
+    ASSERT_TRUE(QMetaObject::invokeMethod(dialog, "accepted"));
+    QQuickItem* added = waitItem("sharedFundsRecipient_0");
+    ASSERT_TRUE(added);
+    EXPECT_EQ(added->property("text").toString(), address);
+    window.reset();  // before the module it names goes
 }
 
 // Totals past the largest amount (2^256 - 1 mivanto): four times the maximum, and two custom

@@ -250,6 +250,9 @@ TEST(WalletFileExport, AnImportUnderTheNameOfAWalletOrALookAlikeIsRefusedAndTheW
         {"the composed form", QString::fromUtf8("na\xC3\xAFve"), "already exists"},
         {"a Cyrillic letter", QString::fromUtf8("\xD0\xBElga"), "looks like the name of the wallet olga"},
         {"fullwidth letters", QString::fromUtf8("\xEF\xBC\xAFlga"), "looks like the name of the wallet olga"},
+        {"a capital I for the l", "oIga", "looks like the name of the wallet olga"},
+        {"capitals with a digit 0 for the O", "0LGA", "looks like the name of the wallet olga"},
+        {"a digit 0 for the o", "0lga", "looks like the name of the wallet olga"},
         {"a zero-width space", QString::fromUtf8("olga\xE2\x80\x8B"), "(U+200B)"},
         {"a right-to-left override", QString::fromUtf8("ol\xE2\x80\xAEga"), "(U+202E)"},
     };

@@ -125,7 +125,7 @@ zyr_stream_server_places::verdict zyr_stream_server_places::judge(const zyr_stre
     *a_victim = 0;
     auto l_refuse_or_own = [&]() {
         if (!a_own_oldest) return REFUSE;
-        *a_victim = oldest_of_source(a_origin.source);
+        *a_victim = victim_of_source(a_origin.source);
         return *a_victim ? EVICT : REFUSE;
     };
     if (a_origin.kept) {
@@ -139,36 +139,37 @@ zyr_stream_server_places::verdict zyr_stream_server_places::judge(const zyr_stre
     if (l_source >= m_share.per_source) return l_refuse_or_own();
     if (l_group >= m_share.per_group) {
         size_t l_largest = 0;
-        uint64_t l_id = oldest_of_largest_source(a_origin.group, &l_largest);
+        uint64_t l_id = victim_of_largest_source(a_origin.group, &l_largest);
         if (!l_id || l_largest <= l_source) return l_refuse_or_own();
         *a_victim = l_id;
         return EVICT;
     }
     if (m_strangers < m_share.total) return PLACE;
     // The group holding the most pays; the newcomer's own when it holds as much, else of the
-    // groups holding as many the one that holds the oldest place.
+    // groups holding as many the one that holds the place that goes first.
     const std::string *l_most = &a_origin.group;
     size_t l_most_count = l_group;
     for (const auto &[l_name, l_count] : m_by_group) l_most_count = std::max(l_most_count, l_count);
     if (l_most_count > l_group) {
-        uint64_t l_oldest = UINT64_MAX;
+        const place *l_first = nullptr;
         for (const auto &[l_id, l_p] : m_places)
-            if (!l_p.kept && l_p.since < l_oldest && of_group(l_p.group) == l_most_count) {
-                l_oldest = l_p.since;
+            if (!l_p.kept && of_group(l_p.group) == l_most_count && (!l_first || goes_first(l_p, *l_first))) {
+                l_first = &l_p;
                 l_most = &l_p.group;
             }
     }
     size_t l_largest = 0;
-    uint64_t l_id = oldest_of_largest_source(*l_most, &l_largest);
+    uint64_t l_id = victim_of_largest_source(*l_most, &l_largest);
     if (!l_id || (*l_most == a_origin.group && l_largest <= l_source)) return l_refuse_or_own();
     *a_victim = l_id;
     return EVICT;
 }
 
-void zyr_stream_server_places::add(uint64_t a_id, const zyr_stream_server_origin &a_origin, uint64_t a_since) {
+void zyr_stream_server_places::add(uint64_t a_id, const zyr_stream_server_origin &a_origin, uint64_t a_since,
+                                   bool a_in_use) {
     assert(!m_places.count(a_id));
     const bool l_kept = a_origin.kept && m_kept < m_share.kept;
-    m_places[a_id] = {a_origin.source, a_origin.group, l_kept, a_since};
+    m_places[a_id] = {a_origin.source, a_origin.group, l_kept, a_since, a_since, a_in_use};
     if (l_kept) {
         m_kept++;
         m_kept_by_source[a_origin.source]++;
@@ -179,9 +180,22 @@ void zyr_stream_server_places::add(uint64_t a_id, const zyr_stream_server_origin
     }
 }
 
-void zyr_stream_server_places::touch(uint64_t a_id, uint64_t a_since) {
+void zyr_stream_server_places::touch(uint64_t a_id, uint64_t a_now) {
     auto it = m_places.find(a_id);
-    if (it != m_places.end()) it->second.since = std::max(it->second.since, a_since);
+    if (it == m_places.end()) return;
+    it->second.active = std::max(it->second.active, a_now);
+    it->second.in_use = true;
+}
+
+void zyr_stream_server_places::heard(uint64_t a_id, uint64_t a_active) {
+    auto it = m_places.find(a_id);
+    if (it != m_places.end()) it->second.active = std::max(it->second.active, a_active);
+}
+
+bool zyr_stream_server_places::goes_first(const place &a, const place &b) {
+    if (a.in_use != b.in_use) return !a.in_use;
+    if (a.active != b.active) return a.active < b.active;
+    return a.since > b.since;
 }
 
 bool zyr_stream_server_places::remove(uint64_t a_id) {
@@ -221,15 +235,16 @@ void zyr_stream_server_places::clear() {
     m_strangers = m_kept = 0;
 }
 
-uint64_t zyr_stream_server_places::oldest_of_largest_source(const std::string &a_group, size_t *a_count) const {
-    uint64_t l_best = 0, l_best_since = 0;
+uint64_t zyr_stream_server_places::victim_of_largest_source(const std::string &a_group, size_t *a_count) const {
+    uint64_t l_best = 0;
+    const place *l_best_p = nullptr;
     size_t l_best_count = 0;
     for (const auto &[l_id, l_p] : m_places) {
         if (l_p.kept || l_p.group != a_group) continue;
         const size_t l_count = of_source(l_p.source);
-        if (l_count > l_best_count || (l_count == l_best_count && l_p.since < l_best_since)) {
+        if (l_count > l_best_count || (l_count == l_best_count && goes_first(l_p, *l_best_p))) {
             l_best = l_id;
-            l_best_since = l_p.since;
+            l_best_p = &l_p;
             l_best_count = l_count;
         }
     }
@@ -237,12 +252,13 @@ uint64_t zyr_stream_server_places::oldest_of_largest_source(const std::string &a
     return l_best;
 }
 
-uint64_t zyr_stream_server_places::oldest_of_source(const std::string &a_source) const {
-    uint64_t l_best = 0, l_best_since = 0;
+uint64_t zyr_stream_server_places::victim_of_source(const std::string &a_source) const {
+    uint64_t l_best = 0;
+    const place *l_best_p = nullptr;
     for (const auto &[l_id, l_p] : m_places)
-        if (l_p.source == a_source && (!l_best || l_p.since < l_best_since)) {
+        if (l_p.source == a_source && (!l_best_p || goes_first(l_p, *l_best_p))) {
             l_best = l_id;
-            l_best_since = l_p.since;
+            l_best_p = &l_p;
         }
     return l_best;
 }

@@ -5,10 +5,14 @@
  * A peer's address gives two names: its source (an IPv4 address, or an IPv6 /64, what one
  * machine or one customer line holds) and its group (an IPv4 /16, an IPv6 /32, what one network
  * operator holds). A table's places are shared by group, then by source within the group, under
- * a total: a newcomer past its group's share or past the total takes the place of the oldest
- * entry of the source holding the most in the group holding the most (its own group when that
- * one holds as much), so a crowd that fills a table pays for each newcomer, never a peer that
- * holds fewer places than the crowd's members. A newcomer whose own source holds the most is
+ * a total: a newcomer past its group's share or past the total takes the place of an entry of
+ * the source holding the most in the group holding the most (its own group when that one holds
+ * as much), so a crowd that fills a table pays for each newcomer, never a peer that holds fewer
+ * places than the crowd's members. Of such entries the one that goes is one not in use (a
+ * connection that sent nothing, a stream asked for and not opened) before one in use, then the
+ * one idle longest (each packet an entry's peer sends refreshes it), then the youngest: sources
+ * of a crowd holding one place each, as a lone peer does, take each other's idle places and
+ * never the live one of that peer. A newcomer whose own source holds the most is
  * refused (or, where the table says so, loses its own oldest entry). Addresses the node keeps
  * (peers of its own configuration, zyr_stream_server_keep_address) take places of their own,
  * past the strangers' total and out of their reach, up to a bound of kept places.
@@ -60,11 +64,13 @@ public:
     // that holds the most loses its own oldest place instead of being refused.
     enum verdict { PLACE, EVICT, REFUSE };
     verdict judge(const zyr_stream_server_origin &a_origin, bool a_own_oldest, uint64_t *a_victim) const;
-    // Takes a place for the id (judge said PLACE, or the victim is gone); a_since orders it
-    // among its source's places (oldest first to go).
-    void add(uint64_t a_id, const zyr_stream_server_origin &a_origin, uint64_t a_since);
-    // Moves the id's place later in its source's order (it was used).
-    void touch(uint64_t a_id, uint64_t a_since);
+    // Takes a place for the id (judge said PLACE, or the victim is gone) at a_since, idle from
+    // then; a_in_use: it carries a link already.
+    void add(uint64_t a_id, const zyr_stream_server_origin &a_origin, uint64_t a_since, bool a_in_use = false);
+    // Its peer sent something at a_now: idle from then, and in use.
+    void touch(uint64_t a_id, uint64_t a_now);
+    // The id's peer was last heard at a_active (a later time than the one held only).
+    void heard(uint64_t a_id, uint64_t a_active);
     // Gives the place back; false when the id holds none.
     bool remove(uint64_t a_id);
     bool holds(uint64_t a_id) const { return m_places.count(a_id) != 0; }
@@ -77,12 +83,16 @@ private:
     struct place {
         std::string source, group;
         bool kept;
-        uint64_t since;
+        uint64_t since;   // taken
+        uint64_t active;  // last heard (since, until its peer sends)
+        bool in_use;
     };
-    // The oldest place of the source holding the most strangers' places in the group (ties: the
-    // source whose oldest place is older); 0 when the group holds none.
-    uint64_t oldest_of_largest_source(const std::string &a_group, size_t *a_count) const;
-    uint64_t oldest_of_source(const std::string &a_source) const;
+    // Whether a goes before b: not in use before in use, then idle longer, then younger.
+    static bool goes_first(const place &a, const place &b);
+    // The place that goes of the sources holding the most strangers' places in the group
+    // (goes_first among them); 0 when the group holds none.
+    uint64_t victim_of_largest_source(const std::string &a_group, size_t *a_count) const;
+    uint64_t victim_of_source(const std::string &a_source) const;
 
     zyr_stream_server_share m_share;
     std::unordered_map<uint64_t, place> m_places;

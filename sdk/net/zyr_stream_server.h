@@ -124,12 +124,19 @@ int zyr_stream_server_start(const char *const *a_addrs, size_t a_count, zyr_enc_
  * and the connections not yet a stream, and drops the sessions. Streams made stay (and keep
  * their places in the streams' bound). Nothing when it does not run. */
 void zyr_stream_server_stop(void);
-/* Names a peer address (IPv4 or IPv6 text, no name resolved) the node keeps places for: the
- * peers of its own configuration. Its connections, sessions and streams take places past the
+/* Names a peer host the node keeps places for: the peers of its own configuration. An IPv4 or
+ * IPv6 text is kept as it stands; a name by each address it resolves to at the call (the call
+ * may wait for the resolver). Its connections, sessions and streams take places past the
  * strangers' totals that no stranger's newcomer takes, and its key exchanges are bound only by
- * its source's rate. Kept for the process (at most 1024 addresses). 0; -1 not an address; -2 the
- * list is full. */
+ * a rate of that address's own. Kept for the process (at most 1024 addresses). 0; -1 neither an
+ * address nor a name that resolves; -2 the list is full. */
 int zyr_stream_server_keep_address(const char *a_host);
+/* Names a node address (a peer of the node's own configuration) the node keeps places for,
+ * from whatever address it dials: a handshake whose node record names it and verifies takes
+ * kept places for its session and stream, and its key exchanges pass a spent rate on a rate of
+ * their own (per node address, ZYR_STREAM_SERVER_KEX_PER_SOURCE a second). Kept for the process
+ * (at most 1024); 0 is no address and is ignored. */
+void zyr_stream_server_keep_node(uint64_t a_node_addr);
 /* The port the a_index-th listener is bound to, 0 when there is none. */
 uint16_t zyr_stream_server_port(size_t a_index);
 

@@ -23,7 +23,15 @@
  * sources delays a lone peer by at most that rate's wait. A crowd of ever new sources in one
  * group spends no more than that group's share of the newcomers' rate, and holds no more than
  * its share of the buckets by which sources are told apart, so that a peer of another group is
- * not held by it even when other groups spend the total.
+ * not held by it even when other groups spend the total. That share is the newcomers' rate split
+ * among the groups that spent it lately and one more, so that however many groups a crowd
+ * spreads over, a group of its own is left a part. A key exchange body answered once is not
+ * answered again (a crowd replaying one signed body costs the node one signature). A kept address
+ * has a bucket of its own (not its /64's), and so has a peer whose node address the node keeps
+ * (a configured peer) or linked before, spent only once the body's records verify.
+ *
+ * Kept addresses, kept node addresses and the node addresses linked before are the process's
+ * (the listener's tables stay through a stop and a start).
  *
  * Nothing here locks: each table's owner holds its own lock around its calls. Times are the
  * caller's (the monotonic clock of sdk/core).
@@ -34,6 +42,7 @@
 #include <stdint.h>
 #include <sys/socket.h>
 
+#include <deque>
 #include <string>
 #include <unordered_map>
 
@@ -113,9 +122,19 @@ class zyr_stream_server_rate {
 public:
     explicit zyr_stream_server_rate(zyr_stream_server_rate_share a_share) : m_share(a_share) {}
     // Spends one exchange for the origin at a_now_ms: true when it may go on. A kept origin
-    // is bound only by its source's rate.
+    // is bound only by a rate of its address's own (per_source).
     bool spend(const zyr_stream_server_origin &a_origin, uint64_t a_now_ms);
+    // Spends one exchange of a peer known by its node address (kept, or linked before) whose
+    // records verified: its own per_source rate, under the total rate for all such peers.
+    bool spend_node(uint64_t a_node_addr, uint64_t a_now_ms);
+    // A body's digest: false when a body of that digest was answered within c_replay_ms (a
+    // replay); else true, and the digest is held from then when a_hold.
+    bool first_sight(const std::string &a_digest, uint64_t a_now_ms, bool a_hold);
     void clear();
+    static constexpr uint64_t c_replay_ms = 600000;
+    static constexpr size_t c_replays_max = 16384;  // digests held (the oldest go first)
+    // The groups whose newcomers spent within this time split the newcomers' rate.
+    static constexpr uint64_t c_newcomer_groups_ms = 2000;
     // Buckets held (sources, groups, groups' shares of the newcomers' rate), which a flood of
     // sources bounds: full buckets are dropped past half of c_buckets_max, each map holding at
     // most c_buckets_max.
@@ -146,4 +165,23 @@ private:
     std::unordered_map<std::string, size_t> m_group_sources;    // sources' buckets by group
     bucket m_total, m_newcomers;
     uint64_t m_forced_trim_ms = 0;
+    // The newcomers' groups lately, and their count as last counted (at most every 100 ms).
+    double newcomer_share(uint64_t a_now_ms);
+    std::unordered_map<std::string, uint64_t> m_newcomer_groups;  // group -> its last newcomer's spend
+    size_t m_newcomer_groups_counted = 0;
+    uint64_t m_newcomer_groups_ms = 0;
+    // Peers known by their node address, and the rate of all of them.
+    std::unordered_map<std::string, bucket> m_nodes;
+    bucket m_nodes_total;
+    // Digests of bodies answered, with when, oldest first.
+    std::unordered_map<std::string, uint64_t> m_replays;
+    std::deque<std::pair<std::string, uint64_t>> m_replay_order;
 };
+
+// A node address given to zyr_stream_server_keep_node.
+bool zyr_stream_server_node_kept(uint64_t a_node_addr);
+// A node address whose stream this listener opened: its later key exchanges have a rate of their
+// own. At most c_nodes_linked_max are held (the one linked longest ago goes first).
+void zyr_stream_server_node_linked(uint64_t a_node_addr);
+bool zyr_stream_server_node_known(uint64_t a_node_addr);
+constexpr size_t c_nodes_linked_max = 4096;

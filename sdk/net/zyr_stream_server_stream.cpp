@@ -141,7 +141,7 @@ void zyr_stream_server_stream_ctl(zyr_events_socket_t *a_es, const zyr_stream_se
     if (!l_id_hdr) return zyr_stream_server_refuse(a_es, 403, "a stream request without a key id");
     const std::string l_key_id = l_id_hdr->value;
     const std::string l_cipher_text = a_rest.substr(0, a_rest.find('?'));
-    const zyr_stream_server_origin l_origin = zyr_stream_server_conn_origin(a_es->uuid);
+    zyr_stream_server_origin l_origin = zyr_stream_server_conn_origin(a_es->uuid);
     std::string l_sub_url, l_reply, l_stream_key_text = zyr_stream_server_random_text(c_stream_key_len);
     const char *l_refusal = "a stream request of no session";
     std::vector<std::pair<zyr_worker_t *, uint64_t>> l_to_close;
@@ -158,6 +158,8 @@ void zyr_stream_server_stream_ctl(zyr_events_socket_t *a_es, const zyr_stream_se
             l_refusal = "a stream request from another address than its handshake";
         } else {
             l_refusal = nullptr;
+            // A handshake that proved a kept node's key keeps the stream's place too.
+            l_origin.kept = l_origin.kept || l_s->origin.kept;
             for (zyr_enc_data_type_t l_kind : {ZYR_ENC_DATA_BASE64_URL, ZYR_ENC_DATA_BASE64}) {
                 std::string l_raw = zyr_stream_server_unb64(l_cipher_text, l_kind);
                 if (l_raw.empty()) continue;
@@ -288,6 +290,7 @@ void zyr_stream_server_stream_open(zyr_events_socket_t *a_es, const std::string 
         std::lock_guard<std::mutex> l(l_st.mtx);
         zyr_stream_server_conn_release_unsafe(a_es->uuid);
     }
+    zyr_stream_server_node_linked(l_s.peer.uint64);
     log_it(ZYR_LOG_NOTICE, "Link from node %s (%s) is a stream with channels \"%s\"",
            zyr_stream_node_addr_to_str_static_(l_s.peer).s, l_s.origin.address.c_str(), l_s.channels.c_str());
     zyr_stream_server_session_free(l_s);

@@ -819,9 +819,10 @@ extern "C" int zyr_link_manager_link_update_configured(const zyr_stream_node_add
     const int l_rc = s_link_update(a_addr, a_host, a_port, true);
     // A peer of the node's own configuration keeps its places on this node's listener too: by
     // the addresses its host resolves to, and by its node address once its handshake proves
-    // its key (from whatever address it dials).
-    if (l_rc == 0) {
-        if (a_addr) zyr_stream_server_keep_node(a_addr->uint64);
+    // its key (from whatever address it dials). Also one this node does not dial (a host given
+    // by a name, which the uplinks do not resolve): it may dial this node.
+    if (a_addr && a_addr->uint64 && a_host) {
+        zyr_stream_server_keep_node(a_addr->uint64);
         const int l_kept = zyr_stream_server_keep_address(a_host);
         if (l_kept == -2)
             log_it(ZYR_LOG_WARNING, "The listener keeps no more peer addresses, %s is not kept by address", a_host);

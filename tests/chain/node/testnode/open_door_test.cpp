@@ -613,14 +613,29 @@ TEST_F(OpenDoorWithinAGroup, ARefusalFloodIsAFewLinesForEachGroup)
     const uintmax_t before = size_of();
     crowd c;
     std::atomic<size_t> tried{0}, answered{0};
+    stranger key("refused");
+    const std::string request = kex_request(key);
+    // Each thread holds one connection of each of its 16 sources at once: 128 in the group,
+    // past its 64 unfinished handshakes.
     for (unsigned t = 0; t < 8; t++)
         c.run([&, t] {
-            std::vector<std::string> sources;
-            for (unsigned k = 0; k < 16; k++)
-                sources.push_back(source(0, 300 + t * 16 + k));
-            kex_flood(c, listener, sources, tried, answered);
+            while (c.going()) {
+                std::vector<int> fds;
+                for (unsigned k = 0; k < 16; k++) {
+                    const int fd = outside::connect_to(listener, source(0, 300 + t * 16 + k));
+                    if (fd >= 0 && outside::send_all(fd, request))
+                        fds.push_back(fd);
+                    else if (fd >= 0)
+                        close(fd);
+                }
+                for (int fd : fds) {
+                    tried++;
+                    answered += outside::recv_until(fd, "", 200).rfind("HTTP/1.1 200", 0) == 0;
+                    close(fd);
+                }
+            }
         });
-    ASSERT_TRUE(zyr_test::wait_until([&] { return tried > 5000u; }, std::chrono::seconds(30)));
+    ASSERT_TRUE(zyr_test::wait_until([&] { return tried > 20000u; }, std::chrono::seconds(60)));
     c.end();
     const uintmax_t grown = size_of() - before;
     RecordProperty("log_bytes_grown", std::to_string(grown));

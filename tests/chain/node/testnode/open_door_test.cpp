@@ -361,15 +361,16 @@ TEST_F(OpenDoor, AKeyIdSeenOnTheWireEndsNoOnesSession)
     memory_within_bound();
 }
 
-// Strangers of four groups (64 each: 256, scaled down from a crowd of 480 to keep the suite
-// short; the streams' share caps a group at 128), each a free key that dialled a's listener and announced
-// itself in the network, stream whole valid datums into the mempool group without pause. The
-// honest node's record reaches a within a few seconds: the channel serves the links' groups in
-// turn (served by sender alone, the record waits a turn of every stranger).
+// 480 strangers of eight groups (60 each; the streams' share caps a group at 128), each a free
+// key that dialled a's listener and announced itself in the network, stream whole valid datums
+// into the mempool group without pause. The honest node's record reaches a within a few
+// seconds: the channel serves the links' groups in turn (served by sender alone, the record
+// waits a turn of every stranger), and its backlog holds none of the node's other work (an
+// entry per job in the processing threads' queues made the record wait for all of it).
 TEST_F(OpenDoor, SybilMembersDoNotDelayAnHonestRecord)
 {
     honest_node_links();
-    constexpr unsigned c_groups = 4, c_per_group = 64;
+    constexpr unsigned c_groups = 8, c_per_group = 60;
     std::vector<std::unique_ptr<stranger>> keys(c_groups * c_per_group);
     std::vector<std::unique_ptr<outside::peer>> members(c_groups * c_per_group);
     {
@@ -435,6 +436,7 @@ TEST_F(OpenDoor, SybilMembersDoNotDelayAnHonestRecord)
             }
         });
     ASSERT_TRUE(zyr_test::wait_until([&] { return packs > members.size() * 2; }, std::chrono::seconds(60)));
+    const auto sent = std::chrono::steady_clock::now();
     ZyrTestNodeReply added = nodes.command(b, cmd("mempool_add", R"(,"data":"the honest record")"));
     ASSERT_TRUE(added.ok()) << added.text();
     EXPECT_TRUE(nodes.waitFor(
@@ -445,6 +447,9 @@ TEST_F(OpenDoor, SybilMembersDoNotDelayAnHonestRecord)
         },
         c_link_ms))
         << nodes.logTail(a, 40);
+    RecordProperty("honest_record_ms", std::to_string(std::chrono::duration_cast<std::chrono::milliseconds>(
+                                                          std::chrono::steady_clock::now() - sent)
+                                                          .count()));  // the figure on the limits page
     memory_within_bound();
     c.end();
 }

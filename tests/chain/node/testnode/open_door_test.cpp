@@ -132,6 +132,41 @@ void kex_flood(crowd &c, const std::string &listener, const std::vector<std::str
     }
 }
 
+// A crowd thread that holds a connection from each of the sources (count of them, source_of(i)
+// naming the i-th), sends `head` on each (nothing when empty) and opens each again as soon as
+// the node closes it, every pause_ms; `held` gets the count of one pass (assigned when
+// `add_up` is false, added to when true). Until the crowd stops; it closes what it holds.
+void hold_connections(crowd &c, const std::string &listener, size_t count,
+                      const std::function<std::string(size_t)> &source_of, const std::string &head, int pause_ms,
+                      std::atomic<size_t> &held, bool add_up)
+{
+    std::vector<int> fds(count, -1);
+    while (c.going()) {
+        size_t open = 0;
+        for (size_t i = 0; i < fds.size() && c.going(); i++) {
+            if (fds[i] >= 0) {
+                pollfd p = {fds[i], POLLIN, 0};
+                char ch;
+                if (poll(&p, 1, 0) > 0 && recv(fds[i], &ch, 1, MSG_DONTWAIT) <= 0) {
+                    close(fds[i]);
+                    fds[i] = -1;
+                }
+            }
+            if (fds[i] < 0 && (fds[i] = outside::connect_to(listener, source_of(i))) >= 0 && !head.empty())
+                (void)outside::send_all(fds[i], head);
+            open += fds[i] >= 0;
+        }
+        if (add_up)
+            held += open;
+        else
+            held = open;
+        std::this_thread::sleep_for(std::chrono::milliseconds(pause_ms));
+    }
+    for (int fd : fds)
+        if (fd >= 0)
+            close(fd);
+}
+
 class OpenDoor : public ::testing::Test {
 protected:
     ZyrTestNodes nodes;
@@ -206,30 +241,11 @@ TEST_F(OpenDoor, ASlowlorisCrowdDoesNotKeepTheHonestNodeOut)
     std::atomic<size_t> held{0};
     for (unsigned t = 0; t < 4; t++)
         c.run([&, t] {
-            std::vector<int> fds(8 * ZYR_STREAM_SERVER_HALF_OPEN_PER_SOURCE, -1);
-            while (c.going()) {
-                size_t open = 0;
-                for (size_t i = 0; i < fds.size() && c.going(); i++) {
-                    if (fds[i] >= 0) {
-                        pollfd p = {fds[i], POLLIN, 0};
-                        char ch;
-                        if (poll(&p, 1, 0) > 0 && recv(fds[i], &ch, 1, MSG_DONTWAIT) <= 0) {
-                            close(fds[i]);
-                            fds[i] = -1;
-                        }
-                    }
-                    if (fds[i] < 0 &&
-                        (fds[i] = outside::connect_to(
-                             listener, source(0, t * 8 + (unsigned)i / ZYR_STREAM_SERVER_HALF_OPEN_PER_SOURCE))) >= 0)
-                        (void)outside::send_all(fds[i], "POST /enc_init/");
-                    open += fds[i] >= 0;
-                }
-                held = open;  // the last pass's count of one thread, enough to see the crowd is there
-                std::this_thread::sleep_for(std::chrono::milliseconds(30));
-            }
-            for (int fd : fds)
-                if (fd >= 0)
-                    close(fd);
+            // held: the last pass's count of one thread, enough to see the crowd is there
+            hold_connections(
+                c, listener, 8 * ZYR_STREAM_SERVER_HALF_OPEN_PER_SOURCE,
+                [t](size_t i) { return source(0, t * 8 + (unsigned)i / ZYR_STREAM_SERVER_HALF_OPEN_PER_SOURCE); },
+                "POST /enc_init/", 30, held, false);
         });
     ASSERT_TRUE(zyr_test::wait_until([&] { return held >= 8u; }, std::chrono::seconds(10)));
     honest_node_links();
@@ -530,28 +546,9 @@ TEST_F(OpenDoorWithinAGroup, ALiveLinkStaysAndATwoPartHandshakePassesBesideACrow
     std::atomic<size_t> held{0};
     for (unsigned t = 0; t < 4; t++)
         c.run([&, t] {
-            std::vector<int> fds(24, -1);
-            while (c.going()) {
-                size_t open = 0;
-                for (size_t i = 0; i < fds.size() && c.going(); i++) {
-                    if (fds[i] >= 0) {
-                        pollfd p = {fds[i], POLLIN, 0};
-                        char ch;
-                        if (poll(&p, 1, 0) > 0 && recv(fds[i], &ch, 1, MSG_DONTWAIT) <= 0) {
-                            close(fds[i]);
-                            fds[i] = -1;
-                        }
-                    }
-                    if (fds[i] < 0)
-                        fds[i] = outside::connect_to(listener, "127.0.100." + std::to_string(10 + t * 24 + i));
-                    open += fds[i] >= 0;
-                }
-                held += open;
-                std::this_thread::sleep_for(std::chrono::milliseconds(5));
-            }
-            for (int fd : fds)
-                if (fd >= 0)
-                    close(fd);
+            hold_connections(
+                c, listener, 24, [t](size_t i) { return "127.0.100." + std::to_string(10 + t * 24 + i); }, "", 5,
+                held, true);
         });
     ASSERT_TRUE(zyr_test::wait_until([&] { return held >= 2000u; }, std::chrono::seconds(20)));
     EXPECT_EQ(two_part_dials("split"), 5u);

@@ -555,18 +555,32 @@ TEST_F(GdbFixture, WaitingSendersAreServedInTurnWithinTheirShare) {
     zyr_cluster_delete(links);
 }
 
+// Senders base+1 … base+count.
+std::vector<zyr_stream_node_addr_t> numbered(uint64_t a_base, uint64_t a_count) {
+    std::vector<zyr_stream_node_addr_t> l_out;
+    for (uint64_t i = 1; i <= a_count; i++) l_out.push_back({a_base + i});
+    return l_out;
+}
+
+// A cluster of groups "flood.*" whose links cluster holds the members; NULL when it cannot be made.
+zyr_global_db_cluster_t *members_cluster(zyr_global_db_instance_t *a_dbi, const char *a_name, uint64_t a_id,
+                                         const std::vector<zyr_stream_node_addr_t> &a_members) {
+    zyr_guuid_t l_id = {a_id, 1};
+    zyr_global_db_cluster_t *c = zyr_global_db_cluster_add(a_dbi, a_name, l_id, "flood.*", 0, false,
+                                                           ZYR_GDB_ROLE_ROOT, ZYR_CLUSTER_TYPE_EMBEDDED);
+    if (c)
+        for (const auto &n : a_members) zyr_cluster_member_add(c->links_cluster, &n, 0, nullptr);
+    return c;
+}
+
 // Turns go by the address group of the link first: a crowd of senders in one group (many keys,
 // many addresses of one network) with a backlog each delays a sender of another group by one
 // job, however many they are; within a group its senders take turns.
 TEST_F(GdbFixture, AGroupsCrowdOfSendersDelaysAnotherGroupsSenderByOneJob) {
-    zyr_guuid_t id = {0x67727570ULL, 1};
-    zyr_global_db_cluster_t *c = zyr_global_db_cluster_add(m_dbi, "group-net", id, "flood.*", 0, false,
-                                                           ZYR_GDB_ROLE_ROOT, ZYR_CLUSTER_TYPE_EMBEDDED);
-    ASSERT_NE(c, nullptr);
-    std::vector<zyr_stream_node_addr_t> crowd;
-    for (uint64_t i = 1; i <= 64; i++) crowd.push_back({0xC200000000000000ULL + i});
+    const std::vector<zyr_stream_node_addr_t> crowd = numbered(0xC200000000000000ULL, 64);
     const zyr_stream_node_addr_t lone = {0x1E00000000000001ULL};
-    for (auto &n : crowd) zyr_cluster_member_add(c->links_cluster, &n, 0, nullptr);
+    zyr_global_db_cluster_t *c = members_cluster(m_dbi, "group-net", 0x67727570ULL, crowd);
+    ASSERT_NE(c, nullptr);
     zyr_cluster_member_add(c->links_cluster, &lone, 0, nullptr);
     ASSERT_EQ(zyr_global_db_ch_init(), 0);
     zyr_global_db_ch_set_store_hook(applied::hook);
@@ -609,13 +623,9 @@ TEST_F(GdbFixture, AGroupsCrowdOfSendersDelaysAnotherGroupsSenderByOneJob) {
 // made each of them wait for the whole backlog: a crowd of senders delayed an honest record in
 // proportion to its number.)
 TEST_F(GdbFixture, ABacklogOfPeersJobsHoldsNoOtherWorkOfTheNode) {
-    zyr_guuid_t id = {0x6261636bULL, 1};
-    zyr_global_db_cluster_t *c = zyr_global_db_cluster_add(m_dbi, "backlog-net", id, "flood.*", 0, false,
-                                                           ZYR_GDB_ROLE_ROOT, ZYR_CLUSTER_TYPE_EMBEDDED);
+    const std::vector<zyr_stream_node_addr_t> crowd = numbered(0xBA00000000000000ULL, 40);
+    zyr_global_db_cluster_t *c = members_cluster(m_dbi, "backlog-net", 0x6261636bULL, crowd);
     ASSERT_NE(c, nullptr);
-    std::vector<zyr_stream_node_addr_t> crowd;
-    for (uint64_t i = 1; i <= 40; i++) crowd.push_back({0xBA00000000000000ULL + i});
-    for (auto &n : crowd) zyr_cluster_member_add(c->links_cluster, &n, 0, nullptr);
     ASSERT_EQ(zyr_global_db_ch_init(), 0);
     zyr_global_db_ch_set_store_hook(applied::hook);
     zyr_gossip_receiver_t receiver = zyr_gossip_receiver_find(ZYR_GLOBAL_DB_CH_ID);

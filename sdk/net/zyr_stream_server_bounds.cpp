@@ -466,6 +466,23 @@ bool zyr_stream_server_rate::spend_node(uint64_t a_node_addr, uint64_t a_now_ms)
     return true;
 }
 
+bool zyr_stream_server_rate::spend_claim(uint64_t a_node_addr, const zyr_stream_server_origin &a_origin,
+                                         uint64_t a_now_ms) {
+    trim(m_claims, 2 * m_share.per_source, a_now_ms);
+    const std::string l_key = std::to_string(a_node_addr) + " " + a_origin.group;
+    if (!m_claims.count(l_key) && m_claims.size() >= c_buckets_max) return false;
+    bucket &l_claims = m_claims[l_key];
+    fill(l_claims, 2 * m_share.per_source, a_now_ms);
+    fill(m_claims_total, c_claims_total, a_now_ms);
+    if (l_claims.tokens < 1 || m_claims_total.tokens < 1) return false;
+    for (bucket *l_b : {&l_claims, &m_claims_total}) {
+        l_b->tokens -= 1;
+        l_b->spent = true;
+        l_b->last_spent_ms = a_now_ms;
+    }
+    return true;
+}
+
 bool zyr_stream_server_rate::first_sight(const std::string &a_digest, uint64_t a_now_ms, bool a_hold) {
     while (!m_replay_order.empty() && (m_replay_order.size() > c_replays_max || a_now_ms < m_replay_order.front().second ||
                                        a_now_ms - m_replay_order.front().second >= c_replay_ms)) {
@@ -486,7 +503,9 @@ void zyr_stream_server_rate::clear() {
     m_newcomer_groups_counted = 0;
     m_newcomer_groups_ms = 0;
     m_nodes.clear();
+    m_claims.clear();
     m_nodes_total = bucket();
+    m_claims_total = bucket();
     m_replays.clear();
     m_replay_order.clear();
     m_sources.clear();

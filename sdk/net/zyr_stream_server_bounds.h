@@ -127,6 +127,13 @@ public:
     // Spends one exchange of a peer known by its node address (kept, or linked before) whose
     // records verified: its own per_source rate, under the total rate for all such peers.
     bool spend_node(uint64_t a_node_addr, uint64_t a_now_ms);
+    // Before the records of a body claiming a known node are verified past spent rates: the
+    // verifications of that node's claims from the origin's group have a rate of their own
+    // (2 * per_source), under c_claims_total a second in all, so that bodies claiming a node
+    // with records that do not verify cost a bounded number of checks, and a crowd of one
+    // group spends no claims of that node from another.
+    bool spend_claim(uint64_t a_node_addr, const zyr_stream_server_origin &a_origin, uint64_t a_now_ms);
+    static constexpr double c_claims_total = 512;
     // A body's digest: false when a body of that digest was answered within c_replay_ms (a
     // replay); else true, and the digest is held from then when a_hold.
     bool first_sight(const std::string &a_digest, uint64_t a_now_ms, bool a_hold);
@@ -135,10 +142,12 @@ public:
     static constexpr size_t c_replays_max = 16384;  // digests held (the oldest go first)
     // The groups whose newcomers spent within this time split the newcomers' rate.
     static constexpr uint64_t c_newcomer_groups_ms = 2000;
-    // Buckets held (sources, groups, groups' shares of the newcomers' rate), which a flood of
-    // sources bounds: full buckets are dropped past half of c_buckets_max, each map holding at
-    // most c_buckets_max.
-    size_t buckets() const { return m_sources.size() + m_groups.size() + m_group_newcomers.size(); }
+    // Buckets held (sources, groups, groups' shares of the newcomers' rate, kept addresses' and
+    // known nodes' own, known nodes' claims by group), which a flood of sources bounds: full
+    // buckets are dropped past half of c_buckets_max, each map holding at most c_buckets_max.
+    size_t buckets() const {
+        return m_sources.size() + m_groups.size() + m_group_newcomers.size() + m_nodes.size() + m_claims.size();
+    }
     static constexpr size_t c_buckets_max = 4096;
     // Of the sources' buckets, what one group holds: a group of ever new sources (an IPv6 /48
     // holds 65,536 /64s) fills its own share, never the buckets of other groups' newcomers.
@@ -171,8 +180,9 @@ private:
     size_t m_newcomer_groups_counted = 0;
     uint64_t m_newcomer_groups_ms = 0;
     // Peers known by their node address, and the rate of all of them.
-    std::unordered_map<std::string, bucket> m_nodes;
-    bucket m_nodes_total;
+    std::unordered_map<std::string, bucket> m_nodes;   // kept addresses' and known nodes' own
+    std::unordered_map<std::string, bucket> m_claims;  // a known node's claims from a group
+    bucket m_nodes_total, m_claims_total;
     // Digests of bodies answered, with when, oldest first.
     std::unordered_map<std::string, uint64_t> m_replays;
     std::deque<std::pair<std::string, uint64_t>> m_replay_order;

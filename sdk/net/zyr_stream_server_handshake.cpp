@@ -118,7 +118,12 @@ void zyr_stream_server_enc_init(zyr_events_socket_t *a_es, const zyr_stream_serv
     }
     if (l_rate == REPLAYED) return zyr_stream_server_refuse(a_es, 403, "a key exchange answered before (a replay)");
     bool l_checked = false;
+    bool l_may_check = false;
     if (l_rate == SPENT && zyr_stream_server_node_known(l_claimed)) {
+        std::lock_guard<std::mutex> l(l_st.mtx);
+        l_may_check = l_st.kex_rate.spend_claim(l_claimed, l_origin, zyr_stream_server_now_ms());
+    }
+    if (l_may_check) {
         if (!l_verified())
             return zyr_stream_server_refuse(a_es, 403, "a key exchange whose signature does not verify");
         l_checked = true;

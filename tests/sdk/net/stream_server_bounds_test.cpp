@@ -262,6 +262,12 @@ TEST(StreamServerBounds, ReplaysKeptAddressesAndKnownNodesOnTheirOwn) {
     for (int i = 0; i < 10; i++) l_node += l_r.spend_node(0xABCD, l_now);
     EXPECT_EQ(l_node, 4);
     EXPECT_TRUE(l_r.spend_node(0xABCE, l_now));
+    // Checks of bodies that claim a known node: a bounded number from a group, none of another
+    // group's.
+    int l_claims = 0;
+    for (int i = 0; i < 100; i++) l_claims += l_r.spend_claim(0xABCD, o("10.70.0.1"), l_now);
+    EXPECT_EQ(l_claims, 8);
+    EXPECT_TRUE(l_r.spend_claim(0xABCD, o("10.71.0.1"), l_now));
     zyr_stream_server_node_linked(0x1234);
     EXPECT_TRUE(zyr_stream_server_node_known(0x1234));
     EXPECT_FALSE(zyr_stream_server_node_kept(0x1234));

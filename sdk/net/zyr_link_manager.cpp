@@ -829,6 +829,9 @@ extern "C" int zyr_link_manager_link_update_configured(const zyr_stream_node_add
         else if (l_kept == -1)
             log_it(ZYR_LOG_WARNING, "The configured peer host %s resolves to no address: kept by its node address only",
                    a_host);
+        else if (l_kept == 0)  // told when new, not at each update
+            log_it(ZYR_LOG_INFO, "The listener keeps configured peer %s by its host's addresses and node %s", a_host,
+                   ADDR_STR(*a_addr));
     }
     return l_rc;
 }

@@ -135,8 +135,9 @@ void zyr_stream_server_stop(void);
  * IPv6 text is kept as it stands; a name by each address it resolves to at the call (the call
  * may wait for the resolver). Its connections, sessions and streams take places past the
  * strangers' totals that no stranger's newcomer takes, and its key exchanges are bound only by
- * a rate of that address's own. Kept for the process (at most 1024 addresses). 0; -1 neither an
- * address nor a name that resolves; -2 the list is full. */
+ * a rate of that address's own. Kept for the process (at most 1024 addresses). 0 kept (a name:
+ * some address of it is new); 1 kept already; -1 neither an address nor a name that resolves;
+ * -2 the list is full. */
 int zyr_stream_server_keep_address(const char *a_host);
 /* Names a node address (a peer of the node's own configuration) the node keeps places for,
  * from whatever address it dials: a handshake whose node record names it and verifies takes

@@ -114,7 +114,7 @@ int s_keep_text(const std::string &a_text) {
     const zyr_stream_server_origin l_o = s_origin_of_text(a_text);
     if (l_o.address.empty() || l_o.source[0] == '?') return -1;
     std::lock_guard<std::mutex> l(s_kept_mtx);
-    if (s_kept.count(l_o.address)) return 0;
+    if (s_kept.count(l_o.address)) return 1;
     if (s_kept.size() >= c_kept_addresses_max) return -2;
     s_kept.insert(l_o.address);
     return 0;
@@ -133,6 +133,14 @@ extern "C" int zyr_stream_server_keep_address(const char *a_host) {
     // An address text as it stands; a name by each address it resolves to now.
     const int l_rc = s_keep_text(a_host);
     if (l_rc != -1) return l_rc;
+    // Only a text with a host name's form goes to the resolver.
+    const size_t l_len = strlen(a_host);
+    if (l_len > 253 || a_host[0] == '-' || a_host[0] == '.') return -1;
+    for (size_t i = 0; i < l_len; i++) {
+        const char c = a_host[i];
+        if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' || c == '.'))
+            return -1;
+    }
     struct addrinfo l_hints = {}, *l_res = nullptr;
     l_hints.ai_socktype = SOCK_STREAM;
     if (getaddrinfo(a_host, nullptr, &l_hints, &l_res) != 0 || !l_res) return -1;
@@ -141,8 +149,9 @@ extern "C" int zyr_stream_server_keep_address(const char *a_host) {
         if (l_ai->ai_family != AF_INET && l_ai->ai_family != AF_INET6) continue;
         struct sockaddr_storage l_ss = {};
         memcpy(&l_ss, l_ai->ai_addr, std::min((size_t)l_ai->ai_addrlen, sizeof(l_ss)));
+        // 0 when any address is new, else 1 when one was kept already, else the failure.
         const int l_one = s_keep_text(zyr_stream_server_origin_of(&l_ss).address);
-        if (l_one == 0 || l_out == -1) l_out = l_one;
+        if (l_one == 0 || l_out == -1 || (l_one == 1 && l_out < 0)) l_out = l_one;
     }
     freeaddrinfo(l_res);
     return l_out;

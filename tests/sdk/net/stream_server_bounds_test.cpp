@@ -193,6 +193,8 @@ TEST(StreamServerBounds, KeptAddressesHavePlacesNoStrangerTakes) {
     // The listener's list: an address given is kept by its text as the listener writes it.
     EXPECT_EQ(zyr_stream_server_keep_address("not an address"), -1);
     EXPECT_EQ(zyr_stream_server_keep_address("2001:0db8:0000::77"), 0);
+    EXPECT_EQ(zyr_stream_server_keep_address("2001:db8::77"), 1) << "one address, kept already";
+    EXPECT_EQ(zyr_stream_server_keep_address("-not.a.name"), -1);
     EXPECT_TRUE(origin("2001:db8::77").kept);
     EXPECT_FALSE(origin("2001:db8::78").kept);
 }

@@ -696,6 +696,11 @@ TEST_P(ConfiguredDoor, AConfiguredPeerIsKeptByItsNodeAddressFromAnySource)
     EXPECT_TRUE(nodes.waitPeersUp("Dunmoor", c_link_ms)) << nodes.logTail(a, 30) << nodes.logTail(b, 20);
     c.end();
     EXPECT_LT(answered.load(), tried.load()) << "the crowd's source had no rate";
+    // The host as written, an address or a name, reached the listener's kept addresses.
+    std::ifstream in(nodes.folder(a) + "/node.log");
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_NE(text.find(std::string("The listener keeps configured peer ") + GetParam() + " by"), std::string::npos)
+        << nodes.logTail(a, 20);
 }
 
 INSTANTIATE_TEST_SUITE_P(ByAddressAndByName, ConfiguredDoor, ::testing::Values("127.0.0.9", "localhost"));

@@ -817,9 +817,22 @@ extern "C" int zyr_link_manager_link_update(const zyr_stream_node_addr_t *a_addr
 extern "C" int zyr_link_manager_link_update_configured(const zyr_stream_node_addr_t *a_addr, const char *a_host,
                                                        uint16_t a_port) {
     const int l_rc = s_link_update(a_addr, a_host, a_port, true);
-    // A peer of the node's own configuration keeps its places on this node's listener too.
-    if (l_rc == 0 && zyr_stream_server_keep_address(a_host) == -2)
-        log_it(ZYR_LOG_WARNING, "The listener keeps no more peer addresses, %s is not kept", a_host);
+    // A peer of the node's own configuration keeps its places on this node's listener too: by
+    // the addresses its host resolves to, and by its node address once its handshake proves
+    // its key (from whatever address it dials). Also one this node does not dial (a host given
+    // by a name, which the uplinks do not resolve): it may dial this node.
+    if (a_addr && a_addr->uint64 && a_host) {
+        zyr_stream_server_keep_node(a_addr->uint64);
+        const int l_kept = zyr_stream_server_keep_address(a_host);
+        if (l_kept == -2)
+            log_it(ZYR_LOG_WARNING, "The listener keeps no more peer addresses, %s is not kept by address", a_host);
+        else if (l_kept == -1)
+            log_it(ZYR_LOG_WARNING, "The configured peer host %s resolves to no address: kept by its node address only",
+                   a_host);
+        else if (l_kept == 0)  // told when new, not at each update
+            log_it(ZYR_LOG_INFO, "The listener keeps configured peer %s by its host's addresses and node %s", a_host,
+                   ADDR_STR(*a_addr));
+    }
     return l_rc;
 }
 

@@ -17,6 +17,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "sdk/core/zyr_clock.h"
 #include "sdk/core/zyr_log.h"
 #include "sdk/core/zyr_sha3.h"
 #include "sdk/net/zyr_stream_ch.h"
@@ -355,6 +356,7 @@ size_t zyr_stream_data_proc_read(zyr_stream_t *a_stream) {
         if (l_total - l_pos < ZYR_STREAM_PKT_HDR_SIZE + (size_t)l_size) break;
         if (zyr_stream_get_dump_packet_headers()) log_it(ZYR_LOG_DEBUG, "Processing full packet, size %zu", (size_t)l_size);
         a_stream->is_active = true;
+        if (a_stream->session) __atomic_store_n(&a_stream->session->last_in_ms, zyr_clock_mono_ms(), __ATOMIC_RELAXED);
         switch (l_pkt->hdr.type) {
         case ZYR_STREAM_PKT_DATA: {
             uint8_t *l_plain = nullptr;

@@ -143,6 +143,9 @@ struct zyr_stream_session {
     // the node's access-list callback answered at the peer's handshake; NULL when none.
     uint8_t *acl;
     size_t acl_count;
+    // When its stream last read a whole packet from the peer (sdk/core's monotonic clock, ms;
+    // 0 before the first), written by the stream's worker and read by others with atomics.
+    uint64_t last_in_ms;
 };
 
 typedef struct zyr_stream_ch zyr_stream_ch_t;

@@ -57,7 +57,13 @@ void s_conn_read(zyr_events_socket_t *a_es, void *) {
     {
         std::lock_guard<std::mutex> l(s_st().mtx);
         auto it = s_st().conns.find(a_es->uuid);
+        if (it != s_st().conns.end() && it->second.evicted) {
+            a_es->flags |= ZYR_ES_FLAG_CLOSE;  // closed for a newcomer before its close came
+            return;
+        }
         if (it == s_st().conns.end() || it->second.answered) return;
+        // Its peer sends: the connection is in use, idle from now.
+        s_st().conn_places.touch(a_es->uuid, zyr_stream_server_now_ms());
     }
     zyr_stream_server_request l_req;
     const char *l_why = nullptr;
@@ -106,20 +112,28 @@ bool s_conn_tick(void *a_arg) {
     zyr_worker_t *l_worker = zyr_worker_get_current();
     zyr_events_socket_t *l_es = l_worker ? zyr_context_find(l_worker->context, l_uuid) : nullptr;
     if (!l_es) return false;
-    std::string l_source;
+    zyr_stream_server_origin l_origin;
     {
         std::lock_guard<std::mutex> l(s_st().mtx);
         auto it = s_st().conns.find(l_uuid);
         if (it == s_st().conns.end()) return false;  // a stream now, or gone
         if (zyr_stream_server_now_ms() - it->second.since_ms < ZYR_STREAM_SERVER_HANDSHAKE_MS) return true;
-        l_source = it->second.origin.address;
+        l_origin = it->second.origin;
     }
-    zyr_stream_server_log_refusal("a connection past its handshake time", l_source);
+    zyr_stream_server_log_refusal("a connection past its handshake time", l_origin);
     zyr_events_socket_remove_and_delete_unsafe(l_es, false);
     return false;
 }
 
 void s_conn_new(zyr_events_socket_t *a_es, void *) {
+    bool l_evicted = false;
+    {
+        std::lock_guard<std::mutex> l(s_st().mtx);
+        auto it = s_st().conns.find(a_es->uuid);
+        l_evicted = it != s_st().conns.end() && it->second.evicted;
+    }
+    // Closed for a newcomer before its worker took it (the close found nothing there): now.
+    if (l_evicted) return zyr_events_socket_remove_and_delete_unsafe(a_es, false);
     if (!zyr_timerfd_start_on_worker(a_es->worker, ZYR_STREAM_SERVER_TICK_MS, s_conn_tick, s_uuid_arg(a_es->uuid))) {
         log_it(ZYR_LOG_ERROR, "Can't run the handshake timer of a connection, closing it");
         zyr_events_socket_remove_and_delete_unsafe(a_es, false);
@@ -154,22 +168,25 @@ void s_accept(zyr_events_socket_t *, int a_fd, struct sockaddr_storage *a_remote
                 // Out of the places now; it leaves the connections when its socket goes.
                 l_st.conn_places.remove(l_victim);
                 auto it = l_st.conns.find(l_victim);
-                if (it != l_st.conns.end()) l_closed = {it->second.worker, l_victim};
+                if (it != l_st.conns.end()) {
+                    it->second.evicted = true;
+                    l_closed = {it->second.worker, l_victim};
+                }
             }
             if ((l_es = zyr_events_socket_wrap_no_add(a_fd, &l_cb))) {
                 zyr_stream_server_conn &l_c = l_st.conns[l_es->uuid];
-                l_c = {l_worker, l_origin, zyr_stream_server_now_ms(), false};
+                l_c = {l_worker, l_origin, zyr_stream_server_now_ms(), false, false};
                 l_st.conn_places.add(l_es->uuid, l_origin, l_c.since_ms);
             }
         }
     }
     if (l_closed.first) {
-        zyr_events_socket_remove_and_delete_mt(l_closed.first, l_closed.second);
-        zyr_stream_server_log_refusal("a connection closed for a newcomer of a source holding fewer", l_origin.address);
+        zyr_stream_server_close_mt(l_closed.first, l_closed.second);
+        zyr_stream_server_log_refusal("a connection closed for a newcomer of a source holding fewer", l_origin);
     }
     if (!l_es) {
         close(a_fd);
-        if (l_refusal) zyr_stream_server_log_refusal(l_refusal, l_origin.address);
+        if (l_refusal) zyr_stream_server_log_refusal(l_refusal, l_origin);
         else zyr_log_alloc_error();
         return;
     }
@@ -326,7 +343,7 @@ extern "C" void zyr_stream_server_stop(void) {
     }
     s_listeners_close(l_listeners);
     for (auto &[worker, uuid] : l_conns)
-        if (!zyr_worker_loop_ended(worker)) zyr_events_socket_remove_and_delete_mt(worker, uuid);
+        if (!zyr_worker_loop_ended(worker)) zyr_stream_server_close_mt(worker, uuid);
     for (auto &l_s : l_sessions) zyr_stream_server_session_free(l_s);
     std::lock_guard<std::mutex> l(l_st.mtx);
     l_st.sign_key = nullptr;

@@ -25,12 +25,15 @@
  *   the stream (bytes sent after the request are its first), enciphered with the stream key,
  *   with a channel for each registered id the request named (each once).
  *
- * Bounds (every refusal closes the connection, and is logged at most once a second). Each table
- * is shared by address group (an IPv4 /16, an IPv6 /32), then by source within the group (an
- * IPv4 address, an IPv6 /64), under a total of strangers' places (zyr_stream_server_bounds.h):
- * past a group's share or the total, a newcomer takes the place of the oldest entry of the
- * source holding the most in the group holding the most, so a crowd pays for each newcomer and
- * a peer that holds fewer places than the crowd's members keeps its own. Addresses the node
+ * Bounds (every refusal closes the connection; refusals are counted by address group, a line
+ * for a group at most every 10 s). Each table is shared by address group (an IPv4 /16, an IPv6
+ * /32), then by source within the group (an IPv4 address, an IPv6 /64), under a total of
+ * strangers' places (zyr_stream_server_bounds.h): past a group's share or the total, a newcomer
+ * takes the place of an entry of the source holding the most in the group holding the most (one
+ * not in use before one in use, then the one idle longest, each packet of its peer refreshing
+ * it, then the youngest), so a crowd pays for each newcomer, a peer that holds fewer places than
+ * the crowd's members keeps its own, and a live link is not taken for an idle one. A
+ * connection closed for a newcomer is closed on its worker once, if it is still there. Addresses the node
  * keeps (zyr_stream_server_keep_address: the peers of its own configuration) have places of
  * their own past the strangers' total that no stranger takes.
  * - Connections that are not yet a stream: ZYR_STREAM_SERVER_HALF_OPEN_PER_SOURCE per source,
@@ -50,8 +53,12 @@
  *   each bucket holding ZYR_STREAM_SERVER_KEX_BURST_S seconds of its rate; a source's first two
  *   tries in each ZYR_STREAM_SERVER_KEX_QUIET_MS pass a spent group or total on
  *   ZYR_STREAM_SERVER_KEX_NEWCOMERS a second in all, ZYR_STREAM_SERVER_KEX_NEWCOMERS_PER_GROUP of
- *   them for one group. Past them: 503 with "Retry-After: 1",
- *   judged before the records are verified.
+ *   them for one group (the newcomers' rate split among the groups that spent it lately and
+ *   one more). Past them: 503 with "Retry-After: 1", judged before the records are verified. A
+ *   body answered once is refused (403) for ten minutes from any source, before any rate. A
+ *   handshake whose node record names a node kept (zyr_stream_server_keep_node) or one whose
+ *   stream this listener opened passes a spent rate on a rate of its own once its records
+ *   verify.
  * - Sessions (a handshake not yet a stream): ZYR_STREAM_SERVER_SESSIONS_PER_SOURCE per source,
  *   _PER_GROUP per group, _TOTAL in all (_KEPT kept); a source past its share loses its own
  *   oldest, else the crowd's oldest goes. A session unused for ZYR_STREAM_SERVER_SESSION_TTL_MS
@@ -124,12 +131,20 @@ int zyr_stream_server_start(const char *const *a_addrs, size_t a_count, zyr_enc_
  * and the connections not yet a stream, and drops the sessions. Streams made stay (and keep
  * their places in the streams' bound). Nothing when it does not run. */
 void zyr_stream_server_stop(void);
-/* Names a peer address (IPv4 or IPv6 text, no name resolved) the node keeps places for: the
- * peers of its own configuration. Its connections, sessions and streams take places past the
+/* Names a peer host the node keeps places for: the peers of its own configuration. An IPv4 or
+ * IPv6 text is kept as it stands; a name by each address it resolves to at the call (the call
+ * may wait for the resolver). Its connections, sessions and streams take places past the
  * strangers' totals that no stranger's newcomer takes, and its key exchanges are bound only by
- * its source's rate. Kept for the process (at most 1024 addresses). 0; -1 not an address; -2 the
- * list is full. */
+ * a rate of that address's own. Kept for the process (at most 1024 addresses). 0 kept (a name:
+ * some address of it is new); 1 kept already; -1 neither an address nor a name that resolves;
+ * -2 the list is full. */
 int zyr_stream_server_keep_address(const char *a_host);
+/* Names a node address (a peer of the node's own configuration) the node keeps places for,
+ * from whatever address it dials: a handshake whose node record names it and verifies takes
+ * kept places for its session and stream, and its key exchanges pass a spent rate on a rate of
+ * their own (per node address, ZYR_STREAM_SERVER_KEX_PER_SOURCE a second). Kept for the process
+ * (at most 1024); 0 is no address and is ignored. */
+void zyr_stream_server_keep_node(uint64_t a_node_addr);
 /* The port the a_index-th listener is bound to, 0 when there is none. */
 uint16_t zyr_stream_server_port(size_t a_index);
 

@@ -2,6 +2,7 @@
 #include "sdk/net/zyr_stream_server_bounds.h"
 
 #include <arpa/inet.h>
+#include <netdb.h>
 #include <netinet/in.h>
 #include <stdio.h>
 #include <string.h>
@@ -107,15 +108,82 @@ zyr_stream_server_origin zyr_stream_server_origin_of(const struct sockaddr_stora
     return l_o;
 }
 
-extern "C" int zyr_stream_server_keep_address(const char *a_host) {
-    if (!a_host) return -1;
-    const zyr_stream_server_origin l_o = s_origin_of_text(a_host);
+namespace {
+
+int s_keep_text(const std::string &a_text) {
+    const zyr_stream_server_origin l_o = s_origin_of_text(a_text);
     if (l_o.address.empty() || l_o.source[0] == '?') return -1;
     std::lock_guard<std::mutex> l(s_kept_mtx);
-    if (s_kept.count(l_o.address)) return 0;
+    if (s_kept.count(l_o.address)) return 1;
     if (s_kept.size() >= c_kept_addresses_max) return -2;
     s_kept.insert(l_o.address);
     return 0;
+}
+
+std::mutex s_nodes_mtx;
+std::unordered_set<uint64_t> s_nodes_kept;
+std::unordered_map<uint64_t, uint64_t> s_nodes_linked;  // node address -> its turn in the order
+std::deque<std::pair<uint64_t, uint64_t>> s_nodes_linked_order;
+uint64_t s_nodes_linked_turn = 0;
+
+}  // namespace
+
+extern "C" int zyr_stream_server_keep_address(const char *a_host) {
+    if (!a_host || !*a_host) return -1;
+    // An address text as it stands; a name by each address it resolves to now.
+    const int l_rc = s_keep_text(a_host);
+    if (l_rc != -1) return l_rc;
+    // Only a text with a host name's form goes to the resolver.
+    const size_t l_len = strlen(a_host);
+    if (l_len > 253 || a_host[0] == '-' || a_host[0] == '.') return -1;
+    for (size_t i = 0; i < l_len; i++) {
+        const char c = a_host[i];
+        if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' || c == '.'))
+            return -1;
+    }
+    struct addrinfo l_hints = {}, *l_res = nullptr;
+    l_hints.ai_socktype = SOCK_STREAM;
+    if (getaddrinfo(a_host, nullptr, &l_hints, &l_res) != 0 || !l_res) return -1;
+    int l_out = -1;
+    for (struct addrinfo *l_ai = l_res; l_ai; l_ai = l_ai->ai_next) {
+        if (l_ai->ai_family != AF_INET && l_ai->ai_family != AF_INET6) continue;
+        struct sockaddr_storage l_ss = {};
+        memcpy(&l_ss, l_ai->ai_addr, std::min((size_t)l_ai->ai_addrlen, sizeof(l_ss)));
+        // 0 when any address is new, else 1 when one was kept already, else the failure.
+        const int l_one = s_keep_text(zyr_stream_server_origin_of(&l_ss).address);
+        if (l_one == 0 || l_out == -1 || (l_one == 1 && l_out < 0)) l_out = l_one;
+    }
+    freeaddrinfo(l_res);
+    return l_out;
+}
+
+extern "C" void zyr_stream_server_keep_node(uint64_t a_node_addr) {
+    if (!a_node_addr) return;
+    std::lock_guard<std::mutex> l(s_nodes_mtx);
+    if (s_nodes_kept.size() < c_kept_addresses_max) s_nodes_kept.insert(a_node_addr);
+}
+
+bool zyr_stream_server_node_kept(uint64_t a_node_addr) {
+    std::lock_guard<std::mutex> l(s_nodes_mtx);
+    return a_node_addr && s_nodes_kept.count(a_node_addr);
+}
+
+void zyr_stream_server_node_linked(uint64_t a_node_addr) {
+    if (!a_node_addr) return;
+    std::lock_guard<std::mutex> l(s_nodes_mtx);
+    const uint64_t l_turn = ++s_nodes_linked_turn;
+    s_nodes_linked[a_node_addr] = l_turn;
+    s_nodes_linked_order.emplace_back(a_node_addr, l_turn);
+    while (s_nodes_linked.size() > c_nodes_linked_max || s_nodes_linked_order.size() > 2 * c_nodes_linked_max) {
+        auto it = s_nodes_linked.find(s_nodes_linked_order.front().first);
+        if (it != s_nodes_linked.end() && it->second == s_nodes_linked_order.front().second) s_nodes_linked.erase(it);
+        s_nodes_linked_order.pop_front();
+    }
+}
+
+bool zyr_stream_server_node_known(uint64_t a_node_addr) {
+    std::lock_guard<std::mutex> l(s_nodes_mtx);
+    return a_node_addr && (s_nodes_kept.count(a_node_addr) || s_nodes_linked.count(a_node_addr));
 }
 
 // ---- places ----
@@ -125,7 +193,7 @@ zyr_stream_server_places::verdict zyr_stream_server_places::judge(const zyr_stre
     *a_victim = 0;
     auto l_refuse_or_own = [&]() {
         if (!a_own_oldest) return REFUSE;
-        *a_victim = oldest_of_source(a_origin.source);
+        *a_victim = victim_of_source(a_origin.source);
         return *a_victim ? EVICT : REFUSE;
     };
     if (a_origin.kept) {
@@ -139,36 +207,37 @@ zyr_stream_server_places::verdict zyr_stream_server_places::judge(const zyr_stre
     if (l_source >= m_share.per_source) return l_refuse_or_own();
     if (l_group >= m_share.per_group) {
         size_t l_largest = 0;
-        uint64_t l_id = oldest_of_largest_source(a_origin.group, &l_largest);
+        uint64_t l_id = victim_of_largest_source(a_origin.group, &l_largest);
         if (!l_id || l_largest <= l_source) return l_refuse_or_own();
         *a_victim = l_id;
         return EVICT;
     }
     if (m_strangers < m_share.total) return PLACE;
     // The group holding the most pays; the newcomer's own when it holds as much, else of the
-    // groups holding as many the one that holds the oldest place.
+    // groups holding as many the one that holds the place that goes first.
     const std::string *l_most = &a_origin.group;
     size_t l_most_count = l_group;
     for (const auto &[l_name, l_count] : m_by_group) l_most_count = std::max(l_most_count, l_count);
     if (l_most_count > l_group) {
-        uint64_t l_oldest = UINT64_MAX;
+        const place *l_first = nullptr;
         for (const auto &[l_id, l_p] : m_places)
-            if (!l_p.kept && l_p.since < l_oldest && of_group(l_p.group) == l_most_count) {
-                l_oldest = l_p.since;
+            if (!l_p.kept && of_group(l_p.group) == l_most_count && (!l_first || goes_first(l_p, *l_first))) {
+                l_first = &l_p;
                 l_most = &l_p.group;
             }
     }
     size_t l_largest = 0;
-    uint64_t l_id = oldest_of_largest_source(*l_most, &l_largest);
+    uint64_t l_id = victim_of_largest_source(*l_most, &l_largest);
     if (!l_id || (*l_most == a_origin.group && l_largest <= l_source)) return l_refuse_or_own();
     *a_victim = l_id;
     return EVICT;
 }
 
-void zyr_stream_server_places::add(uint64_t a_id, const zyr_stream_server_origin &a_origin, uint64_t a_since) {
+void zyr_stream_server_places::add(uint64_t a_id, const zyr_stream_server_origin &a_origin, uint64_t a_since,
+                                   bool a_in_use) {
     assert(!m_places.count(a_id));
     const bool l_kept = a_origin.kept && m_kept < m_share.kept;
-    m_places[a_id] = {a_origin.source, a_origin.group, l_kept, a_since};
+    m_places[a_id] = {a_origin.source, a_origin.group, l_kept, a_since, a_since, a_in_use};
     if (l_kept) {
         m_kept++;
         m_kept_by_source[a_origin.source]++;
@@ -179,9 +248,22 @@ void zyr_stream_server_places::add(uint64_t a_id, const zyr_stream_server_origin
     }
 }
 
-void zyr_stream_server_places::touch(uint64_t a_id, uint64_t a_since) {
+void zyr_stream_server_places::touch(uint64_t a_id, uint64_t a_now) {
     auto it = m_places.find(a_id);
-    if (it != m_places.end()) it->second.since = std::max(it->second.since, a_since);
+    if (it == m_places.end()) return;
+    it->second.active = std::max(it->second.active, a_now);
+    it->second.in_use = true;
+}
+
+void zyr_stream_server_places::heard(uint64_t a_id, uint64_t a_active) {
+    auto it = m_places.find(a_id);
+    if (it != m_places.end()) it->second.active = std::max(it->second.active, a_active);
+}
+
+bool zyr_stream_server_places::goes_first(const place &a, const place &b) {
+    if (a.in_use != b.in_use) return !a.in_use;
+    if (a.active != b.active) return a.active < b.active;
+    return a.since > b.since;
 }
 
 bool zyr_stream_server_places::remove(uint64_t a_id) {
@@ -221,15 +303,16 @@ void zyr_stream_server_places::clear() {
     m_strangers = m_kept = 0;
 }
 
-uint64_t zyr_stream_server_places::oldest_of_largest_source(const std::string &a_group, size_t *a_count) const {
-    uint64_t l_best = 0, l_best_since = 0;
+uint64_t zyr_stream_server_places::victim_of_largest_source(const std::string &a_group, size_t *a_count) const {
+    uint64_t l_best = 0;
+    const place *l_best_p = nullptr;
     size_t l_best_count = 0;
     for (const auto &[l_id, l_p] : m_places) {
         if (l_p.kept || l_p.group != a_group) continue;
         const size_t l_count = of_source(l_p.source);
-        if (l_count > l_best_count || (l_count == l_best_count && l_p.since < l_best_since)) {
+        if (l_count > l_best_count || (l_count == l_best_count && goes_first(l_p, *l_best_p))) {
             l_best = l_id;
-            l_best_since = l_p.since;
+            l_best_p = &l_p;
             l_best_count = l_count;
         }
     }
@@ -237,12 +320,13 @@ uint64_t zyr_stream_server_places::oldest_of_largest_source(const std::string &a
     return l_best;
 }
 
-uint64_t zyr_stream_server_places::oldest_of_source(const std::string &a_source) const {
-    uint64_t l_best = 0, l_best_since = 0;
+uint64_t zyr_stream_server_places::victim_of_source(const std::string &a_source) const {
+    uint64_t l_best = 0;
+    const place *l_best_p = nullptr;
     for (const auto &[l_id, l_p] : m_places)
-        if (l_p.source == a_source && (!l_best || l_p.since < l_best_since)) {
+        if (l_p.source == a_source && (!l_best_p || goes_first(l_p, *l_best_p))) {
             l_best = l_id;
-            l_best_since = l_p.since;
+            l_best_p = &l_p;
         }
     return l_best;
 }
@@ -277,6 +361,18 @@ void zyr_stream_server_rate::trim(std::unordered_map<std::string, bucket> &a_map
 }
 
 bool zyr_stream_server_rate::spend(const zyr_stream_server_origin &a_origin, uint64_t a_now_ms) {
+    if (a_origin.kept) {
+        // Its address's own rate: not shared with strangers of its /64.
+        trim(m_nodes, m_share.per_source, a_now_ms);
+        if (!m_nodes.count("a " + a_origin.address) && m_nodes.size() >= c_buckets_max) return false;
+        bucket &l_own = m_nodes["a " + a_origin.address];
+        fill(l_own, m_share.per_source, a_now_ms);
+        if (l_own.tokens < 1) return false;
+        l_own.tokens -= 1;
+        l_own.spent = true;
+        l_own.last_spent_ms = a_now_ms;
+        return true;
+    }
     trim(m_sources, m_share.per_source, a_now_ms);
     trim(m_groups, m_share.per_group, a_now_ms);
     trim(m_group_newcomers, m_share.newcomer_per_group, a_now_ms);
@@ -323,10 +419,6 @@ bool zyr_stream_server_rate::spend(const zyr_stream_server_origin &a_origin, uin
         a_b->spent = true;
         a_b->last_spent_ms = a_now_ms;
     };
-    if (a_origin.kept) {
-        l_take(l_source);
-        return true;
-    }
     bucket *l_group = nullptr;
     if (m_groups.count(a_origin.group) || m_groups.size() < c_buckets_max) l_group = &m_groups[a_origin.group];
     if (l_group) fill(*l_group, m_share.per_group, a_now_ms);
@@ -339,12 +431,14 @@ bool zyr_stream_server_rate::spend(const zyr_stream_server_origin &a_origin, uin
         bucket *l_group_newcomers = nullptr;
         if (l_group && (m_group_newcomers.count(a_origin.group) || m_group_newcomers.size() < c_buckets_max))
             l_group_newcomers = &m_group_newcomers[a_origin.group];
-        if (l_group_newcomers) fill(*l_group_newcomers, m_share.newcomer_per_group, a_now_ms);
+        if (l_group_newcomers) fill(*l_group_newcomers, newcomer_share(a_now_ms), a_now_ms);
         if (!l_newcomer || m_newcomers.tokens < 1 || (l_group_newcomers && l_group_newcomers->tokens < 1))
             return false;
         l_take(&m_newcomers);
         l_take(l_group_newcomers);
         l_take(l_source);
+        if (m_newcomer_groups.count(a_origin.group) || m_newcomer_groups.size() < c_buckets_max)
+            m_newcomer_groups[a_origin.group] = a_now_ms;
         return true;
     }
     l_take(l_source);
@@ -353,7 +447,76 @@ bool zyr_stream_server_rate::spend(const zyr_stream_server_origin &a_origin, uin
     return true;
 }
 
+double zyr_stream_server_rate::newcomer_share(uint64_t a_now_ms) {
+    if (!m_newcomer_groups_ms || a_now_ms < m_newcomer_groups_ms || a_now_ms - m_newcomer_groups_ms >= 100) {
+        m_newcomer_groups_ms = a_now_ms ? a_now_ms : 1;
+        for (auto it = m_newcomer_groups.begin(); it != m_newcomer_groups.end();)
+            it = a_now_ms < it->second || a_now_ms - it->second >= c_newcomer_groups_ms ? m_newcomer_groups.erase(it)
+                                                                                       : std::next(it);
+        m_newcomer_groups_counted = m_newcomer_groups.size();
+    }
+    // The groups that spent it lately and one more (a group new to it) share the rate.
+    return std::min(m_share.newcomer_per_group, m_share.newcomer / (double)(m_newcomer_groups_counted + 1));
+}
+
+bool zyr_stream_server_rate::spend_node(uint64_t a_node_addr, uint64_t a_now_ms) {
+    trim(m_nodes, m_share.per_source, a_now_ms);
+    const std::string l_key = "n " + std::to_string(a_node_addr);
+    if (!m_nodes.count(l_key) && m_nodes.size() >= c_buckets_max) return false;
+    bucket &l_own = m_nodes[l_key];
+    fill(l_own, m_share.per_source, a_now_ms);
+    fill(m_nodes_total, m_share.total, a_now_ms);
+    if (l_own.tokens < 1 || m_nodes_total.tokens < 1) return false;
+    for (bucket *l_b : {&l_own, &m_nodes_total}) {
+        l_b->tokens -= 1;
+        l_b->spent = true;
+        l_b->last_spent_ms = a_now_ms;
+    }
+    return true;
+}
+
+bool zyr_stream_server_rate::spend_claim(uint64_t a_node_addr, const zyr_stream_server_origin &a_origin,
+                                         uint64_t a_now_ms) {
+    trim(m_claims, 2 * m_share.per_source, a_now_ms);
+    const std::string l_key = std::to_string(a_node_addr) + " " + a_origin.group;
+    if (!m_claims.count(l_key) && m_claims.size() >= c_buckets_max) return false;
+    bucket &l_claims = m_claims[l_key];
+    fill(l_claims, 2 * m_share.per_source, a_now_ms);
+    fill(m_claims_total, c_claims_total, a_now_ms);
+    if (l_claims.tokens < 1 || m_claims_total.tokens < 1) return false;
+    for (bucket *l_b : {&l_claims, &m_claims_total}) {
+        l_b->tokens -= 1;
+        l_b->spent = true;
+        l_b->last_spent_ms = a_now_ms;
+    }
+    return true;
+}
+
+bool zyr_stream_server_rate::first_sight(const std::string &a_digest, uint64_t a_now_ms, bool a_hold) {
+    while (!m_replay_order.empty() && (m_replay_order.size() > c_replays_max || a_now_ms < m_replay_order.front().second ||
+                                       a_now_ms - m_replay_order.front().second >= c_replay_ms)) {
+        auto it = m_replays.find(m_replay_order.front().first);
+        if (it != m_replays.end() && it->second == m_replay_order.front().second) m_replays.erase(it);
+        m_replay_order.pop_front();
+    }
+    if (m_replays.count(a_digest)) return false;
+    if (a_hold) {
+        m_replays[a_digest] = a_now_ms;
+        m_replay_order.emplace_back(a_digest, a_now_ms);
+    }
+    return true;
+}
+
 void zyr_stream_server_rate::clear() {
+    m_newcomer_groups.clear();
+    m_newcomer_groups_counted = 0;
+    m_newcomer_groups_ms = 0;
+    m_nodes.clear();
+    m_claims.clear();
+    m_nodes_total = bucket();
+    m_claims_total = bucket();
+    m_replays.clear();
+    m_replay_order.clear();
     m_sources.clear();
     m_groups.clear();
     m_group_newcomers.clear();

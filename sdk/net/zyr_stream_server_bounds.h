@@ -5,10 +5,14 @@
  * A peer's address gives two names: its source (an IPv4 address, or an IPv6 /64, what one
  * machine or one customer line holds) and its group (an IPv4 /16, an IPv6 /32, what one network
  * operator holds). A table's places are shared by group, then by source within the group, under
- * a total: a newcomer past its group's share or past the total takes the place of the oldest
- * entry of the source holding the most in the group holding the most (its own group when that
- * one holds as much), so a crowd that fills a table pays for each newcomer, never a peer that
- * holds fewer places than the crowd's members. A newcomer whose own source holds the most is
+ * a total: a newcomer past its group's share or past the total takes the place of an entry of
+ * the source holding the most in the group holding the most (its own group when that one holds
+ * as much), so a crowd that fills a table pays for each newcomer, never a peer that holds fewer
+ * places than the crowd's members. Of such entries the one that goes is one not in use (a
+ * connection that sent nothing, a stream asked for and not opened) before one in use, then the
+ * one idle longest (each packet an entry's peer sends refreshes it), then the youngest: sources
+ * of a crowd holding one place each, as a lone peer does, take each other's idle places and
+ * never the live one of that peer. A newcomer whose own source holds the most is
  * refused (or, where the table says so, loses its own oldest entry). Addresses the node keeps
  * (peers of its own configuration, zyr_stream_server_keep_address) take places of their own,
  * past the strangers' total and out of their reach, up to a bound of kept places.
@@ -19,7 +23,15 @@
  * sources delays a lone peer by at most that rate's wait. A crowd of ever new sources in one
  * group spends no more than that group's share of the newcomers' rate, and holds no more than
  * its share of the buckets by which sources are told apart, so that a peer of another group is
- * not held by it even when other groups spend the total.
+ * not held by it even when other groups spend the total. That share is the newcomers' rate split
+ * among the groups that spent it lately and one more, so that however many groups a crowd
+ * spreads over, a group of its own is left a part. A key exchange body answered once is not
+ * answered again (a crowd replaying one signed body costs the node one signature). A kept address
+ * has a bucket of its own (not its /64's), and so has a peer whose node address the node keeps
+ * (a configured peer) or linked before, spent only once the body's records verify.
+ *
+ * Kept addresses, kept node addresses and the node addresses linked before are the process's
+ * (the listener's tables stay through a stop and a start).
  *
  * Nothing here locks: each table's owner holds its own lock around its calls. Times are the
  * caller's (the monotonic clock of sdk/core).
@@ -30,6 +42,7 @@
 #include <stdint.h>
 #include <sys/socket.h>
 
+#include <deque>
 #include <string>
 #include <unordered_map>
 
@@ -60,11 +73,13 @@ public:
     // that holds the most loses its own oldest place instead of being refused.
     enum verdict { PLACE, EVICT, REFUSE };
     verdict judge(const zyr_stream_server_origin &a_origin, bool a_own_oldest, uint64_t *a_victim) const;
-    // Takes a place for the id (judge said PLACE, or the victim is gone); a_since orders it
-    // among its source's places (oldest first to go).
-    void add(uint64_t a_id, const zyr_stream_server_origin &a_origin, uint64_t a_since);
-    // Moves the id's place later in its source's order (it was used).
-    void touch(uint64_t a_id, uint64_t a_since);
+    // Takes a place for the id (judge said PLACE, or the victim is gone) at a_since, idle from
+    // then; a_in_use: it carries a link already.
+    void add(uint64_t a_id, const zyr_stream_server_origin &a_origin, uint64_t a_since, bool a_in_use = false);
+    // Its peer sent something at a_now: idle from then, and in use.
+    void touch(uint64_t a_id, uint64_t a_now);
+    // The id's peer was last heard at a_active (a later time than the one held only).
+    void heard(uint64_t a_id, uint64_t a_active);
     // Gives the place back; false when the id holds none.
     bool remove(uint64_t a_id);
     bool holds(uint64_t a_id) const { return m_places.count(a_id) != 0; }
@@ -77,12 +92,16 @@ private:
     struct place {
         std::string source, group;
         bool kept;
-        uint64_t since;
+        uint64_t since;   // taken
+        uint64_t active;  // last heard (since, until its peer sends)
+        bool in_use;
     };
-    // The oldest place of the source holding the most strangers' places in the group (ties: the
-    // source whose oldest place is older); 0 when the group holds none.
-    uint64_t oldest_of_largest_source(const std::string &a_group, size_t *a_count) const;
-    uint64_t oldest_of_source(const std::string &a_source) const;
+    // Whether a goes before b: not in use before in use, then idle longer, then younger.
+    static bool goes_first(const place &a, const place &b);
+    // The place that goes of the sources holding the most strangers' places in the group
+    // (goes_first among them); 0 when the group holds none.
+    uint64_t victim_of_largest_source(const std::string &a_group, size_t *a_count) const;
+    uint64_t victim_of_source(const std::string &a_source) const;
 
     zyr_stream_server_share m_share;
     std::unordered_map<uint64_t, place> m_places;
@@ -103,13 +122,32 @@ class zyr_stream_server_rate {
 public:
     explicit zyr_stream_server_rate(zyr_stream_server_rate_share a_share) : m_share(a_share) {}
     // Spends one exchange for the origin at a_now_ms: true when it may go on. A kept origin
-    // is bound only by its source's rate.
+    // is bound only by a rate of its address's own (per_source).
     bool spend(const zyr_stream_server_origin &a_origin, uint64_t a_now_ms);
+    // Spends one exchange of a peer known by its node address (kept, or linked before) whose
+    // records verified: its own per_source rate, under the total rate for all such peers.
+    bool spend_node(uint64_t a_node_addr, uint64_t a_now_ms);
+    // Before the records of a body claiming a known node are verified past spent rates: the
+    // verifications of that node's claims from the origin's group have a rate of their own
+    // (2 * per_source), under c_claims_total a second in all, so that bodies claiming a node
+    // with records that do not verify cost a bounded number of checks, and a crowd of one
+    // group spends no claims of that node from another.
+    bool spend_claim(uint64_t a_node_addr, const zyr_stream_server_origin &a_origin, uint64_t a_now_ms);
+    static constexpr double c_claims_total = 512;
+    // A body's digest: false when a body of that digest was answered within c_replay_ms (a
+    // replay); else true, and the digest is held from then when a_hold.
+    bool first_sight(const std::string &a_digest, uint64_t a_now_ms, bool a_hold);
     void clear();
-    // Buckets held (sources, groups, groups' shares of the newcomers' rate), which a flood of
-    // sources bounds: full buckets are dropped past half of c_buckets_max, each map holding at
-    // most c_buckets_max.
-    size_t buckets() const { return m_sources.size() + m_groups.size() + m_group_newcomers.size(); }
+    static constexpr uint64_t c_replay_ms = 600000;
+    static constexpr size_t c_replays_max = 16384;  // digests held (the oldest go first)
+    // The groups whose newcomers spent within this time split the newcomers' rate.
+    static constexpr uint64_t c_newcomer_groups_ms = 2000;
+    // Buckets held (sources, groups, groups' shares of the newcomers' rate, kept addresses' and
+    // known nodes' own, known nodes' claims by group), which a flood of sources bounds: full
+    // buckets are dropped past half of c_buckets_max, each map holding at most c_buckets_max.
+    size_t buckets() const {
+        return m_sources.size() + m_groups.size() + m_group_newcomers.size() + m_nodes.size() + m_claims.size();
+    }
     static constexpr size_t c_buckets_max = 4096;
     // Of the sources' buckets, what one group holds: a group of ever new sources (an IPv6 /48
     // holds 65,536 /64s) fills its own share, never the buckets of other groups' newcomers.
@@ -136,4 +174,24 @@ private:
     std::unordered_map<std::string, size_t> m_group_sources;    // sources' buckets by group
     bucket m_total, m_newcomers;
     uint64_t m_forced_trim_ms = 0;
+    // The newcomers' groups lately, and their count as last counted (at most every 100 ms).
+    double newcomer_share(uint64_t a_now_ms);
+    std::unordered_map<std::string, uint64_t> m_newcomer_groups;  // group -> its last newcomer's spend
+    size_t m_newcomer_groups_counted = 0;
+    uint64_t m_newcomer_groups_ms = 0;
+    // Peers known by their node address, and the rate of all of them.
+    std::unordered_map<std::string, bucket> m_nodes;   // kept addresses' and known nodes' own
+    std::unordered_map<std::string, bucket> m_claims;  // a known node's claims from a group
+    bucket m_nodes_total, m_claims_total;
+    // Digests of bodies answered, with when, oldest first.
+    std::unordered_map<std::string, uint64_t> m_replays;
+    std::deque<std::pair<std::string, uint64_t>> m_replay_order;
 };
+
+// A node address given to zyr_stream_server_keep_node.
+bool zyr_stream_server_node_kept(uint64_t a_node_addr);
+// A node address whose stream this listener opened: its later key exchanges have a rate of their
+// own. At most c_nodes_linked_max are held (the one linked longest ago goes first).
+void zyr_stream_server_node_linked(uint64_t a_node_addr);
+bool zyr_stream_server_node_known(uint64_t a_node_addr);
+constexpr size_t c_nodes_linked_max = 4096;

@@ -1,6 +1,7 @@
 // The listener's state and its connections' answers (see zyr_stream_server_conn.h).
 #include "sdk/net/zyr_stream_server_conn.h"
 
+#include <stdlib.h>
 #include <string.h>
 
 #include <vector>
@@ -35,24 +36,40 @@ zyr_stream_server_in_flight::~zyr_stream_server_in_flight() {
     if (!--l_st.in_flight) l_st.idle_cv.notify_all();
 }
 
-void zyr_stream_server_log_refusal(const char *a_what, const std::string &a_source) {
+void zyr_stream_server_log_refusal(const char *a_what, const zyr_stream_server_origin &a_origin) {
     zyr_stream_server_state &l_st = zyr_stream_server_state_get();
-    uint64_t l_now = zyr_stream_server_now_ms();
-    uint32_t l_held = 0;
+    const uint64_t l_now = zyr_stream_server_now_ms();
+    uint64_t l_held = 0;
     {
         std::lock_guard<std::mutex> l(l_st.mtx);
-        if (l_st.refusal_log_ms && l_now - l_st.refusal_log_ms < 1000) {
-            l_st.refusals_held++;
+        auto &l_map = l_st.refusals_by_group;
+        if (l_map.size() >= c_refusal_groups_max && !l_map.count(a_origin.group)) {
+            // Groups at rest for an interval are forgotten first; past that, one entry for all.
+            for (auto it = l_map.begin(); it != l_map.end();)
+                it = !it->second.held && l_now - it->second.logged_ms >= c_refusal_log_ms ? l_map.erase(it) : std::next(it);
+        }
+        const std::string &l_key =
+            l_map.size() < c_refusal_groups_max || l_map.count(a_origin.group) ? a_origin.group : std::string("*");
+        zyr_stream_server_state::refusals &l_g = l_map[l_key];
+        if (l_now - l_st.refusal_lines_ms >= c_refusal_log_ms || l_now < l_st.refusal_lines_ms) {
+            l_st.refusal_lines_ms = l_now;
+            l_st.refusal_lines = 0;
+        }
+        if ((l_g.logged_ms && l_now - l_g.logged_ms < c_refusal_log_ms && l_now >= l_g.logged_ms) ||
+            l_st.refusal_lines >= c_refusal_lines_max) {
+            l_g.held++;
             return;
         }
-        l_st.refusal_log_ms = l_now;
-        l_held = l_st.refusals_held;
-        l_st.refusals_held = 0;
+        l_st.refusal_lines++;
+        l_g.logged_ms = l_now ? l_now : 1;
+        l_held = l_g.held;
+        l_g.held = 0;
     }
     if (l_held)
-        log_it(ZYR_LOG_WARNING, "Refused %s from %s (%u more refusals not logged)", a_what, a_source.c_str(), l_held);
+        log_it(ZYR_LOG_WARNING, "Refused %s from %s (%llu more refusals of its group %s since its last line)", a_what,
+               a_origin.address.c_str(), (unsigned long long)l_held, a_origin.group.c_str());
     else
-        log_it(ZYR_LOG_WARNING, "Refused %s from %s", a_what, a_source.c_str());
+        log_it(ZYR_LOG_WARNING, "Refused %s from %s", a_what, a_origin.address.c_str());
 }
 
 zyr_stream_server_origin zyr_stream_server_conn_origin(uint64_t a_uuid) {
@@ -66,6 +83,28 @@ void zyr_stream_server_conn_release_unsafe(uint64_t a_uuid) {
     zyr_stream_server_state &l_st = zyr_stream_server_state_get();
     l_st.conn_places.remove(a_uuid);  // none when it was closed for a newcomer
     l_st.conns.erase(a_uuid);
+}
+
+namespace {
+
+void s_close_if_there(void *a_arg) {
+    const uint64_t l_uuid = *(const uint64_t *)a_arg;
+    free(a_arg);
+    zyr_worker_t *l_worker = zyr_worker_get_current();
+    if (zyr_events_socket_t *l_es = l_worker ? zyr_context_find(l_worker->context, l_uuid) : nullptr)
+        zyr_events_socket_remove_and_delete_unsafe(l_es, false);
+}
+
+}  // namespace
+
+void zyr_stream_server_close_mt(zyr_worker_t *a_worker, uint64_t a_uuid) {
+    uint64_t *l_arg = (uint64_t *)malloc(sizeof(uint64_t));
+    if (!l_arg) {
+        zyr_log_alloc_error();
+        return;
+    }
+    *l_arg = a_uuid;
+    zyr_worker_exec_callback_on_free(a_worker, s_close_if_there, l_arg, free);
 }
 
 namespace {
@@ -103,7 +142,7 @@ void zyr_stream_server_answer(zyr_events_socket_t *a_es, int a_status, const std
 }
 
 void zyr_stream_server_refuse(zyr_events_socket_t *a_es, int a_status, const char *a_what) {
-    zyr_stream_server_log_refusal(a_what, zyr_stream_server_conn_origin(a_es->uuid).address);
+    zyr_stream_server_log_refusal(a_what, zyr_stream_server_conn_origin(a_es->uuid));
     zyr_stream_server_answer(a_es, a_status, "");
 }
 

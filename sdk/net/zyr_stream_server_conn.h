@@ -29,6 +29,7 @@ struct zyr_stream_server_conn {
     zyr_stream_server_origin origin;
     uint64_t since_ms = 0;
     bool answered = false;  // its answer is written: it closes once that is sent
+    bool evicted = false;   // closed for a newcomer: out of the places, closes on its worker
 };
 
 struct zyr_stream_server_state {
@@ -48,8 +49,13 @@ struct zyr_stream_server_state {
     // with the node's key.
     size_t in_flight = 0;
     std::condition_variable idle_cv;
-    uint64_t refusal_log_ms = 0;
-    uint32_t refusals_held = 0;
+    struct refusals {
+        uint64_t logged_ms = 0;  // its last line (0: none yet)
+        uint64_t held = 0;       // refusals since, not told
+    };
+    std::unordered_map<std::string, refusals> refusals_by_group;
+    uint64_t refusal_lines_ms = 0;  // the interval of the lines in all
+    uint32_t refusal_lines = 0;
 };
 
 // The one listener's state (the process runs one).
@@ -65,13 +71,22 @@ struct zyr_stream_server_in_flight {
     zyr_stream_server_in_flight &operator=(const zyr_stream_server_in_flight &) = delete;
 };
 
-// A refusal of a peer's doing: logged at most once a second, with the count held back (takes
-// the mutex).
-void zyr_stream_server_log_refusal(const char *a_what, const std::string &a_source);
+// A refusal of a peer's doing, counted by the peer's address group: a group's first refusal of
+// each ZYR_STREAM_SERVER_REFUSAL_LOG_MS is one line, with the count of its refusals not told
+// since; at most c_refusal_lines_max such lines in one such interval for all groups (the rest
+// are counted and told with their group's next line). Takes the mutex.
+void zyr_stream_server_log_refusal(const char *a_what, const zyr_stream_server_origin &a_origin);
+constexpr uint64_t c_refusal_log_ms = 10000;
+constexpr uint32_t c_refusal_lines_max = 16;
+constexpr size_t c_refusal_groups_max = 4096;  // counts past it go to one entry for all others
 // The origin of a connection not yet a stream; an empty one when it is none (takes the mutex).
 zyr_stream_server_origin zyr_stream_server_conn_origin(uint64_t a_uuid);
 // The connection is no longer half-open (closed, or a stream): its place is given back.
 void zyr_stream_server_conn_release_unsafe(uint64_t a_uuid);
+
+// Closes a connection of the listener's (closed for a newcomer, or at the stop) on its worker,
+// if it is still there: one its peer or its time closed first is no error. From any thread.
+void zyr_stream_server_close_mt(zyr_worker_t *a_worker, uint64_t a_uuid);
 
 // Writes the answer and closes the connection once it is sent; from the socket's own handler,
 // without the mutex.

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "sdk/core/zyr_log.h"
+#include "sdk/core/zyr_sha3.h"
 #include "sdk/crypto/sig/dilithium/dilithium.h"
 #include "sdk/crypto/zyr_enc_kex.h"
 #include "sdk/crypto/zyr_sign.h"
@@ -74,17 +75,11 @@ void zyr_stream_server_enc_init(zyr_events_socket_t *a_es, const zyr_stream_serv
     std::string l_data = zyr_stream_server_unb64(a_req.body, ZYR_ENC_DATA_BASE64);
     if (l_data.size() < l_pkey_size) return zyr_stream_server_refuse(a_es, 400, "a key exchange without its key");
     // Every record must be whole and verify over the public key: the first is the client's
-    // authorisation key, the last its node key.
-    // Each answer costs a signature: the exchanges of a source, of its group and of all have
-    // their rates, judged before the records are verified.
-    const zyr_stream_server_origin l_origin = zyr_stream_server_conn_origin(a_es->uuid);
-    bool l_in_rate = false;
-    {
-        zyr_stream_server_state &l_st = zyr_stream_server_state_get();
-        std::lock_guard<std::mutex> l(l_st.mtx);
-        l_in_rate = l_st.kex_rate.spend(l_origin, zyr_stream_server_now_ms());
-    }
-    if (!l_in_rate) return zyr_stream_server_refuse(a_es, 503, "a key exchange past its rate");
+    // authorisation key, the last its node key. Their shapes are read first (no cost); then a
+    // body answered before is refused (a replay costs no signature), and each answer, which
+    // costs a signature, is bound by the rates of the source, its group and all, judged before
+    // the records are verified; a peer whose node record names a node the listener keeps or
+    // linked before passes a spent rate on a rate of its own once its records verify.
     std::vector<const zyr_sign_t *> l_signs;
     size_t l_off = l_pkey_size;
     for (uint64_t i = 0; i < l_sign_count; i++) {
@@ -96,13 +91,55 @@ void zyr_stream_server_enc_init(zyr_events_socket_t *a_es, const zyr_stream_serv
             return zyr_stream_server_refuse(a_es, 400, "a key exchange with a cut record");
         if (!s_record_shape_ok(l_sign))
             return zyr_stream_server_refuse(a_es, 400, "a key exchange with a malformed record");
-        if (zyr_sign_verify(l_sign, l_data.data(), l_pkey_size) != 0)
-            return zyr_stream_server_refuse(a_es, 403, "a key exchange whose signature does not verify");
         l_signs.push_back(l_sign);
         l_off += l_size;
     }
     if (l_off != l_data.size())
         return zyr_stream_server_refuse(a_es, 400, "a key exchange with bytes past its records");
+    auto l_verified = [&]() {
+        for (const zyr_sign_t *l_sign : l_signs)
+            if (zyr_sign_verify(l_sign, l_data.data(), l_pkey_size) != 0) return false;
+        return true;
+    };
+    zyr_hash_fast_t l_digest_hash;
+    if (!zyr_hash_fast(l_data.data(), l_data.size(), &l_digest_hash))
+        return zyr_stream_server_refuse(a_es, 500, "a key exchange that could not be read");
+    const std::string l_digest((const char *)l_digest_hash.raw, sizeof(l_digest_hash.raw));
+    const uint64_t l_claimed = l_signs.empty() ? 0 : zyr_stream_node_addr_from_sign(l_signs.back()).uint64;
+    zyr_stream_server_origin l_origin = zyr_stream_server_conn_origin(a_es->uuid);
+    zyr_stream_server_state &l_st = zyr_stream_server_state_get();
+    enum { PASSED, REPLAYED, SPENT } l_rate = SPENT;
+    {
+        std::lock_guard<std::mutex> l(l_st.mtx);
+        const uint64_t l_now = zyr_stream_server_now_ms();
+        if (!l_st.kex_rate.first_sight(l_digest, l_now, false)) l_rate = REPLAYED;
+        else if (l_st.kex_rate.spend(l_origin, l_now)) l_rate = PASSED;
+        if (l_rate == PASSED) (void)l_st.kex_rate.first_sight(l_digest, l_now, true);
+    }
+    if (l_rate == REPLAYED) return zyr_stream_server_refuse(a_es, 403, "a key exchange answered before (a replay)");
+    bool l_checked = false;
+    bool l_may_check = false;
+    if (l_rate == SPENT && zyr_stream_server_node_known(l_claimed)) {
+        std::lock_guard<std::mutex> l(l_st.mtx);
+        l_may_check = l_st.kex_rate.spend_claim(l_claimed, l_origin, zyr_stream_server_now_ms());
+    }
+    if (l_may_check) {
+        if (!l_verified())
+            return zyr_stream_server_refuse(a_es, 403, "a key exchange whose signature does not verify");
+        l_checked = true;
+        std::lock_guard<std::mutex> l(l_st.mtx);
+        const uint64_t l_now = zyr_stream_server_now_ms();
+        if (l_st.kex_rate.first_sight(l_digest, l_now, false) && l_st.kex_rate.spend_node(l_claimed, l_now)) {
+            l_rate = PASSED;
+            (void)l_st.kex_rate.first_sight(l_digest, l_now, true);
+        }
+    }
+    if (l_rate != PASSED) return zyr_stream_server_refuse(a_es, 503, "a key exchange past its rate");
+    if (!l_checked && !l_verified())
+        return zyr_stream_server_refuse(a_es, 403, "a key exchange whose signature does not verify");
+    // A peer of the node's configuration, known by its node key now proven: its session and
+    // stream take kept places whatever address it dials from.
+    if (zyr_stream_server_node_kept(l_claimed)) l_origin.kept = true;
 
     zyr_enc_key_t *l_bob = zyr_enc_key_new(ZYR_ENC_KEY_TYPE_KYBER);
     void *l_answer = nullptr;
@@ -129,7 +166,6 @@ void zyr_stream_server_enc_init(zyr_events_socket_t *a_es, const zyr_stream_serv
     if (!l_signs.empty()) l_s.peer = zyr_stream_node_addr_from_sign(l_signs.back());
     zyr_enc_http_acl_callback_t l_acl_cb = nullptr;
     zyr_enc_key_t *l_sign_key = nullptr;
-    zyr_stream_server_state &l_st = zyr_stream_server_state_get();
     {
         std::lock_guard<std::mutex> l(l_st.mtx);
         if (l_st.running) {

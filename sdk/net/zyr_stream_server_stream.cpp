@@ -32,6 +32,9 @@ struct stream_entry {
     bool open = false;
     zyr_worker_t *worker = nullptr;
     uint64_t uuid = 0;
+    // Its stream session: alive while the entry is (its delete callback drops the entry under
+    // s_stream_count_mtx before the session is freed), read for when its peer was last heard.
+    zyr_stream_session_t *ss = nullptr;
 };
 
 std::mutex s_stream_count_mtx;
@@ -64,6 +67,11 @@ uint64_t s_stream_take_unsafe(const zyr_stream_server_origin &a_origin, const st
         {
             std::lock_guard<std::mutex> l(s_stream_count_mtx);
             uint64_t l_id = 0;
+            // Each stream's idle age is that of the last packet its peer sent.
+            for (const auto &[l_place, l_e] : s_stream_entries)
+                if (l_e.ss)
+                    if (const uint64_t l_heard = __atomic_load_n(&l_e.ss->last_in_ms, __ATOMIC_RELAXED))
+                        s_stream_places.heard(l_place, l_heard);
             const auto l_verdict = s_stream_places.judge(a_origin, false, &l_id);
             if (l_verdict == zyr_stream_server_places::PLACE) {
                 const uint64_t l_place = ++s_stream_place_next;
@@ -133,7 +141,7 @@ void zyr_stream_server_stream_ctl(zyr_events_socket_t *a_es, const zyr_stream_se
     if (!l_id_hdr) return zyr_stream_server_refuse(a_es, 403, "a stream request without a key id");
     const std::string l_key_id = l_id_hdr->value;
     const std::string l_cipher_text = a_rest.substr(0, a_rest.find('?'));
-    const zyr_stream_server_origin l_origin = zyr_stream_server_conn_origin(a_es->uuid);
+    zyr_stream_server_origin l_origin = zyr_stream_server_conn_origin(a_es->uuid);
     std::string l_sub_url, l_reply, l_stream_key_text = zyr_stream_server_random_text(c_stream_key_len);
     const char *l_refusal = "a stream request of no session";
     std::vector<std::pair<zyr_worker_t *, uint64_t>> l_to_close;
@@ -150,6 +158,8 @@ void zyr_stream_server_stream_ctl(zyr_events_socket_t *a_es, const zyr_stream_se
             l_refusal = "a stream request from another address than its handshake";
         } else {
             l_refusal = nullptr;
+            // A handshake that proved a kept node's key keeps the stream's place too.
+            l_origin.kept = l_origin.kept || l_s->origin.kept;
             for (zyr_enc_data_type_t l_kind : {ZYR_ENC_DATA_BASE64_URL, ZYR_ENC_DATA_BASE64}) {
                 std::string l_raw = zyr_stream_server_unb64(l_cipher_text, l_kind);
                 if (l_raw.empty()) continue;
@@ -179,6 +189,11 @@ void zyr_stream_server_stream_ctl(zyr_events_socket_t *a_es, const zyr_stream_se
                 memcpy(l_place_copy, &l_place, sizeof(l_place));
                 l_ss->_inheritor = l_place_copy;
                 l_ss->callback_delete = s_stream_uncount;
+                {
+                    std::lock_guard<std::mutex> lc(s_stream_count_mtx);
+                    auto l_e = s_stream_entries.find(l_place);
+                    if (l_e != s_stream_entries.end()) l_e->second.ss = l_ss;
+                }
                 snprintf(l_ss->active_channel, sizeof(l_ss->active_channel), "%s", l_channels.c_str());
                 l_s->stream_session = l_ss;
                 l_s->stream_id = l_ss->id;
@@ -202,12 +217,12 @@ void zyr_stream_server_stream_ctl(zyr_events_socket_t *a_es, const zyr_stream_se
             }
         }
     }
-    for (auto &[l_worker, l_uuid] : l_to_close) zyr_events_socket_remove_and_delete_mt(l_worker, l_uuid);
+    for (auto &[l_worker, l_uuid] : l_to_close) zyr_stream_server_close_mt(l_worker, l_uuid);
     if (!l_to_close.empty())
-        zyr_stream_server_log_refusal("a stream closed for a newcomer of a group holding fewer", l_origin.address);
+        zyr_stream_server_log_refusal("a stream closed for a newcomer of a group holding fewer", l_origin);
     if (l_reply.empty())
         return zyr_stream_server_refuse(a_es, 403, l_refusal ? l_refusal : "a stream request of no session");
-    if (l_refusal) zyr_stream_server_log_refusal(l_refusal, l_origin.address);
+    if (l_refusal) zyr_stream_server_log_refusal(l_refusal, l_origin);
     zyr_stream_server_answer(a_es, 200, l_reply);
 }
 
@@ -244,7 +259,10 @@ void zyr_stream_server_stream_open(zyr_events_socket_t *a_es, const std::string 
                 memcpy(&l_place, l_s.stream_session->_inheritor, sizeof(l_place));
                 std::lock_guard<std::mutex> lc(s_stream_count_mtx);
                 auto it = s_stream_entries.find(l_place);
-                if (it != s_stream_entries.end()) it->second = {std::string(), true, a_es->worker, a_es->uuid};
+                if (it != s_stream_entries.end()) {
+                    it->second = {std::string(), true, a_es->worker, a_es->uuid, l_s.stream_session};
+                    s_stream_places.touch(l_place, zyr_stream_server_now_ms());  // a link in use from here
+                }
             }
             zyr_stream_server_session_erase_unsafe(l_key_id);
             l_found = true;
@@ -272,6 +290,7 @@ void zyr_stream_server_stream_open(zyr_events_socket_t *a_es, const std::string 
         std::lock_guard<std::mutex> l(l_st.mtx);
         zyr_stream_server_conn_release_unsafe(a_es->uuid);
     }
+    zyr_stream_server_node_linked(l_s.peer.uint64);
     log_it(ZYR_LOG_NOTICE, "Link from node %s (%s) is a stream with channels \"%s\"",
            zyr_stream_node_addr_to_str_static_(l_s.peer).s, l_s.origin.address.c_str(), l_s.channels.c_str());
     zyr_stream_server_session_free(l_s);

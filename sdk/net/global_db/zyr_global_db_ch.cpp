@@ -166,13 +166,12 @@ struct job_t {
     std::vector<uint8_t> data;
 };
 
-// What one sender has waiting for the processing thread, oldest first. The processing queue
-// holds one entry per job; an entry runs the oldest job of the sender whose turn it is. Turns go
+// What one sender has waiting for the processing thread, oldest first. The runners (s_job_run)
+// each run the oldest job of the sender whose turn it is, one job a turn. Turns go
 // by address group, then by sender within the group, one job each: the groups with jobs waiting
 // take turns, and in its turn a group serves its next sender. So one sender's backlog delays
 // another's job by one job at most, and a crowd of senders in one group (many keys, many
 // addresses of one network) delays a sender of another group by one job of that group at most.
-// A job dropped for room leaves an entry that finds nothing.
 struct sender_jobs {
     std::deque<job_t *> jobs;
     size_t bytes = 0;
@@ -911,9 +910,35 @@ void s_on_pack(const job_t &a_job) {
     }
 }
 
+// The runners of the waiting jobs on the processing threads: at most c_runners_max entries of
+// this channel stand in the threads' queues at once, each running one job a turn and queued again
+// at the back while jobs wait. An entry a job (as it was) made the queues as long as the
+// backlog, and every other callback of the node (its own database writes, the notifications
+// that pass a record on, the mempool's) waited behind all of it: a crowd of senders delayed an
+// honest record by its whole backlog whatever the turns. They run at low priority, the node's
+// own work first, in turn with the notifications.
+constexpr unsigned c_runners_max = 4;
+std::atomic<unsigned> s_runners{0};
+
+bool s_runner_claim() {
+    unsigned l_n = s_runners.load();
+    while (l_n < c_runners_max)
+        if (s_runners.compare_exchange_weak(l_n, l_n + 1)) return true;
+    return false;
+}
+
+bool s_anything_waiting() {
+    std::lock_guard l(s_waiting_lock);
+    return !s_turns.empty();
+}
+
 bool s_job_run(void *) {
     job_t *l_job = s_waiting_next();
-    if (!l_job) return false;
+    if (!l_job) {
+        // Done: unless a job came while this runner was leaving (its sender saw the runners full).
+        s_runners.fetch_sub(1);
+        return s_anything_waiting() && s_runner_claim();
+    }
     switch (l_job->type) {
     case ZYR_GLOBAL_DB_PKT_SYNC_START: s_on_start(*l_job); break;
     case ZYR_GLOBAL_DB_PKT_REQUEST: s_on_request(*l_job); break;
@@ -924,10 +949,14 @@ bool s_job_run(void *) {
     const size_t l_cost = s_cost(l_job);
     delete l_job;
     zyr_global_db_memory_freed(l_cost);
-    return false;
+    return true;  // again, at the back of the queue (it leaves when it finds nothing)
 }
 
-void s_job_free(void *) { delete s_waiting_next(); }
+// A runner dropped unrun (the threads stop): what waits goes with it.
+void s_job_free(void *) {
+    while (job_t *l_job = s_waiting_next()) delete l_job;
+    s_runners.fetch_sub(1);
+}
 
 void s_queue(uint8_t a_type, zyr_stream_node_addr_t a_sender, const char *a_group, const void *a_data, size_t a_size) {
     job_t *l_job = new (std::nothrow) job_t;
@@ -954,10 +983,11 @@ void s_queue(uint8_t a_type, zyr_stream_node_addr_t a_sender, const char *a_grou
         delete l_job;
         return;
     }
-    if (zyr_proc_thread_callback_add_pri_free(nullptr, s_job_run, nullptr,
-                                              ZYR_QUEUE_MSG_PRIORITY_NORMAL, s_job_free) &&
-        s_waiting_remove(l_job))
-        delete l_job;
+    if (!s_runner_claim()) return;  // the runners there take it in its turn
+    if (zyr_proc_thread_callback_add_pri_free(nullptr, s_job_run, nullptr, ZYR_QUEUE_MSG_PRIORITY_LOW, s_job_free)) {
+        s_runners.fetch_sub(1);
+        if (s_waiting_remove(l_job)) delete l_job;
+    }
 }
 
 bool s_packet_in(zyr_stream_ch_t *a_ch, void *a_arg) {
@@ -1086,6 +1116,8 @@ extern "C" size_t zyr_global_db_ch_held_count_internal(void) {
     std::lock_guard l(s_groups_lock);
     return s_held.size();
 }
+
+extern "C" bool zyr_global_db_ch_idle_internal(void) { return !s_runners.load() && !s_anything_waiting(); }
 
 extern "C" size_t zyr_global_db_ch_member_bytes_internal(zyr_stream_node_addr_t a_sender) {
     std::lock_guard l(s_groups_lock);

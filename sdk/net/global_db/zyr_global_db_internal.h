@@ -28,6 +28,8 @@ void zyr_global_db_ch_written_internal(const zyr_store_obj_t *a_obj);
 void zyr_global_db_ch_forget_internal(void);
 // Counted records of peers over all groups (for tests).
 size_t zyr_global_db_ch_held_count_internal(void);
+// True when the channel has no job waiting and none running (for tests).
+bool zyr_global_db_ch_idle_internal(void);
 // How many times the heaps were trimmed for memory freed in bulk (for tests).
 size_t zyr_global_db_trims_internal(void);
 // Notes a synchronisation start this node sent the peer, so that the pages it answers with are read.

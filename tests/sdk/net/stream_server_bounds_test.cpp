@@ -119,6 +119,56 @@ TEST(StreamServerBounds, GroupsHoldingAsManyPayOldestFirst) {
     }
 }
 
+// A crowd inside a peer's own group, each of its sources holding one place as the peer does:
+// the newcomer's place is one the crowd holds, by use and idle age, never the peer's live one
+// (which came first, and whose age each packet refreshes).
+TEST(StreamServerBounds, WithinAGroupTheIdleGoBeforeALiveLinkHoldingAsMany) {
+    struct row {
+        const char *what;
+        bool peer_in_use, crowd_in_use;
+        uint64_t peer_heard, crowd_heard;  // 0: never heard since taken
+        bool peer_goes;
+    } l_rows[] = {
+        {"the peer sent, the crowd never did", true, false, 50, 0, false},
+        {"all sent; the peer since", true, true, 50, 20, false},
+        {"all sent; the crowd since", true, true, 20, 50, true},
+        {"none sent: the oldest idle goes", false, false, 0, 0, true},
+        {"the peer never sent, the crowd did", false, true, 0, 20, true},
+    };
+    for (const row &r : l_rows) {
+        places l_t({4, 8, 64, 0});
+        l_t.add(1, o("10.3.0.1"), 1);  // the peer, first
+        for (uint64_t k = 0; k < 7; k++) l_t.add(10 + k, o("10.3.1." + std::to_string(k + 1)), 10 + k);
+        if (r.peer_in_use) l_t.touch(1, r.peer_heard);
+        for (uint64_t k = 0; k < 7; k++)
+            if (r.crowd_in_use) l_t.touch(10 + k, r.crowd_heard);
+        // As many newcomers of the crowd as it holds places, one after the other, each taking a
+        // place in the full group.
+        bool l_peer_gone = false;
+        for (uint64_t n = 0; n < 7 && !l_peer_gone; n++) {
+            uint64_t l_victim = 0;
+            ASSERT_EQ(l_t.judge(o("10.3.2." + std::to_string(n + 1)), false, &l_victim), places::EVICT) << r.what;
+            l_peer_gone = l_victim == 1;
+            l_t.remove(l_victim);
+            l_t.add(100 + n, o("10.3.2." + std::to_string(n + 1)), 100 + n);
+            if (r.crowd_in_use) l_t.touch(100 + n, 100 + n);
+        }
+        EXPECT_EQ(l_peer_gone, r.peer_goes) << r.what;
+    }
+    // The age is the last packet's: a peer heard again stays however old its place.
+    places l_t({4, 4, 64, 0});
+    l_t.add(1, o("10.4.0.1"), 1, true);
+    for (uint64_t k = 0; k < 3; k++) l_t.add(10 + k, o("10.4.1." + std::to_string(k + 1)), 10 + k, true);
+    for (uint64_t n = 0; n < 10; n++) {
+        l_t.heard(1, 100 + 10 * n);  // the peer's stream sends
+        uint64_t l_victim = 0;
+        ASSERT_EQ(l_t.judge(o("10.4.2." + std::to_string(n + 1)), false, &l_victim), places::EVICT);
+        EXPECT_NE(l_victim, 1u) << "a newcomer took the place of a link heard " << n;
+        l_t.remove(l_victim);
+        l_t.add(200 + n, o("10.4.2." + std::to_string(n + 1)), 100 + 10 * n - 5, true);
+    }
+}
+
 TEST(StreamServerBounds, KeptAddressesHavePlacesNoStrangerTakes) {
     places l_t({4, 8, 8, 2});
     const zyr_stream_server_origin l_kept = o("10.7.0.1", true);
@@ -143,12 +193,16 @@ TEST(StreamServerBounds, KeptAddressesHavePlacesNoStrangerTakes) {
     // The listener's list: an address given is kept by its text as the listener writes it.
     EXPECT_EQ(zyr_stream_server_keep_address("not an address"), -1);
     EXPECT_EQ(zyr_stream_server_keep_address("2001:0db8:0000::77"), 0);
+    EXPECT_EQ(zyr_stream_server_keep_address("2001:db8::77"), 1) << "one address, kept already";
+    EXPECT_EQ(zyr_stream_server_keep_address("-not.a.name"), -1);
     EXPECT_TRUE(origin("2001:db8::77").kept);
     EXPECT_FALSE(origin("2001:db8::78").kept);
 }
 
 TEST(StreamServerBounds, KeyExchangesHaveARatePerSourceGroupAndAllAndALoneSourcePasses) {
-    zyr_stream_server_rate l_r({4, 8, 16, 2, 1, 10000, 2});
+    // Newcomers: 4 a second in all, 2 for one group (a group alone among the newcomers' groups
+    // lately shares their rate with one more: 2).
+    zyr_stream_server_rate l_r({4, 8, 16, 4, 1, 10000, 2});
     uint64_t l_now = 1000;
     // One source: its own rate, whatever it sends.
     int l_passed = 0;
@@ -175,7 +229,7 @@ TEST(StreamServerBounds, KeyExchangesHaveARatePerSourceGroupAndAllAndALoneSource
     l_now += 500;
     for (int s = 2; s < 40; s++) (void)l_r.spend(o("10.1.0." + std::to_string(s)), l_now);
     EXPECT_TRUE(l_r.spend(o("10.1.77.1"), l_now)) << "a lone peer's retry was refused";
-    // A kept address is bound by its source's rate only.
+    // A kept address is bound by a rate of its own only.
     zyr_stream_server_origin l_kept = o("10.1.0.200", true);
     int l_kept_passed = 0;
     for (int i = 0; i < 10; i++) l_kept_passed += l_r.spend(l_kept, l_now);
@@ -186,6 +240,72 @@ TEST(StreamServerBounds, KeyExchangesHaveARatePerSourceGroupAndAllAndALoneSource
     // A flood of sources holds a bounded number of buckets.
     for (int i = 0; i < 20000; i++) (void)l_r.spend(o("10." + std::to_string(100 + i % 100) + "." + std::to_string(i / 100) + ".1"), l_now);
     EXPECT_LE(l_r.buckets(), 3 * zyr_stream_server_rate::c_buckets_max);
+}
+
+// One signed body is answered once, from whatever source; a kept address has a rate of its own
+// (a stranger of its /64 spends none of it); a peer known by its node address passes a spent
+// rate on its own.
+TEST(StreamServerBounds, ReplaysKeptAddressesAndKnownNodesOnTheirOwn) {
+    zyr_stream_server_rate l_r({4, 8, 16, 4, 1, 10000, 2});
+    const uint64_t l_now = 1000;
+    EXPECT_TRUE(l_r.first_sight("body-1", l_now, true));
+    EXPECT_FALSE(l_r.first_sight("body-1", l_now + 1, false)) << "a replay was answered again";
+    EXPECT_TRUE(l_r.first_sight("body-2", l_now, false));
+    EXPECT_TRUE(l_r.first_sight("body-2", l_now, true)) << "a body looked at, not answered, is no replay";
+    EXPECT_TRUE(l_r.first_sight("body-1", l_now + zyr_stream_server_rate::c_replay_ms, false)) << "held for ever";
+    // A stranger of the kept address's /64 spends its source's rate; the kept address passes.
+    for (int i = 0; i < 10; i++) (void)l_r.spend(o("2001:db8:5:6::99"), l_now);
+    EXPECT_FALSE(l_r.spend(o("2001:db8:5:6::98"), l_now));
+    int l_kept = 0;
+    for (int i = 0; i < 10; i++) l_kept += l_r.spend(o("2001:db8:5:6::1", true), l_now);
+    EXPECT_EQ(l_kept, 4);
+    // Known node addresses: their own rate each.
+    int l_node = 0;
+    for (int i = 0; i < 10; i++) l_node += l_r.spend_node(0xABCD, l_now);
+    EXPECT_EQ(l_node, 4);
+    EXPECT_TRUE(l_r.spend_node(0xABCE, l_now));
+    // Checks of bodies that claim a known node: a bounded number from a group, none of another
+    // group's.
+    int l_claims = 0;
+    for (int i = 0; i < 100; i++) l_claims += l_r.spend_claim(0xABCD, o("10.70.0.1"), l_now);
+    EXPECT_EQ(l_claims, 8);
+    EXPECT_TRUE(l_r.spend_claim(0xABCD, o("10.71.0.1"), l_now));
+    zyr_stream_server_node_linked(0x1234);
+    EXPECT_TRUE(zyr_stream_server_node_known(0x1234));
+    EXPECT_FALSE(zyr_stream_server_node_kept(0x1234));
+    EXPECT_FALSE(zyr_stream_server_node_known(0x1235));
+    zyr_stream_server_keep_node(0x1236);
+    EXPECT_TRUE(zyr_stream_server_node_kept(0x1236) && zyr_stream_server_node_known(0x1236));
+}
+
+// A crowd over eight groups, each source a newcomer once in a while, spends the newcomers' rate
+// as it can: a peer of a ninth group, returning at one try a second as a 503 says, gets through
+// at most a second or two after its first try.
+TEST(StreamServerBounds, EightGroupsOfNewcomersLeaveTheNinthItsShare) {
+    zyr_stream_server_rate l_r({ZYR_STREAM_SERVER_KEX_PER_SOURCE, ZYR_STREAM_SERVER_KEX_PER_GROUP,
+                                ZYR_STREAM_SERVER_KEX_TOTAL, ZYR_STREAM_SERVER_KEX_NEWCOMERS,
+                                ZYR_STREAM_SERVER_KEX_BURST_S, ZYR_STREAM_SERVER_KEX_QUIET_MS,
+                                ZYR_STREAM_SERVER_KEX_NEWCOMERS_PER_GROUP});
+    uint64_t l_now = 1000;
+    int l_honest = 0, l_tries = 0;
+    for (int l_step = 0; l_step < 1000; l_step++, l_now += 10) {
+        // Every 10 ms each of the eight groups tries from 4 of its 16 sources, and every 20 ms
+        // from a source never seen (a newcomer), past the group's and the total's rates.
+        for (int g = 1; g <= 8; g++) {
+            for (int s = 0; s < 4; s++)
+                (void)l_r.spend(o("10." + std::to_string(g) + ".0." + std::to_string(1 + (l_step * 4 + s) % 16)), l_now);
+            const int k = l_step / 2;
+            (void)l_r.spend(o("10." + std::to_string(g) + "." + std::to_string(9 + k / 200) + "." + std::to_string(1 + k % 200)),
+                            l_now);
+        }
+        // The peer of the ninth group, from 8 s on, once a second.
+        if (l_step >= 800 && l_step % 100 == 0) {
+            l_tries++;
+            l_honest += l_r.spend(o("10.99.0.1"), l_now);
+        }
+    }
+    EXPECT_EQ(l_tries, 2);
+    EXPECT_EQ(l_honest, 2) << "eight groups took the newcomers' rate from a ninth";
 }
 
 // A crowd of five groups spends the total from a few sources each, while a sixth group sends

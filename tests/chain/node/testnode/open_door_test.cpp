@@ -13,6 +13,8 @@
 
 #include <atomic>
 #include <chrono>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -98,6 +100,73 @@ struct stranger {
     stranger &operator=(const stranger &) = delete;
 };
 
+// A key exchange request signed by the stranger's key, over a Kyber key of its own (a new
+// body at each call).
+std::string kex_request(const stranger &who)
+{
+    zyr_enc_key_t *kex = zyr_enc_key_new_generate(ZYR_ENC_KEY_TYPE_KYBER, nullptr, 0, nullptr, 0, 32);
+    const std::string pkey((const char *)kex->public_key, kex->public_key_size);
+    zyr_enc_key_delete(kex);
+    zyr_sign_t *sign = zyr_sign_create(who.cert->enc_key, pkey.data(), pkey.size());
+    const std::string body = outside::b64(pkey + std::string((const char *)sign, zyr_sign_get_size(sign)));
+    free(sign);
+    return std::string("POST /enc_init/") + zyr_client_get_enc_init_segment() +
+           "?enc_type=6,pkey_exchange_type=23,pkey_exchange_size=800,block_key_size=32,"
+           "protocol_version=26,sign_count=1 HTTP/1.1\r\nHost: x\r\nContent-Length: " +
+           std::to_string(body.size()) + "\r\n\r\n" + body;
+}
+
+// A crowd thread's key exchanges from the sources it is given, each a new body once the last was
+// answered (a replay is answered once): until the crowd stops.
+void kex_flood(crowd &c, const std::string &listener, const std::vector<std::string> &sources,
+               std::atomic<size_t> &tried, std::atomic<size_t> &answered)
+{
+    stranger key("kex-" + sources.front());
+    std::string request = kex_request(key);
+    for (size_t n = 0; c.going(); n++) {
+        tried++;
+        if (!outside::http_exchange(listener, request, sources[n % sources.size()]).empty()) {
+            answered++;
+            request = kex_request(key);
+        }
+    }
+}
+
+// A crowd thread that holds a connection from each of the sources (count of them, source_of(i)
+// naming the i-th), sends `head` on each (nothing when empty) and opens each again as soon as
+// the node closes it, every pause_ms; `held` gets the count of one pass (assigned when
+// `add_up` is false, added to when true). Until the crowd stops; it closes what it holds.
+void hold_connections(crowd &c, const std::string &listener, size_t count,
+                      const std::function<std::string(size_t)> &source_of, const std::string &head, int pause_ms,
+                      std::atomic<size_t> &held, bool add_up)
+{
+    std::vector<int> fds(count, -1);
+    while (c.going()) {
+        size_t open = 0;
+        for (size_t i = 0; i < fds.size() && c.going(); i++) {
+            if (fds[i] >= 0) {
+                pollfd p = {fds[i], POLLIN, 0};
+                char ch;
+                if (poll(&p, 1, 0) > 0 && recv(fds[i], &ch, 1, MSG_DONTWAIT) <= 0) {
+                    close(fds[i]);
+                    fds[i] = -1;
+                }
+            }
+            if (fds[i] < 0 && (fds[i] = outside::connect_to(listener, source_of(i))) >= 0 && !head.empty())
+                (void)outside::send_all(fds[i], head);
+            open += fds[i] >= 0;
+        }
+        if (add_up)
+            held += open;
+        else
+            held = open;
+        std::this_thread::sleep_for(std::chrono::milliseconds(pause_ms));
+    }
+    for (int fd : fds)
+        if (fd >= 0)
+            close(fd);
+}
+
 class OpenDoor : public ::testing::Test {
 protected:
     ZyrTestNodes nodes;
@@ -172,30 +241,11 @@ TEST_F(OpenDoor, ASlowlorisCrowdDoesNotKeepTheHonestNodeOut)
     std::atomic<size_t> held{0};
     for (unsigned t = 0; t < 4; t++)
         c.run([&, t] {
-            std::vector<int> fds(8 * ZYR_STREAM_SERVER_HALF_OPEN_PER_SOURCE, -1);
-            while (c.going()) {
-                size_t open = 0;
-                for (size_t i = 0; i < fds.size() && c.going(); i++) {
-                    if (fds[i] >= 0) {
-                        pollfd p = {fds[i], POLLIN, 0};
-                        char ch;
-                        if (poll(&p, 1, 0) > 0 && recv(fds[i], &ch, 1, MSG_DONTWAIT) <= 0) {
-                            close(fds[i]);
-                            fds[i] = -1;
-                        }
-                    }
-                    if (fds[i] < 0 &&
-                        (fds[i] = outside::connect_to(
-                             listener, source(0, t * 8 + (unsigned)i / ZYR_STREAM_SERVER_HALF_OPEN_PER_SOURCE))) >= 0)
-                        (void)outside::send_all(fds[i], "POST /enc_init/");
-                    open += fds[i] >= 0;
-                }
-                held = open;  // the last pass's count of one thread, enough to see the crowd is there
-                std::this_thread::sleep_for(std::chrono::milliseconds(30));
-            }
-            for (int fd : fds)
-                if (fd >= 0)
-                    close(fd);
+            // held: the last pass's count of one thread, enough to see the crowd is there
+            hold_connections(
+                c, listener, 8 * ZYR_STREAM_SERVER_HALF_OPEN_PER_SOURCE,
+                [t](size_t i) { return source(0, t * 8 + (unsigned)i / ZYR_STREAM_SERVER_HALF_OPEN_PER_SOURCE); },
+                "POST /enc_init/", 30, held, false);
         });
     ASSERT_TRUE(zyr_test::wait_until([&] { return held >= 8u; }, std::chrono::seconds(10)));
     honest_node_links();
@@ -272,23 +322,14 @@ TEST_P(OpenDoorStreams, AStreamFillDoesNotKeepTheHonestNodeOut)
 
 INSTANTIATE_TEST_SUITE_P(SilentAndKeptAlive, OpenDoorStreams, ::testing::Bool());
 
-// 128 sources replay one key exchange as fast as they can (each answer costs the node a
-// signature): an honest peer that waits 500 ms between its key exchange and its stream request
-// gets its stream five times of five (each from a source of its own, as a peer dials once), and
-// the honest node links.
+// 128 sources replay one key exchange as fast as they can: it is answered once (each answer
+// costs the node a signature; a replay costs it none), an honest peer that waits 500 ms between
+// its key exchange and its stream request gets its stream five times of five (each from a source
+// of its own, as a peer dials once), and the honest node links.
 TEST_F(OpenDoor, AHandshakeFloodNeitherEvictsNorStarvesAnHonestPeer)
 {
     stranger flooder("flooder");
-    zyr_enc_key_t *kex = zyr_enc_key_new_generate(ZYR_ENC_KEY_TYPE_KYBER, nullptr, 0, nullptr, 0, 32);
-    const std::string pkey((const char *)kex->public_key, kex->public_key_size);
-    zyr_enc_key_delete(kex);
-    zyr_sign_t *sign = zyr_sign_create(flooder.cert->enc_key, pkey.data(), pkey.size());
-    const std::string body = outside::b64(pkey + std::string((const char *)sign, zyr_sign_get_size(sign)));
-    free(sign);
-    const std::string request = std::string("POST /enc_init/") + zyr_client_get_enc_init_segment() +
-                                "?enc_type=6,pkey_exchange_type=23,pkey_exchange_size=800,block_key_size=32,"
-                                "protocol_version=26,sign_count=1 HTTP/1.1\r\nHost: x\r\nContent-Length: " +
-                                std::to_string(body.size()) + "\r\n\r\n" + body;
+    const std::string request = kex_request(flooder);
     crowd c;
     std::atomic<size_t> answered{0}, tried{0};
     for (unsigned t = 0; t < 8; t++)
@@ -302,7 +343,7 @@ TEST_F(OpenDoor, AHandshakeFloodNeitherEvictsNorStarvesAnHonestPeer)
         });
     // The flood under way: every source of the crowd has tried many times (its first tries,
     // each a newcomer's, are behind it).
-    ASSERT_TRUE(zyr_test::wait_until([&] { return answered > 64u && tried > 2000u; }, std::chrono::seconds(20)));
+    ASSERT_TRUE(zyr_test::wait_until([&] { return tried > 2000u; }, std::chrono::seconds(20)));
     const size_t got = honest_dials("patient", [](unsigned i, outside::dial_options *opt) {
         opt->source = "127.0.8." + std::to_string(1 + i);
         opt->wait_ms = 500;
@@ -311,8 +352,8 @@ TEST_F(OpenDoor, AHandshakeFloodNeitherEvictsNorStarvesAnHonestPeer)
     honest_node_links();
     memory_within_bound();
     c.end();
-    // The rate held: of the crowd's many tries, few were answered (each answer a signature).
-    EXPECT_LT(answered.load(), tried.load());
+    // The replayed body was answered once, whatever its source.
+    EXPECT_LE(answered.load(), 1u);
 }
 
 // A stranger who read a peer's key id sends a stream request under it from another address,
@@ -336,15 +377,16 @@ TEST_F(OpenDoor, AKeyIdSeenOnTheWireEndsNoOnesSession)
     memory_within_bound();
 }
 
-// Strangers of four groups (64 each: 256, scaled down from a crowd of 480 to keep the suite
-// short; the streams' share caps a group at 128), each a free key that dialled a's listener and announced
-// itself in the network, stream whole valid datums into the mempool group without pause. The
-// honest node's record reaches a within a few seconds: the channel serves the links' groups in
-// turn (served by sender alone, the record waits a turn of every stranger).
+// 480 strangers of eight groups (60 each; the streams' share caps a group at 128), each a free
+// key that dialled a's listener and announced itself in the network, stream whole valid datums
+// into the mempool group without pause. The honest node's record reaches a within a few
+// seconds: the channel serves the links' groups in turn (served by sender alone, the record
+// waits a turn of every stranger), and its backlog holds none of the node's other work (an
+// entry per job in the processing threads' queues made the record wait for all of it).
 TEST_F(OpenDoor, SybilMembersDoNotDelayAnHonestRecord)
 {
     honest_node_links();
-    constexpr unsigned c_groups = 4, c_per_group = 64;
+    constexpr unsigned c_groups = 8, c_per_group = 60;
     std::vector<std::unique_ptr<stranger>> keys(c_groups * c_per_group);
     std::vector<std::unique_ptr<outside::peer>> members(c_groups * c_per_group);
     {
@@ -410,6 +452,7 @@ TEST_F(OpenDoor, SybilMembersDoNotDelayAnHonestRecord)
             }
         });
     ASSERT_TRUE(zyr_test::wait_until([&] { return packs > members.size() * 2; }, std::chrono::seconds(60)));
+    const auto sent = std::chrono::steady_clock::now();
     ZyrTestNodeReply added = nodes.command(b, cmd("mempool_add", R"(,"data":"the honest record")"));
     ASSERT_TRUE(added.ok()) << added.text();
     EXPECT_TRUE(nodes.waitFor(
@@ -420,8 +463,246 @@ TEST_F(OpenDoor, SybilMembersDoNotDelayAnHonestRecord)
         },
         c_link_ms))
         << nodes.logTail(a, 40);
+    RecordProperty("honest_record_ms", std::to_string(std::chrono::duration_cast<std::chrono::milliseconds>(
+                                                          std::chrono::steady_clock::now() - sent)
+                                                          .count()));  // the figure on the limits page
     memory_within_bound();
     c.end();
 }
+
+// ---- within a group: the crowd beside an honest peer, configured peers, refusals ----
+
+class OpenDoorWithinAGroup : public OpenDoor {
+protected:
+    // Five dials of the five honest peers of OpenDoor::honest_dials, each sending its key
+    // exchange in two halves 300 ms apart, from sources of the crowd's own /16.
+    size_t two_part_dials(const std::string &name)
+    {
+        return honest_dials(name, [](unsigned i, outside::dial_options *opt) {
+            opt->source = "127.0.5." + std::to_string(1 + i);
+            opt->split_ms = 300;
+        });
+    }
+};
+
+// A crowd in the honest peer's own /16, each of its sources holding one place as the peer does:
+// the peer's live stream, made first and kept in use, stays while 140 streams of the crowd come
+// (the group's share is 128), and a key exchange sent in two halves 300 ms apart passes five
+// times of five while 96 sources of the group hold silent connections and open them again as
+// soon as they are closed (the quiet control first: the same dials with no crowd).
+TEST_F(OpenDoorWithinAGroup, ALiveLinkStaysAndATwoPartHandshakePassesBesideACrowdOfItsGroup)
+{
+    EXPECT_EQ(two_part_dials("quiet"), 5u);
+    std::string error;
+    outside::dial_options live_opt;
+    live_opt.source = "127.0.5.100";
+    std::unique_ptr<outside::peer> live = outside::dial_as(nodes, a, "live-peer", "T", &error, live_opt);
+    ASSERT_TRUE(live) << error;
+    std::mutex live_mtx;
+    crowd c;
+    c.run([&] {
+        while (c.going()) {
+            {
+                std::lock_guard<std::mutex> l(live_mtx);
+                (void)live->write(live->header(0, ZYR_STREAM_PKT_KEEPALIVE));
+                (void)live->drain();
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(250));
+        }
+    });
+    // The crowd's streams, one a source, silent.
+    std::vector<int> crowd_fds;
+    {
+        crowd dialers;
+        std::mutex mtx;
+        for (unsigned t = 0; t < 4; t++)
+            dialers.run([&, t] {
+                for (unsigned k = t; k < 140 && dialers.going(); k += 4) {
+                    stranger key("group-" + std::to_string(k));
+                    outside::dial_options opt;
+                    opt.source = "127.0." + std::to_string(10 + k / 200) + "." + std::to_string(10 + k % 200);
+                    outside::dialled d;
+                    while (dialers.going() && (d = outside::dial(listener, key.cert, nodes.addr(a), "T", opt)).fd < 0)
+                        std::this_thread::sleep_for(std::chrono::milliseconds(50));  // a rate said no
+                    if (d.fd < 0)
+                        return;
+                    zyr_enc_key_delete(d.stream_key);
+                    std::lock_guard<std::mutex> l(mtx);
+                    crowd_fds.push_back(d.fd);
+                }
+            });
+        dialers.join();
+    }
+    EXPECT_EQ(crowd_fds.size(), 140u);
+    {
+        std::lock_guard<std::mutex> l(live_mtx);
+        char ch;
+        pollfd p = {live->fd, POLLIN, 0};
+        const bool closed = poll(&p, 1, 0) > 0 && recv(live->fd, &ch, 1, MSG_DONTWAIT | MSG_PEEK) == 0;
+        EXPECT_FALSE(closed) << "the live stream was closed for the crowd of its group" << nodes.logTail(a, 20);
+    }
+    // Silent connections of 96 sources of the group (the group holds 64 unfinished handshakes),
+    // each opened again once the node closes it.
+    std::atomic<size_t> held{0};
+    for (unsigned t = 0; t < 4; t++)
+        c.run([&, t] {
+            hold_connections(
+                c, listener, 24, [t](size_t i) { return "127.0.100." + std::to_string(10 + t * 24 + i); }, "", 5,
+                held, true);
+        });
+    ASSERT_TRUE(zyr_test::wait_until([&] { return held >= 2000u; }, std::chrono::seconds(20)));
+    EXPECT_EQ(two_part_dials("split"), 5u);
+    c.end();
+    for (int fd : crowd_fds)
+        close(fd);
+    memory_within_bound();
+}
+
+// A flood of key exchanges from 128 sources over eight other /16s, each body new once answered
+// (the crowd pays a signature for each answer it gets): a peer that linked before, dialling again
+// once a second from a source of its own (its third exchange in ten seconds and more), gets its
+// stream ten times of ten, as it does with no crowd.
+TEST_F(OpenDoorWithinAGroup, EightGroupsOfHandshakesLeaveAReturningPeerItsTries)
+{
+    stranger returning("returning");
+    auto tries = [&](const char *what) {
+        size_t got = 0;
+        for (unsigned i = 0; i < 10; i++) {
+            const auto next = std::chrono::steady_clock::now() + std::chrono::seconds(1);
+            outside::dial_options opt;
+            opt.source = "127.0.8.1";
+            outside::dialled d = outside::dial(listener, returning.cert, nodes.addr(a), "T", opt);
+            if (d.fd >= 0) {
+                got++;
+                close(d.fd);
+                zyr_enc_key_delete(d.stream_key);
+            } else {
+                ADD_FAILURE() << what << " " << i << ": " << d.error;
+            }
+            std::this_thread::sleep_until(next);
+        }
+        return got;
+    };
+    EXPECT_EQ(tries("quiet"), 10u);  // the control; the node has linked it from here
+    crowd c;
+    std::atomic<size_t> tried{0}, answered{0};
+    for (unsigned g = 1; g <= 8; g++)
+        c.run([&, g] {
+            std::vector<std::string> sources;
+            for (unsigned k = 0; k < 16; k++)
+                sources.push_back(source(g, k));
+            kex_flood(c, listener, sources, tried, answered);
+        });
+    ASSERT_TRUE(zyr_test::wait_until([&] { return tried > 3000u; }, std::chrono::seconds(30)));
+    EXPECT_EQ(tries("crowd"), 10u);
+    c.end();
+    RecordProperty("crowd_tries", std::to_string(tried.load()));
+    RecordProperty("crowd_answers", std::to_string(answered.load()));
+    memory_within_bound();
+}
+
+// 128 sources of one /16, one connection each, refused at each try (a key exchange past its rate
+// or a replay) and closed for each other: the node's log grows by a few lines a group for each
+// ten seconds, and no close of a connection already gone is a line.
+TEST_F(OpenDoorWithinAGroup, ARefusalFloodIsAFewLinesForEachGroup)
+{
+    const std::string log = nodes.folder(a) + "/node.log";
+    auto size_of = [&] {
+        std::error_code ec;
+        const auto n = std::filesystem::file_size(log, ec);
+        return ec ? (uintmax_t)0 : n;
+    };
+    const uintmax_t before = size_of();
+    crowd c;
+    std::atomic<size_t> tried{0}, answered{0};
+    stranger key("refused");
+    const std::string request = kex_request(key);
+    // Each thread holds one connection of each of its 16 sources at once: 128 in the group,
+    // past its 64 unfinished handshakes.
+    for (unsigned t = 0; t < 8; t++)
+        c.run([&, t] {
+            while (c.going()) {
+                std::vector<int> fds;
+                for (unsigned k = 0; k < 16; k++) {
+                    const int fd = outside::connect_to(listener, source(0, 300 + t * 16 + k));
+                    if (fd >= 0 && outside::send_all(fd, request))
+                        fds.push_back(fd);
+                    else if (fd >= 0)
+                        close(fd);
+                }
+                for (int fd : fds) {
+                    tried++;
+                    answered += outside::recv_until(fd, "", 200).rfind("HTTP/1.1 200", 0) == 0;
+                    close(fd);
+                }
+            }
+        });
+    ASSERT_TRUE(zyr_test::wait_until([&] { return tried > 20000u; }, std::chrono::seconds(60)));
+    c.end();
+    const uintmax_t grown = size_of() - before;
+    RecordProperty("log_bytes_grown", std::to_string(grown));
+    RecordProperty("refused_tries", std::to_string(tried.load() - answered.load()));
+    std::ifstream in(log);
+    size_t not_found = 0, refused = 0;
+    in.seekg((std::streamoff)before);
+    for (std::string line; std::getline(in, line);) {
+        not_found += line.find("not found in context") != std::string::npos;
+        refused += line.find("Refused ") != std::string::npos;
+    }
+    EXPECT_EQ(not_found, 0u);
+    // One line a group (and at most 16 for all) in each ten seconds of the flood.
+    EXPECT_LE(refused, 16u * (size_t)(1 + zyr_test::scaled(std::chrono::seconds(30)).count() / 10));
+    EXPECT_LT(grown, (uintmax_t)(tried.load() * 8)) << "the log grows with the refusals";
+}
+
+// A peer of the node's configuration whose host the node cannot reach (its dials fail): named by
+// an address it does not dial from, and by a name, it dials the node from 127.0.0.1 while a
+// crowd on that very source spends the source's rate of key exchanges. It links: kept by its
+// node address once its handshake proves the key, whatever its source (and by the addresses
+// its name resolves to).
+class ConfiguredDoor : public ::testing::TestWithParam<const char *> {
+protected:
+    ZyrTestNodes nodes;
+    size_t a = 0, b = 0;
+    void TearDown() override
+    {
+        for (size_t i : {a, b})
+            if (nodes.running(i))
+                EXPECT_TRUE(nodes.stop(i)) << nodes.statusText(i);
+    }
+};
+
+TEST_P(ConfiguredDoor, AConfiguredPeerIsKeptByItsNodeAddressFromAnySource)
+{
+    a = nodes.add("a");
+    b = nodes.add("b");
+    const std::string listener = nodes.listen(a);
+    nodes.listen(b);  // 127.0.0.3; b dials from 127.0.0.1
+    // a names b by its address and a host b does not listen on (a's own dials fail).
+    const std::string host = std::string(GetParam()) + ":1";
+    nodes.addNetwork(a, "Dunmoor", c_dunmoor, "ZORB", {"main"},
+                     "permanent_nodes_addrs=[" + nodes.addrText(b) + "]\npermanent_nodes_hosts=[" + host + "]\n");
+    nodes.addNetwork(b, "Dunmoor", c_dunmoor, "ZORB", {"main"});
+    nodes.peerOneWay(b, a);
+    ASSERT_TRUE(nodes.start(a)) << nodes.error();
+    ASSERT_TRUE(nodes.command(a, R"({"op":"net_go","net":"Dunmoor","state":"ONLINE"})").ok());
+    crowd c;
+    std::atomic<size_t> tried{0}, answered{0};
+    for (unsigned t = 0; t < 4; t++)
+        c.run([&] { kex_flood(c, listener, {"127.0.0.1"}, tried, answered); });
+    ASSERT_TRUE(zyr_test::wait_until([&] { return tried > 500u; }, std::chrono::seconds(20)));
+    ASSERT_TRUE(nodes.start(b)) << nodes.error();
+    ASSERT_TRUE(nodes.command(b, R"({"op":"net_go","net":"Dunmoor","state":"ONLINE"})").ok());
+    EXPECT_TRUE(nodes.waitPeersUp("Dunmoor", c_link_ms)) << nodes.logTail(a, 30) << nodes.logTail(b, 20);
+    c.end();
+    EXPECT_LT(answered.load(), tried.load()) << "the crowd's source had no rate";
+    // The host as written, an address or a name, reached the listener's kept addresses.
+    std::ifstream in(nodes.folder(a) + "/node.log");
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_NE(text.find(std::string("The listener keeps configured peer ") + GetParam() + " by"), std::string::npos)
+        << nodes.logTail(a, 20);
+}
+
+INSTANTIATE_TEST_SUITE_P(ByAddressAndByName, ConfiguredDoor, ::testing::Values("127.0.0.9", "localhost"));
 
 }  // namespace

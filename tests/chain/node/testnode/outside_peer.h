@@ -327,13 +327,22 @@ inline std::string unb64(const std::string &in)
 
 // One request on a connection of its own from the source address, answered and closed by the
 // node: the answer's body (empty when the status is not 200).
+// split_ms: the request goes in two halves that far apart (a peer whose first packets come late).
 inline std::string http_exchange(const std::string &host_port, const std::string &request,
-                                 const std::string &source = "127.0.0.1")
+                                 const std::string &source = "127.0.0.1", int split_ms = 0)
 {
     int fd = connect_to(host_port, source);
     if (fd < 0)
         return "";
-    std::string answer = send_all(fd, request) ? recv_until(fd, "") : "";
+    bool sent = true;
+    if (split_ms) {
+        sent = send_all(fd, request.substr(0, request.size() / 2));
+        std::this_thread::sleep_for(std::chrono::milliseconds(split_ms));
+        sent = sent && send_all(fd, request.substr(request.size() / 2));
+    } else {
+        sent = send_all(fd, request);
+    }
+    std::string answer = sent ? recv_until(fd, "") : "";
     close(fd);
     if (answer.rfind("HTTP/1.1 200", 0) != 0)
         return "";
@@ -366,6 +375,7 @@ struct dial_options {
     int wait_ms = 0;
     std::function<void(const std::string &key_id)> on_session;
     bool small_window = false;
+    int split_ms = 0;  // the key exchange sent in two halves this far apart
 };
 
 // Reaches the node listening on host_port as the encrypted client does: the key exchange
@@ -385,7 +395,8 @@ inline dialled dial(const std::string &host_port, zyr_cert_t *cert, uint64_t nod
                                "?enc_type=6,pkey_exchange_type=23,pkey_exchange_size=" + std::to_string(pkey.size()) +
                                ",block_key_size=32,protocol_version=26,sign_count=1";
     const std::string reply = http_exchange(host_port, "POST " + target + " HTTP/1.1\r\nHost: x\r\nContent-Length: " +
-                                                           std::to_string(body.size()) + "\r\n\r\n" + body, opt.source);
+                                                           std::to_string(body.size()) + "\r\n\r\n" + body, opt.source,
+                                      opt.split_ms);
     const std::string key_id = unb64(json_str(reply, "encrypt_id")), answer = unb64(json_str(reply, "encrypt_msg"));
     const std::string node_sign = unb64(json_str(reply, "node_sign"));
     zyr_enc_key_t *session = nullptr;

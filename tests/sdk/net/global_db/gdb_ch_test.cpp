@@ -2,6 +2,7 @@
 // sender, so a flood from many senders never shuts out an honest one.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <cstdlib>
@@ -83,8 +84,7 @@ std::vector<uint8_t> record_pkt(zyr_enc_key_t *a_key, const char *a_key_name, si
 }
 
 // Holds the one processing thread while a_fill queues the channel's jobs, then lets it run them
-// all: the processing thread runs its queue in order, so once an entry queued after them runs,
-// every job has.
+// all and waits until the channel is idle.
 void run_held(const std::function<void()> &a_fill) {
     gate g;
     ASSERT_EQ(zyr_proc_thread_callback_add_pri(nullptr, gate::run, &g, ZYR_QUEUE_MSG_PRIORITY_NORMAL), 0);
@@ -93,12 +93,8 @@ void run_held(const std::function<void()> &a_fill) {
         ASSERT_TRUE(g.cv.wait_for(l, zyr_test::scaled(std::chrono::milliseconds(5000)), [&] { return g.entered; }));
     }
     a_fill();
-    gate done;
-    done.released = true;
-    ASSERT_EQ(zyr_proc_thread_callback_add_pri(nullptr, gate::run, &done, ZYR_QUEUE_MSG_PRIORITY_NORMAL), 0);
     g.release();
-    std::unique_lock l(done.mtx);
-    ASSERT_TRUE(done.cv.wait_for(l, zyr_test::scaled(std::chrono::milliseconds(20000)), [&] { return done.entered; }));
+    ASSERT_TRUE(zyr_test::wait_until([] { return zyr_global_db_ch_idle_internal(); }, std::chrono::seconds(20)));
 }
 
 // Each sender on a link of an address group of its own, as the stream layer names a link with
@@ -559,18 +555,32 @@ TEST_F(GdbFixture, WaitingSendersAreServedInTurnWithinTheirShare) {
     zyr_cluster_delete(links);
 }
 
+// Senders base+1 … base+count.
+std::vector<zyr_stream_node_addr_t> numbered(uint64_t a_base, uint64_t a_count) {
+    std::vector<zyr_stream_node_addr_t> l_out;
+    for (uint64_t i = 1; i <= a_count; i++) l_out.push_back({a_base + i});
+    return l_out;
+}
+
+// A cluster of groups "flood.*" whose links cluster holds the members; NULL when it cannot be made.
+zyr_global_db_cluster_t *members_cluster(zyr_global_db_instance_t *a_dbi, const char *a_name, uint64_t a_id,
+                                         const std::vector<zyr_stream_node_addr_t> &a_members) {
+    zyr_guuid_t l_id = {a_id, 1};
+    zyr_global_db_cluster_t *c = zyr_global_db_cluster_add(a_dbi, a_name, l_id, "flood.*", 0, false,
+                                                           ZYR_GDB_ROLE_ROOT, ZYR_CLUSTER_TYPE_EMBEDDED);
+    if (c)
+        for (const auto &n : a_members) zyr_cluster_member_add(c->links_cluster, &n, 0, nullptr);
+    return c;
+}
+
 // Turns go by the address group of the link first: a crowd of senders in one group (many keys,
 // many addresses of one network) with a backlog each delays a sender of another group by one
 // job, however many they are; within a group its senders take turns.
 TEST_F(GdbFixture, AGroupsCrowdOfSendersDelaysAnotherGroupsSenderByOneJob) {
-    zyr_guuid_t id = {0x67727570ULL, 1};
-    zyr_global_db_cluster_t *c = zyr_global_db_cluster_add(m_dbi, "group-net", id, "flood.*", 0, false,
-                                                           ZYR_GDB_ROLE_ROOT, ZYR_CLUSTER_TYPE_EMBEDDED);
-    ASSERT_NE(c, nullptr);
-    std::vector<zyr_stream_node_addr_t> crowd;
-    for (uint64_t i = 1; i <= 64; i++) crowd.push_back({0xC200000000000000ULL + i});
+    const std::vector<zyr_stream_node_addr_t> crowd = numbered(0xC200000000000000ULL, 64);
     const zyr_stream_node_addr_t lone = {0x1E00000000000001ULL};
-    for (auto &n : crowd) zyr_cluster_member_add(c->links_cluster, &n, 0, nullptr);
+    zyr_global_db_cluster_t *c = members_cluster(m_dbi, "group-net", 0x67727570ULL, crowd);
+    ASSERT_NE(c, nullptr);
     zyr_cluster_member_add(c->links_cluster, &lone, 0, nullptr);
     ASSERT_EQ(zyr_global_db_ch_init(), 0);
     zyr_global_db_ch_set_store_hook(applied::hook);
@@ -600,6 +610,57 @@ TEST_F(GdbFixture, AGroupsCrowdOfSendersDelaysAnotherGroupsSenderByOneJob) {
         std::vector<uint64_t> first(applied::order.begin(), applied::order.begin() + 65);
         for (auto &n : crowd) EXPECT_EQ(std::count(first.begin(), first.end(), n.uint64), 1) << std::hex << n.uint64;
     }
+    zyr_proc_thread_deinit();
+    zyr_global_db_ch_set_store_hook(nullptr);
+    zyr_cluster_t *links = c->links_cluster;
+    zyr_global_db_cluster_delete(c);
+    zyr_cluster_delete(links);
+}
+
+// A backlog of peers' jobs holds none of the node's other work on the processing threads: its
+// own callbacks (database writes, commands) run before the next job, and the notifications that
+// pass a record on, queued after the backlog, within a few jobs of it. (A queue entry per job
+// made each of them wait for the whole backlog: a crowd of senders delayed an honest record in
+// proportion to its number.)
+TEST_F(GdbFixture, ABacklogOfPeersJobsHoldsNoOtherWorkOfTheNode) {
+    const std::vector<zyr_stream_node_addr_t> crowd = numbered(0xBA00000000000000ULL, 40);
+    zyr_global_db_cluster_t *c = members_cluster(m_dbi, "backlog-net", 0x6261636bULL, crowd);
+    ASSERT_NE(c, nullptr);
+    ASSERT_EQ(zyr_global_db_ch_init(), 0);
+    zyr_global_db_ch_set_store_hook(applied::hook);
+    zyr_gossip_receiver_t receiver = zyr_gossip_receiver_find(ZYR_GLOBAL_DB_CH_ID);
+    ASSERT_NE(receiver, nullptr);
+    ASSERT_EQ(zyr_proc_thread_init(1), 0);
+    {
+        std::lock_guard l(applied::mtx);
+        applied::order.clear();
+    }
+    struct seen {
+        std::atomic<long> at{-1};  // records applied when it ran
+        static bool run(void *a_arg) {
+            std::lock_guard l(applied::mtx);
+            ((seen *)a_arg)->at = (long)applied::order.size();
+            return false;
+        }
+    } own, notice;
+    const std::vector<uint8_t> small = record_pkt(m_key, "small", 64);
+    run_held([&] {
+        for (int round = 0; round < 10; round++)
+            for (auto &n : crowd) {
+                const std::vector<uint8_t> l_msg = gossiped(small);
+                receiver((const zyr_gossip_msg_t *)l_msg.data(), l_msg.size(), n, group_of(n).c_str());
+            }
+        ASSERT_EQ(zyr_proc_thread_callback_add_pri(nullptr, seen::run, &own, ZYR_QUEUE_MSG_PRIORITY_NORMAL), 0);
+        ASSERT_EQ(zyr_proc_thread_callback_add_pri(nullptr, seen::run, &notice, ZYR_QUEUE_MSG_PRIORITY_LOW), 0);
+    });
+    {
+        std::lock_guard l(applied::mtx);
+        EXPECT_EQ(applied::order.size(), 10 * crowd.size());
+    }
+    EXPECT_GE(own.at.load(), 0);
+    EXPECT_LE(own.at.load(), 1) << "the node's own callback waited behind the peers' backlog";
+    EXPECT_GE(notice.at.load(), 0);
+    EXPECT_LE(notice.at.load(), 8) << "a notification waited behind the peers' backlog";
     zyr_proc_thread_deinit();
     zyr_global_db_ch_set_store_hook(nullptr);
     zyr_cluster_t *links = c->links_cluster;

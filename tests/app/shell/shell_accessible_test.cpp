@@ -1251,8 +1251,10 @@ TEST(ShellAccessibleTest, EachPopupStepLeavesTheKeyboardSeenWhereTheUserGoesOn)
 // error is the description of the field the keyboard goes to, and told as an alert; a password
 // field is read as one, named, and gives out dots, never what was typed (its value held the
 // password in clear); a popup closed from the keyboard leaves the keyboard on its opener at once;
-// a choice is read checked as it is drawn (the compact network chooser read both networks
-// unchecked); the compact "Networks" drawer opens with the keyboard on a control of its own.
+// a removed recipient's button passes the keyboard on to a control of the popup (it was left on
+// the popup itself); a choice is read checked as it is drawn (the compact network chooser read
+// both networks unchecked); the compact "Networks" drawer opens with the keyboard on a control
+// of its own.
 TEST(ShellAccessibleTest, EachPopupIsHeardAsItIsSeenKeepsItsSecretsAndLeavesTheFocusOnItsOpener)
 {
     Shell& s = s_a11yApp();
@@ -1320,6 +1322,20 @@ TEST(ShellAccessibleTest, EachPopupIsHeardAsItIsSeenKeepsItsSecretsAndLeavesTheF
         ASSERT_FALSE(unread.isEmpty());
         EXPECT_EQ(description(amount).toStdString(), unread.toStdString());
         expectHeard("Send, amount unread");
+        // A recipient removed from the keyboard: its row goes with the button that had the
+        // keyboard, which passes at once to a control of the popup, not to the popup itself.
+        QMetaObject::invokeMethod(s_find("transferAddRecipient"), "clicked");
+        QQuickItem* remove = nullptr;
+        ASSERT_TRUE(s_wait([&]() { return (remove = s_item("transferRemove_1")) && remove->isVisible(); }));
+        remove->forceActiveFocus(Qt::TabFocusReason);
+        QTest::keyClick(s_window(), Qt::Key_Space);
+        ASSERT_TRUE(s_wait([]() { return s_item("transferRemove_1") == nullptr; }));
+        QCoreApplication::processEvents();
+        {
+            QQuickItem* f = s_window()->activeFocusItem();
+            EXPECT_TRUE(f && f->activeFocusOnTab() && f->isVisible() && s_within(f, s_topPopupItem()))
+                << "focus on " << focusedName();
+        }
         QMetaObject::invokeMethod(transfer, "close");
         ASSERT_TRUE(s_wait([&]() { return !s_opened(transfer); }));
 

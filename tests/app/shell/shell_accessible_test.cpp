@@ -331,12 +331,16 @@ QStringList s_faults(const QList<Control>& controls)
 // when the deadline passes is reported.
 // With a modal popup open (`popup`), a control of the page under it is a fault too: a screen
 // reader walks the popup alone.
+QStringList s_unheard(QQuickItem* root, const QList<Control>& heard);
+
+// And every text drawn on the screen (the popup on top, or the page) is heard.
 void s_expectNamed(const std::string& screen, bool popup = false)
 {
     QStringList faults;
     const auto check = [&]() {
         const QList<Control> controls = s_controls();
         faults = s_faults(controls);
+        faults << s_unheard(popup ? s_topPopupItem() : s_item(QStringLiteral("layoutLoader")), controls);
         // The window's own frame and the overlay holding the popups are no page.
         if (popup)
             for (const Control& c : controls)
@@ -402,9 +406,21 @@ QStringList s_unheard(QQuickItem* root, const QList<Control>& heard)
                 return;
         if (item->inherits("QQuickText")) {
             const QString shown = s_drawnText(item);
+            // A text shortened for the eye ("o9z3…6ZaU") is heard when its ends are, in order.
+            const QStringList parts = shown.split(QChar(0x2026), Qt::SkipEmptyParts);
+            const auto holds = [&](const QString& said) {
+                qsizetype at = 0;
+                for (const QString& part : parts) {
+                    const qsizetype found = said.indexOf(part.trimmed(), at);
+                    if (found < 0)
+                        return false;
+                    at = found + part.trimmed().size();
+                }
+                return true;
+            };
             bool found = !shown.contains(word);
             for (const Control& c : heard)
-                found = found || c.name.simplified().contains(shown) || c.description.simplified().contains(shown);
+                found = found || holds(c.name.simplified()) || holds(c.description.simplified());
             if (!found)
                 out << QStringLiteral("'%1' at %2 is drawn but not in the tree").arg(shown, s_where(item));
         }

@@ -113,23 +113,41 @@ bool s_holdsTexts(QAccessible::Role role)
 
 const char kMarkedText[] = "_zyrAccessibleText";
 
-// Every text `item` shows (down to the next item with an interface of its own) gets one: the
-// toolkit leaves a text out of the tree unless its QML gives it an accessible property, and a
-// label, a balance or an error the eye reads must reach the ear too.
-void s_markTexts(QQuickItem* item, int depth = 0)
+// The texts `item` shows that have no interface yet, and the names of the texts below it that
+// have one (down to the next item with an interface of its own).
+void s_textsBelow(QQuickItem* item, QList<QQuickItem*>& bare, QStringList& named, int depth = 0)
 {
     if (depth > 64)
         return;
     for (QQuickItem* child : item->childItems()) {
-        QQuickItemPrivate* d = QQuickItemPrivate::get(child);
-        if (d->isAccessible)
-            continue;
-        if (child->inherits("QQuickText")) {
-            child->setProperty(kMarkedText, true);
-            d->setAccessible();
+        if (QQuickItemPrivate::get(child)->isAccessible) {
+            if (child->inherits("QQuickText"))
+                if (QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(child))
+                    named << iface->text(QAccessible::Name).simplified();
             continue;
         }
-        s_markTexts(child, depth + 1);
+        if (child->inherits("QQuickText"))
+            bare << child;
+        else
+            s_textsBelow(child, bare, named, depth + 1);
+    }
+}
+
+// Every text `item` shows gets an interface: the toolkit leaves a text out of the tree unless
+// its QML gives it an accessible property, and a label, a balance or an error the eye reads
+// must reach the ear too. A text whose words a named text beside it already says (the value
+// of an approval's row "Network: Dunmoor") is not read a second time.
+void s_markTexts(QQuickItem* item)
+{
+    QList<QQuickItem*> bare;
+    QStringList named;
+    s_textsBelow(item, bare, named);
+    for (QQuickItem* text : bare) {
+        const QString shown = s_shownText(text).simplified();
+        if (!shown.isEmpty() && std::any_of(named.cbegin(), named.cend(), [&](const QString& n) { return n.contains(shown); }))
+            continue;
+        text->setProperty(kMarkedText, true);
+        QQuickItemPrivate::get(text)->setAccessible();
     }
 }
 

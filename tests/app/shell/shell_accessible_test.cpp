@@ -1412,6 +1412,9 @@ TEST(ShellAccessibleTest, EachPopupIsHeardAsItIsSeenKeepsItsSecretsAndLeavesTheF
                 return f && s_inOverlay(f) && f->property("visualFocus").toBool();
             })) << "focus on " << focusedName();
             expectHeard("approval");
+            // A row is heard once, with its value ("Network: Dunmoor"), not its value again.
+            EXPECT_TRUE(s_texts().contains("Network: Dunmoor")) << s_texts().join(" | ").toStdString();
+            EXPECT_FALSE(s_texts().contains("Dunmoor")) << s_texts().join(" | ").toStdString();
             QQuickItem* button = nullptr;
             ASSERT_TRUE(s_wait([&]() { return (button = s_item(QLatin1String(answer))) && button->isVisible(); }));
             button->forceActiveFocus(Qt::TabFocusReason);

@@ -2,6 +2,7 @@
 
 #include <QAccessible>
 #include <QCoreApplication>
+#include <QKeyEvent>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QRegularExpression>
@@ -240,6 +241,24 @@ public:
             text = fallbackName();
         // A label broken over lines for the eye is one sentence for the ear.
         return text.contains(QLatin1Char('\n')) ? text.simplified() : text;
+    }
+
+    // A screen reader's Press (or Toggle) on a button or a combo box does what Space does
+    // there: the toolkit takes the action and does nothing with it.
+    void doAction(const QString& name) override
+    {
+        QQuickItem* it = item();
+        const bool press = name == QAccessibleActionInterface::pressAction() || name == QAccessibleActionInterface::toggleAction();
+        if (!press || !(it->inherits("QQuickAbstractButton") || it->inherits("QQuickComboBox"))) {
+            QAccessibleQuickItem::doAction(name);
+            return;
+        }
+        if (!it->isEnabled() || !it->isVisible())
+            return;
+        QKeyEvent down(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier, QStringLiteral(" "));
+        QKeyEvent up(QEvent::KeyRelease, Qt::Key_Space, Qt::NoModifier, QStringLiteral(" "));
+        QCoreApplication::sendEvent(it, &down);
+        QCoreApplication::sendEvent(it, &up);
     }
 
     // The text interface of a secret field reads its dots too.

@@ -1308,6 +1308,18 @@ TEST(ShellAccessibleTest, EachPopupIsHeardAsItIsSeenKeepsItsSecretsAndLeavesTheF
         s_window()->requestActivate();
         ASSERT_TRUE(QTest::qWaitForWindowActive(s_window()));
 
+        // A button pressed by the screen reader's own action does what a click does (the
+        // action was taken and nothing happened).
+        if (wide) {
+            QAccessibleInterface* sendButton = QAccessible::queryAccessibleInterface(s_item("walletSendButton"));
+            ASSERT_TRUE(sendButton && sendButton->actionInterface());
+            sendButton->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+            QObject* opened = s_find("batchTransactionPopup");
+            ASSERT_TRUE(opened);
+            EXPECT_TRUE(s_wait([&]() { return s_opened(opened); })) << "Press did not press Send";
+            QMetaObject::invokeMethod(opened, "close");
+            ASSERT_TRUE(s_wait([&]() { return !s_opened(opened); }));
+        }
         // Send: its texts heard; a refused address is the address field's description, where
         // the keyboard goes, and told as an alert.
         QObject* transfer = s_a11yOpenTransfer(wide);

@@ -173,14 +173,16 @@ public:
             s_watchAlert(item);
     }
 
+    // The texts are put in the tree as a reader counts the children (it counts before it
+    // asks for them by index), not again at each child asked for.
     int childCount() const override { return bare() ? 0 : (markTexts(), QAccessibleQuickItem::childCount()); }
     QAccessibleInterface* child(int index) const override
     {
-        return bare() ? nullptr : (markTexts(), QAccessibleQuickItem::child(index));
+        return bare() ? nullptr : QAccessibleQuickItem::child(index);
     }
     int indexOfChild(const QAccessibleInterface* iface) const override
     {
-        return bare() ? -1 : (markTexts(), QAccessibleQuickItem::indexOfChild(iface));
+        return bare() ? -1 : QAccessibleQuickItem::indexOfChild(iface);
     }
     QAccessibleInterface* childAt(int x, int y) const override
     {

@@ -86,8 +86,8 @@ QString s_shownText(const QQuickItem* text)
     return QTextDocumentFragment::fromHtml(shown).toPlainText();
 }
 
-// The roles of items whose own texts are a part of them (a button's label), not texts of
-// their own in the tree.
+// The roles of items whose texts stand in the tree on their own (a pane's, a dialog's); a
+// control's texts are a part of it (a button's label) and are heard in its name.
 bool s_holdsTexts(QAccessible::Role role)
 {
     switch (role) {

@@ -2,8 +2,11 @@
 
 #include <QAccessible>
 #include <QCoreApplication>
+#include <QKeyEvent>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QRegularExpression>
+#include <QTextDocumentFragment>
 
 #include <algorithm>
 
@@ -67,11 +70,112 @@ void s_watchEnabled(QQuickItem* item)
     });
 }
 
+// A text field that shows dots for what is typed (a password, a secret).
+bool s_isSecret(const QQuickItem* item)
+{
+    return item->inherits("QQuickTextInput") && item->property("echoMode").toInt() != 0;
+}
+
+// What a text shows, as plain words (a rich text's markup is not read out).
+QString s_shownText(const QQuickItem* text)
+{
+    const QString shown = text->property("text").toString();
+    const int format = text->property("textFormat").toInt();  // Text.PlainText is 1, Text.AutoText 0
+    if (format == 1 || (format == 0 && !Qt::mightBeRichText(shown)))
+        return shown;
+    return QTextDocumentFragment::fromHtml(shown).toPlainText();
+}
+
+// The roles of items whose texts stand in the tree on their own (a pane's, a dialog's); a
+// control's texts are a part of it (a button's label) and are heard in its name.
+bool s_holdsTexts(QAccessible::Role role)
+{
+    switch (role) {
+    case QAccessible::Window:
+    case QAccessible::Client:
+    case QAccessible::Pane:
+    case QAccessible::Dialog:
+    case QAccessible::Grouping:
+    case QAccessible::Form:
+    case QAccessible::ToolBar:
+    case QAccessible::StatusBar:
+    case QAccessible::List:
+    case QAccessible::Table:
+    case QAccessible::Document:
+    case QAccessible::Section:
+    case QAccessible::LayeredPane:
+    case QAccessible::PropertyPage:
+    case QAccessible::Notification:
+        return true;
+    default:
+        return false;
+    }
+}
+
+const char kMarkedText[] = "_zyrAccessibleText";
+
+// The texts `item` shows that have no interface yet, and the names of the texts below it that
+// have one (down to the next item with an interface of its own).
+void s_textsBelow(QQuickItem* item, QList<QQuickItem*>& bare, QStringList& named, int depth = 0)
+{
+    if (depth > 64)
+        return;
+    for (QQuickItem* child : item->childItems()) {
+        if (QQuickItemPrivate::get(child)->isAccessible) {
+            if (child->inherits("QQuickText"))
+                if (QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(child))
+                    named << iface->text(QAccessible::Name).simplified();
+            continue;
+        }
+        if (child->inherits("QQuickText"))
+            bare << child;
+        else
+            s_textsBelow(child, bare, named, depth + 1);
+    }
+}
+
+// Every text `item` shows gets an interface: the toolkit leaves a text out of the tree unless
+// its QML gives it an accessible property, and a label, a balance or an error the eye reads
+// must reach the ear too. A text whose words a named text beside it already says (the value
+// of an approval's row "Network: Dunmoor") is not read a second time.
+void s_markTexts(QQuickItem* item)
+{
+    QList<QQuickItem*> bare;
+    QStringList named;
+    s_textsBelow(item, bare, named);
+    for (QQuickItem* text : bare) {
+        const QString shown = s_shownText(text).simplified();
+        if (!shown.isEmpty() && std::any_of(named.cbegin(), named.cend(), [&](const QString& n) { return n.contains(shown); }))
+            continue;
+        text->setProperty(kMarkedText, true);
+        QQuickItemPrivate::get(text)->setAccessible();
+    }
+}
+
+// Tells a screen reader that an alert (an error the form shows) has appeared, each time it
+// shows.
+void s_watchAlert(QQuickItem* item)
+{
+    QObject::connect(item, &QQuickItem::visibleChanged, item, [item]() {
+        if (!item->isVisible())
+            return;
+        QAccessibleEvent event(item, QAccessible::Alert);
+        QAccessible::updateAccessibility(&event);
+    });
+}
+
 class ZyrQuickItem : public QAccessibleQuickItem {
 public:
-    explicit ZyrQuickItem(QQuickItem* item) : QAccessibleQuickItem(item) { s_watchEnabled(item); }
+    explicit ZyrQuickItem(QQuickItem* item) : QAccessibleQuickItem(item)
+    {
+        s_watchEnabled(item);
+        if (role() == QAccessible::AlertMessage)
+            s_watchAlert(item);
+    }
 
-    int childCount() const override { return bare() ? 0 : QAccessibleQuickItem::childCount(); }
+    // The texts are put in the tree as a reader counts the children (it counts before it
+    // asks for them by index), not again at each child asked for.
+    int childCount() const override { return bare() ? 0 : (markTexts(), QAccessibleQuickItem::childCount()); }
     QAccessibleInterface* child(int index) const override
     {
         return bare() ? nullptr : QAccessibleQuickItem::child(index);
@@ -82,17 +186,33 @@ public:
     }
     QAccessibleInterface* childAt(int x, int y) const override
     {
-        return bare() ? nullptr : QAccessibleQuickItem::childAt(x, y);
+        return bare() ? nullptr : (markTexts(), QAccessibleQuickItem::childAt(x, y));
     }
     QAccessible::State state() const override
     {
         QAccessible::State s = QAccessibleQuickItem::state();
-        if (covered())
+        // A hidden item is not heard (the toolkit reads an item laid out at a size as shown).
+        if (covered() || !item()->isVisible())
             s.invisible = true;
         if (!item()->isEnabled()) {
             s.disabled = true;
             s.focusable = false;
         }
+        if (s_isSecret(item()))
+            s.passwordEdit = true;
+        // A choice drawn as chosen by something other than its own `checked` (a highlighted
+        // button of a group) says so in `zyrAccessibleChecked`: the toolkit writes the button's
+        // own state over `Accessible.checked` once a screen reader is there.
+        const QVariant checked = item()->property("zyrAccessibleChecked");
+        if (checked.isValid()) {
+            s.checkable = true;
+            s.checked = checked.toBool();
+        }
+        // A text put in the tree here that shows no word (an empty line, a glyph drawn for the
+        // eye) is not read.
+        static const QRegularExpression word(QStringLiteral("[\\p{L}\\p{N}]"));
+        if (item()->property(kMarkedText).toBool() && !s_shownText(item()).contains(word))
+            s.invisible = true;
         return s;
     }
     // A control of the toolkit sets its own role over the one its QML gives it (a tab button
@@ -105,6 +225,17 @@ public:
     }
     QString text(QAccessible::Text t) const override
     {
+        // What a secret field holds is never given out: its dots, one for each character.
+        if (t == QAccessible::Value && s_isSecret(item()))
+            return masked();
+        // A field's description its QML keeps in `zyrAccessibleDescription` (what is wrong with
+        // it, once a check has refused it): the toolkit's text field writes its placeholder
+        // over `Accessible.description` once a screen reader is there.
+        if (t == QAccessible::Description) {
+            const QString wanted = item()->property("zyrAccessibleDescription").toString();
+            if (!wanted.isEmpty())
+                return wanted.simplified();
+        }
         QString text = QAccessibleQuickItem::text(t);
         if (t != QAccessible::Name && t != QAccessible::Description)
             return text;
@@ -114,7 +245,76 @@ public:
         return text.contains(QLatin1Char('\n')) ? text.simplified() : text;
     }
 
+    // A screen reader's Press (or Toggle) on a button or a combo box does what Space does
+    // there: the toolkit takes the action and does nothing with it.
+    void doAction(const QString& name) override
+    {
+        QQuickItem* it = item();
+        const bool press = name == QAccessibleActionInterface::pressAction() || name == QAccessibleActionInterface::toggleAction();
+        if (!press || !(it->inherits("QQuickAbstractButton") || it->inherits("QQuickComboBox"))) {
+            QAccessibleQuickItem::doAction(name);
+            return;
+        }
+        if (!it->isEnabled() || !it->isVisible())
+            return;
+        QKeyEvent down(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier, QStringLiteral(" "));
+        QKeyEvent up(QEvent::KeyRelease, Qt::Key_Space, Qt::NoModifier, QStringLiteral(" "));
+        QCoreApplication::sendEvent(it, &down);
+        QCoreApplication::sendEvent(it, &up);
+    }
+
+    // The text interface of a secret field reads its dots too.
+    QString text(int startOffset, int endOffset) const override
+    {
+        if (!s_isSecret(item()))
+            return QAccessibleQuickItem::text(startOffset, endOffset);
+        const QString dots = masked();
+        startOffset = std::clamp(startOffset, 0, int(dots.size()));
+        endOffset = endOffset < 0 ? int(dots.size()) : std::clamp(endOffset, startOffset, int(dots.size()));
+        return dots.mid(startOffset, endOffset - startOffset);
+    }
+    QString textBeforeOffset(int offset, QAccessible::TextBoundaryType type, int* start, int* end) const override
+    {
+        return s_isSecret(item()) ? maskedAt(offset - 1, type, start, end)
+                                  : QAccessibleQuickItem::textBeforeOffset(offset, type, start, end);
+    }
+    QString textAfterOffset(int offset, QAccessible::TextBoundaryType type, int* start, int* end) const override
+    {
+        return s_isSecret(item()) ? maskedAt(offset + 1, type, start, end)
+                                  : QAccessibleQuickItem::textAfterOffset(offset, type, start, end);
+    }
+    QString textAtOffset(int offset, QAccessible::TextBoundaryType type, int* start, int* end) const override
+    {
+        return s_isSecret(item()) ? maskedAt(offset, type, start, end)
+                                  : QAccessibleQuickItem::textAtOffset(offset, type, start, end);
+    }
+
 private:
+    QString masked() const
+    {
+        return QString(item()->property("text").toString().size(), QChar(0x2022));
+    }
+    // A secret's dots by character, or all of them for any longer unit: a word or a line of
+    // dots tells nothing of where the secret's own words end.
+    QString maskedAt(int offset, QAccessible::TextBoundaryType type, int* start, int* end) const
+    {
+        const QString dots = masked();
+        *start = *end = std::clamp(offset, 0, int(dots.size()));
+        if (offset < 0 || offset >= dots.size())
+            return {};
+        if (type == QAccessible::CharBoundary) {
+            *end = offset + 1;
+            return dots.mid(offset, 1);
+        }
+        *start = 0;
+        *end = int(dots.size());
+        return dots;
+    }
+    void markTexts() const
+    {
+        if (s_holdsTexts(role()))
+            s_markTexts(item());
+    }
     bool covered() const
     {
         const QQuickItem* page = item();
@@ -148,13 +348,15 @@ private:
                        ? QCoreApplication::translate("ZyrAccessible", "Scroll left and right")
                        : QCoreApplication::translate("ZyrAccessible", "Scroll up and down");
         case QAccessible::StaticText:
-            return item()->inherits("QQuickText") ? item()->property("text").toString() : QString();
+        case QAccessible::AlertMessage:
+            return item()->inherits("QQuickText") ? s_shownText(item()) : QString();
         case QAccessible::EditableText: {
             QQuickItem* combo = item()->parentItem();
             if (combo && combo->inherits("QQuickComboBox"))
                 if (QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(combo))
                     return iface->text(QAccessible::Name);
-            return {};
+            // A password field loses the name its QML gives it: it is named by what it asks for.
+            return item()->property("placeholderText").toString();
         }
         default:
             return {};

@@ -151,8 +151,35 @@ ApplicationWindow {
         }
         return false
     }
+    // The control that has the keyboard and what holds it, nearest first: a control destroyed
+    // under the keyboard (a removed recipient or row, a panel replaced) passes it at once to
+    // the first control of the nearest holder still shown, ringed; it was left on the popup or
+    // the page itself, where nothing shows and a screen reader hears nothing.
+    property Item focusedControl: null
+    property var focusedHolders: []
+    onFocusedControlChanged: if (!focusedControl) Qt.callLater(rootWindow.focusAfterLoss, focusedHolders)
+    function focusAfterLoss(holders) {
+        var item = activeFocusItem
+        if (focusedControl || (item && item.activeFocusOnTab && ZyrFocus.shown(item)))
+            return  // something shown has it again
+        for (var i = 0; i < holders.length; ++i) {
+            var holder = holders[i]
+            var next = holder && holder.visible === true ? ZyrFocus.first(holder) : null
+            if (next) {
+                next.forceActiveFocus(Qt.TabFocusReason)
+                return
+            }
+        }
+    }
     onActiveFocusItemChanged: {
         var item = activeFocusItem
+        if (item && item.activeFocusOnTab) {
+            var holders = []
+            for (var up = item.parent; up && up !== contentItem && up !== Overlay.overlay && holders.length < 12; up = up.parent)
+                holders.push(up)
+            focusedHolders = holders
+            focusedControl = item
+        }
         if (item && inPopup(item)) {
             var popup = popupOf(item)
             var before = focusPopup

@@ -16,6 +16,10 @@ ZyrWalletPopup {
     property string network: ""
     property string ticker: ""
     property string error: ""
+    // The field `error` is about ("address_0", "amount_1"; "" for the whole form): its
+    // description to a screen reader, where the keyboard goes.
+    property string errorAt: ""
+    onErrorChanged: if (error === "") errorAt = ""
     property var sentRecipients: []
     signal notice(string text, bool success)
 
@@ -102,6 +106,7 @@ ZyrWalletPopup {
         var field = item ? item[which] : null
         if (!popup.opened || !field || !field.visible)
             return
+        errorAt = which + "_" + row
         field.focus = false
         ZyrFocus.enter(field) || field.forceActiveFocus(Qt.TabFocusReason)
     }
@@ -213,7 +218,8 @@ ZyrWalletPopup {
                         Layout.fillWidth: true
                         placeholderText: qsTr("Recipient address")
                         Accessible.name: qsTr("Recipient address")
-                        Accessible.description: qsTr("Recipient %1").arg(index + 1)
+                        readonly property string zyrAccessibleDescription: popup.errorAt === "address_" + index ? popup.error : ""
+                        Accessible.description: zyrAccessibleDescription !== "" ? zyrAccessibleDescription : qsTr("Recipient %1").arg(index + 1)
                         text: model.address
                         onTextChanged: {
                             recipients.setProperty(index, "address", text)
@@ -235,6 +241,7 @@ ZyrWalletPopup {
                         placeholderText: qsTr("Amount")
                         text: model.amount
                         showError: false  // said under the whole row, which has the room
+                        accessibleDescription: popup.errorAt === "amount_" + index ? popup.error : ""
                         onTextChanged: {
                             recipients.setProperty(index, "amount", text)
                             popup.error = ""  // the row says what is wrong with its amount as typed
@@ -285,6 +292,7 @@ ZyrWalletPopup {
     }
     Text {
         objectName: "transferError"
+        readonly property int zyrAccessibleRole: Accessible.AlertMessage
         Layout.fillWidth: true
         visible: popup.error !== ""
         color: "#ff5f5f"

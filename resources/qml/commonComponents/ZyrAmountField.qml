@@ -21,6 +21,9 @@ FocusScope {
     property alias input: input
     // The name a screen reader says for the field; the placeholder when none is given.
     property string accessibleName: ""
+    // What a screen reader says of the field beside its name: what a check found wrong with it
+    // when the form says so, else what is wrong with the amount as typed.
+    property string accessibleDescription: ""
     // The locale whose decimal and group separators are read; the user's by default.
     property var locale: Qt.locale()
     // Whether the message is shown under the field; a form that shows `error` elsewhere
@@ -48,6 +51,8 @@ FocusScope {
             focus: true
             inputMethodHints: Qt.ImhFormattedNumbersOnly
             Accessible.name: root.accessibleName !== "" ? root.accessibleName : root.placeholderText
+            readonly property string zyrAccessibleDescription: root.accessibleDescription !== "" ? root.accessibleDescription : root.error
+            Accessible.description: zyrAccessibleDescription
             onTextEdited: root.textEdited()
         }
         Text {

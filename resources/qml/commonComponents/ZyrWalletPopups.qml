@@ -89,6 +89,8 @@ Item {
             Accessible.name: placeholderText
             id: activatePassword
             objectName: "activateWalletPassword"
+            readonly property string zyrAccessibleDescription: activatePopup.error
+            Accessible.description: zyrAccessibleDescription
             Layout.fillWidth: true
             echoMode: TextInput.Password
             placeholderText: qsTr("Password")
@@ -107,6 +109,7 @@ Item {
         }
         Text {
             objectName: "activateWalletError"
+            readonly property int zyrAccessibleRole: Accessible.AlertMessage
             Layout.fillWidth: true
             wrapMode: Text.Wrap
             textFormat: Text.PlainText
@@ -183,11 +186,14 @@ Item {
         acceptText: qsTr("Create")
         TextField { id: newPassword; objectName: "createPasswordField"; Layout.fillWidth: true
                     Accessible.name: placeholderText
+                    readonly property string zyrAccessibleDescription: passwordPopup.error
+                    Accessible.description: zyrAccessibleDescription
                     echoMode: TextInput.Password; placeholderText: qsTr("Password") }
         TextField { id: newConfirmation; objectName: "createPasswordConfirmation"; Layout.fillWidth: true
                     Accessible.name: placeholderText
                     echoMode: TextInput.Password; placeholderText: qsTr("Password (Confirmation)") }
         Text { objectName: "createPasswordError"; Layout.fillWidth: true; color: "#ff5f5f"
+               readonly property int zyrAccessibleRole: Accessible.AlertMessage
                visible: passwordPopup.error !== ""; text: passwordPopup.error; wrapMode: Text.Wrap }
         // The command answers "Success" or why not; the wallet list then shows the new status.
         Connections {

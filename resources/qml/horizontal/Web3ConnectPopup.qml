@@ -137,6 +137,7 @@ Popup {
                 objectName: "web3QrButton"
                 icon.source: "qrc:/icons/light/qr-code-scan.svg"
                 ToolTip.visible: hovered; ToolTip.text: qsTr("Scan QR from file")
+                Accessible.name: ToolTip.text  // a sign of its own, no words on it
                 onClicked: qrDialog.open()
             }
         }

@@ -10,6 +10,7 @@ import "qrc:/commonComponents/Web3Sessions.js" as Web3Sessions
 import "dApps"
 import "qrc:/commonComponents/FailureWords.js" as FailureWords
 import "qrc:/commonComponents/NetworkWords.js" as NetworkWords
+import "qrc:/commonComponents/ZyrFocus.js" as ZyrFocus
 
 Item {
     id: mainWindow
@@ -368,7 +369,15 @@ Item {
                     mainWindow.openTab("Master Node")
                 }
             }
+            // A way out the keyboard always finds (in Light mode the drawer holds no other
+            // control, and it opened with the keyboard nowhere).
+            Button {
+                objectName: "drawerClose"
+                text: qsTr("Close")
+                onClicked: networkDrawer.close()
+            }
         }
+        onOpened: ZyrFocus.enter(drawerColumn)
     }
     Drawer {
         id: walletConnectDrawer

@@ -4,8 +4,9 @@
 // controls of one screen with the same name and role unless their descriptions differ, views
 // as tabs, filters as choices, a disabled control read as disabled, a name on one line, every
 // dialog named by its title, a list's rows in a list, the texts that matter (balances, an
-// approval's cost) in the tree, and with a modal popup open nothing of the page or of the popup
-// under it in the tree. And the focus
+// approval's cost) in the tree, every text a popup draws in the tree, a choice read checked as
+// it is drawn, no typed password readable through the tree, and with a modal popup open nothing
+// of the page or of the popup under it in the tree. And the focus
 // as a sighted keyboard user sees it: every focus ring stands out from what is drawn around it,
 // every popup opens with its first control focused and shown, and the keyboard goes back,
 // visibly, to the control that opened it.
@@ -35,9 +36,11 @@
 #include <QQuickWindow>
 #include <QRegularExpression>
 #include <QTest>
+#include <QTextDocumentFragment>
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 
 #include <private/qguiapplication_p.h>
 #include <qpa/qplatformaccessibility.h>
@@ -169,6 +172,8 @@ struct Control {
     bool itemDisabled = false;  // its item is not enabled...
     bool readDisabled = false;  // ...and what the screen reader is told
     bool inList = true;  // a list item: whether a list holds it
+    int checkedDrawn = -1;  // a choice: whether it is drawn as chosen (-1: no choice)...
+    bool checkedRead = false;  // ...and whether the screen reader is told it is checked
 };
 
 QQuickItem* s_overlayItem()
@@ -266,10 +271,20 @@ void s_collect(QAccessibleInterface* iface, QList<Control>& out, int depth = 0, 
         }
     }
     auto* item = qobject_cast<QQuickItem*>(iface->object());
+    // A choice is drawn as chosen by its own `checked`, or, drawn some other way, by what its
+    // QML says in `zyrAccessibleChecked`.
+    int drawn = -1;
+    if (item) {
+        const QVariant said = item->property("zyrAccessibleChecked");
+        if (said.isValid())
+            drawn = said.toBool();
+        else if (item->inherits("QQuickAbstractButton") && item->property("checkable").toBool())
+            drawn = item->property("checked").toBool();
+    }
     out.append({QString::number(iface->role()), iface->text(QAccessible::Name).trimmed(),
                 iface->text(QAccessible::Description).trimmed(), bool(state.selected), s_where(iface->object()),
                 s_within(iface->object(), s_topPopupItem()), item && !item->isEnabled(), bool(state.disabled),
-                inList});
+                inList, drawn, bool(state.checked)});
     for (int i = 0; i < iface->childCount(); ++i)
         s_collect(iface->child(i), out, depth + 1, inList || iface->role() == QAccessible::List);
 }
@@ -293,6 +308,10 @@ QStringList s_faults(const QList<Control>& controls)
             faults << QStringLiteral("'%1' role %2 at %3 is disabled but read as enabled").arg(c.name, c.role, c.where);
         if (!c.inList && c.role == QString::number(QAccessible::ListItem))
             faults << QStringLiteral("list item '%1' at %2 with no list around it").arg(c.name, c.where);
+        if (c.checkedDrawn >= 0 && bool(c.checkedDrawn) != c.checkedRead)
+            faults << QStringLiteral("'%1' role %2 at %3 is drawn %4 but read %5")
+                          .arg(c.name, c.role, c.where, c.checkedDrawn ? "chosen" : "not chosen",
+                               c.checkedRead ? "checked" : "unchecked");
         if (c.name.contains(QLatin1Char('\n')))
             faults << QStringLiteral("'%1' role %2 at %3 is named over several lines").arg(c.name, c.role, c.where);
         if (!s_isControl(QAccessible::Role(c.role.toInt())))
@@ -312,12 +331,16 @@ QStringList s_faults(const QList<Control>& controls)
 // when the deadline passes is reported.
 // With a modal popup open (`popup`), a control of the page under it is a fault too: a screen
 // reader walks the popup alone.
+QStringList s_unheard(QQuickItem* root, const QList<Control>& heard);
+
+// And every text drawn on the screen (the popup on top, or the page) is heard.
 void s_expectNamed(const std::string& screen, bool popup = false)
 {
     QStringList faults;
     const auto check = [&]() {
         const QList<Control> controls = s_controls();
         faults = s_faults(controls);
+        faults << s_unheard(popup ? s_topPopupItem() : s_item(QStringLiteral("layoutLoader")), controls);
         // The window's own frame and the overlay holding the popups are no page.
         if (popup)
             for (const Control& c : controls)
@@ -347,14 +370,126 @@ bool s_hasControl(const QString& role, const QString& name)
     return false;
 }
 
-// The texts a screen reader reads (static texts), by their names.
+// The texts a screen reader reads (static texts and alerts), by their names.
 QStringList s_texts()
 {
     QStringList out;
     for (const Control& c : s_controls())
-        if (c.role == QString::number(QAccessible::StaticText))
+        if (c.role == QString::number(QAccessible::StaticText) || c.role == QString::number(QAccessible::AlertMessage))
             out << c.name;
     return out;
+}
+
+// What a text item shows, in plain words (a rich text's markup is not shown).
+QString s_drawnText(const QQuickItem* text)
+{
+    const QString shown = text->property("text").toString();
+    const int format = text->property("textFormat").toInt();
+    if (format == Qt::PlainText || (format == Qt::AutoText && !Qt::mightBeRichText(shown)))
+        return shown.simplified();
+    return QTextDocumentFragment::fromHtml(shown).toPlainText().simplified();
+}
+
+// The texts drawn under `root` that a screen reader cannot reach: a shown text item with a word
+// in it whose words are in no name and no description of the tree. A control's own label (a
+// button's text, a field's placeholder) is the control's to say, and is left to the name checks.
+QStringList s_unheard(QQuickItem* root, const QList<Control>& heard)
+{
+    static const QRegularExpression word(QStringLiteral("[\\p{L}\\p{N}]"));
+    QStringList out;
+    const std::function<void(QQuickItem*)> walk = [&](QQuickItem* item) {
+        if (!item->isVisible() || qFuzzyIsNull(item->opacity()))
+            return;
+        for (const char* control : {"QQuickAbstractButton", "QQuickComboBox", "QQuickTextInput", "QQuickTextEdit",
+                                    "QQuickSpinBox", "QQuickSlider"})
+            if (item->inherits(control))
+                return;
+        if (item->inherits("QQuickText")) {
+            const QString shown = s_drawnText(item);
+            // A text shortened for the eye ("o9z3…6ZaU") is heard when its ends are, in order.
+            const QStringList parts = shown.split(QChar(0x2026), Qt::SkipEmptyParts);
+            const auto holds = [&](const QString& said) {
+                qsizetype at = 0;
+                for (const QString& part : parts) {
+                    const qsizetype found = said.indexOf(part.trimmed(), at);
+                    if (found < 0)
+                        return false;
+                    at = found + part.trimmed().size();
+                }
+                return true;
+            };
+            bool found = !shown.contains(word);
+            for (const Control& c : heard)
+                found = found || holds(c.name.simplified()) || holds(c.description.simplified());
+            if (!found)
+                out << QStringLiteral("'%1' at %2 is drawn but not in the tree").arg(shown, s_where(item));
+        }
+        for (QQuickItem* child : item->childItems())
+            walk(child);
+    };
+    if (root)
+        walk(root);
+    return out;
+}
+
+// Every interface of the window that gives out `secret` (its name, description, value or, for
+// a text, its characters), and every password field not read as one or unnamed.
+QStringList s_secretFaults(const QString& secret)
+{
+    QStringList out;
+    const std::function<void(QAccessibleInterface*, int)> walk = [&](QAccessibleInterface* iface, int depth) {
+        if (!iface || depth > 80)
+            return;
+        const QString where = s_where(iface->object());
+        for (const QAccessible::Text t : {QAccessible::Name, QAccessible::Description, QAccessible::Value})
+            if (iface->text(t).contains(secret))
+                out << QStringLiteral("%1 gives out the secret as its text %2").arg(where).arg(int(t));
+        if (QAccessibleTextInterface* text = iface->textInterface()) {
+            int start = 0, end = 0;
+            if (text->text(0, text->characterCount()).contains(secret) ||
+                text->textAtOffset(0, QAccessible::LineBoundary, &start, &end).contains(secret) ||
+                text->textAtOffset(1, QAccessible::WordBoundary, &start, &end).contains(secret.mid(0, 3)))
+                out << QStringLiteral("%1 gives out the secret through its text").arg(where);
+        }
+        auto* input = qobject_cast<QQuickItem*>(iface->object());
+        if (input && input->isVisible() && input->inherits("QQuickTextInput") && input->property("echoMode").toInt() != 0) {
+            if (iface->role() != QAccessible::EditableText || !iface->state().passwordEdit)
+                out << QStringLiteral("%1 shows dots but is not read as a password").arg(where);
+            if (iface->text(QAccessible::Name).trimmed().isEmpty())
+                out << QStringLiteral("password field %1 has no name").arg(where);
+        }
+        for (int i = 0; i < iface->childCount(); ++i)
+            walk(iface->child(i), depth + 1);
+    };
+    walk(QAccessible::queryAccessibleInterface(s_window()), 0);
+    return out;
+}
+
+// The events the window sends a screen reader, recorded while a test looks.
+QList<std::pair<QAccessible::Event, QObject*>>& s_events()
+{
+    static QList<std::pair<QAccessible::Event, QObject*>> events;
+    return events;
+}
+void s_recordEvents()
+{
+    static bool installed = false;
+    if (installed)
+        return;
+    installed = true;
+    static QAccessible::UpdateHandler previous = nullptr;
+    previous = QAccessible::installUpdateHandler([](QAccessibleEvent* event) {
+        s_events().append({event->type(), event->object()});
+        if (previous)
+            previous(event);
+    });
+}
+bool s_alerted(QObject* object)
+{
+    for (const auto& [type, from] : s_events())
+        if (type == QAccessible::Alert && from == object)
+            return true;
+    return false;
 }
 
 
@@ -535,6 +670,17 @@ TEST(ShellAccessibleTest, FaultsFoundByTheChecker)
     EXPECT_TRUE(more[3].contains("several lines"));
     disabled.readDisabled = true;
     EXPECT_TRUE(s_faults({disabled}).isEmpty());
+
+    // A choice drawn as chosen but read unchecked, and the other way round.
+    Control shown{QString::number(QAccessible::RadioButton), "Dunmoor", "", false, "k"};
+    shown.checkedDrawn = 1;
+    Control other{QString::number(QAccessible::RadioButton), "Pravon", "", false, "l"};
+    other.checkedDrawn = 0;
+    other.checkedRead = true;
+    const QStringList states = s_faults({shown, other});
+    ASSERT_EQ(states.size(), 2) << states.join("\n").toStdString();
+    EXPECT_TRUE(states[0].contains("drawn chosen but read unchecked"));
+    EXPECT_TRUE(states[1].contains("drawn not chosen but read checked"));
 }
 
 TEST(ShellAccessibleTest, MainScreensNameEveryControlInBothLayouts)
@@ -1110,6 +1256,222 @@ TEST(ShellAccessibleTest, EachPopupStepLeavesTheKeyboardSeenWhereTheUserGoesOn)
         s_shot(QStringLiteral("save-picker-closed-%1").arg(layout));
         QTest::keyClick(s_window(), Qt::Key_Escape);
         ASSERT_TRUE(s_wait([&]() { return !s_opened(qr); }));
+    }
+    s_a11yLayout("horizontal");
+}
+
+
+// What a screen reader user hears where a sighted user reads, in both layouts (and, run again
+// in Russian and Portuguese, in longer words): every text a popup draws is in the tree (Send
+// drew its balance, fees and "Invalid recipient address" and gave none of them out); a check's
+// error is the description of the field the keyboard goes to, and told as an alert; a password
+// field is read as one, named, and gives out dots, never what was typed (its value held the
+// password in clear); a popup closed from the keyboard leaves the keyboard on its opener at once;
+// a removed recipient's button passes the keyboard on to a control of the popup (it was left on
+// the popup itself); a choice is read checked as it is drawn (the compact network chooser read
+// both networks unchecked); the compact "Networks" drawer opens with the keyboard on a control
+// of its own.
+TEST(ShellAccessibleTest, EachPopupIsHeardAsItIsSeenKeepsItsSecretsAndLeavesTheFocusOnItsOpener)
+{
+    Shell& s = s_a11yApp();
+    s.app->setNodeMode(2);
+    s_recordEvents();
+    const auto focusedName = []() {
+        QQuickItem* f = s_window()->activeFocusItem();
+        return f ? s_where(f).toStdString() + (f->property("visualFocus").toBool() ? " (ring)" : " (no ring)")
+                 : std::string("nothing");
+    };
+    // The texts of the popup on top that the tree does not give, once it has settled.
+    const auto expectHeard = [](const std::string& where) {
+        QStringList unheard;
+        s_wait([&]() { return (unheard = s_unheard(s_topPopupItem(), s_controls())).isEmpty(); }, 3000);
+        EXPECT_TRUE(unheard.isEmpty()) << where << ":\n  " << unheard.join("\n  ").toStdString();
+    };
+    const auto description = [](QQuickItem* item) {
+        QAccessibleInterface* iface = item ? QAccessible::queryAccessibleInterface(item) : nullptr;
+        return iface ? iface->text(QAccessible::Description) : QString();
+    };
+    // Closed by the key pressed, with the keyboard on `opener` as soon as it is closed (the
+    // queued calls the closing made have run, nothing waited for), its ring shown.
+    const auto expectBackAtOnce = [&](QObject* popup, QQuickItem* opener, Qt::Key key, const std::string& how) {
+        QTest::keyClick(s_window(), key);
+        ASSERT_TRUE(s_wait([&]() { return !popup->property("visible").toBool(); })) << how;
+        QCoreApplication::processEvents();
+        QQuickItem* f = s_window()->activeFocusItem();
+        EXPECT_TRUE(f == opener && f->property("visualFocus").toBool()) << how << ": focus on " << focusedName();
+    };
+    for (const QString& layout : {QStringLiteral("horizontal"), QStringLiteral("vertical")}) {
+        SCOPED_TRACE(layout.toStdString());
+        const bool wide = layout == "horizontal";
+        QQuickItem* main = s_a11yWalletPage(layout);
+        ASSERT_TRUE(main);
+        s_window()->requestActivate();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(s_window()));
+
+        // A button pressed by the screen reader's own action does what a click does (the
+        // action was taken and nothing happened).
+        if (wide) {
+            QAccessibleInterface* sendButton = QAccessible::queryAccessibleInterface(s_item("walletSendButton"));
+            ASSERT_TRUE(sendButton && sendButton->actionInterface());
+            sendButton->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+            QObject* opened = s_find("batchTransactionPopup");
+            ASSERT_TRUE(opened);
+            EXPECT_TRUE(s_wait([&]() { return s_opened(opened); })) << "Press did not press Send";
+            QMetaObject::invokeMethod(opened, "close");
+            ASSERT_TRUE(s_wait([&]() { return !s_opened(opened); }));
+        }
+        // Send: its texts heard; a refused address is the address field's description, where
+        // the keyboard goes, and told as an alert.
+        QObject* transfer = s_a11yOpenTransfer(wide);
+        ASSERT_TRUE(transfer);
+        expectHeard("Send");
+        QQuickItem* address = s_item("transferAddress_0");
+        QQuickItem* send = s_item("batchTransactionPopupAccept");
+        QQuickItem* error = s_item("transferError");
+        ASSERT_TRUE(address && send && error);
+        address->setProperty("text", "not-an-address");
+        s_item("transferAmount_0")->setProperty("text", "1");
+        s_events().clear();
+        send->forceActiveFocus(Qt::TabFocusReason);
+        QTest::keyClick(s_window(), Qt::Key_Space);
+        ASSERT_TRUE(s_wait([&]() { return error->isVisible() && s_window()->activeFocusItem() == address; }))
+            << "focus on " << focusedName();
+        const QString refused = error->property("text").toString();
+        EXPECT_EQ(description(address).toStdString(), refused.toStdString());
+        EXPECT_TRUE(s_alerted(error)) << "the error was not told";
+        EXPECT_TRUE(s_texts().contains(refused)) << s_texts().join(" | ").toStdString();
+        expectHeard("Send, refused");
+        // An amount the field cannot read: the amount field says why.
+        address->setProperty("text", "");
+        QQuickItem* amount = s_item("transferAmount_0Input");
+        ASSERT_TRUE(amount);
+        amount->setProperty("text", "1.2.3");
+        const QString unread = s_item("transferAmount_0")->property("error").toString();
+        ASSERT_FALSE(unread.isEmpty());
+        EXPECT_EQ(description(amount).toStdString(), unread.toStdString());
+        expectHeard("Send, amount unread");
+        // A recipient removed from the keyboard: its row goes with the button that had the
+        // keyboard, which passes at once to a control of the popup, not to the popup itself.
+        QMetaObject::invokeMethod(s_find("transferAddRecipient"), "clicked");
+        QQuickItem* remove = nullptr;
+        ASSERT_TRUE(s_wait([&]() { return (remove = s_item("transferRemove_1")) && remove->isVisible(); }));
+        remove->forceActiveFocus(Qt::TabFocusReason);
+        QTest::keyClick(s_window(), Qt::Key_Space);
+        ASSERT_TRUE(s_wait([]() { return s_item("transferRemove_1") == nullptr; }));
+        QCoreApplication::processEvents();
+        {
+            QQuickItem* f = s_window()->activeFocusItem();
+            EXPECT_TRUE(f && f->activeFocusOnTab() && f->isVisible() && s_within(f, s_topPopupItem()))
+                << "focus on " << focusedName();
+        }
+        QMetaObject::invokeMethod(transfer, "close");
+        ASSERT_TRUE(s_wait([&]() { return !s_opened(transfer); }));
+
+        // Unlock: the password typed is never given out; its prompt and its error are heard,
+        // the error on the field the keyboard is on.
+        QObject* unlock = s_find("activateWalletPopup");
+        ASSERT_TRUE(unlock);
+        QMetaObject::invokeMethod(unlock, "show", Q_ARG(QVariant, "reader"), Q_ARG(QVariant, false));
+        ASSERT_TRUE(s_wait([&]() { return s_opened(unlock); }));
+        QQuickItem* password = s_item("activateWalletPassword");
+        ASSERT_TRUE(password);
+        ASSERT_TRUE(s_wait([&]() { return s_window()->activeFocusItem() == password; })) << "focus on " << focusedName();
+        const QString secret = QStringLiteral("zorbSecret42");
+        for (const QChar c : secret)
+            QTest::keyClick(s_window(), c.toLatin1());
+        ASSERT_EQ(password->property("text").toString(), secret);
+        QStringList leaks = s_secretFaults(secret);
+        EXPECT_TRUE(leaks.isEmpty()) << leaks.join("\n").toStdString();
+        QAccessibleInterface* field = QAccessible::queryAccessibleInterface(password);
+        ASSERT_TRUE(field && field->textInterface());
+        EXPECT_EQ(field->textInterface()->characterCount(), secret.size()) << "the dots are as many as drawn";
+        s_events().clear();
+        // The node's refusal, as if the unlock had been sent.
+        unlock->setProperty("busy", true);
+        QMetaObject::invokeMethod(unlock, "answered", Q_ARG(QVariant, QVariant(QVariantMap{{"error", "wrong password"}})));
+        QQuickItem* wrong = s_item("activateWalletError");
+        ASSERT_TRUE(wrong);
+        ASSERT_TRUE(s_wait([&]() { return wrong->isVisible(); }));
+        EXPECT_TRUE(s_wait([&]() { return s_window()->activeFocusItem() == password; })) << "focus on " << focusedName();
+        EXPECT_EQ(description(password).toStdString(), wrong->property("text").toString().toStdString());
+        EXPECT_TRUE(s_alerted(wrong)) << "the wrong password was not told";
+        expectHeard("Unlock, wrong password");
+        leaks = s_secretFaults(secret);
+        EXPECT_TRUE(leaks.isEmpty()) << leaks.join("\n").toStdString();
+        QMetaObject::invokeMethod(unlock, "close");
+        ASSERT_TRUE(s_wait([&]() { return !s_opened(unlock); }));
+
+        // The approval, answered from the keyboard either way: the keyboard back on the
+        // control that opened it at once.
+        auto* opener = qobject_cast<QQuickItem*>(s_find(wide ? "walletSendButton" : "walletSettingsButton"));
+        ASSERT_TRUE(opener);
+        for (const char* answer : {"confirmationConfirm", "confirmationCancel"}) {
+            SCOPED_TRACE(answer);
+            opener->forceActiveFocus(Qt::TabFocusReason);
+            const QVariantMap data{{"head", "Transfer of tokens to another wallet"},
+                                   {"body", QVariantList{QVariantMap{{"name", "Network:"}, {"info", "Dunmoor"}}}}};
+            QObject* popup = s_find(wide ? "popupWeb3Confirm" : "bottomPopup");
+            ASSERT_TRUE(popup);
+            if (wide)
+                QMetaObject::invokeMethod(popup, "openWithData", Q_ARG(QVariant, QVariant(data)));
+            else
+                QMetaObject::invokeMethod(main, "queueConfirmation",
+                                          Q_ARG(QVariant, QVariant(QVariantMap{{"data", data}, {"key", answer}})));
+            ASSERT_TRUE(s_wait([&]() { return s_opened(popup); }));
+            // It opens with the keyboard on its first control; the answer is pressed from there.
+            ASSERT_TRUE(s_wait([&]() {
+                QQuickItem* f = s_window()->activeFocusItem();
+                return f && s_inOverlay(f) && f->property("visualFocus").toBool();
+            })) << "focus on " << focusedName();
+            expectHeard("approval");
+            // A row is heard once, with its value ("Network: Dunmoor"), not its value again.
+            EXPECT_TRUE(s_texts().contains("Network: Dunmoor")) << s_texts().join(" | ").toStdString();
+            EXPECT_FALSE(s_texts().contains("Dunmoor")) << s_texts().join(" | ").toStdString();
+            QQuickItem* button = nullptr;
+            ASSERT_TRUE(s_wait([&]() { return (button = s_item(QLatin1String(answer))) && button->isVisible(); }));
+            button->forceActiveFocus(Qt::TabFocusReason);
+            expectBackAtOnce(popup, opener, Qt::Key_Space, answer);
+        }
+
+        if (wide) {
+            // The Web3 panel: every button named (its QR sign had no name at all).
+            QObject* web3 = s_find("web3ConnectPopup");
+            ASSERT_TRUE(web3);
+            QMetaObject::invokeMethod(s_find("walletWeb3Button"), "clicked");
+            ASSERT_TRUE(s_wait([&]() { return s_opened(web3); }));
+            s_expectNamed("Web3 panel", true);
+            expectHeard("Web3 panel");
+            QMetaObject::invokeMethod(web3, "close");
+            ASSERT_TRUE(s_wait([&]() { return !s_opened(web3); }));
+        } else {
+            // The network shown is read checked, the other unchecked.
+            s_expectNamed("compact Wallet");
+            int checked = 0;
+            for (const char* network : {"Dunmoor", "Pravon"}) {
+                QQuickItem* choice = s_item(QStringLiteral("walletNetworkButton_") + QLatin1String(network));
+                ASSERT_TRUE(choice);
+                QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(choice);
+                ASSERT_TRUE(iface);
+                EXPECT_EQ(bool(iface->state().checked), choice->property("highlighted").toBool()) << network;
+                checked += iface->state().checked;
+            }
+            EXPECT_EQ(checked, 1);
+            // The "Networks" drawer: the keyboard on a control inside it, ring shown, its texts
+            // heard; Escape gives the keyboard back to ☰ at once.
+            auto* burger = s_item("networkDrawerButton");
+            QObject* drawer = s_find("networkDrawer");
+            ASSERT_TRUE(burger && drawer);
+            burger->forceActiveFocus(Qt::TabFocusReason);
+            QTest::keyClick(s_window(), Qt::Key_Space);
+            ASSERT_TRUE(s_wait([&]() { return s_opened(drawer); }));
+            EXPECT_TRUE(s_wait([&]() {
+                QQuickItem* f = s_window()->activeFocusItem();
+                return f && f->isVisible() && s_inOverlay(f) && f->property("visualFocus").toBool();
+            })) << "focus on " << focusedName();
+            s_expectNamed("Networks drawer", true);
+            expectHeard("Networks drawer");
+            expectBackAtOnce(drawer, burger, Qt::Key_Escape, "Networks drawer");
+        }
     }
     s_a11yLayout("horizontal");
 }

@@ -2192,9 +2192,18 @@ TEST(ShellWindowTest, MasterNodeScreensShowTheNodeFoundRegisterAndRemove)
     {
         s_click(s_item("masterNodeTab_Pravon"));
         ASSERT_TRUE(s_wait([]() { return s_find("masterNodeStartButton") && s_find("masterNodeStartButton")->property("enabled").toBool(); }));
-        s_press("masterNodeStartButton");
+        // Pressed from the keyboard: the form has it, on a field of its own (it stayed behind).
+        s_item("masterNodeStartButton")->forceActiveFocus(Qt::TabFocusReason);
+        QTest::keyClick(s_window(), Qt::Key_Space);
         ASSERT_TRUE(s_wait([]() { return s_item("masterNodeStartView") && s_item("masterNodeStartConfirm") && s_pageSettled(); }));
         QQuickItem* view = s_item("masterNodeStartView");
+        EXPECT_TRUE(s_wait([&]() {
+            QQuickItem* f = s_window()->activeFocusItem();
+            for (QQuickItem* up = f; up; up = up->parentItem())
+                if (up == view)
+                    return f->isVisible();
+            return false;
+        })) << "the keyboard is not in the start form";
         QQuickItem* confirm = s_item("masterNodeStartConfirm");
         ASSERT_GT(view->property("contentHeight").toDouble(), view->height());  // the case the panel has
         confirm->forceActiveFocus(Qt::TabFocusReason);

@@ -9,6 +9,7 @@ import QtQuick.Controls
 import QtQuick.Layouts
 import "qrc:/widgets"
 import "MasterNodeTexts.js" as Texts
+import "qrc:/commonComponents/ZyrFocus.js" as ZyrFocus
 
 Item {
     id: page
@@ -37,7 +38,19 @@ Item {
         shownPanel = kind
     }
     function showActions() { push("actions", actionsComponent) }
-    function openStart() { push("start", startComponent) }
+    // The registration form opened from the keyboard has it on its first field (it stayed on
+    // "Start Master Node", behind the form, and a screen reader heard nothing of the form).
+    function openStart() {
+        var item = page.Window.activeFocusItem
+        var fromPage = !item || ZyrFocus.holds(page, item)
+        push("start", startComponent)
+        if (fromPage)
+            Qt.callLater(page.enterPanel)
+    }
+    function enterPanel() {
+        if (panelStack.currentItem)
+            ZyrFocus.enter(panelStack.currentItem)
+    }
     function openProgress() { push("progress", progressComponent) }
     function openDone() { push("done", doneComponent) }
     function openLastActions() { push("lastActions", lastActionsComponent) }

@@ -239,8 +239,9 @@ Item {
                     highlighted: model.networkName === page.currentNetwork()
                     // One network of the wallet is shown: a choice of a group, the shown one checked.
                     readonly property int zyrAccessibleRole: Accessible.RadioButton
+                    readonly property bool zyrAccessibleChecked: highlighted
                     Accessible.checkable: true
-                    Accessible.checked: highlighted
+                    Accessible.checked: zyrAccessibleChecked
                     Accessible.description: qsTr("The network shown")
                     onClicked: walletModule.setCurrentNetworkName(model.networkName)
                 }

@@ -13,6 +13,10 @@ list does not name, so a new one gets its product caller, goes, or enters the li
 reason; and it fails on a listed function that has a product caller now, or is no longer
 defined, so the list only shrinks. A line without a reason fails too.
 
+A definition is the head of a function at a line's start (its return type and name) followed
+by its body, whether the parameters and the body run over lines or the whole of it is written
+on one line (`int zyr_f(int a) { return a + 1; }`); a declaration or a call is none.
+
 How a caller is counted: comments and string literals are left out, and so is the file that
 defines the function. A product header counts by what its code uses, not by what it declares
 (header_uses): a declaration is no call, but a name taken in a table of function pointers
@@ -38,7 +42,12 @@ HEADERS = (".h", ".hpp", ".inl")
 LIST = os.path.join("cmake", "test_only_functions.txt")
 PLACEHOLDER = "REASON?"
 
-DEFINITION = re.compile(r"^[A-Za-z_][\w\s\*&:<>,]*?\b(zyr_\w+)\s*\([^;]*$", re.M)
+# The head of a definition or a declaration at the start of a line: its return type and name
+# up to the opening bracket of its parameters (definitions), a call written there cannot be
+# told from it by the head alone.
+HEAD = re.compile(r"^[A-Za-z_][\w\s\*&:<>,]*?\b(zyr_\w+)\s*\(", re.M)
+# What may stand between a definition's parameter list and its body.
+BODY_OPENS = re.compile(r"\s*(?:(?:const|noexcept|override|final)\b\s*|->\s*[\w:<>\*&\s]+?)*\{")
 WORD = re.compile(r"\bzyr_\w+\b")
 NOT_CODE = re.compile(r'//[^\n]*|/\*.*?\*/|"(?:\\.|[^"\\\n])*"', re.S)
 
@@ -56,6 +65,24 @@ def files(root, tops):
 def code(path):
     with open(path, encoding="utf-8", errors="replace") as f:
         return NOT_CODE.sub(" ", f.read())
+
+
+def definitions(text):
+    """The zyr_ names a source file's code defines, once per definition. A head whose line holds
+    no ";" past its bracket is a definition whose parameters or body run over lines; one whose
+    line holds a ";" is a definition only when its body opens right after the closing bracket of
+    its parameters (`int zyr_f(int a) { return a + 1; }`), else a declaration or a call."""
+    for m in HEAD.finditer(text):
+        end = text.find("\n", m.end())
+        if ";" not in text[m.end():len(text) if end < 0 else end]:
+            yield m.group(1)
+            continue
+        depth, i = 1, m.end()
+        while i < len(text) and depth:
+            depth += {"(": 1, ")": -1}.get(text[i], 0)
+            i += 1
+        if not depth and BODY_OPENS.match(text, i):
+            yield m.group(1)
 
 
 def header_uses(text):
@@ -85,7 +112,7 @@ def scan(root):
     for rel, path in files(root, PRODUCT):
         text = code(path)
         if rel.endswith(SOURCES):
-            defined = collections.Counter(m.group(1) for m in DEFINITION.finditer(text))
+            defined = collections.Counter(definitions(text))
             for name in defined:
                 defs[name].add(rel)
             for w, times in collections.Counter(WORD.findall(text)).items():
@@ -186,10 +213,18 @@ def self_test():
                             "int zyr_dead(void);\nconst char *zyr_untested(void);\nstd::vector<int> zyr_vec(void);\n"
                             "static inline int zyr_wrap(void) { return zyr_wrapped(); }\n",
             "app/calls.h": "struct Calls {\n    decltype(&zyr_in_table) inTable = &zyr_in_table;\n};\n",
-            "chain/b.cpp": "int f(void) { return zyr_used(1) + zyr_gained(); }\n"
+            # Definitions written on one line, the body's ";" on it too; a declaration and a call on
+            # one line are none.
+            "sdk/core/one.cpp": "int zyr_one_dead(int a) { return a + 1; }\n"
+                                "uint64_t zyr_one_tested(const char *p) noexcept { return p ? f(p, 2) : 0; }\n"
+                                "const char *zyr_one_used(void) { return \"x;\"; }\n"
+                                "auto zyr_one_trailing(void) -> int { return 4; }\n"
+                                "int zyr_one_decl(int a);\nstatic int s_t = (zyr_one_call(1), 0);\n",
+            "chain/b.cpp": "int f(void) { return zyr_used(1) + zyr_gained() + zyr_one_used()[0]; }\n"
                            "const char *t = \"zyr_new_hook\";  /* zyr_own_file_only zyr_dead */\n",
             "tests/sdk/core/a_test.cpp": "int x = zyr_new_hook() + zyr_listed_hook() + zyr_own_file_only()\n"
-                                         "        + zyr_gained() + zyr_gone() + zyr_used(0) + zyr_untested_n;\n",
+                                         "        + zyr_gained() + zyr_gone() + zyr_used(0) + zyr_untested_n\n"
+                                         "        + zyr_one_tested(\"\") + zyr_one_trailing();\n",
             "tests/chain/node/testnode/main.cpp": "int y = zyr_own_file_only() + zyr_vec().size();\n",
         }
         list_path = write_tree(root, tree, "# made up\nzyr_listed_hook  # a test hook\nzyr_gained  # gained a caller\n"
@@ -200,6 +235,12 @@ def self_test():
             ("zyr_new_hook (defined in sdk/core/a.cpp) has no caller in the product", True),
             ("zyr_vec (defined in sdk/core/a.cpp) has no caller in the product", True),
             ("zyr_dead (defined in sdk/core/a.cpp) is called by nobody", True),
+            ("zyr_one_dead (defined in sdk/core/one.cpp) is called by nobody", True),
+            ("zyr_one_tested (defined in sdk/core/one.cpp) has no caller in the product", True),
+            ("zyr_one_trailing (defined in sdk/core/one.cpp) has no caller in the product", True),
+            ("zyr_one_used", False),
+            ("zyr_one_decl", False),
+            ("zyr_one_call", False),
             ("list.txt:3: zyr_gained has a product caller now (chain/b.cpp)", True),
             ("list.txt:4: zyr_gone is defined nowhere", True),
             ("list.txt:5: zyr_own_file_only has no reason", True),
@@ -214,10 +255,13 @@ def self_test():
         lines = refresh_lines(root, list_path)
         if lines != ["+ zyr_dead  # %s  (defined in sdk/core/a.cpp; nobody calls it)" % PLACEHOLDER,
                      "+ zyr_new_hook  # %s  (defined in sdk/core/a.cpp; only tests call it)" % PLACEHOLDER,
+                     "+ zyr_one_dead  # %s  (defined in sdk/core/one.cpp; nobody calls it)" % PLACEHOLDER,
+                     "+ zyr_one_tested  # %s  (defined in sdk/core/one.cpp; only tests call it)" % PLACEHOLDER,
+                     "+ zyr_one_trailing  # %s  (defined in sdk/core/one.cpp; only tests call it)" % PLACEHOLDER,
                      "+ zyr_vec  # %s  (defined in sdk/core/a.cpp; only tests call it)" % PLACEHOLDER,
                      "- zyr_gained", "- zyr_gone"]:
             errors.append("self-test: refresh lines: %s" % lines)
-        return verdict(errors, want, 6, lambda e, text: text in e)
+        return verdict(errors, want, 9, lambda e, text: text in e)
 
 
 def main(argv):

@@ -1,6 +1,8 @@
 // QML helper objects; see qml_helpers.h.
 #include "app/core/qml_helpers.h"
 
+#include "app/core/zyr_private_files.h"
+
 #include <QClipboard>
 #include <QCoreApplication>
 #include <QDebug>
@@ -63,12 +65,29 @@ void QMLTranslator::setLanguage(QString language)
         QCoreApplication::removeTranslator(m_translator);
     } else {
         // The catalogue built into the program first; then one beside the program (a
-        // translator's own build of a catalogue, tried without rebuilding the wallet).
-        const QString fileName = QStringLiteral("Translation_%1").arg(language);
-        const QString besideProgram = QCoreApplication::applicationDirPath() + QStringLiteral("/translations");
-        if (!m_translator->load(fileName, QString::fromLatin1(kCatalogueFolder))
-            && !m_translator->load(fileName, besideProgram))
+        // translator's own build of a catalogue, tried without rebuilding the wallet), read
+        // through the one reader: a FIFO or a device under its name is not read. The
+        // translator reads the bytes in place, so they are kept while it holds them.
+        const QString fileName = QStringLiteral("Translation_%1.qm").arg(language);
+        QByteArray catalogue =
+            Zyr::PrivateFiles::readResource(QString::fromLatin1(kCatalogueFolder) + QLatin1Char('/') + fileName);
+        if (catalogue.isEmpty()) {
+            const QString besideProgram =
+                QCoreApplication::applicationDirPath() + QStringLiteral("/translations/") + fileName;
+            if (Zyr::PrivateFiles::readRegular(besideProgram, &catalogue) != Zyr::PrivateFiles::ReadResult::Read)
+                catalogue.clear();
+        }
+        if (!catalogue.isEmpty()
+            && m_translator->load(reinterpret_cast<const uchar*>(catalogue.constData()), catalogue.size())) {
+            m_catalogue = std::move(catalogue);
+        } else {
+            // The catalogue of the language before is let go too: the source texts show.
+            QCoreApplication::removeTranslator(m_translator);
+            delete m_translator;
+            m_translator = new QTranslator(this);
+            m_catalogue.clear();
             qDebug() << "Failed to load" << fileName << ", switch to English";
+        }
         QCoreApplication::installTranslator(m_translator);
     }
     if (m_engine) {

@@ -4,9 +4,9 @@
 // ResizeImageProvider::requestImage, which the engine may call on its loader thread.
 #pragma once
 
-#include <QLocale>
-
+#include <QByteArray>
 #include <QList>
+#include <QLocale>
 #include <QObject>
 #include <QQuickImageProvider>
 #include <QRect>
@@ -49,6 +49,7 @@ signals:
 private:
     QString m_language;
     QTranslator* m_translator;
+    QByteArray m_catalogue;  // the bytes m_translator reads in place
     QQmlEngine* m_engine;
 };
 

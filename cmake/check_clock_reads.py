@@ -27,7 +27,8 @@ import re
 import sys
 import tempfile
 
-from list_check_support import check_against_list, code_lines, run_check, scan_tree, verdict, write_tree
+from list_check_support import (check_against_list, code_lines, run_check, scan_tree, verdict, verdict_of_cases,
+                                write_tree)
 
 SCOPES = ("sdk", "chain", "app", "resources/qml")
 CPP = (".cpp", ".cc", ".h", ".hpp")
@@ -174,11 +175,7 @@ def self_test_spellings():
         "resources/qml/Perf.js": ("var t = performance.now()\n", True),
         "resources/qml/Utc.js": ("var t = Date.UTC(2024, 1, 1)\n", False),
     }
-    with tempfile.TemporaryDirectory() as root:
-        list_path = write_tree(root, {rel: text for rel, (text, _) in cases.items()}, "# made up\n")
-        errors = check(root, list_path)
-        want = [(rel + ":", reads) for rel, (_, reads) in sorted(cases.items())]
-        return verdict(errors, want, sum(reads for _, reads in cases.values()), lambda e, text: e.startswith(text))
+    return verdict_of_cases(check, cases)
 
 
 def main(argv):

@@ -32,7 +32,8 @@ import re
 import sys
 import tempfile
 
-from list_check_support import check_against_list, code_lines, run_check, scan_tree, verdict, write_tree
+from list_check_support import (check_against_list, code_lines, run_check, scan_tree, verdict, verdict_of_cases,
+                                write_tree)
 
 SCOPES = ("app",)
 CPP = (".cpp", ".cc", ".h", ".hpp")
@@ -269,11 +270,7 @@ def self_test_spellings():
         "app/a/font.cpp": ("QFontDatabase::addApplicationFont(path);\n", True),
         "app/a/font_resource.cpp": ("QFontDatabase::addApplicationFont(QStringLiteral(\":/fonts/a.ttf\"));\n", False),
     }
-    with tempfile.TemporaryDirectory() as root:
-        list_path = write_tree(root, {rel: text for rel, (text, _) in cases.items()}, "# made up\n")
-        errors = check(root, list_path)
-        want = [(rel + ":", reads) for rel, (_, reads) in sorted(cases.items())]
-        return verdict(errors, want, sum(reads for _, reads in cases.values()), lambda e, text: e.startswith(text))
+    return verdict_of_cases(check, cases)
 
 
 def main(argv):

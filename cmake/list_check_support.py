@@ -2,6 +2,7 @@
 check_file_reads.py, check_product_callers.py): the made-up tree of a self-test and its verdict."""
 import os
 import re
+import tempfile
 
 LINE_COMMENT = re.compile(r"//.*$")
 
@@ -113,3 +114,13 @@ def run_check(argv, usage, check, list_rel, clean, self_test):
     if not errors:
         print(clean)
     return 1 if errors else 0
+
+
+def verdict_of_cases(check, cases):
+    """The self-test's exit code for a made-up tree of one file per case (path below the root
+    -> (its text, whether check reports it)), checked against an empty list."""
+    with tempfile.TemporaryDirectory() as root:
+        list_path = write_tree(root, {rel: text for rel, (text, _) in cases.items()}, "# made up\n")
+        errors = check(root, list_path)
+        want = [(rel + ":", found) for rel, (_, found) in sorted(cases.items())]
+        return verdict(errors, want, sum(found for _, found in cases.values()), lambda e, text: e.startswith(text))

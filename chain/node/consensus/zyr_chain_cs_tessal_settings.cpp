@@ -235,7 +235,8 @@ extern "C" void zyr_chain_tessal_change_debug_mode(zyr_chain_t *chain, bool debu
 }
 
 namespace {
-// The checks the first three setters share: -1 no chain or not "tessal", -2 no consensus object.
+// The checks the setters of one number or switch make: -1 no chain or not "tessal", -2 no consensus
+// object.
 zyr_chain_tessal_t *s_setter_target(zyr_chain_t *chain, int *rc)
 {
     if (!chain || !zyr_chain_tessal_type_is(chain)) {
@@ -250,32 +251,31 @@ zyr_chain_tessal_t *s_setter_target(zyr_chain_t *chain, int *rc)
     }
     return t;
 }
+
+// A setter of one number or one switch, after the checks of s_setter_target.
+int s_set_one(zyr_chain_t *chain, uint32_t op, uint16_t u16, bool flag)
+{
+    int rc = 0;
+    zyr_chain_tessal_t *t = s_setter_target(chain, &rc);
+    if (!t)
+        return rc;
+    setter_req r = {};
+    r.chain = chain;
+    r.op = op;
+    r.u16 = u16;
+    r.flag = flag;
+    return s_setter(t, r);
+}
 }  // namespace
 
 extern "C" int zyr_chain_tessal_set_min_validators_count(zyr_chain_t *chain, uint16_t count)
 {
-    int rc = 0;
-    zyr_chain_tessal_t *t = s_setter_target(chain, &rc);
-    if (!t)
-        return rc;
-    setter_req r = {};
-    r.chain = chain;
-    r.op = c_op_min_validators;
-    r.u16 = count;
-    return s_setter(t, r);
+    return s_set_one(chain, c_op_min_validators, count, false);
 }
 
 extern "C" int zyr_chain_tessal_set_signs_struct_check(zyr_chain_t *chain, bool check)
 {
-    int rc = 0;
-    zyr_chain_tessal_t *t = s_setter_target(chain, &rc);
-    if (!t)
-        return rc;
-    setter_req r = {};
-    r.chain = chain;
-    r.op = c_op_signs_check;
-    r.flag = check;
-    return s_setter(t, r);
+    return s_set_one(chain, c_op_signs_check, 0, check);
 }
 
 extern "C" int zyr_chain_tessal_set_emergency_validator(zyr_chain_t *chain, bool add, uint32_t sign_type,

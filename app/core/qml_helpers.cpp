@@ -64,19 +64,10 @@ void QMLTranslator::setLanguage(QString language)
         // The source texts are English: there is no catalogue to load, only one to take away.
         QCoreApplication::removeTranslator(m_translator);
     } else {
-        // The catalogue built into the program first; then one beside the program (a
-        // translator's own build of a catalogue, tried without rebuilding the wallet), read
-        // through the one reader: a FIFO or a device under its name is not read. The
-        // translator reads the bytes in place, so they are kept while it holds them.
+        // The translator reads the bytes in place, so they are kept while it holds them.
         const QString fileName = QStringLiteral("Translation_%1.qm").arg(language);
         QByteArray catalogue =
-            Zyr::PrivateFiles::readResource(QString::fromLatin1(kCatalogueFolder) + QLatin1Char('/') + fileName);
-        if (catalogue.isEmpty()) {
-            const QString besideProgram =
-                QCoreApplication::applicationDirPath() + QStringLiteral("/translations/") + fileName;
-            if (Zyr::PrivateFiles::readRegular(besideProgram, &catalogue) != Zyr::PrivateFiles::ReadResult::Read)
-                catalogue.clear();
-        }
+            catalogueOf(language, QCoreApplication::applicationDirPath() + QStringLiteral("/translations"));
         if (!catalogue.isEmpty()
             && m_translator->load(reinterpret_cast<const uchar*>(catalogue.constData()), catalogue.size())) {
             m_catalogue = std::move(catalogue);
@@ -95,6 +86,18 @@ void QMLTranslator::setLanguage(QString language)
         zyr_settle_windowless_layouts(m_engine);
     }
     emit languageChanged();
+}
+
+QByteArray QMLTranslator::catalogueOf(const QString& language, const QString& besideFolder)
+{
+    const QString fileName = QStringLiteral("Translation_%1.qm").arg(language);
+    QByteArray catalogue =
+        Zyr::PrivateFiles::readResource(QString::fromLatin1(kCatalogueFolder) + QLatin1Char('/') + fileName);
+    if (catalogue.isEmpty()
+        && Zyr::PrivateFiles::readRegular(besideFolder + QLatin1Char('/') + fileName, &catalogue)
+               != Zyr::PrivateFiles::ReadResult::Read)
+        catalogue.clear();
+    return catalogue;
 }
 
 QString QMLTranslator::getLanguage()

@@ -18,11 +18,14 @@ device's open with its mode in a variable. So do the calls that read a file with
 their own: a copy (QFile::copy, a QFile's copy, std::filesystem's copy and copy_file), a
 settings object (QSettings made with a file, a format or nothing: the toolkit reads its file as
 the object is made), a translation catalogue's load and a font added from a file (one of the
-compiled-in resources, ":/...", is none, and so is a catalogue loaded from bytes). It does not see: a library loaded by the dynamic
-linker (dlopen, QLibrary), which searches the system's folders; what only lists a folder or
-asks after a file (QDir, QFileInfo, stat, std::filesystem's status and iterators); an open with
-no mode at all (QTemporaryFile's, of a file it makes itself); and a read through a descriptor
-or a QFile handed in from a file that opened it (the opener is the one seen).
+compiled-in resources, ":/...", is none, and so is a catalogue loaded from bytes).
+
+It does not see: a library loaded by the dynamic linker (dlopen, QLibrary), which searches the
+system's folders; what only lists a folder or asks after a file (QDir, QFileInfo, stat,
+std::filesystem's status and iterators); an open with no mode at all (QTemporaryFile's, of a
+file it makes itself); a read through a descriptor or a QFile handed in from a file that opened
+it (the opener is the one seen); and what QML or the web view loads from a file URL the C++
+hands them (an image's source, a dApp's page).
 
     check_file_reads.py ROOT            # the tree
     check_file_reads.py --self-test     # the check on a made-up tree

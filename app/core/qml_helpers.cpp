@@ -68,8 +68,8 @@ void QMLTranslator::setLanguage(QString language)
         const QString fileName = QStringLiteral("Translation_%1.qm").arg(language);
         QByteArray catalogue =
             catalogueOf(language, QCoreApplication::applicationDirPath() + QStringLiteral("/translations"));
-        if (!catalogue.isEmpty()
-            && m_translator->load(reinterpret_cast<const uchar*>(catalogue.constData()), catalogue.size())) {
+        if (!catalogue.isEmpty() &&
+            m_translator->load(reinterpret_cast<const uchar*>(catalogue.constData()), catalogue.size())) {
             m_catalogue = std::move(catalogue);
         } else {
             // The catalogue of the language before is let go too: the source texts show.
@@ -93,9 +93,8 @@ QByteArray QMLTranslator::catalogueOf(const QString& language, const QString& be
     const QString fileName = QStringLiteral("Translation_%1.qm").arg(language);
     QByteArray catalogue =
         Zyr::PrivateFiles::readResource(QString::fromLatin1(kCatalogueFolder) + QLatin1Char('/') + fileName);
-    if (catalogue.isEmpty()
-        && Zyr::PrivateFiles::readRegular(besideFolder + QLatin1Char('/') + fileName, &catalogue)
-               != Zyr::PrivateFiles::ReadResult::Read)
+    if (catalogue.isEmpty() && Zyr::PrivateFiles::readRegular(besideFolder + QLatin1Char('/') + fileName, &catalogue) !=
+                                   Zyr::PrivateFiles::ReadResult::Read)
         catalogue.clear();
     return catalogue;
 }

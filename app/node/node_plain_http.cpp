@@ -129,7 +129,7 @@ struct Sink {
     const PlainHttpExchange::Request* request = nullptr;
     CURL* easy = nullptr;
     std::map<std::string, std::string> headers;  // the current reply's headers
-    qint64 lastActivity = 0;  // ZyrClock::steadyMs() of the last bytes moved
+    qint64 lastActivity = 0;                     // ZyrClock::steadyMs() of the last bytes moved
 };
 
 bool s_startsWithNoCase(const char* text, size_t length, const char* prefix)

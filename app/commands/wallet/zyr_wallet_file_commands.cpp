@@ -61,7 +61,8 @@ bool isBackupOf(const std::string& file, const std::string& name)
 bool copyWalletFile(const fs::path& source, const fs::path& target)
 {
     QByteArray bytes;
-    if (Zyr::PrivateFiles::readRegular(QFile::decodeName(source.c_str()), &bytes) != Zyr::PrivateFiles::ReadResult::Read)
+    if (Zyr::PrivateFiles::readRegular(QFile::decodeName(source.c_str()), &bytes) !=
+        Zyr::PrivateFiles::ReadResult::Read)
         return false;
     return Zyr::PrivateFiles::writeNew(QFile::decodeName(target.c_str()), bytes) == 0;
 }

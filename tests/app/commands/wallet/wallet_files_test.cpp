@@ -121,8 +121,8 @@ TEST_F(WalletFiles, CopiesAreOwnerOnlyAndWhatIsNoRegularFileIsNotRead)
     touch(app + "/m.vwallet", "secret");
     fs::permissions(app + "/m.vwallet", fs::perms(0644));
     auto move = [&](const std::string& file) {
-        return runWalletCommandJson("ZyrMoveWalletCommand",
-                                    R"({"pathWalletsFrom":")" + app + "/" + file + R"(","pathWalletsTo":")" + node + R"("})");
+        return runWalletCommandJson("ZyrMoveWalletCommand", R"({"pathWalletsFrom":")" + app + "/" + file +
+                                                                R"(","pathWalletsTo":")" + node + R"("})");
     };
     EXPECT_EQ(move("m.vwallet"), R"({"result":{"success":true}})");
     EXPECT_EQ(fs::status(node + "/m.vwallet").permissions() & fs::perms::all, fs::perms(0600));

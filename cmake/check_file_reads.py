@@ -18,14 +18,22 @@ device's open with its mode in a variable. So do the calls that read a file with
 their own: a copy (QFile::copy, a QFile's copy, std::filesystem's copy and copy_file), a
 settings object (QSettings made with a file, a format or nothing: the toolkit reads its file as
 the object is made), a translation catalogue's load and a font added from a file (one of the
-compiled-in resources, ":/...", is none, and so is a catalogue loaded from bytes).
+compiled-in resources, ":/...", is none, and so is a catalogue loaded from bytes). So do
+an image's reads: an image, a pixmap, an icon, an image reader or a movie made with a path, an
+image's or a pixmap's load, a reader's or a movie's setFileName, QImageReader::imageFormat of a
+path (the member calls on objects the file or its header of the same name declares). An open
+with a Qt 6 mode (QIODeviceBase::ReadOnly), wide and basic file streams count too; fopen with a
+mode that only writes ("w", "a") does not.
 
 It does not see: a library loaded by the dynamic linker (dlopen, QLibrary), which searches the
 system's folders; what only lists a folder or asks after a file (QDir, QFileInfo, stat,
 std::filesystem's status and iterators); an open with no mode at all (QTemporaryFile's, of a
 file it makes itself); a read through a descriptor or a QFile handed in from a file that opened
-it (the opener is the one seen); and what QML or the web view loads from a file URL the C++
-hands them (an image's source, a dApp's page).
+it (the opener is the one seen; a QTextStream over a FILE* too); a member read on an object
+declared in another file than those two (a base class's member, a parameter's object passed by
+another name); and what QML or the web view loads from a file URL the C++ hands them (an
+image's source, a dApp's page). An image made from a variable that holds another image
+(QIcon(pixmap)) is counted as one made from a path: the check cannot tell the two apart.
 
     check_file_reads.py ROOT            # the tree
     check_file_reads.py --self-test     # the check on a made-up tree
@@ -43,10 +51,11 @@ CPP = (".cpp", ".cc", ".h", ".hpp")
 # The one reader itself.
 OWN = {"app/core/zyr_private_files.cpp"}
 
-READS = re.compile(r"\b(std\s*::\s*)?ifstream\b|\bstd\s*::\s*fstream\b|\bf(re)?open\s*\(")
+READS = re.compile(r"\b(std\s*::\s*)?(w|basic_)?ifstream\b|\bstd\s*::\s*(w|basic_)?fstream\b"
+                   r"|\bf(re)?open\s*\((?![^;]*,\s*\"[wa][bx]*\")")
 # A call of open() or openat() (POSIX's, or a device's): its arguments may run over lines.
 OPEN_CALL = re.compile(r"(::|\.|->|\b)open(at)?\s*\(")
-QT_READ = re.compile(r"\b(QIODevice|QFile|QFileDevice)\s*::\s*(ReadOnly|ReadWrite)\b")
+QT_READ = re.compile(r"\b(QIODevice|QIODeviceBase|QFile|QFileDevice)\s*::\s*(OpenModeFlag\s*::\s*)?(ReadOnly|ReadWrite)\b")
 POSIX_READ = re.compile(r"\bO_(RDONLY|RDWR)\b")
 POSIX_FOLDER = re.compile(r"\bO_DIRECTORY\b")
 
@@ -113,14 +122,22 @@ def call_reads_unstated(call, devices=True):
 OTHER_READS = [
     re.compile(r"\bQFile\s*::\s*copy\s*\("),
     re.compile(r"\b(std\s*::\s*)?(filesystem|fs)\s*::\s*copy(_file)?\s*\("),
+    # An image read from a file: a reader or a format probe given a path (a device handed in,
+    # "&buffer", is read by whoever opened it).
+    re.compile(r"\bQImageReader\s*::\s*imageFormat\s*\((?!\s*&)"),
     re.compile(r"\bQSettings\s+\w+\s*[;({]|\bQSettings\s*[({]|\bnew\s+QSettings\b|<\s*QSettings\s*>\s*\("),
     re.compile(r"\b(QFontDatabase\s*::\s*)?addApplicationFont\s*\((?!\s*(QStringLiteral\s*\(\s*)?\":/)"),
 ]
 # A member call that reads, on an object of a type the file names: a QFile's copy, a
 # translator's load (of a file: a compiled-in resource, ":/...", or bytes are none). The
 # objects are those the file declares or makes of the type.
+RESOURCE_OR_BYTES = re.compile(r"^\s*(QStringLiteral\s*\(\s*)?\":/|^[^;]*\buchar\b")
 MEMBER_READS = [
     ("QFile", r"copy\s*\(", None),
+    ("QImage", r"load\s*\(", RESOURCE_OR_BYTES),
+    ("QPixmap", r"load\s*\(", RESOURCE_OR_BYTES),
+    ("QImageReader", r"setFileName\s*\(", RESOURCE_OR_BYTES),
+    ("QMovie", r"setFileName\s*\(", RESOURCE_OR_BYTES),
     ("QTranslator", r"load\s*\(", re.compile(r"^\s*(QStringLiteral\s*\(\s*)?\":/|^[^;]*\buchar\b")),
 ]
 
@@ -138,6 +155,28 @@ def member_reads(whole):
     return found
 
 
+# An image made from a file: an image, a pixmap, an icon, an image reader or a movie made with
+# a path (one argument, or a path and its format's name). Made with a compiled-in resource
+# (":/..."), a device ("&buffer"), another image (QPixmap::fromImage(...), std::move(...)), a
+# size and a format, or nothing, it reads none; a function's declaration (parameters written
+# with their types) neither.
+IMAGE_MADE = re.compile(r"\b(QImage|QPixmap|QIcon|QImageReader|QMovie)\b\s*(?:\w+\s*)?(?=[({])"
+                        r"|\bnew\s+(QImage|QPixmap|QIcon|QImageReader|QMovie)\s*(?=\()"
+                        r"|<\s*(QImage|QPixmap|QIcon|QImageReader|QMovie)\s*>\s*(?=\()")
+NO_PATH = re.compile(r"^(QStringLiteral\s*\(\s*)?\":/|^&|::\s*from\w*\s*\(|^std\s*::\s*move\b|Format_|\bQSize\b"
+                     r"|^(const\s+)?[\w:<>]+\s*[*&]*\s+[*&]*\w+(\s*=.*)?$")
+
+
+def image_made_from_file(code):
+    """Whether the line makes an image (a pixmap, an icon, a reader, a movie) from a path."""
+    for m in IMAGE_MADE.finditer(code):
+        rest = code[m.end():]
+        args = call_args("(" + rest[1:]) if rest.startswith("{") else call_args(rest)
+        if 0 < len(args) <= 2 and not any(NO_PATH.search(a) for a in args):
+            return True
+    return False
+
+
 # A device's open, whose mode may be held in a variable.
 MEMBER_OPEN = re.compile(r"(\.|->)\s*open\s*\(")
 DEVICES = re.compile(r"\b(QFile|QFileDevice|QIODevice|QSaveFile)\b")
@@ -148,10 +187,19 @@ def reads_otherwise(path):
     device's open with its mode in a variable (in a file that names a file device), or None."""
     lines = list(code_lines(path))
     whole = "\n".join(code for _, code, _ in lines)
-    members = member_reads(whole)
+    # A class's members are declared in its header: a member read may name one of those.
+    header = os.path.splitext(path)[0] + ".h"
+    declared = whole
+    if header != path and os.path.isfile(header):
+        declared += "\n" + "\n".join(code for _, code, _ in code_lines(header))
+    members = member_reads(declared)
+    # A name the file gives std::filesystem (`namespace stdfs = std::filesystem;`).
+    aliases = re.findall(r"\bnamespace\s+(\w+)\s*=\s*(?:::\s*)?std\s*::\s*filesystem\s*;", whole)
+    fs_alias = re.compile(r"\b(%s)\s*::\s*copy(_file)?\s*\(" % "|".join(aliases)) if aliases else None
     devices = bool(DEVICES.search(whole))
     for i, (n, code, line) in enumerate(lines):
-        if any(p.search(code) for p in OTHER_READS):
+        if (any(p.search(code) for p in OTHER_READS) or image_made_from_file(code)
+                or (fs_alias and fs_alias.search(code))):
             return n, line.strip()
         for call, spared in members:
             m = call.search(code)
@@ -272,6 +320,24 @@ def self_test_spellings():
                                         "image.load(path);\n", False),
         "app/a/font.cpp": ("QFontDatabase::addApplicationFont(path);\n", True),
         "app/a/font_resource.cpp": ("QFontDatabase::addApplicationFont(QStringLiteral(\":/fonts/a.ttf\"));\n", False),
+        "app/a/qt6_mode.cpp": ("QFile f(path);\nif (!f.open(QIODeviceBase::ReadOnly))\n    return;\n", True),
+        "app/a/wide.cpp": ("std::wifstream in(path);\n", True),
+        "app/a/fopen_write.cpp": ("FILE* f = std::fopen(path, \"wb\");\nFILE* g = fopen(p, \"a\");\n", False),
+        "app/a/fopen_update.cpp": ("FILE* f = std::fopen(path, \"w+\");\n", True),
+        "app/a/fs_alias.cpp": ("namespace stdfs = std::filesystem;\nstdfs::copy_file(from, to, ec);\n", True),
+        "app/a/image_reader.cpp": ("QImageReader reader(path);\n", True),
+        "app/a/image_load.cpp": ("QImage source;\nif (!source.load(path))\n    return;\n", True),
+        "app/a/image_member.h": ("class A {\n    QPixmap m_pixmap;\n};\n", False),
+        "app/a/image_member.cpp": ("void A::f() { m_pixmap.load(m_path); }\n", True),
+        "app/a/image_made.cpp": ("QImage img(path, \"PNG\");\n", True),
+        "app/a/image_new.cpp": ("auto r = std::make_unique<QImageReader>(path);\n", True),
+        "app/a/image_probe.cpp": ("const QByteArray f = QImageReader::imageFormat(path);\n", True),
+        "app/a/icon.cpp": ("QIcon icon = name.isEmpty() ? QIcon() : QIcon(name);\n", True),
+        "app/a/image_none.cpp": ("QImage dest(w + 2, h + 2, QImage::Format_ARGB32);\nQImage s_scaled(const QImage& image, int side);\n"
+                                 "QImage image() const;\nQPixmap p = QPixmap(QPixmap::fromImage(img));\n"
+                                 "QIcon i(QStringLiteral(\":/icons/a.png\"));\nQImageReader r(&buffer);\n"
+                                 "QImage a;\na.loadFromData(bytes);\nQImage b(std::move(a));\n"
+                                 "QImage scaled(const QSize& size) const;\n", False),
     }
     return verdict_of_cases(check, cases)
 

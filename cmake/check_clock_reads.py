@@ -16,7 +16,8 @@ Besides those it sees the other spellings of a read: time() given a place for it
 (`using Clock = std::chrono::steady_clock;` ... `Clock::now()`), QDeadlineTimer (it reads the
 clock as it is made, save the one that never expires); in QML Date() and performance.now(). It
 does not see: an alias of a std::chrono clock made in another file, time() given a pointer
-variable (`time(p)`), and the waits that read a clock inside (sleep_for, a condition variable's
+variable (`time(p)`), now() called on a clock object (`c.now()`), a processor's cycle counter
+(__rdtsc), and the waits that read a clock inside (sleep_for, a condition variable's
 wait_for, a timer of an event loop): those wait, they tell the code no time.
 
     check_clock_reads.py ROOT            # the tree
@@ -57,7 +58,8 @@ CPP_OTHER_READS = re.compile(
     r"|\bftime\s*\("
     r"|(?<![\w.>])times\s*\(\s*&"
     r"|\b(file_clock|utc_clock|tai_clock|gps_clock)\s*::\s*now\b"
-    r"|\bQDeadlineTimer\b(?!\s*::\s*Forever|\s*\(\s*QDeadlineTimer\s*::\s*Forever)")
+    r"|(?<![\w.>])clock\s*::\s*now\b"
+    r"|\bQDeadlineTimer\b(?!\s*::\s*Forever|\s*(\w+\s*)?[({]\s*QDeadlineTimer\s*::\s*Forever)")
 QML_OTHER_READS = re.compile(r"(?<![\w.])Date\s*\(\s*\)|\bperformance\s*\.\s*now\s*\(")
 ALIAS = re.compile(r"\busing\s+(\w+)\s*=\s*[\w:\s]*\b%s\s*;|\btypedef\s+[\w:\s]*\b%s\s+(\w+)\s*;"
                    % (STD_CLOCKS, STD_CLOCKS))
@@ -168,7 +170,8 @@ def self_test_spellings():
                                   "auto t = mono::now();\n", False),
         "app/a/deadline.cpp": ("QDeadlineTimer d(5000);\n", True),
         "app/a/deadline_now.cpp": ("auto n = QDeadlineTimer::current();\n", True),
-        "app/a/forever.cpp": ("m.wait(QDeadlineTimer::Forever);\n", False),
+        "app/a/forever.cpp": ("m.wait(QDeadlineTimer::Forever);\nQDeadlineTimer never(QDeadlineTimer::Forever);\n", False),
+        "chain/a/member_clock.cpp": ("auto t = time_point_type::clock::now();\n", True),
         "app/a/getters.cpp": ("QTime t = dt.time();\nauto c = m_stage->clock();\nint x = zyr_time(1);\n", False),
         "app/a/mktime.cpp": ("time_t t = mktime(&tm);\nstd::this_thread::sleep_for(ms);\n", False),
         "resources/qml/Now.qml": ("property string s: Date()\n", True),

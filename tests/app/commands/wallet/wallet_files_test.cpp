@@ -4,6 +4,7 @@
 #include "app/core/zyr_paths.h"
 #include "app/json/wallet_interface.h"
 #include "tests/app/commands/wallet/wallet_command_util.h"
+#include "sdk/core/zyr_file_write.h"
 
 #include <sys/stat.h>
 
@@ -132,6 +133,17 @@ TEST_F(WalletFiles, CopiesAreOwnerOnlyAndWhatIsNoRegularFileIsNotRead)
     ASSERT_EQ(::mkfifo((app + "/f.vwallet").c_str(), 0600), 0);
     EXPECT_EQ(move("f.vwallet"), R"({"error":{"code":0},"result":{"success":false}})");
     EXPECT_FALSE(exists(node + "/f.vwallet"));
+
+    // A disk that fills up during the copy: the move is refused, the source keeps its bytes and
+    // nothing is left where the copy would have gone.
+    touch(app + "/full.vwallet", "secret bytes");
+    zyr_file_fault_set(ENOSPC, 3);
+    const std::string full = move("full.vwallet");
+    zyr_file_fault_set(0, 0);
+    EXPECT_EQ(full, R"({"error":{"code":0},"result":{"success":false}})");
+    EXPECT_FALSE(exists(node + "/full.vwallet"));
+    std::ifstream kept(app + "/full.vwallet");
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), "secret bytes");
 }
 
 TEST_F(WalletFiles, MigrateCopiesWalletAndBackupFiles)

@@ -56,7 +56,8 @@ HEAD_TYPE = r"(?:[\w\s\*&:<>,]|\b(?:decltype|[A-Z][A-Z0-9_]*)\s*\([^()]*\))"
 HEAD = re.compile(r"^" + HEAD_PREFIX + r"(?=[A-Za-z_])" + HEAD_TYPE + r"+?\b(zyr_\w+)\s*\(", re.M)
 # What may stand between a definition's parameter list and its body (or a constructor's
 # initialisers, or a function-try-block).
-BODY_OPENS = re.compile(r"\s*(?:(?:const|noexcept|override|final)\b(?:\s*\([^()]*\))?\s*|__attribute__\s*\(\(.*?\)\)\s*"
+BODY_OPENS = re.compile(r"\s*(?:(?:const|volatile|noexcept|override|final)\b(?:\s*\([^()]*\))?\s*|&&?\s*"
+                        r"|__attribute__\s*\(\(.*?\)\)\s*"
                         r"|->\s*[\w:<>\*&\s]+?)*(?:\{|:(?!:)|try\b)")
 WORD = re.compile(r"\bzyr_\w+\b")
 NOT_CODE = re.compile(r'//[^\n]*|/\*.*?\*/|"(?:\\.|[^"\\\n])*"', re.S)
@@ -239,7 +240,8 @@ def self_test():
                                   "template <typename T = int> T zyr_head_tpl(T a) { return a; }\n"
                                   "ZYR_API(int) zyr_head_macro(int a) { return a; }\n"
                                   "decltype(auto) zyr_head_decltype(int a) { return a; }\n"
-                                  "int zyr_head_noexcept(int a) noexcept(true) { return a; }\n",
+                                  "int zyr_head_noexcept(int a) noexcept(true) { return a; }\n"
+                                  "int A::zyr_head_ref(void) const & { return 1; }\n",
             # A declaration over several lines in a file that calls the function is no definition:
             # that file is its caller.
             "chain/c.cpp": "int zyr_over_lines(int a,\n                   int b);\nint g(void) { return zyr_over_lines(1, 2); }\n",
@@ -271,6 +273,7 @@ def self_test():
             ("zyr_head_macro (defined in sdk/core/heads.cpp) is called by nobody", True),
             ("zyr_head_decltype (defined in sdk/core/heads.cpp) is called by nobody", True),
             ("zyr_head_noexcept (defined in sdk/core/heads.cpp) is called by nobody", True),
+            ("zyr_head_ref (defined in sdk/core/heads.cpp) is called by nobody", True),
             ("list.txt:3: zyr_gained has a product caller now (chain/b.cpp)", True),
             ("list.txt:4: zyr_gone is defined nowhere", True),
             ("list.txt:5: zyr_own_file_only has no reason", True),
@@ -289,6 +292,7 @@ def self_test():
                      "+ zyr_head_gnu  # %s  (defined in sdk/core/heads.cpp; nobody calls it)" % PLACEHOLDER,
                      "+ zyr_head_macro  # %s  (defined in sdk/core/heads.cpp; nobody calls it)" % PLACEHOLDER,
                      "+ zyr_head_noexcept  # %s  (defined in sdk/core/heads.cpp; nobody calls it)" % PLACEHOLDER,
+                     "+ zyr_head_ref  # %s  (defined in sdk/core/heads.cpp; nobody calls it)" % PLACEHOLDER,
                      "+ zyr_head_tpl  # %s  (defined in sdk/core/heads.cpp; nobody calls it)" % PLACEHOLDER,
                      "+ zyr_new_hook  # %s  (defined in sdk/core/a.cpp; only tests call it)" % PLACEHOLDER,
                      "+ zyr_one_dead  # %s  (defined in sdk/core/one.cpp; nobody calls it)" % PLACEHOLDER,
@@ -297,7 +301,7 @@ def self_test():
                      "+ zyr_vec  # %s  (defined in sdk/core/a.cpp; only tests call it)" % PLACEHOLDER,
                      "- zyr_gained", "- zyr_gone"]:
             errors.append("self-test: refresh lines: %s" % lines)
-        return verdict(errors, want, 15, lambda e, text: text in e)
+        return verdict(errors, want, 16, lambda e, text: text in e)
 
 
 def main(argv):

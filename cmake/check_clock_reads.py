@@ -172,6 +172,9 @@ def self_test_spellings():
         "app/a/deadline_now.cpp": ("auto n = QDeadlineTimer::current();\n", True),
         "app/a/forever.cpp": ("m.wait(QDeadlineTimer::Forever);\nQDeadlineTimer never(QDeadlineTimer::Forever);\n", False),
         "chain/a/member_clock.cpp": ("auto t = time_point_type::clock::now();\n", True),
+        # A comment's marks inside a string are text: the code after them is read.
+        "app/a/accept.cpp": ("h.insert(\"Accept\", \"*/*\");\nauto d = QDateTime::currentDateTime();\n", True),
+        "app/a/url.cpp": ("const char* u = \"http://h\"; auto t = std::time(nullptr);\n", True),
         "app/a/getters.cpp": ("QTime t = dt.time();\nauto c = m_stage->clock();\nint x = zyr_time(1);\n", False),
         "app/a/mktime.cpp": ("time_t t = mktime(&tm);\nstd::this_thread::sleep_for(ms);\n", False),
         "resources/qml/Now.qml": ("property string s: Date()\n", True),

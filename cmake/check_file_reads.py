@@ -320,6 +320,9 @@ def self_test_spellings():
                                         "image.load(path);\n", False),
         "app/a/font.cpp": ("QFontDatabase::addApplicationFont(path);\n", True),
         "app/a/font_resource.cpp": ("QFontDatabase::addApplicationFont(QStringLiteral(\":/fonts/a.ttf\"));\n", False),
+        # A comment's marks inside a string are text: the code after them is read.
+        "app/a/accept.cpp": ("h.insert(\"Accept\", \"*/*\");\nFILE* f = std::fopen(path, \"r\");\n", True),
+        "app/a/url.cpp": ("const QString u = \"http://h\"; QFile f(p); f.open(QIODevice::ReadOnly);\n", True),
         "app/a/qt6_mode.cpp": ("QFile f(path);\nif (!f.open(QIODeviceBase::ReadOnly))\n    return;\n", True),
         "app/a/wide.cpp": ("std::wifstream in(path);\n", True),
         "app/a/fopen_write.cpp": ("FILE* f = std::fopen(path, \"wb\");\nFILE* g = fopen(p, \"a\");\n", False),

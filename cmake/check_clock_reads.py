@@ -15,7 +15,8 @@ Besides those it sees the other spellings of a read: time() given a place for it
 (file_clock, utc_clock, ...), a name the file itself makes an alias of a std::chrono clock
 (`using Clock = std::chrono::steady_clock;` ... `Clock::now()`), QDeadlineTimer (it reads the
 clock as it is made, save the one that never expires); in QML Date() and performance.now(). It
-does not see: an alias of a std::chrono clock made in another file, time() given a pointer
+does not see: an alias of a std::chrono clock made in another file, an alias of one of Qt's
+time types (`using DT = QDateTime; DT::currentDateTime()`), time() given a pointer
 variable (`time(p)`), now() called on a clock object (`c.now()`), a processor's cycle counter
 (__rdtsc), and the waits that read a clock inside (sleep_for, a condition variable's
 wait_for, a timer of an event loop): those wait, they tell the code no time.

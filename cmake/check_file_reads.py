@@ -51,7 +51,7 @@ CPP = (".cpp", ".cc", ".h", ".hpp")
 # The one reader itself.
 OWN = {"app/core/zyr_private_files.cpp"}
 
-READS = re.compile(r"\b(std\s*::\s*)?(w|basic_)?ifstream\b|\bstd\s*::\s*(w|basic_)?fstream\b"
+READS = re.compile(r"(?<![<\w])(std\s*::\s*)?(w|basic_)?i?fstream\b(?!\s*>)"
                    r"|\bf(re)?open\s*\((?![^;]*,\s*\"[wa][bx]*\")")
 # A call of open() or openat() (POSIX's, or a device's): its arguments may run over lines.
 OPEN_CALL = re.compile(r"(::|\.|->|\b)open(at)?\s*\(")
@@ -325,6 +325,8 @@ def self_test_spellings():
         "app/a/url.cpp": ("const QString u = \"http://h\"; QFile f(p); f.open(QIODevice::ReadOnly);\n", True),
         "app/a/qt6_mode.cpp": ("QFile f(path);\nif (!f.open(QIODeviceBase::ReadOnly))\n    return;\n", True),
         "app/a/wide.cpp": ("std::wifstream in(path);\n", True),
+        "app/a/fstream.cpp": ("using namespace std;\nfstream io(path);\n", True),
+        "app/a/ofstream.cpp": ("#include <fstream>\nstd::ofstream out(path);\n", False),
         "app/a/fopen_write.cpp": ("FILE* f = std::fopen(path, \"wb\");\nFILE* g = fopen(p, \"a\");\n", False),
         "app/a/fopen_update.cpp": ("FILE* f = std::fopen(path, \"w+\");\n", True),
         "app/a/fs_alias.cpp": ("namespace stdfs = std::filesystem;\nstdfs::copy_file(from, to, ec);\n", True),

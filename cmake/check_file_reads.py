@@ -163,7 +163,7 @@ def member_reads(whole):
 IMAGE_MADE = re.compile(r"\b(QImage|QPixmap|QIcon|QImageReader|QMovie)\b\s*(?:\w+\s*)?(?=[({])"
                         r"|\bnew\s+(QImage|QPixmap|QIcon|QImageReader|QMovie)\s*(?=\()"
                         r"|<\s*(QImage|QPixmap|QIcon|QImageReader|QMovie)\s*>\s*(?=\()")
-NO_PATH = re.compile(r"^(QStringLiteral\s*\(\s*)?\":/|^&|::\s*from\w*\s*\(|^std\s*::\s*move\b|Format_|\bQSize\b"
+NO_PATH = re.compile(r"^(QStringLiteral\s*\(\s*)?\":/|^&|::\s*from\w*\s*\(|^std\s*::\s*move\b|Format_|[sS]ize\b|^\d"
                      r"|^(const\s+)?[\w:<>]+\s*[*&]*\s+[*&]*\w+(\s*=.*)?$")
 
 
@@ -172,8 +172,12 @@ def image_made_from_file(code):
     for m in IMAGE_MADE.finditer(code):
         rest = code[m.end():]
         args = call_args("(" + rest[1:]) if rest.startswith("{") else call_args(rest)
-        if 0 < len(args) <= 2 and not any(NO_PATH.search(a) for a in args):
-            return True
+        if not args or len(args) > 2 or any(NO_PATH.search(a) for a in args):
+            continue
+        # A second argument is the format's name ("PNG"); a pixmap's width and height are none.
+        if len(args) == 2 and not re.match(r'^("|nullptr\b|NULL\b|0$)', args[1]):
+            continue
+        return True
     return False
 
 
@@ -342,7 +346,8 @@ def self_test_spellings():
                                  "QImage image() const;\nQPixmap p = QPixmap(QPixmap::fromImage(img));\n"
                                  "QIcon i(QStringLiteral(\":/icons/a.png\"));\nQImageReader r(&buffer);\n"
                                  "QImage a;\na.loadFromData(bytes);\nQImage b(std::move(a));\n"
-                                 "QImage scaled(const QSize& size) const;\n", False),
+                                 "QImage scaled(const QSize& size) const;\nQPixmap pm(32, 32);\nQPixmap p2(w, h);\n"
+                                 "QPixmap p3(iconSize);\nQIcon i2(m_pixmap.size());\n", False),
     }
     return verdict_of_cases(check, cases)
 

@@ -13,6 +13,15 @@ list does not name, so a new one gets its product caller, goes, or enters the li
 reason; and it fails on a listed function that has a product caller now, or is no longer
 defined, so the list only shrinks. A line without a reason fails too.
 
+A definition is the head of a function at a line's start (its attributes, a template line,
+its return type and name) followed by its body, whether the parameters and the body run over
+lines or the whole of it is written on one line (`int zyr_f(int a) { return a + 1; }`); a
+declaration (one over several lines too) or a call is none.
+
+It does not see: a function defined in a header (an inline body there is counted only as a
+use of what it calls), one whose head is indented (inside a class or a namespace's block) or
+shares its line with another definition, and a name a macro pastes together (`zyr_##name`).
+
 How a caller is counted: comments and string literals are left out, and so is the file that
 defines the function. A product header counts by what its code uses, not by what it declares
 (header_uses): a declaration is no call, but a name taken in a table of function pointers
@@ -38,7 +47,18 @@ HEADERS = (".h", ".hpp", ".inl")
 LIST = os.path.join("cmake", "test_only_functions.txt")
 PLACEHOLDER = "REASON?"
 
-DEFINITION = re.compile(r"^[A-Za-z_][\w\s\*&:<>,]*?\b(zyr_\w+)\s*\([^;]*$", re.M)
+# The head of a definition or a declaration at the start of a line: its attributes
+# ([[nodiscard]], __attribute__((...))) and template line, its return type (a decltype(...) or
+# a macro's MACRO(type) among its words) and name up to the opening bracket of its parameters;
+# a call written there cannot be told from it by the head alone.
+HEAD_PREFIX = r"(?:\[\[.*?\]\]\s*|__attribute__\s*\(\(.*?\)\)\s*|template\s*<[^;{}()]*>\s*)*"
+HEAD_TYPE = r"(?:[\w\s\*&:<>,]|\b(?:decltype|[A-Z][A-Z0-9_]*)\s*\([^()]*\))"
+HEAD = re.compile(r"^" + HEAD_PREFIX + r"(?=[A-Za-z_])" + HEAD_TYPE + r"+?\b(zyr_\w+)\s*\(", re.M)
+# What may stand between a definition's parameter list and its body (or a constructor's
+# initialisers, or a function-try-block).
+BODY_OPENS = re.compile(r"\s*(?:(?:const|volatile|noexcept|override|final)\b(?:\s*\([^()]*\))?\s*|&&?\s*"
+                        r"|__attribute__\s*\(\(.*?\)\)\s*"
+                        r"|->\s*[\w:<>\*&\s]+?)*(?:\{|:(?!:)|try\b)")
 WORD = re.compile(r"\bzyr_\w+\b")
 NOT_CODE = re.compile(r'//[^\n]*|/\*.*?\*/|"(?:\\.|[^"\\\n])*"', re.S)
 
@@ -56,6 +76,25 @@ def files(root, tops):
 def code(path):
     with open(path, encoding="utf-8", errors="replace") as f:
         return NOT_CODE.sub(" ", f.read())
+
+
+def definitions(text):
+    """The zyr_ names a source file's code defines, once per definition: a head whose body (or
+    a constructor's initialisers) opens right after the closing bracket of its parameters, on
+    the head's line (`int zyr_f(int a) { return a + 1; }`) or on a later one; a declaration
+    (one over several lines too) or a call is none. A head whose brackets never close (a macro
+    cut short) is a definition when its line holds no ";"."""
+    for m in HEAD.finditer(text):
+        depth, i = 1, m.end()
+        while i < len(text) and depth:
+            depth += {"(": 1, ")": -1}.get(text[i], 0)
+            i += 1
+        if depth:
+            end = text.find("\n", m.end())
+            if ";" not in text[m.end():len(text) if end < 0 else end]:
+                yield m.group(1)
+        elif BODY_OPENS.match(text, i):
+            yield m.group(1)
 
 
 def header_uses(text):
@@ -85,7 +124,7 @@ def scan(root):
     for rel, path in files(root, PRODUCT):
         text = code(path)
         if rel.endswith(SOURCES):
-            defined = collections.Counter(m.group(1) for m in DEFINITION.finditer(text))
+            defined = collections.Counter(definitions(text))
             for name in defined:
                 defs[name].add(rel)
             for w, times in collections.Counter(WORD.findall(text)).items():
@@ -186,10 +225,31 @@ def self_test():
                             "int zyr_dead(void);\nconst char *zyr_untested(void);\nstd::vector<int> zyr_vec(void);\n"
                             "static inline int zyr_wrap(void) { return zyr_wrapped(); }\n",
             "app/calls.h": "struct Calls {\n    decltype(&zyr_in_table) inTable = &zyr_in_table;\n};\n",
-            "chain/b.cpp": "int f(void) { return zyr_used(1) + zyr_gained(); }\n"
+            # Definitions written on one line, the body's ";" on it too; a declaration and a call on
+            # one line are none.
+            "sdk/core/one.cpp": "int zyr_one_dead(int a) { return a + 1; }\n"
+                                "uint64_t zyr_one_tested(const char *p) noexcept { return p ? f(p, 2) : 0; }\n"
+                                "const char *zyr_one_used(void) { return \"x;\"; }\n"
+                                "auto zyr_one_trailing(void) -> int { return 4; }\n"
+                                "int zyr_one_decl(int a);\nstatic int s_t = (zyr_one_call(1), 0);\n"
+                                "int zyr_over_lines(int a,\n                   int b)\n{\n    return a + b;\n}\n",
+            # The other spellings of a head: attributes, a template line with a default, a
+            # macro's or a decltype's return type, a noexcept with its condition.
+            "sdk/core/heads.cpp": "[[nodiscard]] int zyr_head_attr(int a) { return a; }\n"
+                                  "__attribute__((weak)) int zyr_head_gnu(int a)\n{\n    return a;\n}\n"
+                                  "template <typename T = int> T zyr_head_tpl(T a) { return a; }\n"
+                                  "ZYR_API(int) zyr_head_macro(int a) { return a; }\n"
+                                  "decltype(auto) zyr_head_decltype(int a) { return a; }\n"
+                                  "int zyr_head_noexcept(int a) noexcept(true) { return a; }\n"
+                                  "int A::zyr_head_ref(void) const & { return 1; }\n",
+            # A declaration over several lines in a file that calls the function is no definition:
+            # that file is its caller.
+            "chain/c.cpp": "int zyr_over_lines(int a,\n                   int b);\nint g(void) { return zyr_over_lines(1, 2); }\n",
+            "chain/b.cpp": "int f(void) { return zyr_used(1) + zyr_gained() + zyr_one_used()[0]; }\n"
                            "const char *t = \"zyr_new_hook\";  /* zyr_own_file_only zyr_dead */\n",
             "tests/sdk/core/a_test.cpp": "int x = zyr_new_hook() + zyr_listed_hook() + zyr_own_file_only()\n"
-                                         "        + zyr_gained() + zyr_gone() + zyr_used(0) + zyr_untested_n;\n",
+                                         "        + zyr_gained() + zyr_gone() + zyr_used(0) + zyr_untested_n\n"
+                                         "        + zyr_one_tested(\"\") + zyr_one_trailing() + zyr_over_lines(0, 0);\n",
             "tests/chain/node/testnode/main.cpp": "int y = zyr_own_file_only() + zyr_vec().size();\n",
         }
         list_path = write_tree(root, tree, "# made up\nzyr_listed_hook  # a test hook\nzyr_gained  # gained a caller\n"
@@ -200,6 +260,20 @@ def self_test():
             ("zyr_new_hook (defined in sdk/core/a.cpp) has no caller in the product", True),
             ("zyr_vec (defined in sdk/core/a.cpp) has no caller in the product", True),
             ("zyr_dead (defined in sdk/core/a.cpp) is called by nobody", True),
+            ("zyr_one_dead (defined in sdk/core/one.cpp) is called by nobody", True),
+            ("zyr_one_tested (defined in sdk/core/one.cpp) has no caller in the product", True),
+            ("zyr_one_trailing (defined in sdk/core/one.cpp) has no caller in the product", True),
+            ("zyr_one_used", False),
+            ("zyr_one_decl", False),
+            ("zyr_one_call", False),
+            ("zyr_over_lines", False),
+            ("zyr_head_attr (defined in sdk/core/heads.cpp) is called by nobody", True),
+            ("zyr_head_gnu (defined in sdk/core/heads.cpp) is called by nobody", True),
+            ("zyr_head_tpl (defined in sdk/core/heads.cpp) is called by nobody", True),
+            ("zyr_head_macro (defined in sdk/core/heads.cpp) is called by nobody", True),
+            ("zyr_head_decltype (defined in sdk/core/heads.cpp) is called by nobody", True),
+            ("zyr_head_noexcept (defined in sdk/core/heads.cpp) is called by nobody", True),
+            ("zyr_head_ref (defined in sdk/core/heads.cpp) is called by nobody", True),
             ("list.txt:3: zyr_gained has a product caller now (chain/b.cpp)", True),
             ("list.txt:4: zyr_gone is defined nowhere", True),
             ("list.txt:5: zyr_own_file_only has no reason", True),
@@ -213,11 +287,21 @@ def self_test():
         ]
         lines = refresh_lines(root, list_path)
         if lines != ["+ zyr_dead  # %s  (defined in sdk/core/a.cpp; nobody calls it)" % PLACEHOLDER,
+                     "+ zyr_head_attr  # %s  (defined in sdk/core/heads.cpp; nobody calls it)" % PLACEHOLDER,
+                     "+ zyr_head_decltype  # %s  (defined in sdk/core/heads.cpp; nobody calls it)" % PLACEHOLDER,
+                     "+ zyr_head_gnu  # %s  (defined in sdk/core/heads.cpp; nobody calls it)" % PLACEHOLDER,
+                     "+ zyr_head_macro  # %s  (defined in sdk/core/heads.cpp; nobody calls it)" % PLACEHOLDER,
+                     "+ zyr_head_noexcept  # %s  (defined in sdk/core/heads.cpp; nobody calls it)" % PLACEHOLDER,
+                     "+ zyr_head_ref  # %s  (defined in sdk/core/heads.cpp; nobody calls it)" % PLACEHOLDER,
+                     "+ zyr_head_tpl  # %s  (defined in sdk/core/heads.cpp; nobody calls it)" % PLACEHOLDER,
                      "+ zyr_new_hook  # %s  (defined in sdk/core/a.cpp; only tests call it)" % PLACEHOLDER,
+                     "+ zyr_one_dead  # %s  (defined in sdk/core/one.cpp; nobody calls it)" % PLACEHOLDER,
+                     "+ zyr_one_tested  # %s  (defined in sdk/core/one.cpp; only tests call it)" % PLACEHOLDER,
+                     "+ zyr_one_trailing  # %s  (defined in sdk/core/one.cpp; only tests call it)" % PLACEHOLDER,
                      "+ zyr_vec  # %s  (defined in sdk/core/a.cpp; only tests call it)" % PLACEHOLDER,
                      "- zyr_gained", "- zyr_gone"]:
             errors.append("self-test: refresh lines: %s" % lines)
-        return verdict(errors, want, 6, lambda e, text: text in e)
+        return verdict(errors, want, 16, lambda e, text: text in e)
 
 
 def main(argv):

@@ -2,29 +2,66 @@
 check_file_reads.py, check_product_callers.py): the made-up tree of a self-test and its verdict."""
 import os
 import re
+import tempfile
 
-LINE_COMMENT = re.compile(r"//.*$")
+RAW_OPEN = re.compile(r'R"([^()\\\s]{0,16})\(')
+
+
+def _strip_comments(line, state):
+    """The code of one line without its comments; state carries a block comment ("block") or a
+    raw string literal (its closing text) over to the next line. String and character literals
+    are kept as written (a mode, a resource path), and what looks like a comment inside one
+    ("*/*", "http://") is none."""
+    out, i, n = [], 0, len(line)
+    while i < n:
+        if state.get("block"):
+            end = line.find("*/", i)
+            if end < 0:
+                return "".join(out)
+            i, state["block"] = end + 2, False
+            continue
+        if state.get("raw"):
+            end = line.find(state["raw"], i)
+            if end < 0:
+                out.append(line[i:])
+                return "".join(out)
+            out.append(line[i:end + len(state["raw"])])
+            i, state["raw"] = end + len(state["raw"]), None
+            continue
+        ch = line[i]
+        if line.startswith("//", i):
+            break
+        if line.startswith("/*", i):
+            state["block"] = True
+            i += 2
+            continue
+        raw = RAW_OPEN.match(line, i) if ch == "R" and (i == 0 or not (line[i - 1].isalnum() or line[i - 1] == "_")) \
+            else None
+        if raw:
+            out.append(line[i:raw.end()])
+            state["raw"] = ")" + raw.group(1) + '"'
+            i = raw.end()
+            continue
+        # A quote opens a literal; one after a digit or a letter is a digit separator (1'000).
+        if ch == '"' or ch == "`" or (ch == "'" and not (i and (line[i - 1].isalnum() or line[i - 1] == "_"))):
+            j = i + 1
+            while j < n and line[j] != ch:
+                j += 2 if line[j] == "\\" else 1
+            out.append(line[i:j + 1])
+            i = j + 1
+            continue
+        out.append(ch)
+        i += 1
+    return "".join(out)
 
 
 def code_lines(path):
     """Each line of a C++ (or QML) source as (number from 1, its code without comments, the
-    line as written)."""
-    in_block = False
+    line as written). A comment's marks inside a string literal ("*/*", "http://") are text."""
+    state = {}
     with open(path, encoding="utf-8", errors="replace") as f:
         for n, line in enumerate(f, 1):
-            code = line
-            if in_block:
-                end = code.find("*/")
-                if end < 0:
-                    continue
-                code = code[end + 2:]
-                in_block = False
-            code = re.sub(r"/\*.*?\*/", "", code)
-            start = code.find("/*")
-            if start >= 0:
-                code = code[:start]
-                in_block = True
-            yield n, LINE_COMMENT.sub("", code), line
+            yield n, _strip_comments(line.rstrip("\n"), state), line
 
 
 def scan_tree(root, scopes, suffixes, own, hit):
@@ -113,3 +150,13 @@ def run_check(argv, usage, check, list_rel, clean, self_test):
     if not errors:
         print(clean)
     return 1 if errors else 0
+
+
+def verdict_of_cases(check, cases):
+    """The self-test's exit code for a made-up tree of one file per case (path below the root
+    -> (its text, whether check reports it)), checked against an empty list."""
+    with tempfile.TemporaryDirectory() as root:
+        list_path = write_tree(root, {rel: text for rel, (text, _) in cases.items()}, "# made up\n")
+        errors = check(root, list_path)
+        want = [(rel + ":", found) for rel, (_, found) in sorted(cases.items())]
+        return verdict(errors, want, sum(found for _, found in cases.values()), lambda e, text: e.startswith(text))

@@ -2,6 +2,7 @@
 #include "app/core/qml_helpers.h"
 
 #include "app/core/zyr_image_file.h"
+#include "app/core/zyr_private_files.h"
 
 #include <QClipboard>
 #include <QCoreApplication>
@@ -64,13 +65,21 @@ void QMLTranslator::setLanguage(QString language)
         // The source texts are English: there is no catalogue to load, only one to take away.
         QCoreApplication::removeTranslator(m_translator);
     } else {
-        // The catalogue built into the program first; then one beside the program (a
-        // translator's own build of a catalogue, tried without rebuilding the wallet).
-        const QString fileName = QStringLiteral("Translation_%1").arg(language);
-        const QString besideProgram = QCoreApplication::applicationDirPath() + QStringLiteral("/translations");
-        if (!m_translator->load(fileName, QString::fromLatin1(kCatalogueFolder))
-            && !m_translator->load(fileName, besideProgram))
+        // The translator reads the bytes in place, so they are kept while it holds them.
+        const QString fileName = QStringLiteral("Translation_%1.qm").arg(language);
+        QByteArray catalogue =
+            catalogueOf(language, QCoreApplication::applicationDirPath() + QStringLiteral("/translations"));
+        if (!catalogue.isEmpty() &&
+            m_translator->load(reinterpret_cast<const uchar*>(catalogue.constData()), catalogue.size())) {
+            m_catalogue = std::move(catalogue);
+        } else {
+            // The catalogue of the language before is let go too: the source texts show.
+            QCoreApplication::removeTranslator(m_translator);
+            delete m_translator;
+            m_translator = new QTranslator(this);
+            m_catalogue.clear();
             qDebug() << "Failed to load" << fileName << ", switch to English";
+        }
         QCoreApplication::installTranslator(m_translator);
     }
     if (m_engine) {
@@ -78,6 +87,17 @@ void QMLTranslator::setLanguage(QString language)
         zyr_settle_windowless_layouts(m_engine);
     }
     emit languageChanged();
+}
+
+QByteArray QMLTranslator::catalogueOf(const QString& language, const QString& besideFolder)
+{
+    const QString fileName = QStringLiteral("Translation_%1.qm").arg(language);
+    QByteArray catalogue =
+        Zyr::PrivateFiles::readResource(QString::fromLatin1(kCatalogueFolder) + QLatin1Char('/') + fileName);
+    if (catalogue.isEmpty() && Zyr::PrivateFiles::readRegular(besideFolder + QLatin1Char('/') + fileName, &catalogue) !=
+                                   Zyr::PrivateFiles::ReadResult::Read)
+        catalogue.clear();
+    return catalogue;
 }
 
 QString QMLTranslator::getLanguage()

@@ -4,9 +4,9 @@
 // ResizeImageProvider::requestImage, which the engine calls on its loader thread.
 #pragma once
 
-#include <QLocale>
-
+#include <QByteArray>
 #include <QList>
+#include <QLocale>
 #include <QObject>
 #include <QQuickImageProvider>
 #include <QRect>
@@ -40,6 +40,11 @@ public:
     // dates that follow the language rather than the system; set and read on the GUI thread.
     static QLocale interfaceLocale();
 
+    // The bytes of a language's catalogue: the one built into the program, else the one in
+    // besideFolder, read through the one reader (a regular file only, opened without blocking:
+    // a FIFO or a device under its name is not read); empty when there is neither.
+    static QByteArray catalogueOf(const QString& language, const QString& besideFolder);
+
     static constexpr char kCatalogueFolder[] = ":/translations";
     static constexpr char kSourceLanguage[] = "en";  // the language of the texts in the code
 
@@ -49,6 +54,7 @@ signals:
 private:
     QString m_language;
     QTranslator* m_translator;
+    QByteArray m_catalogue;  // the bytes m_translator reads in place
     QQmlEngine* m_engine;
 };
 

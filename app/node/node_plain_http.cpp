@@ -10,6 +10,7 @@
 // window's first frame. Without it every exchange fails as a connection that did not open.
 #include "app/node/node_plain_http.h"
 
+#include "app/core/zyr_clock_now.h"
 #include "app/core/zyr_log_message.h"
 #include "app/node/zyr_http_client.h"
 
@@ -18,7 +19,6 @@
 
 #include <algorithm>
 #include <cctype>
-#include <chrono>
 #include <cstring>
 #include <map>
 #include <mutex>
@@ -27,8 +27,6 @@
 namespace Zyr::vorteline_node {
 
 namespace {
-
-using Clock = std::chrono::steady_clock;
 
 constexpr int kSliceMs = 250;
 // Large reads: a history reply of tens of megabytes is taken in a few thousand reads, not in
@@ -131,7 +129,7 @@ struct Sink {
     const PlainHttpExchange::Request* request = nullptr;
     CURL* easy = nullptr;
     std::map<std::string, std::string> headers;  // the current reply's headers
-    Clock::time_point lastActivity;
+    qint64 lastActivity = 0;                     // ZyrClock::steadyMs() of the last bytes moved
 };
 
 bool s_startsWithNoCase(const char* text, size_t length, const char* prefix)
@@ -149,7 +147,7 @@ size_t s_onHeader(char* data, size_t size, size_t count, void* user)
 {
     auto* sink = static_cast<Sink*>(user);
     const size_t length = size * count;
-    sink->lastActivity = Clock::now();
+    sink->lastActivity = ZyrClock::steadyMs();
     if (s_startsWithNoCase(data, length, "http/")) {
         sink->announced = 0;  // a new reply (after a redirect or an interim reply)
         sink->streaming = false;
@@ -203,7 +201,7 @@ size_t s_onBody(char* data, size_t size, size_t count, void* user)
 {
     auto* sink = static_cast<Sink*>(user);
     const size_t length = size * count;
-    sink->lastActivity = Clock::now();
+    sink->lastActivity = ZyrClock::steadyMs();
     if (sink->streaming) {
         sink->received += length;
         sink->request->piece(data, length, sink->announced);
@@ -231,7 +229,7 @@ int s_onProgress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t uplo
     auto* sink = static_cast<Sink*>(user);
     if (uploaded != sink->uploaded) {
         sink->uploaded = uploaded;
-        sink->lastActivity = Clock::now();
+        sink->lastActivity = ZyrClock::steadyMs();
     }
     return 0;
 }
@@ -326,7 +324,7 @@ PlainHttpExchange::Result PlainHttpExchange::run(const Request& request, const s
     sink.head = request.method == "HEAD";
     sink.request = &request;
     sink.easy = easy;
-    sink.lastActivity = Clock::now();
+    sink.lastActivity = ZyrClock::steadyMs();
     const std::string url = "http://" + request.host + ":" + std::to_string(request.port) + s_urlPath(request.path);
     curl_slist* headers = nullptr;
     headers = curl.slist_append(headers, ("Content-Type: " + request.contentType).c_str());
@@ -397,8 +395,7 @@ PlainHttpExchange::Result PlainHttpExchange::run(const Request& request, const s
             stopped = true;
             break;
         }
-        const auto quiet =
-            std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - sink.lastActivity).count();
+        const qint64 quiet = ZyrClock::steadyMs() - sink.lastActivity;
         if (quiet >= idleMs) {
             idle = true;
             break;

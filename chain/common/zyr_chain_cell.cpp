@@ -781,8 +781,6 @@ void zyr_chain_cell_delete_all(zyr_chain_t *chain)
     pthread_rwlock_unlock(&chain->cell_rwlock);
 }
 
-uint64_t zyr_chain_cell_get_id(const zyr_chain_cell_t *cell) { return cell ? cell->id : 0; }
-
 const char *zyr_chain_cell_get_path(const zyr_chain_cell_t *cell) { return cell ? cell->file_storage_path : nullptr; }
 
 size_t zyr_chain_cell_ids(zyr_chain_t *chain, uint64_t *out_ids, size_t max)

@@ -46,7 +46,6 @@ void zyr_chain_cell_close(zyr_chain_cell_t *cell);
 /* Closes and frees every cell of the chain. */
 void zyr_chain_cell_delete_all(zyr_chain_t *chain);
 
-uint64_t zyr_chain_cell_get_id(const zyr_chain_cell_t *cell);
 /* The file path (borrowed). */
 const char *zyr_chain_cell_get_path(const zyr_chain_cell_t *cell);
 /* The ids of the chain's cells, in id order, up to max; their number. */

@@ -251,7 +251,9 @@ zyr_stream_ch_t *zyr_stream_ch_new(zyr_stream_t *a_stream, uint8_t a_id) {
     zyr_return_val_if_fail(a_stream, nullptr);
     zyr_stream_ch_proc_t *l_proc = zyr_stream_ch_proc_find(a_id);
     if (!l_proc) {
-        log_it(ZYR_LOG_WARNING, "Unknown stream processor with id %uc", (unsigned)a_id);
+        // The id as the letter it is meant to be and as its number, since any byte can arrive.
+        const char l_shown = (a_id >= 0x20 && a_id < 0x7F) ? (char)a_id : '?';
+        log_it(ZYR_LOG_WARNING, "Unknown stream processor with id '%c' (%u)", l_shown, (unsigned)a_id);
         return nullptr;
     }
     zyr_stream_worker_t *l_sw = a_stream->stream_worker;

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QDirIterator>
 #include <QFile>
 #include <QFont>
@@ -270,6 +271,31 @@ TEST(AppQmlHelpersTest, TranslatorLoadsEmbeddedCatalogues)
     EXPECT_TRUE(capture.contains("Failed to load"));
     EXPECT_EQ(spy.count(), 4);
     EXPECT_TRUE(tr->getLanguage().isEmpty());
+}
+
+TEST(AppQmlHelpersTest, ACatalogueBesideTheProgramIsReadOnlyWhenItIsARegularFile)
+{
+    QTemporaryDir dir;
+    const QByteArray embedded = QMLTranslator::catalogueOf("xx", dir.path());
+    ASSERT_FALSE(embedded.isEmpty()) << "the compiled-in catalogue";
+    QFile beside(dir.filePath("Translation_xx.qm"));
+    ASSERT_TRUE(beside.open(QIODevice::WriteOnly));
+    beside.write("not a catalogue");
+    beside.close();
+    EXPECT_EQ(QMLTranslator::catalogueOf("xx", dir.path()), embedded) << "the compiled-in one comes first";
+
+    QFile regular(dir.filePath("Translation_qq.qm"));
+    ASSERT_TRUE(regular.open(QIODevice::WriteOnly));
+    regular.write(embedded);
+    regular.close();
+    EXPECT_EQ(QMLTranslator::catalogueOf("qq", dir.path()), embedded);
+
+    // A FIFO or a folder under a catalogue's name is not read (a FIFO would hold the caller).
+    ASSERT_EQ(::mkfifo(QFile::encodeName(dir.filePath("Translation_fi.qm")).constData(), 0600), 0);
+    EXPECT_TRUE(QMLTranslator::catalogueOf("fi", dir.path()).isEmpty());
+    ASSERT_TRUE(QDir(dir.path()).mkdir("Translation_fo.qm"));
+    EXPECT_TRUE(QMLTranslator::catalogueOf("fo", dir.path()).isEmpty());
+    EXPECT_TRUE(QMLTranslator::catalogueOf("zz", dir.path()).isEmpty());
 }
 
 TEST(AppQmlHelpersTest, ResizeProviderAddsTransparentMargin)

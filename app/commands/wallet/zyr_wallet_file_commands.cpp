@@ -2,8 +2,11 @@
 
 #include "app/core/zyr_log_message.h"
 #include "app/core/zyr_paths.h"
+#include "app/core/zyr_private_files.h"
 #include "app/json/wallet_interface.h"
 #include "app/requests/zyr_local_node_requests.h"
+
+#include <QFile>
 
 #include <filesystem>
 #include <system_error>
@@ -50,6 +53,18 @@ bool isBackupOf(const std::string& file, const std::string& name)
         if (file[i] < '0' || file[i] > '9')
             return false;
     return true;
+}
+
+// A wallet file copied: read through the one reader (a regular file only, opened without
+// blocking) and written as a new file, 0600, only where nothing is (a failed write leaves
+// nothing behind). False when the copy was not made.
+bool copyWalletFile(const fs::path& source, const fs::path& target)
+{
+    QByteArray bytes;
+    if (Zyr::PrivateFiles::readRegular(QFile::decodeName(source.c_str()), &bytes) !=
+        Zyr::PrivateFiles::ReadResult::Read)
+        return false;
+    return Zyr::PrivateFiles::writeNew(QFile::decodeName(target.c_str()), bytes) == 0;
 }
 
 ZyrJsonObject object1(const char* key, const ZyrJsonValue& value)
@@ -140,7 +155,7 @@ ZyrJsonValue ZyrMoveWalletCommand::executeCommand(const ZyrJsonObject& params)
         ZyrLogMessage(ZYR_LOG_DEBUG, kTag) << "File not found.";
         return failure(0);
     }
-    if (!fs::copy_file(source, target, ec) || ec) {
+    if (!copyWalletFile(source, target)) {
         ZyrLogMessage(ZYR_LOG_DEBUG, kTag) << "Wallet not copied.";
         return failure(0);
     }
@@ -190,8 +205,7 @@ ZyrJsonValue ZyrMigrateWalletsCommand::executeCommand(const ZyrJsonObject& param
                 << "The file already exists in the destination directory:" << name;
             continue;
         }
-        std::error_code copyError;
-        if (fs::copy_file(entry.path(), target, copyError) && !copyError) {
+        if (copyWalletFile(entry.path(), target)) {
             ZyrLogMessage(ZYR_LOG_DEBUG, kTag) << "Copying is successful:" << name;
         } else {
             ZyrLogMessage(ZYR_LOG_WARNING, kTag) << "Couldn't copy the file:" << name;

@@ -1,7 +1,7 @@
 // TESSAL set-up: the consensus object made from a chain's "tessal" section, the per-network
-// session registry, the creation step of a session, the getters and setters other node code
-// calls, validator cluster membership, the state timer's start and stop, and the session's
-// teardown.
+// session registry, the creation step of a session and the session's teardown. The getters,
+// setters and cluster membership are in zyr_chain_cs_tessal_settings.cpp, the state timer in
+// zyr_chain_cs_tessal_timer.cpp.
 //
 // Invariants: a chain's consensus object lives in its blocks layer (_inheritor) from the
 // constructor to the chain's deletion; a session, once made, is listed in its network's registry
@@ -25,7 +25,6 @@
 #include "chain/node/base/zyr_chain_net.h"
 #include "chain/node/services/order/zyr_chain_net_srv_order.h"
 #include "chain/node/services/stake/zyr_chain_net_srv_stake.h"
-#include "sdk/core/zyr_clock.h"
 #include "sdk/core/zyr_log.h"
 #include "sdk/core/zyr_math_convert.h"
 #include "sdk/crypto/zyr_cert.h"
@@ -48,34 +47,15 @@ constexpr int c_teardown_wait_ms = 10000;      // for queued callbacks to finish
 // Registries are made on a network's first session and freed with the network.
 std::shared_mutex s_registries_lock;
 
-enum : uint32_t { c_op_min_validators = 0, c_op_signs_check = 1, c_op_emergency = 2, c_op_empty_block = 3 };
+}  // namespace
 
-struct setter_req {
-    zyr_chain_tessal_session_t *session;
-    zyr_chain_t *chain;
-    uint32_t op;
-    uint16_t u16;
-    bool flag;
-    uint32_t sign_type;
-    zyr_hash_fast_t pkey_hash;
-};
-
-// The state timer's context: it outlives the session so that a tick already armed finds the
-// session gone instead of reading freed memory.
-struct timer_ctx {
-    std::mutex lock;
-    zyr_chain_tessal_session_t *session = nullptr;
-    std::atomic<int> armed{0};  // ticks scheduled and not yet run
-};
-std::mutex s_timers_lock;
-std::unordered_map<zyr_chain_tessal_session_t *, std::shared_ptr<timer_ctx>> s_timers;
-
-
-bool s_is_tessal(zyr_chain_t *chain)
+bool zyr_chain_tessal_type_is(zyr_chain_t *chain)
 {
     const char *cs = chain ? zyr_chain_get_cs_type(chain) : nullptr;
     return cs && !strcmp(cs, "tessal");
 }
+
+namespace {
 
 bool s_u256_zero(const uint256_t &v) { return !v.hi && !v.lo; }
 
@@ -104,241 +84,6 @@ void s_callback_cs_delete(zyr_chain_cs_blocks_t *blocks)
     delete t;
     blocks->_inheritor = nullptr;
 }
-
-// ---- setters ----
-
-int s_apply(zyr_chain_tessal_t *t, const setter_req &r)
-{
-    zyr_chain_tessal_config_t &c = t->config;
-    switch (r.op) {
-    case c_op_min_validators:
-        if (r.u16) {
-            c.min_validators_count = r.u16;
-            return 0;
-        }
-        if (zyr_chain_net_t *net = zyr_chain_net_by_id(r.chain->net_id)) {
-            uint256_t min = zyr_chain_net_srv_stake_get_allowed_min_value(net->id);
-            zyr_hash_fast_t blank = {};
-            for (const zyr_chain_tessal_validator_t &v : c.poa_validators) {
-                zyr_stream_node_addr_t node;
-                node.uint64 = v.node_addr;
-                zyr_chain_net_srv_stake_key_delegate(net, &v.signing_addr, &blank, min, &node, nullptr);
-            }
-        }
-        c.min_validators_count = c.start_validators_min;
-        return 0;
-    case c_op_signs_check:
-        c.check_signs_structure = r.flag;
-        return 0;
-    case c_op_emergency: {
-        zyr_chain_addr_t addr;
-        zyr_chain_addr_fill(&addr, r.sign_type, &r.pkey_hash, r.chain->net_id);
-        for (auto it = c.emergency_validators.begin(); it != c.emergency_validators.end(); ++it) {
-            if (zyr_chain_addr_is_blank(&*it)) {
-                log_it(ZYR_LOG_ERROR, "Invalid emergency validator address in list");
-                continue;
-            }
-            if (!memcmp(&it->hash, &addr.hash, sizeof(addr.hash))) {
-                if (r.flag)
-                    return -2;
-                c.emergency_validators.erase(it);
-                return 0;
-            }
-        }
-        if (!r.flag)
-            return -3;
-        try {
-            c.emergency_validators.push_back(addr);
-        } catch (const std::bad_alloc &) {
-            zyr_log_alloc_error();
-            return -4;
-        }
-        return 0;
-    }
-    case c_op_empty_block:
-        c.empty_block_every_times.exchange(r.u16);
-        return 0;
-    default:
-        return -1;
-    }
-}
-
-bool s_setter_on_proc_thread(void *arg)
-{
-    auto *r = (setter_req *)arg;
-    zyr_chain_tessal_session_t *s = r->session;
-    int rc = s->stopping.load() ? -3 : s_apply(s->tessal, *r);
-    if (rc)
-        log_it(ZYR_LOG_WARNING, "Async setter op=%u failed in net:%s chain:%s, code=%d", r->op, zyr_tessal_net_name(s->chain),
-               zyr_tessal_chain_name(s->chain), r->op == c_op_emergency ? rc : -1);
-    zyr_chain_tessal_callback_release(s);
-    delete r;
-    return false;
-}
-
-int s_setter_call_exec(zyr_chain_tessal_session_t *s, const setter_req &req)
-{
-    if (!s || !s->proc_thread) {
-        zyr_log_sanity();
-        return -2;
-    }
-    if (s->stopping.load()) {
-        if (zyr_chain_tessal_trace(s))
-            log_it(ZYR_LOG_DEBUG, "Skip setter op=%u for net:%s chain:%s because session is stopping", req.op,
-                   zyr_tessal_net_name(s->chain), zyr_tessal_chain_name(s->chain));
-        return -3;
-    }
-    if (s->proc_thread->context && pthread_equal(s->proc_thread->context->thread, pthread_self()))
-        return s_apply(s->tessal, req);
-    if (!zyr_chain_tessal_callback_acquire(s)) {
-        if (zyr_chain_tessal_trace(s))
-            log_it(ZYR_LOG_DEBUG, "Skip setter op=%u for net:%s chain:%s because callback acquire rejected", req.op,
-                   zyr_tessal_net_name(s->chain), zyr_tessal_chain_name(s->chain));
-        return -5;
-    }
-    auto *copy = new (std::nothrow) setter_req(req);
-    if (!copy) {
-        zyr_chain_tessal_callback_release(s);
-        zyr_log_alloc_error();
-        return -4;
-    }
-    if (zyr_proc_thread_callback_add_pri(s->proc_thread, s_setter_on_proc_thread, copy, ZYR_QUEUE_MSG_PRIORITY_NORMAL)) {
-        zyr_chain_tessal_callback_release(s);
-        delete copy;
-        return -6;
-    }
-    return 0;
-}
-
-// Applies at once without a session, else hands the request to the session.
-int s_setter(zyr_chain_tessal_t *t, setter_req req)
-{
-    req.session = t->session;
-    if (!t->session)
-        return s_apply(t, req);
-    return s_setter_call_exec(t->session, req);
-}
-
-// ---- the state timer ----
-
-void s_tick(zyr_chain_tessal_session_t *s)
-{
-    if (s->tessal && s->tessal->created_waiting.load()) {
-        zyr_chain_tessal_created_again(s);
-        return;
-    }
-    zyr_chain_tessal_proc_state(s, (uint64_t)zyr_clock_wall_s());
-}
-
-bool s_timer_arm(zyr_chain_tessal_session_t *s, const std::shared_ptr<timer_ctx> &ctx);
-
-bool s_timer_cb(void *arg)
-{
-    auto *holder = (std::shared_ptr<timer_ctx> *)arg;
-    std::shared_ptr<timer_ctx> ctx = *holder;
-    delete holder;
-    std::lock_guard l(ctx->lock);
-    ctx->armed.fetch_sub(1);
-    zyr_chain_tessal_session_t *s = ctx->session;
-    if (!s)
-        return false;
-    if (s->stopping.load() || !s->timer_running.load()) {
-        s->timer_armed.store(false);
-        return false;
-    }
-    s_tick(s);
-    if (!s_timer_arm(s, ctx))
-        s->timer_armed.store(false);
-    return false;
-}
-
-bool s_timer_arm(zyr_chain_tessal_session_t *s, const std::shared_ptr<timer_ctx> &ctx)
-{
-    auto *holder = new (std::nothrow) std::shared_ptr<timer_ctx>(ctx);
-    if (!holder)
-        return false;
-    ctx->armed.fetch_add(1);
-    if (zyr_proc_thread_timer_add_pri(s->proc_thread, s_timer_cb, holder, c_tessal_timer_period_ms, true,
-                                      ZYR_QUEUE_MSG_PRIORITY_NORMAL)) {
-        ctx->armed.fetch_sub(1);
-        delete holder;
-        return false;
-    }
-    return true;
-}
-
-// Starts the one-second timer unless a tick is already armed; false when it cannot start.
-bool s_timer_start(zyr_chain_tessal_session_t *s)
-{
-    if (s->stopping.load() || !s->proc_thread)
-        return false;
-    if (s->timer_armed.exchange(true))
-        return true;
-    std::shared_ptr<timer_ctx> ctx;
-    {
-        std::lock_guard l(s_timers_lock);
-        std::shared_ptr<timer_ctx> &slot = s_timers[s];
-        if (!slot) {
-            slot = std::make_shared<timer_ctx>();
-            slot->session = s;
-        }
-        ctx = slot;
-    }
-    if (!s_timer_arm(s, ctx)) {
-        s->timer_armed.store(false);
-        return false;
-    }
-    return true;
-}
-
-// Waits, for at most one and a half periods in all, until no tick of these timers is scheduled.
-void s_ticks_wait(const std::vector<std::shared_ptr<timer_ctx>> &ctxs)
-{
-    auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(c_tessal_timer_period_ms * 3 / 2);
-    for (const std::shared_ptr<timer_ctx> &ctx : ctxs)
-        while (ctx->armed.load() > 0 && std::chrono::steady_clock::now() < end)
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-}
-
-void s_timer_detach(zyr_chain_tessal_session_t *s)
-{
-    std::shared_ptr<timer_ctx> ctx;
-    {
-        std::lock_guard l(s_timers_lock);
-        auto it = s_timers.find(s);
-        if (it == s_timers.end())
-            return;
-        ctx = it->second;
-        s_timers.erase(it);
-    }
-    {
-        std::lock_guard l(ctx->lock);  // waits for a tick in progress
-        ctx->session = nullptr;
-    }
-    // A tick still scheduled finds no session and ends; let it run so that its record goes too.
-    s_ticks_wait({ctx});
-}
-
-}  // namespace
-
-extern "C" void zyr_chain_tessal_timers_end(void)
-{
-    // Every session's timer is told to stop, then each tick still scheduled runs once and ends
-    // (its records go with it) while the processing threads still run.
-    std::vector<std::shared_ptr<timer_ctx>> ctxs;
-    {
-        std::lock_guard l(s_timers_lock);
-        for (auto &[s, ctx] : s_timers) {
-            if (s->timer_running.exchange(false))
-                log_it(ZYR_LOG_INFO, "Stop consensus timer for net: %s, chain: %s", zyr_tessal_net_name(s->chain),
-                       zyr_tessal_chain_name(s->chain));
-            ctxs.push_back(ctx);
-        }
-    }
-    s_ticks_wait(ctxs);
-}
-
-namespace {
 
 // ---- creation ----
 
@@ -432,7 +177,7 @@ void zyr_chain_tessal_callback_release(zyr_chain_tessal_session_t *s) { s->callb
 
 zyr_chain_tessal_t *zyr_chain_tessal_of(zyr_chain_t *chain)
 {
-    if (!s_is_tessal(chain))
+    if (!zyr_chain_tessal_type_is(chain))
         return nullptr;
     zyr_chain_cs_blocks_t *b = zyr_chain_cs_blocks_get(chain);
     return b ? (zyr_chain_tessal_t *)b->_inheritor : nullptr;
@@ -529,7 +274,7 @@ void zyr_chain_tessal_session_delete(zyr_chain_tessal_t *t)
         return;
     s->stopping.store(true);
     s->timer_running.store(false);
-    s_timer_detach(s);
+    zyr_chain_tessal_timer_detach(s);
     auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(c_teardown_wait_ms);
     while (s->callbacks_in_flight.load() > 0 && std::chrono::steady_clock::now() < end)
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
@@ -715,7 +460,7 @@ extern "C" int zyr_chain_cs_tessal_created(zyr_chain_t *chain, zyr_config_t *con
         // set before the target is read, so a request for ONLINE meanwhile finds it.
         t->created_waiting.store(true);
         if (zyr_chain_net_get_target_state(net) == NET_STATE_ONLINE)
-            s->timer_running.store(s_timer_start(s));
+            s->timer_running.store(zyr_chain_tessal_timer_start(s));
         log_it(ZYR_LOG_NOTICE, "TESSAL of net:%s chain:%s waits for its validator's %s", zyr_tessal_net_name(chain),
                zyr_tessal_chain_name(chain), rc == -6 ? "delegation" : "stake order");
     }
@@ -876,7 +621,7 @@ int s_created(zyr_chain_tessal_t *t, zyr_chain_t *chain, zyr_chain_net_t *net, z
     // 18-20. New blocks, the first round, the timer.
     zyr_chain_tessal_new_block_notifier_add(s);
     (void)zyr_chain_tessal_new_round_schedule(s);
-    s->timer_running.store(s_timer_start(s));
+    s->timer_running.store(zyr_chain_tessal_timer_start(s));
     if (s->timer_running.load() && zyr_chain_tessal_debug(s))
         log_it(ZYR_LOG_MSG, "Consensus main timer is started");
     chain->cs_started = true;
@@ -904,242 +649,4 @@ extern "C" int zyr_chain_cs_tessal_init(void)
                                                    zyr_chain_tessal_remove_validator_from_clusters);
     zyr_stream_ch_proc_add(ZYR_CHAIN_TESSAL_CH_ID, nullptr, nullptr, s_ch_packet_in, nullptr);
     return 0;
-}
-
-// ---- getters ----
-
-extern "C" uint256_t zyr_chain_tessal_get_fee(uint64_t net_id)
-{
-    uint256_t v = uint256_0;
-    zyr_chain_tessal_with_first_session(net_id, [&](zyr_chain_tessal_session_t *s) {
-        if (s->tessal)
-            v = s->tessal->config.minimum_fee;
-    });
-    return v;
-}
-
-extern "C" uint256_t zyr_chain_tessal_get_collecting_level(zyr_chain_t *chain)
-{
-    zyr_chain_tessal_t *t = zyr_chain_tessal_of(chain);
-    if (!t) {
-        zyr_log_sanity();
-        return uint256_0;
-    }
-    return t->config.collecting_level;
-}
-
-extern "C" zyr_enc_key_t *zyr_chain_tessal_get_sign_key(zyr_chain_t *chain)
-{
-    zyr_chain_tessal_t *t = zyr_chain_tessal_of(chain);
-    if (!t) {
-        zyr_log_sanity();
-        return nullptr;
-    }
-    return t->config.sign_key;
-}
-
-extern "C" zyr_pkey_t *zyr_chain_tessal_get_sign_pkey(uint64_t net_id)
-{
-    zyr_pkey_t *p = nullptr;
-    zyr_chain_tessal_with_first_session(net_id, [&](zyr_chain_tessal_session_t *s) {
-        if (s->tessal)
-            p = s->tessal->config.sign_pkey;
-    });
-    return p;
-}
-
-extern "C" bool zyr_chain_tessal_get_autocollect_status(uint64_t net_id)
-{
-    bool on = false;
-    zyr_chain_tessal_with_first_session(net_id, [&](zyr_chain_tessal_session_t *s) {
-        const zyr_chain_tessal_config_t *c = s->tessal ? &s->tessal->config : nullptr;
-        on = c && c->sign_pkey && c->fee_addr && !zyr_chain_addr_is_blank(c->fee_addr);
-    });
-    return on;
-}
-
-extern "C" uint16_t zyr_chain_tessal_get_min_validators_count(uint64_t net_id)
-{
-    uint16_t n = 0;
-    if (zyr_chain_tessal_with_first_session(net_id, [&](zyr_chain_tessal_session_t *s) {
-            if (s->tessal)
-                n = s->tessal->config.min_validators_count;
-        }))
-        return n;
-    zyr_chain_net_t *net = zyr_chain_net_by_id(net_id);
-    for (size_t i = 0; net && i < net->chains_count; i++)
-        if (zyr_chain_tessal_t *t = zyr_chain_tessal_of(net->chains[i]))
-            return t->config.min_validators_count;
-    return 0;
-}
-
-extern "C" bool zyr_chain_tessal_started(uint64_t net_id)
-{
-    bool started = false;
-    zyr_chain_tessal_with_first_session(net_id, [&](zyr_chain_tessal_session_t *s) {
-        started = s->chain && s->chain->cs_started;
-    });
-    return started;
-}
-
-// ---- setters ----
-
-extern "C" void zyr_chain_tessal_change_debug_mode(zyr_chain_t *chain, bool debug)
-{
-    zyr_chain_cs_blocks_t *b = chain ? zyr_chain_cs_blocks_get(chain) : nullptr;
-    if (zyr_chain_tessal_t *t = b && s_is_tessal(chain) ? (zyr_chain_tessal_t *)b->_inheritor : nullptr)
-        t->config.debug.store(debug);
-}
-
-namespace {
-// The checks the first three setters share: -1 no chain or not "tessal", -2 no consensus object.
-zyr_chain_tessal_t *s_setter_target(zyr_chain_t *chain, int *rc)
-{
-    if (!chain || !s_is_tessal(chain)) {
-        zyr_log_sanity();
-        *rc = -1;
-        return nullptr;
-    }
-    zyr_chain_tessal_t *t = zyr_chain_tessal_of(chain);
-    if (!t) {
-        zyr_log_sanity();
-        *rc = -2;
-    }
-    return t;
-}
-}  // namespace
-
-extern "C" int zyr_chain_tessal_set_min_validators_count(zyr_chain_t *chain, uint16_t count)
-{
-    int rc = 0;
-    zyr_chain_tessal_t *t = s_setter_target(chain, &rc);
-    if (!t)
-        return rc;
-    setter_req r = {};
-    r.chain = chain;
-    r.op = c_op_min_validators;
-    r.u16 = count;
-    return s_setter(t, r);
-}
-
-extern "C" int zyr_chain_tessal_set_signs_struct_check(zyr_chain_t *chain, bool check)
-{
-    int rc = 0;
-    zyr_chain_tessal_t *t = s_setter_target(chain, &rc);
-    if (!t)
-        return rc;
-    setter_req r = {};
-    r.chain = chain;
-    r.op = c_op_signs_check;
-    r.flag = check;
-    return s_setter(t, r);
-}
-
-extern "C" int zyr_chain_tessal_set_emergency_validator(zyr_chain_t *chain, bool add, uint32_t sign_type,
-                                                        const zyr_hash_fast_t *pkey_hash)
-{
-    if (!chain || !s_is_tessal(chain)) {
-        zyr_log_sanity();
-        return -1;
-    }
-    if (!pkey_hash) {
-        zyr_log_sanity();
-        return -2;
-    }
-    zyr_chain_tessal_t *t = zyr_chain_tessal_of(chain);
-    if (!t) {
-        zyr_log_sanity();
-        return -3;
-    }
-    setter_req r = {};
-    r.chain = chain;
-    r.op = c_op_emergency;
-    r.flag = add;
-    r.sign_type = sign_type;
-    r.pkey_hash = *pkey_hash;
-    return s_setter(t, r);
-}
-
-extern "C" int zyr_chain_tessal_set_empty_block_every_times(zyr_chain_t *chain, uint16_t times)
-{
-    zyr_chain_cs_blocks_t *b = chain ? zyr_chain_cs_blocks_get(chain) : nullptr;
-    if (!b) {
-        zyr_log_sanity();
-        return -1;
-    }
-    auto *t = s_is_tessal(chain) ? (zyr_chain_tessal_t *)b->_inheritor : nullptr;
-    if (!t) {
-        zyr_log_sanity();
-        return -2;
-    }
-    setter_req r = {};
-    r.chain = chain;
-    r.op = c_op_empty_block;
-    r.u16 = times;
-    return s_setter(t, r);
-}
-
-// ---- clusters and timer ----
-
-namespace {
-bool s_cluster_change(uint64_t net_id, const zyr_stream_node_addr_t *addr, bool add)
-{
-    if (!addr || !addr->uint64) {
-        zyr_log_sanity();
-        return true;
-    }
-    bool ok = false;
-    zyr_chain_tessal_with_first_session(net_id, [&](zyr_chain_tessal_session_t *s) {
-        bool net_ok = add ? zyr_chain_net_add_validator_to_clusters(s->chain, addr)
-                          : zyr_chain_net_remove_validator_from_clusters(s->chain, addr);
-        bool cluster_ok = true;
-        if (s->penalty_cluster) {
-            if (add)
-                cluster_ok = zyr_global_db_cluster_member_add(s->penalty_cluster, addr, ZYR_GDB_ROLE_ROOT) != nullptr;
-            else
-                cluster_ok = zyr_cluster_member_delete(s->penalty_cluster->role_cluster, addr) == 0;
-        }
-        ok = net_ok && cluster_ok;
-    });
-    return ok;
-}
-}  // namespace
-
-extern "C" bool zyr_chain_tessal_add_validator_to_clusters(uint64_t net_id, const zyr_stream_node_addr_t *node_addr)
-{
-    return s_cluster_change(net_id, node_addr, true);
-}
-
-extern "C" bool zyr_chain_tessal_remove_validator_from_clusters(uint64_t net_id,
-                                                                const zyr_stream_node_addr_t *node_addr)
-{
-    return s_cluster_change(net_id, node_addr, false);
-}
-
-extern "C" void zyr_chain_tessal_stop_timer(uint64_t net_id)
-{
-    zyr_chain_tessal_with_first_session(net_id, [&](zyr_chain_tessal_session_t *s) {
-        if (s->timer_running.exchange(false))
-            log_it(ZYR_LOG_INFO, "Stop consensus timer for net: %s, chain: %s", zyr_tessal_net_name(s->chain),
-                   zyr_tessal_chain_name(s->chain));
-    });
-}
-
-extern "C" void zyr_chain_tessal_start_timer(uint64_t net_id)
-{
-    zyr_chain_tessal_with_first_session(net_id, [&](zyr_chain_tessal_session_t *s) {
-        // A node that cannot validate (its creation step failed for good) runs no rounds; one
-        // whose creation waits tries it again on this timer.
-        if (s->tessal && s->tessal->created_rc.load() && !s->tessal->created_waiting.load())
-            return;
-        if (s->timer_running.exchange(true))
-            return;
-        log_it(ZYR_LOG_INFO, "Start consensus timer for net: %s, chain: %s", zyr_tessal_net_name(s->chain),
-               zyr_tessal_chain_name(s->chain));
-        if (!s_timer_start(s)) {
-            s->timer_running.store(false);
-            log_it(ZYR_LOG_WARNING, "Can't start consensus timer for net:%s, chain:%s", zyr_tessal_net_name(s->chain),
-                   zyr_tessal_chain_name(s->chain));
-        }
-    });
 }

@@ -219,5 +219,3 @@ void zyr_chain_tessal_directive_apply(const std::vector<uint8_t> *d, const zyr_h
                h.c_str(), text.c_str(), pk.c_str(), where);
     }
 }
-
-int zyr_chain_tessal_penalty_key_compare(const std::string &a, const std::string &b) { return a.compare(b); }

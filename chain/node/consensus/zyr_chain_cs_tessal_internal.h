@@ -75,8 +75,6 @@ bool zyr_chain_tessal_directive_step(zyr_chain_tessal_session_t *session);
 void zyr_chain_tessal_directive_process(zyr_chain_tessal_session_t *session, const uint8_t *directive, size_t size,
                                         const zyr_hash_fast_t *hash);
 void zyr_chain_tessal_directive_apply(const std::vector<uint8_t> *directive, const zyr_hash_fast_t *hash);
-// Penalty keys in byte order.
-int zyr_chain_tessal_penalty_key_compare(const std::string &a, const std::string &b);
 
 // ---- fee and reward autocollection ----
 struct zyr_chain_tessal_block_collect {

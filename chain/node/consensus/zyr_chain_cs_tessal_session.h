@@ -344,6 +344,8 @@ struct zyr_chain_tessal_registry {
     zyr_chain_tessal_session_t *head = nullptr, *tail = nullptr;
 };
 
+// Whether the chain's consensus type is "tessal" (false for NULL).
+bool zyr_chain_tessal_type_is(zyr_chain_t *chain);
 // The consensus object of a "tessal" chain (borrowed), or NULL.
 zyr_chain_tessal_t *zyr_chain_tessal_of(zyr_chain_t *chain);
 // Calls fn with the network's first session under the registry's read lock; false (fn not
@@ -359,6 +361,14 @@ zyr_chain_tessal_session_t *zyr_chain_tessal_session_new(zyr_chain_tessal_t *tes
 // processing thread (the state timer's tick runs it): its result goes to created_rc; the
 // waiting ends with a result nothing mends, and a success schedules the first round.
 void zyr_chain_tessal_created_again(zyr_chain_tessal_session_t *session);
+
+// ---- the state timer ----
+// Starts the session's one-second timer unless a tick is already armed; false when it cannot
+// start (the session stops or has no processing thread).
+bool zyr_chain_tessal_timer_start(zyr_chain_tessal_session_t *session);
+// Parts the session from its timer before the session is freed: waits for a tick in progress,
+// then (bounded) for a tick still scheduled to run and end.
+void zyr_chain_tessal_timer_detach(zyr_chain_tessal_session_t *session);
 
 // ---- callbacks guarded by the in-flight counter ----
 // Takes one in-flight slot unless the session stops: true when taken.

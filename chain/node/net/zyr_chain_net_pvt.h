@@ -170,8 +170,6 @@ void zyr_chain_net_sync_send_request(zyr_chain_net_t *net, zyr_chain_t *chain, u
 void zyr_chain_net_sync_timer_start(void);
 // Ends the periodic step (at its next tick); a later start makes a new timer.
 void zyr_chain_net_sync_timer_stop(void);
-// Seconds a chain in process waits for an answer before it is asked again (tests shorten it).
-void zyr_chain_net_sync_set_request_timeout(uint64_t seconds);
 // The IN notifier's work for a packet of channel 'C' from node a_from, for the session the
 // notifier was made for (tests call it directly).
 void zyr_chain_net_sync_in_packet(zyr_chain_net_t *net, uint64_t session, uint64_t from, struct zyr_stream_ch *ch,

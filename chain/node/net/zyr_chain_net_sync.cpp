@@ -49,7 +49,7 @@ constexpr uint32_t c_rewind_shift_max = 21;
 constexpr uint8_t c_send_retries = 2;
 constexpr uint64_t c_step_period_ms = 100;
 
-std::atomic<uint64_t> s_request_timeout{30};  // seconds a chain may wait for its answer
+constexpr uint64_t c_sync_request_timeout_s = 30;  // seconds a chain may wait for its answer
 std::atomic<uint64_t> s_period{10};           // seconds between an ONLINE network's passes
 // The periodic step's timer: one at a time; a timer of an earlier generation ends at its next
 // tick (its processing threads may outlive the networks).
@@ -593,8 +593,6 @@ void zyr_chain_net_sync_send_request(zyr_chain_net_t *net, zyr_chain_t *chain, u
     s_send_chain_req(net, chain, cell_id, req, purpose);
 }
 
-void zyr_chain_net_sync_set_request_timeout(uint64_t seconds) { s_request_timeout = seconds; }
-
 void zyr_chain_net_sync_set_period(uint64_t seconds) { s_period = std::max<uint64_t>(1, seconds); }
 
 void zyr_chain_net_sync_peer_ahead(zyr_chain_t *chain, uint64_t a_from)
@@ -801,7 +799,7 @@ void zyr_chain_net_sync_step(zyr_chain_net_t *n)
         return;
     }
     if (c && l_cs == 1) {
-        if (s_now() > s->last_activity.load() + s_request_timeout.load())
+        if (s_now() > s->last_activity.load() + c_sync_request_timeout_s)
             s_set_chain_state(n, c, 0);  // no answer: ask again
         return;
     }

@@ -5,6 +5,7 @@
 #include "app/node/zyr_node_mode.h"
 #include "sdk/core/zyr_log.h"
 #include "tests/fakenode/fakenode_client.h"
+#include "tests/support/zyr_test_clock.h"
 #include "tests/support/zyr_test_listener.h"
 #include "tests/support/zyr_test_time.h"
 
@@ -340,6 +341,31 @@ TEST_F(NodeTransport, PlainRequestsKeepTheirConnectionAndAStalledReplyTimesOut)
     zyr_log_set_print_callback(previous);
     EXPECT_GE(took, std::chrono::milliseconds(350));
     EXPECT_LT(took, zyr_test::scaled(std::chrono::milliseconds(2000)));
+    EXPECT_EQ(s_errorsContaining("Timeout") - before, 1u);
+    EXPECT_EQ(streamOutcome(node).toStdString(), "closed");
+}
+
+// The stalled reply's time-out is a span of the one clock: with the clock stepped past the
+// client's transfer time-out (a minute here, the default), the plain HTTP exchange ends with
+// that reason though the node still sends a piece every second for a minute.
+TEST_F(NodeTransport, AStalledReplyTimesOutWhenTheOneClockIsSteppedPastTheTransferTimeOut)
+{
+    ZyrFakeNode node;
+    const std::string url = node.url();
+    node.setSwitch(QStringLiteral("stalled"), QStringLiteral("stream"),
+                   {{"bytes", 64 * 65536}, {"piece", 65536}, {"pause_ms", 1000}});
+    const zyr_log_print_callback_t previous = zyr_log_set_print_callback(&s_keepErrors);
+    const size_t before = s_errorsContaining("Timeout");
+    zyr_test::stepped_clock clock;
+    auto reply = std::async(std::launch::async, [&] { return callNodeRPCCommand({"stalled"}, url, false); });
+    // A piece that arrives right after a step starts the span again: step until the exchange ends.
+    const auto deadline = Clock::now() + zyr_test::scaled(std::chrono::milliseconds(10000));
+    while (reply.wait_for(std::chrono::milliseconds(20)) != std::future_status::ready && Clock::now() < deadline)
+        clock.step_ms(uint64_t(ZyrHttpClient::transferTimeoutMs()) + 1000);
+    ASSERT_EQ(reply.wait_for(std::chrono::milliseconds(0)), std::future_status::ready)
+        << "the exchange did not end though the clock passed its time-out";
+    EXPECT_EQ(reply.get(), "");
+    zyr_log_set_print_callback(previous);
     EXPECT_EQ(s_errorsContaining("Timeout") - before, 1u);
     EXPECT_EQ(streamOutcome(node).toStdString(), "closed");
 }

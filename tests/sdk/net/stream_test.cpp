@@ -245,7 +245,9 @@ TEST_F(StreamTest, ChannelDispatchAndKeepalive) {
 
     // A channel id never registered gives no channel.
     EXPECT_EQ(zyr_stream_ch_new(writer.stream, 'q'), nullptr);
-    EXPECT_TRUE(l_log.has("Unknown stream processor with id"));
+    EXPECT_TRUE(l_log.has("Unknown stream processor with id 'q' (113)"));
+    EXPECT_EQ(zyr_stream_ch_new(writer.stream, 0x01), nullptr);
+    EXPECT_TRUE(l_log.has("Unknown stream processor with id '?' (1)"));
 }
 
 TEST_F(StreamTest, CorruptedFragmentsAreDropped) {

@@ -4,6 +4,9 @@
 #include "app/core/zyr_paths.h"
 #include "app/json/wallet_interface.h"
 #include "tests/app/commands/wallet/wallet_command_util.h"
+#include "sdk/core/zyr_file_write.h"
+
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <fstream>
@@ -112,6 +115,35 @@ TEST_F(WalletFiles, MoveCopiesWalletFilesBetweenWalletFolders)
     EXPECT_EQ(runWalletCommandJson("ZyrMoveWalletCommand", R"({"pathWalletsFrom":")" + app +
                                                                R"(/none.vwallet","pathWalletsTo":")" + node + R"("})"),
               R"({"error":{"code":0},"result":{"success":false}})");
+}
+
+TEST_F(WalletFiles, CopiesAreOwnerOnlyAndWhatIsNoRegularFileIsNotRead)
+{
+    touch(app + "/m.vwallet", "secret");
+    fs::permissions(app + "/m.vwallet", fs::perms(0644));
+    auto move = [&](const std::string& file) {
+        return runWalletCommandJson("ZyrMoveWalletCommand", R"({"pathWalletsFrom":")" + app + "/" + file +
+                                                                R"(","pathWalletsTo":")" + node + R"("})");
+    };
+    EXPECT_EQ(move("m.vwallet"), R"({"result":{"success":true}})");
+    EXPECT_EQ(fs::status(node + "/m.vwallet").permissions() & fs::perms::all, fs::perms(0600));
+
+    // A FIFO under a wallet file's name would hold the command for ever: it is not read, and
+    // nothing is left where the copy would have gone.
+    ASSERT_EQ(::mkfifo((app + "/f.vwallet").c_str(), 0600), 0);
+    EXPECT_EQ(move("f.vwallet"), R"({"error":{"code":0},"result":{"success":false}})");
+    EXPECT_FALSE(exists(node + "/f.vwallet"));
+
+    // A disk that fills up during the copy: the move is refused, the source keeps its bytes and
+    // nothing is left where the copy would have gone.
+    touch(app + "/full.vwallet", "secret bytes");
+    zyr_file_fault_set(ENOSPC, 3);
+    const std::string full = move("full.vwallet");
+    zyr_file_fault_set(0, 0);
+    EXPECT_EQ(full, R"({"error":{"code":0},"result":{"success":false}})");
+    EXPECT_FALSE(exists(node + "/full.vwallet"));
+    std::ifstream kept(app + "/full.vwallet");
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), "secret bytes");
 }
 
 TEST_F(WalletFiles, MigrateCopiesWalletAndBackupFiles)

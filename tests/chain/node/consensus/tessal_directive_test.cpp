@@ -206,12 +206,4 @@ TEST_F(TessalDirectiveTest, MissCountsBetweenRounds)
     }
 }
 
-TEST(TessalPenaltyKeys, ByteOrder)
-{
-    std::vector<std::string> keys = {"b", "a", "ab"};
-    std::sort(keys.begin(), keys.end(),
-              [](const std::string &x, const std::string &y) { return zyr_chain_tessal_penalty_key_compare(x, y) < 0; });
-    EXPECT_EQ(keys, (std::vector<std::string>{"a", "ab", "b"}));
-}
-
 }  // namespace

@@ -8,6 +8,7 @@
 #include "app/core/zyr_display_text.h"
 #include "app/web3/walletconnect/zyr_wc_session.h"
 #include "app/web3/zyr_http_session.h"
+#include "app/web3/zyr_web3_method.h"
 #include "app/web3/zyr_web3_protocol_factory.h"
 #include "app/web3/zyr_web3_secret_box.h"
 #include "app/web3/zyr_web3_site_key.h"
@@ -358,12 +359,20 @@ void HttpProtocol::handleHttpRequest(const QString& text, int socketId)
     }
     qDebug().noquote() << kTag << (request.httpMethod == 1 ? "GET" : "POST") << "Request:" << request.method
                        << "from" << request.origin;
-    if (request.method == QLatin1String("Connect")) {
+    // Connect is answered here under every name the catalogue gives it.
+    const Web3Method* known = Web3MethodRegistry::instance()->findMethod(request.method);
+    if (known && known->methodName() == QLatin1String("vorteline_connect")) {
         handleConnectCommand(request);
         return;
     }
     if (isCommandDisabled(request.method)) {
         sendHttpError(socketId, QStringLiteral("Command '%1' is not supported").arg(request.method));
+        return;
+    }
+    // A name the catalogue does not know is told as such, whatever id came with it.
+    if (!known) {
+        qWarning().noquote() << kTag << "Unknown method from" << request.origin;
+        sendHttpError(socketId, QStringLiteral("Unknown method '%1'").arg(Zyr::cutText(request.method, 64)));
         return;
     }
     const QString token = matchToken(request.id);

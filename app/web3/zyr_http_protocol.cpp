@@ -359,9 +359,15 @@ void HttpProtocol::handleHttpRequest(const QString& text, int socketId)
     }
     qDebug().noquote() << kTag << (request.httpMethod == 1 ? "GET" : "POST") << "Request:" << request.method
                        << "from" << request.origin;
-    // Connect is answered here under every name the catalogue gives it.
+    const QString token = matchToken(request.id);
+    const HttpSession* session = token.isEmpty() ? nullptr : m_sessions.value(token);
+    // A token is good only from the origin it was issued to.
+    const bool ownSession = session && session->peerUrl() == request.origin;
+    // Connect opens a proposal under every name the catalogue gives it; inside a session
+    // its other names stay the session's method call they always were.
     const Web3Method* known = Web3MethodRegistry::instance()->findMethod(request.method);
-    if (known && known->methodName() == QLatin1String("vorteline_connect")) {
+    if (request.method == QLatin1String("Connect") ||
+        (known && known->methodName() == QLatin1String("vorteline_connect") && !ownSession)) {
         handleConnectCommand(request);
         return;
     }
@@ -375,10 +381,7 @@ void HttpProtocol::handleHttpRequest(const QString& text, int socketId)
         sendHttpError(socketId, QStringLiteral("Unknown method '%1'").arg(Zyr::cutText(request.method, 64)));
         return;
     }
-    const QString token = matchToken(request.id);
-    const HttpSession* session = token.isEmpty() ? nullptr : m_sessions.value(token);
-    // A token is good only from the origin it was issued to.
-    if (session && session->peerUrl() == request.origin) {
+    if (ownSession) {
         handleMethodCommand(request);
         return;
     }

@@ -24,7 +24,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QFile>
 #include <QJsonArray>
+#include <QJsonDocument>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 
@@ -134,6 +136,124 @@ TEST(TransferEndToEnd, DispatchedApprovedQueuedComposedSignedSentAndFollowed)
     const auto removed = queue->removedOperations(QString::fromStdString(from));
     ASSERT_EQ(removed.size(), 1);
     EXPECT_EQ(removed[0].reason, Queue::RemovalReason::MempoolLeft);
+
+    Queue::deleteTransactionController();
+    data->setNodeConfig(savedConfig);
+    ZyrEnrichmentSource::setFactory(nullptr);
+    ZyrAbstractCommand::setFeeLookup(nullptr);
+    flushEvents();
+    ZyrTaskRunner::setMainThreadPoster(nullptr);
+}
+
+// The stand-in's words of the README's quick try, as it writes them: the fake node's
+// switches after its script (folders from the tree's root).
+QStringList s_quickTryStandInArgs()
+{
+    QFile readme(QString::fromStdString(zyr_test::source_dir() + "/README.md"));
+    if (!readme.open(QIODevice::ReadOnly))
+        return {};
+    const QStringList lines = QString::fromUtf8(readme.readAll()).split('\n');
+    QString command;
+    bool in = false;
+    for (const QString& line : lines) {
+        if (!in && line.contains("tests/fakenode/fakenode.py"))
+            in = true;
+        if (!in)
+            continue;
+        QString part = line.section('#', 0, 0).trimmed();
+        const bool more = part.endsWith('\\');
+        if (more)
+            part.chop(1);
+        command += ' ' + part;
+        if (!more)
+            break;
+    }
+    QStringList words = command.split(' ', Qt::SkipEmptyParts);
+    const qsizetype script = words.indexOf("tests/fakenode/fakenode.py");
+    if (script < 0)
+        return {};
+    words = words.mid(script + 1);
+    words.removeAll("&");
+    for (QString& w : words)
+        if (w.startsWith("tests/"))
+            w = QString::fromStdString(zyr_test::source_dir()) + '/' + w;
+    return words;
+}
+
+// The README's quick try: a first Send against the stand-in started as the README says is
+// taken into its mempool ("Transfer sent") and then into its chain ("Sent"), with the
+// outputs and fee of its walk folder.
+TEST(TransferEndToEnd, TheQuickTryStandInTakesTheFirstSend)
+{
+    ensureCoreApp();
+    ensureReactor();
+    if (ZyrTaskRunner::isShutDown())
+        GTEST_SKIP() << "the process-wide task runner was shut down by an earlier test of this process";
+    const QStringList args = s_quickTryStandInArgs();
+    ASSERT_TRUE(args.contains("--fixtures")) << args.join(' ').toStdString();
+    ZyrFakeNode::Options options;
+    options.extraArgs = args;
+    ZyrFakeNode node(options);
+    TestWallet wallet;
+    const std::string from = wallet.address();
+    ASSERT_FALSE(from.empty());
+    QFile fee(QString::fromStdString(zyr_test::fakenode_dir() + "/walk/net_get_fee.json"));
+    ASSERT_TRUE(fee.open(QIODevice::ReadOnly));
+    OneWalletSource::dir = QString::fromStdString(wallet.dir);
+    OneWalletSource::address = QString::fromStdString(from);
+    OneWalletSource::feeAddress = QJsonDocument::fromJson(fee.readAll())
+                                      .object().value("result").toArray().at(0).toObject()
+                                      .value("fees").toObject().value("network").toObject().value("addr").toString();
+    ASSERT_FALSE(OneWalletSource::feeAddress.isEmpty());
+    ZyrEnrichmentSource::setFactory([](auto*) { return std::make_unique<OneWalletSource>(); });
+
+    registerTransactionCommands(ZyrWorkerFactory::instance());
+    registerWalletCommands(ZyrWorkerFactory::instance());
+    ZyrWorkerFactory::instance().registerCommandClass<BalanceCommand>("ZyrGetWalletInfoCommand");
+    ZyrAbstractCommand::setFeeLookup(ZyrFeeResponse::feeLookup());
+    if (!CommandRouter::instance()->dataManager())
+        CommandRouter::instance()->initialize(new ZyrDataManager());
+    auto* data = static_cast<ZyrDataManager*>(CommandRouter::instance()->dataManager());
+    const NodeConfig savedConfig = data->nodeConfig();
+    data->setNodeConfig({QString::fromStdString("127.0.0.1:" + std::to_string(node.rpcPort())), QStringLiteral("remote")});
+    routeDispatchThroughTheRouter();
+    QTemporaryDir queueDir;
+    Queue::deleteTransactionController();
+    Queue* queue = Queue::getTransactionController();
+    queue->setPathToSaves(queueDir.path(), true);
+
+    std::vector<ZyrJsonValue> answers;
+    std::vector<std::pair<int, QString>> errors;
+    AppCommandDispatcher::instance()->dispatch(CommandRequest::forUI(
+        "ZyrTxCreate",
+        {{"network", "Dunmoor"}, {"wallet", "txw"}, {"token_name", "ZORB"},
+         {"addr_to", QString::fromStdString(addr_str(make_addr(2)))}, {"amount", "1.5"}, {"fee", "0.05"}},
+        [&](const ZyrJsonValue& v) { answers.push_back(v); },
+        [&](int code, const QString& m) { errors.emplace_back(code, m); }));
+    ASSERT_TRUE(processUntil([] { return ZyrOperationUIManager::instance()->hasPending(); }, 10000));
+    ZyrOperationUIManager::instance()->userOperationApproved(true);
+    ASSERT_TRUE(processUntil([&] { return !answers.empty() || !errors.empty(); }, 30000));
+    ASSERT_TRUE(errors.empty()) << errors[0].first << " " << errors[0].second.toStdString();
+    const ZyrJsonObject result = answers[0].toObject().value("result").toObject();
+    ASSERT_TRUE(result.value("success").toBool()) << zyrAnswerText(answers[0]).toStdString();
+    const QString fromQ = QString::fromStdString(from);
+    // The first look finds it in the mempool, the second in the chain.
+    auto checks = [&] {
+        int n = 0;
+        for (const QJsonValue& r : node.records())
+            n += r.toObject().value("words").toArray().at(1).toString() == "check";
+        return n;
+    };
+    queue->updateInfoHash();
+    ASSERT_TRUE(processUntil([&] { return checks() == 1; }, 10000));
+    flushEvents();
+    EXPECT_FALSE(queue->isReady(fromQ));
+    queue->updateInfoHash();
+    ASSERT_TRUE(processUntil([&] { return queue->isReady(fromQ); }, 10000));
+    const auto removed = queue->removedOperations(fromQ);
+    ASSERT_EQ(removed.size(), 1);
+    EXPECT_EQ(removed[0].reason, Queue::RemovalReason::MempoolLeft);
+    EXPECT_TRUE(removed[0].confirmed);
 
     Queue::deleteTransactionController();
     data->setNodeConfig(savedConfig);

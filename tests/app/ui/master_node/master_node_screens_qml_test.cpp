@@ -439,6 +439,29 @@ TEST_F(Screens, StartMasterNodeIsDisabledWithItsReasonAboveARegistration)
     EXPECT_FALSE(text("masterNodeStartBusy").isEmpty());
 }
 
+// With no node installed on this computer "Start Master Node" is drawn disabled and says why;
+// once the node is there it can be pressed.
+TEST_F(Screens, StartMasterNodeWaitsForAnInstalledNodeAndSaysSo)
+{
+    QQmlPropertyMap controller;
+    controller.insert("isNodeInstalled", false);
+    engine.rootContext()->setContextProperty("modulesController", &controller);
+    load();
+    QQuickItem* start = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return (start = item("masterNodeStartButton")) != nullptr; }, zyr_test::scaled_ms(3000)));
+    EXPECT_FALSE(start->isEnabled());
+    EXPECT_LT(start->opacity(), 1.0);
+    QQuickItem* requirements = item("masterNodeRequirements");
+    ASSERT_TRUE(requirements);
+    EXPECT_TRUE(requirements->property("nodeMissing").toBool());  // what shows the reason beside the button
+    EXPECT_EQ(text("masterNodeStartNoNode"),
+              "No node is installed on this computer, and a Master Node runs on one: install the node, then start here.");
+    controller.insert("isNodeInstalled", true);
+    emit controller.valueChanged("isNodeInstalled", true);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return start->isEnabled(); }, zyr_test::scaled_ms(2000)));
+    EXPECT_FALSE(requirements->property("nodeMissing").toBool());
+}
+
 // A failure told while the progress panel offers Retry and Cancel: the notice never lies over
 // them, in the desktop's window and the compact one, and breaks no word ("Speci fied").
 TEST_F(Screens, TheNoticeLeavesTheRetryAndCancelButtonsFreeAndBreaksNoWord)

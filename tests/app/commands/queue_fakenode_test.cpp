@@ -25,6 +25,8 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 
+#include <memory>
+
 using namespace CommandExecution;
 using Queue = ZyrTransactionQueueController;
 
@@ -100,6 +102,18 @@ protected:
         c.effectiveParams = {{"network", "Dunmoor"}, {"wallet", "w1"}, {"token_name", "ZYR"}, {"amount", "1.0"}};
         return c;
     }
+    // One operation queued with funds enough and started: the head's answers (empty when none
+    // came in time).
+    std::vector<ZyrJsonValue> sendHead()
+    {
+        setBalance("5.0");
+        auto replies = std::make_shared<std::vector<ZyrJsonValue>>();
+        if (!queue->addOperation(op("0xQ1"), false))
+            return {};
+        queue->startHead("ADDR1", [replies](const ZyrJsonValue& v) { replies->push_back(v); });
+        processUntil([&] { return !replies->empty(); }, 15000);
+        return *replies;
+    }
     QStringList keys()
     {
         QStringList out;
@@ -115,12 +129,9 @@ protected:
 
 TEST_F(QueueFakeNodeTest, HeadIsCheckedSentFollowedAndRemoved)
 {
-    setBalance("5.0");
     QSignalSpy removed(queue, &Queue::operationRemoved);
-    ASSERT_TRUE(queue->addOperation(op("0xQ1"), false));
-    std::vector<ZyrJsonValue> replies;
-    queue->startHead("ADDR1", [&replies](const ZyrJsonValue& v) { replies.push_back(v); });
-    ASSERT_TRUE(processUntil([&] { return !replies.empty(); }, 15000));
+    const std::vector<ZyrJsonValue> replies = sendHead();
+    ASSERT_FALSE(replies.empty());
     EXPECT_EQ(replies[0].toObject().value("result").toObject().value("tx_hash").toString(), "0xABCDEF");
     EXPECT_EQ(queue->operations("ADDR1").value(0).txHash, "0xABCDEF");
 
@@ -139,12 +150,8 @@ TEST_F(QueueFakeNodeTest, ASilentNodeLeavesTheTransferPending)
 {
     zyr_clock_set_stepped(zyr_nanotime_t(1700000000) * 1000000000u);
     auto realClock = qScopeGuard([] { zyr_clock_set_real(); });
-    setBalance("5.0");
     QSignalSpy removed(queue, &Queue::operationRemoved);
-    ASSERT_TRUE(queue->addOperation(op("0xQ1"), false));
-    std::vector<ZyrJsonValue> replies;
-    queue->startHead("ADDR1", [&replies](const ZyrJsonValue& v) { replies.push_back(v); });
-    ASSERT_TRUE(processUntil([&] { return !replies.empty(); }, 15000));
+    ASSERT_FALSE(sendHead().empty());
     const auto row = [this]() { return queue->getHistoryInfo("ADDR1").at(0).toObject(); };
     const auto checks = [this]() { return keys().count("mempool check"); };
     node.setFixture("mempool check", QJsonObject{{"result", QJsonObject{{"datum_hash", "0xABCDEF"},

@@ -36,6 +36,57 @@ using Queue = ZyrTransactionQueueController;
 
 namespace {
 
+// What a transfer runs through against `node`: the command families, the fee lookup, the
+// router on the node and a queue in a folder of its own; put back as they were at the end.
+struct TransferRig {
+    explicit TransferRig(const ZyrFakeNode& node)
+    {
+        registerTransactionCommands(ZyrWorkerFactory::instance());
+        registerWalletCommands(ZyrWorkerFactory::instance());
+        ZyrWorkerFactory::instance().registerCommandClass<BalanceCommand>("ZyrGetWalletInfoCommand");
+        ZyrAbstractCommand::setFeeLookup(ZyrFeeResponse::feeLookup());
+        if (!CommandRouter::instance()->dataManager())
+            CommandRouter::instance()->initialize(new ZyrDataManager());
+        data = static_cast<ZyrDataManager*>(CommandRouter::instance()->dataManager());
+        savedConfig = data->nodeConfig();
+        data->setNodeConfig({QString::fromStdString("127.0.0.1:" + std::to_string(node.rpcPort())), QStringLiteral("remote")});
+        routeDispatchThroughTheRouter();
+        Queue::deleteTransactionController();
+        queue = Queue::getTransactionController();
+        queue->setPathToSaves(queueDir.path(), true);
+    }
+    ~TransferRig()
+    {
+        Queue::deleteTransactionController();
+        data->setNodeConfig(savedConfig);
+        ZyrEnrichmentSource::setFactory(nullptr);
+        ZyrAbstractCommand::setFeeLookup(nullptr);
+        flushEvents();
+        ZyrTaskRunner::setMainThreadPoster(nullptr);
+    }
+    // The Send form's 1.5 ZORB from "txw" to `to`, approved; false when no answer came.
+    bool send(const std::string& to = addr_str(make_addr(2)))
+    {
+        AppCommandDispatcher::instance()->dispatch(CommandRequest::forUI(
+            "ZyrTxCreate",
+            {{"network", "Dunmoor"}, {"wallet", "txw"}, {"token_name", "ZORB"},
+             {"addr_to", QString::fromStdString(to)}, {"amount", "1.5"}, {"fee", "0.05"}},
+            [this](const ZyrJsonValue& v) { answers.push_back(v); },
+            [this](int code, const QString& m) { errors.emplace_back(code, m); }));
+        if (!processUntil([] { return ZyrOperationUIManager::instance()->hasPending(); }, 10000))
+            return false;
+        ZyrOperationUIManager::instance()->userOperationApproved(true);
+        return processUntil([this] { return !answers.empty() || !errors.empty(); }, 30000);
+    }
+
+    ZyrDataManager* data = nullptr;
+    NodeConfig savedConfig;
+    QTemporaryDir queueDir;
+    Queue* queue = nullptr;
+    std::vector<ZyrJsonValue> answers;
+    std::vector<std::pair<int, QString>> errors;
+};
+
 TEST(TransferEndToEnd, DispatchedApprovedQueuedComposedSignedSentAndFollowed)
 {
     ensureCoreApp();
@@ -48,46 +99,17 @@ TEST(TransferEndToEnd, DispatchedApprovedQueuedComposedSignedSentAndFollowed)
     ASSERT_FALSE(from.empty());
     const std::string to = addr_str(make_addr(2));
     const std::string feeAddress = addr_str(make_addr(9));
-    const std::string url = "127.0.0.1:" + std::to_string(node.rpcPort());
     // The fee data, as the command base asks for it and as the composition does.
     serveTransfer(node, wallet, feeAddress);
 
-    registerTransactionCommands(ZyrWorkerFactory::instance());
-    registerWalletCommands(ZyrWorkerFactory::instance());
-    ZyrWorkerFactory::instance().registerCommandClass<BalanceCommand>("ZyrGetWalletInfoCommand");
-    ZyrAbstractCommand::setFeeLookup(ZyrFeeResponse::feeLookup());
-    if (!CommandRouter::instance()->dataManager())
-        CommandRouter::instance()->initialize(new ZyrDataManager());
-    auto* data = static_cast<ZyrDataManager*>(CommandRouter::instance()->dataManager());
-    const NodeConfig savedConfig = data->nodeConfig();
-    data->setNodeConfig({QString::fromStdString(url), QStringLiteral("remote")});
-    routeDispatchThroughTheRouter();
-    QTemporaryDir queueDir;
-    Queue::deleteTransactionController();
-    Queue* queue = Queue::getTransactionController();
-    queue->setPathToSaves(queueDir.path(), true);
-
     // The wallet screen's request.
-    std::vector<ZyrJsonValue> answers;
-    std::vector<std::pair<int, QString>> errors;
-    AppCommandDispatcher::instance()->dispatch(CommandRequest::forUI(
-        "ZyrTxCreate",
-        {{"network", "Dunmoor"},
-         {"wallet", "txw"},
-         {"token_name", "ZORB"},
-         {"addr_to", QString::fromStdString(to)},
-         {"amount", "1.5"},
-         {"fee", "0.05"}},
-        [&](const ZyrJsonValue& v) { answers.push_back(v); },
-        [&](int code, const QString& m) { errors.emplace_back(code, m); }));
-    ASSERT_TRUE(processUntil([] { return ZyrOperationUIManager::instance()->hasPending(); }, 10000));
-    ZyrOperationUIManager::instance()->userOperationApproved(true);
-    ASSERT_TRUE(processUntil([&] { return !answers.empty() || !errors.empty(); }, 30000));
-    ASSERT_TRUE(errors.empty()) << errors[0].first << " " << errors[0].second.toStdString();
+    TransferRig rig(node);
+    Queue* queue = rig.queue;
+    ASSERT_TRUE(rig.send(to));
+    ASSERT_TRUE(rig.errors.empty()) << rig.errors[0].first << " " << rig.errors[0].second.toStdString();
 
-    const ZyrJsonObject result =
-        answers[0].toObject().value("result").toObject();
-    ASSERT_TRUE(result.value("success").toBool()) << zyrAnswerText(answers[0]).toStdString();
+    const ZyrJsonObject result = rig.answers[0].toObject().value("result").toObject();
+    ASSERT_TRUE(result.value("success").toBool()) << zyrAnswerText(rig.answers[0]).toStdString();
     const std::string hash = result.value("tx_hash").toString();
     EXPECT_EQ(result.value("addr").toString(), "NODEADDR");
     EXPECT_EQ(result.value("wallet_address").toString(), from);
@@ -136,13 +158,6 @@ TEST(TransferEndToEnd, DispatchedApprovedQueuedComposedSignedSentAndFollowed)
     const auto removed = queue->removedOperations(QString::fromStdString(from));
     ASSERT_EQ(removed.size(), 1);
     EXPECT_EQ(removed[0].reason, Queue::RemovalReason::MempoolLeft);
-
-    Queue::deleteTransactionController();
-    data->setNodeConfig(savedConfig);
-    ZyrEnrichmentSource::setFactory(nullptr);
-    ZyrAbstractCommand::setFeeLookup(nullptr);
-    flushEvents();
-    ZyrTaskRunner::setMainThreadPoster(nullptr);
 }
 
 // The stand-in's words of the README's quick try, as it writes them: the fake node's
@@ -207,35 +222,12 @@ TEST(TransferEndToEnd, TheQuickTryStandInTakesTheFirstSend)
     ASSERT_FALSE(OneWalletSource::feeAddress.isEmpty());
     ZyrEnrichmentSource::setFactory([](auto*) { return std::make_unique<OneWalletSource>(); });
 
-    registerTransactionCommands(ZyrWorkerFactory::instance());
-    registerWalletCommands(ZyrWorkerFactory::instance());
-    ZyrWorkerFactory::instance().registerCommandClass<BalanceCommand>("ZyrGetWalletInfoCommand");
-    ZyrAbstractCommand::setFeeLookup(ZyrFeeResponse::feeLookup());
-    if (!CommandRouter::instance()->dataManager())
-        CommandRouter::instance()->initialize(new ZyrDataManager());
-    auto* data = static_cast<ZyrDataManager*>(CommandRouter::instance()->dataManager());
-    const NodeConfig savedConfig = data->nodeConfig();
-    data->setNodeConfig({QString::fromStdString("127.0.0.1:" + std::to_string(node.rpcPort())), QStringLiteral("remote")});
-    routeDispatchThroughTheRouter();
-    QTemporaryDir queueDir;
-    Queue::deleteTransactionController();
-    Queue* queue = Queue::getTransactionController();
-    queue->setPathToSaves(queueDir.path(), true);
-
-    std::vector<ZyrJsonValue> answers;
-    std::vector<std::pair<int, QString>> errors;
-    AppCommandDispatcher::instance()->dispatch(CommandRequest::forUI(
-        "ZyrTxCreate",
-        {{"network", "Dunmoor"}, {"wallet", "txw"}, {"token_name", "ZORB"},
-         {"addr_to", QString::fromStdString(addr_str(make_addr(2)))}, {"amount", "1.5"}, {"fee", "0.05"}},
-        [&](const ZyrJsonValue& v) { answers.push_back(v); },
-        [&](int code, const QString& m) { errors.emplace_back(code, m); }));
-    ASSERT_TRUE(processUntil([] { return ZyrOperationUIManager::instance()->hasPending(); }, 10000));
-    ZyrOperationUIManager::instance()->userOperationApproved(true);
-    ASSERT_TRUE(processUntil([&] { return !answers.empty() || !errors.empty(); }, 30000));
-    ASSERT_TRUE(errors.empty()) << errors[0].first << " " << errors[0].second.toStdString();
-    const ZyrJsonObject result = answers[0].toObject().value("result").toObject();
-    ASSERT_TRUE(result.value("success").toBool()) << zyrAnswerText(answers[0]).toStdString();
+    TransferRig rig(node);
+    Queue* queue = rig.queue;
+    ASSERT_TRUE(rig.send());
+    ASSERT_TRUE(rig.errors.empty()) << rig.errors[0].first << " " << rig.errors[0].second.toStdString();
+    const ZyrJsonObject result = rig.answers[0].toObject().value("result").toObject();
+    ASSERT_TRUE(result.value("success").toBool()) << zyrAnswerText(rig.answers[0]).toStdString();
     const QString fromQ = QString::fromStdString(from);
     // The first look finds it in the mempool, the second in the chain.
     auto checks = [&] {
@@ -254,13 +246,6 @@ TEST(TransferEndToEnd, TheQuickTryStandInTakesTheFirstSend)
     ASSERT_EQ(removed.size(), 1);
     EXPECT_EQ(removed[0].reason, Queue::RemovalReason::MempoolLeft);
     EXPECT_TRUE(removed[0].confirmed);
-
-    Queue::deleteTransactionController();
-    data->setNodeConfig(savedConfig);
-    ZyrEnrichmentSource::setFactory(nullptr);
-    ZyrAbstractCommand::setFeeLookup(nullptr);
-    flushEvents();
-    ZyrTaskRunner::setMainThreadPoster(nullptr);
 }
 
 // The node refuses the transaction ("mempool_add" answered with HTTP 500, or with an error
@@ -290,37 +275,14 @@ TEST(TransferEndToEnd, RefusedByTheNodeIsToldWithTheReasonAndListedAsFailed)
         const std::string from = wallet.address();
         ASSERT_FALSE(from.empty());
         const QString fromQ = QString::fromStdString(from);
-        const std::string url = "127.0.0.1:" + std::to_string(node.rpcPort());
         serveTransfer(node, wallet, addr_str(make_addr(9)));
         node.setSwitch("mempool_add", c.mode, c.extra);
 
-        registerTransactionCommands(ZyrWorkerFactory::instance());
-        registerWalletCommands(ZyrWorkerFactory::instance());
-        ZyrWorkerFactory::instance().registerCommandClass<BalanceCommand>("ZyrGetWalletInfoCommand");
-        ZyrAbstractCommand::setFeeLookup(ZyrFeeResponse::feeLookup());
-        if (!CommandRouter::instance()->dataManager())
-            CommandRouter::instance()->initialize(new ZyrDataManager());
-        auto* data = static_cast<ZyrDataManager*>(CommandRouter::instance()->dataManager());
-        const NodeConfig savedConfig = data->nodeConfig();
-        data->setNodeConfig({QString::fromStdString(url), QStringLiteral("remote")});
-        routeDispatchThroughTheRouter();
-        QTemporaryDir queueDir;
-        Queue::deleteTransactionController();
-        Queue* queue = Queue::getTransactionController();
-        queue->setPathToSaves(queueDir.path(), true);
+        TransferRig rig(node);
+        Queue* queue = rig.queue;
         QSignalSpy failed(queue, &Queue::operationFailed);
-
-        std::vector<ZyrJsonValue> answers;
-        std::vector<std::pair<int, QString>> errors;
-        AppCommandDispatcher::instance()->dispatch(CommandRequest::forUI(
-            "ZyrTxCreate",
-            {{"network", "Dunmoor"}, {"wallet", "txw"}, {"token_name", "ZORB"},
-             {"addr_to", QString::fromStdString(addr_str(make_addr(2)))}, {"amount", "1.5"}, {"fee", "0.05"}},
-            [&](const ZyrJsonValue& v) { answers.push_back(v); },
-            [&](int code, const QString& m) { errors.emplace_back(code, m); }));
-        ASSERT_TRUE(processUntil([] { return ZyrOperationUIManager::instance()->hasPending(); }, 10000));
-        ZyrOperationUIManager::instance()->userOperationApproved(true);
-        ASSERT_TRUE(processUntil([&] { return !answers.empty() || !errors.empty(); }, 30000));
+        ASSERT_TRUE(rig.send());
+        const std::vector<ZyrJsonValue>& answers = rig.answers;
         ASSERT_TRUE(processUntil([&] { return failed.count() == 1; }, 10000));
 
         // The user is told, with the node's reason.
@@ -346,23 +308,16 @@ TEST(TransferEndToEnd, RefusedByTheNodeIsToldWithTheReasonAndListedAsFailed)
         // A restart keeps it listed; a dismissal takes it off for good.
         Queue::deleteTransactionController();
         queue = Queue::getTransactionController();
-        queue->setPathToSaves(queueDir.path(), false);
+        queue->setPathToSaves(rig.queueDir.path(), false);
         ASSERT_EQ(queue->getFailedInfo(fromQ).size(), 1);
         EXPECT_FALSE(queue->dismissFailure(fromQ, "no-such-hash"));
         EXPECT_TRUE(queue->dismissFailure(fromQ, queueHash));
         EXPECT_TRUE(queue->getFailedInfo(fromQ).isEmpty());
         Queue::deleteTransactionController();
         queue = Queue::getTransactionController();
-        queue->setPathToSaves(queueDir.path(), false);
+        queue->setPathToSaves(rig.queueDir.path(), false);
         EXPECT_TRUE(queue->getFailedInfo(fromQ).isEmpty());
         EXPECT_EQ(queue->removedOperations(fromQ).size(), 1) << "the record itself stays";
-
-        Queue::deleteTransactionController();
-        data->setNodeConfig(savedConfig);
-        ZyrEnrichmentSource::setFactory(nullptr);
-        ZyrAbstractCommand::setFeeLookup(nullptr);
-        flushEvents();
-        ZyrTaskRunner::setMainThreadPoster(nullptr);
     }
 }
 

@@ -11,9 +11,18 @@ Item {
     objectName: "masterNodeRequirements"
     signal startClicked()
     // A Master Node runs on a node installed on this computer: without one the walk cannot
-    // make its certificate, so it is not started.
-    readonly property bool nodeMissing: typeof modulesController !== "undefined" && modulesController !== null
-                                        && !modulesController.isNodeInstalled
+    // make its certificate, so it is not started. Read when shown, and again every few
+    // seconds while it is missing (a node installed meanwhile is seen).
+    property bool nodeMissing: false
+    function refreshNode() { nodeMissing = !nodeMasterModule.localNodeInstalled() }
+    Component.onCompleted: refreshNode()
+    onVisibleChanged: if (visible) refreshNode()
+    Timer {
+        interval: 3000
+        repeat: true
+        running: requirements.visible && requirements.nodeMissing
+        onTriggered: requirements.refreshNode()
+    }
     property bool pinStart: false
     // All of it shown at once.
     implicitHeight: column.implicitHeight + (pinStart ? pinned.implicitHeight + column.spacing : 0)

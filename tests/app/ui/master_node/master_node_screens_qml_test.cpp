@@ -187,7 +187,7 @@ protected:
                                        std::function<void(const ZyrCommandResult&)>) {};
         a.registration.nodeUrl = [] { return QStringLiteral("local"); };
         a.registration.nodeMode = [] { return 0; };
-        a.registration.localNodeInstalled = [] { return true; };
+        a.registration.localNodeInstalled = [this] { return nodeInstalled; };
         a.checker.refreshWallets = [](QObject*, std::function<void()> done) { done(); };
         a.checker.wallets = [] { return QMap<QString, CommonWallet::WalletInfo>(); };
         a.checker.readNodeConfig = [this](const QStringList&, QObject*,
@@ -228,6 +228,7 @@ protected:
     QTemporaryDir dir;
     QStringList networks;  // the node's networks; none unless a test names some
     bool holdConfig = false;  // the configuration read never answers: a check stays under way
+    bool nodeInstalled = true;  // a node is installed on this computer
     Host host;
     QQmlPropertyMap theme;
     QQmlApplicationEngine engine;
@@ -443,9 +444,7 @@ TEST_F(Screens, StartMasterNodeIsDisabledWithItsReasonAboveARegistration)
 // once the node is there it can be pressed.
 TEST_F(Screens, StartMasterNodeWaitsForAnInstalledNodeAndSaysSo)
 {
-    QQmlPropertyMap controller;
-    controller.insert("isNodeInstalled", false);
-    engine.rootContext()->setContextProperty("modulesController", &controller);
+    nodeInstalled = false;
     load();
     QQuickItem* start = nullptr;
     ASSERT_TRUE(QTest::qWaitFor([&] { return (start = item("masterNodeStartButton")) != nullptr; }, zyr_test::scaled_ms(3000)));
@@ -456,8 +455,8 @@ TEST_F(Screens, StartMasterNodeWaitsForAnInstalledNodeAndSaysSo)
     EXPECT_TRUE(requirements->property("nodeMissing").toBool());  // what shows the reason beside the button
     EXPECT_EQ(text("masterNodeStartNoNode"),
               "No node is installed on this computer, and a Master Node runs on one: install the node, then start here.");
-    controller.insert("isNodeInstalled", true);
-    emit controller.valueChanged("isNodeInstalled", true);
+    nodeInstalled = true;
+    QMetaObject::invokeMethod(requirements, "refreshNode");  // the screen's next look
     EXPECT_TRUE(QTest::qWaitFor([&] { return start->isEnabled(); }, zyr_test::scaled_ms(2000)));
     EXPECT_FALSE(requirements->property("nodeMissing").toBool());
 }

@@ -825,6 +825,19 @@ TEST(WalletScreens, ClosedWalletPopupsFollowListChangesAcrossAScaleChange)
     s_clearWallets();
 }
 
+// The compact layout with no wallet, its "Get started" pressed: the wallet bottom screen open.
+static void s_openCompactStart(QObject*& sheet)
+{
+    QQuickItem* main = s_layout("vertical");
+    ASSERT_TRUE(main);
+    ASSERT_TRUE(s_wait([]() { return s_app().app->modulesController()->nodeIsConnected(); }, 20000));
+    ASSERT_TRUE(s_wait([]() { return s_shown("walletGetStarted"); }));
+    s_press("walletGetStarted");
+    sheet = s_find("walletStartSheet");
+    ASSERT_TRUE(sheet);
+    ASSERT_TRUE(s_wait([&]() { return sheet->property("opened").toBool(); }));
+}
+
 // The compact layout's "Get started" opens its wallet bottom screen: a wallet is created there
 // through the desktop flow's own steps (form, words, confirmation, result) with the real
 // creation command; restore and import are offered beside it.
@@ -832,14 +845,8 @@ TEST(WalletScreens, CompactGetStartedCreatesAWalletInItsBottomScreen)
 {
     s_app().app->setNodeMode(2);
     s_clearWallets();
-    QQuickItem* main = s_layout("vertical");
-    ASSERT_TRUE(main);
-    ASSERT_TRUE(s_wait([]() { return s_app().app->modulesController()->nodeIsConnected(); }, 20000));
-    ASSERT_TRUE(s_wait([]() { return s_shown("walletGetStarted"); }));
-    s_press("walletGetStarted");
-    QObject* sheet = s_find("walletStartSheet");
-    ASSERT_TRUE(sheet);
-    ASSERT_TRUE(s_wait([&]() { return sheet->property("opened").toBool(); }));
+    QObject* sheet = nullptr;
+    ASSERT_NO_FATAL_FAILURE(s_openCompactStart(sheet));
     for (const char* offer : {"walletStartCreate", "walletStartRestore", "walletStartImport"})
         EXPECT_TRUE(s_shown(QLatin1String(offer))) << offer;
     s_shot("wallet-start-sheet-vertical");
@@ -1152,14 +1159,8 @@ TEST(WalletScreens, RestoreChecksEachWordAgainstTheList)
     s_clearWallets();
     {
         // Compact layout: refused, mended, restored to the known wallet.
-        QQuickItem* main = s_layout("vertical");
-        ASSERT_TRUE(main);
-        ASSERT_TRUE(s_wait([]() { return s_app().app->modulesController()->nodeIsConnected(); }, 20000));
-        ASSERT_TRUE(s_wait([]() { return s_shown("walletGetStarted"); }));
-        s_press("walletGetStarted");
-        QObject* sheet = s_find("walletStartSheet");
-        ASSERT_TRUE(sheet);
-        ASSERT_TRUE(s_wait([&]() { return sheet->property("opened").toBool(); }));
+        QObject* sheet = nullptr;
+        ASSERT_NO_FATAL_FAILURE(s_openCompactStart(sheet));
         s_press("walletStartRestore");
         ASSERT_TRUE(s_wait([]() { return s_shown("createWalletName"); }));
         const QString name = QString::fromStdString(known) + "v";

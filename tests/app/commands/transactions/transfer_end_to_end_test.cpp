@@ -36,6 +36,15 @@ using Queue = ZyrTransactionQueueController;
 
 namespace {
 
+// How many "mempool check" requests the node has had.
+int s_mempoolChecks(ZyrFakeNode& node)
+{
+    int n = 0;
+    for (const QJsonValue& r : node.records())
+        n += r.toObject().value("words").toArray().at(1).toString() == "check";
+    return n;
+}
+
 // What a transfer runs through against `node`: the command families, the fee lookup, the
 // router on the node and a queue in a folder of its own; put back as they were at the end.
 struct TransferRig {
@@ -142,14 +151,8 @@ TEST(TransferEndToEnd, DispatchedApprovedQueuedComposedSignedSentAndFollowed)
     EXPECT_EQ(node.mempoolKept().keys(), QStringList{QString::fromStdString(hash)});
 
     // The queue follows the hash: still in the mempool, then gone into a chain.
-    auto checks = [&] {
-        int n = 0;
-        for (const QJsonValue& r : node.records())
-            n += r.toObject().value("words").toArray().at(1).toString() == "check";
-        return n;
-    };
     queue->updateInfoHash();
-    ASSERT_TRUE(processUntil([&] { return checks() == 1; }, 10000));
+    ASSERT_TRUE(processUntil([&] { return s_mempoolChecks(node) == 1; }, 10000));
     flushEvents();
     EXPECT_FALSE(queue->isReady(QString::fromStdString(from)));
     ASSERT_TRUE(node.mempoolDrop(QString::fromStdString(hash)));
@@ -230,14 +233,8 @@ TEST(TransferEndToEnd, TheQuickTryStandInTakesTheFirstSend)
     ASSERT_TRUE(result.value("success").toBool()) << zyrAnswerText(rig.answers[0]).toStdString();
     const QString fromQ = QString::fromStdString(from);
     // The first look finds it in the mempool, the second in the chain.
-    auto checks = [&] {
-        int n = 0;
-        for (const QJsonValue& r : node.records())
-            n += r.toObject().value("words").toArray().at(1).toString() == "check";
-        return n;
-    };
     queue->updateInfoHash();
-    ASSERT_TRUE(processUntil([&] { return checks() == 1; }, 10000));
+    ASSERT_TRUE(processUntil([&] { return s_mempoolChecks(node) == 1; }, 10000));
     flushEvents();
     EXPECT_FALSE(queue->isReady(fromQ));
     queue->updateInfoHash();

@@ -2,27 +2,12 @@
 #include "app/formatters/zyr_node_add_formatter.h"
 
 #include "app/commands/framework/command_names.h"
-#include "app/core/zyr_display_text.h"
 #include "app/formatters/zyr_ui_formatter_factory.h"
 
 ZYR_REGISTER_UI_FORMATTER(ZyrNodeAddFormatter, ZyrCommandName::kAddNode)
 ZYR_REGISTER_UI_FORMATTER(ZyrNodeRestartFormatter, ZyrCommandName::kNodeRestart)
 
 using CommandExecution::OperationContext;
-
-namespace {
-
-// First, the site that asks (set by the approval bridge, never by the caller).
-void s_addRequester(ZyrMarkup::Body& body, const QString& requester, const QString& label)
-{
-    if (requester.isEmpty())
-        return;
-    QJsonObject row = IUIFormatter::makeBodyItem(label, Zyr::displayUrl(requester, Zyr::kDisplayUrlChars), QString(), true);
-    row.insert(QStringLiteral("origin"), true);
-    body.append(row);
-}
-
-}  // namespace
 
 QVariantMap ZyrNodeAddFormatter::format(const OperationContext& context)
 {
@@ -33,16 +18,14 @@ QVariantMap ZyrNodeAddFormatter::format(const OperationContext& context)
     if (!port.isEmpty())
         line += QStringLiteral(" -port ") + port;
     ZyrMarkup::Body body;
-    s_addRequester(body, paramQ(params, kRequesterKey), tr("Requested by:"));
     body.add(tr("Action:"), tr("Add this node to the node list of %1").arg(network), QString(), false);
     body.add(tr("Command:"), line, QString(), false);
     return body.markup(tr("Add Node"));
 }
 
-QVariantMap ZyrNodeRestartFormatter::format(const OperationContext& context)
+QVariantMap ZyrNodeRestartFormatter::format(const OperationContext&)
 {
     ZyrMarkup::Body body;
-    s_addRequester(body, paramQ(context.effectiveParams, kRequesterKey), tr("Requested by:"));
     body.add(tr("Action:"), tr("Stop the node on this computer and start it again"), QString(), false);
     body.add(tr("Meanwhile:"), tr("The wallet cannot reach the node until it is back; it reconnects by itself."),
              QString(), false);

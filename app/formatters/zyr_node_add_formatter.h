@@ -1,6 +1,6 @@
 // The confirmations of the node's own operations. "node add": what the node is asked to do (the request line it gets,
-// "node add -net <network>" with "-port <port>" when a port is given) and, for a dApp's
-// request, the site that asks. The command's "addr" is not sent to the node, so it is no
+// "node add -net <network>" with "-port <port>" when a port is given); for a dApp's request
+// the factory puts the site that asks first. The command's "addr" is not sent to the node, so it is no
 // recipient and has no row. Pending-list rows are the default row. Labels are translated
 // at each call.
 #pragma once
@@ -20,7 +20,7 @@ public:
 };
 
 // The node's restart (Settings' "Restart node", or a dApp's request): what happens to the node
-// and to the wallet meanwhile, and for a dApp's request the site that asks. The one question
+// and to the wallet meanwhile (for a dApp's request, after the site that asks). The one question
 // the user answers before the node stops.
 class ZyrNodeRestartFormatter : public QObject, public IUIFormatter {
     Q_OBJECT

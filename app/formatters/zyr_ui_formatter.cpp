@@ -3,6 +3,9 @@
 
 #include "app/json/coin.h"
 #include "app/json/exp_convert.h"
+#include "app/core/zyr_display_text.h"
+
+#include <QCoreApplication>
 
 #include <QDateTime>
 #include <QStringList>
@@ -66,6 +69,22 @@ QJsonObject IUIFormatter::makeBodyItem(const QString& name, const QString& info,
         row.insert(QStringLiteral("additionalInfo"), additionalInfo);
     row.insert(QStringLiteral("copyButton"), copyButton);
     return row;
+}
+
+void IUIFormatter::putRequesterFirst(QVariantMap& markup, const CommandExecution::OperationContext& context)
+{
+    const QString requester = paramQ(context.effectiveParams, kRequesterKey);
+    if (requester.isEmpty())
+        return;
+    QVariantList rows = markup.value(QStringLiteral("body")).toList();
+    for (const QVariant& row : rows)
+        if (row.toMap().value(QStringLiteral("origin")).toBool())
+            return;
+    QJsonObject origin = makeBodyItem(QCoreApplication::translate("IUIFormatter", "Requested by:"),
+                                      Zyr::displayUrl(requester, Zyr::kDisplayUrlChars), QString(), true);
+    origin.insert(QStringLiteral("origin"), true);
+    rows.prepend(origin.toVariantMap());
+    markup.insert(QStringLiteral("body"), rows);
 }
 
 QString IUIFormatter::paramQ(const std::map<std::string, std::string>& params, const char* key)

@@ -32,6 +32,10 @@ public:
     // The parameter under which the approval bridge hands the formatters the site of a dApp's
     // operation; the bridge sets or clears it itself, so a caller cannot choose its value.
     static constexpr const char* kRequesterKey = "_requestedBy";
+    // Puts the site of a dApp's operation (kRequesterKey) first in the markup's rows, marked
+    // "origin" as the connect request shows it, unless a row names it already. Every
+    // confirmation a site or a peer causes thus says first who asks.
+    static void putRequesterFirst(QVariantMap& markup, const CommandExecution::OperationContext& context);
     // A row: "name", "info" and "additionalInfo" only when their text is not empty.
     // A row of what the operation costs (a fee): marked "cost", which the confirmation keeps
     // in sight above its buttons however many rows come before it.

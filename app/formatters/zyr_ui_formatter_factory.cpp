@@ -85,7 +85,9 @@ IUIFormatter* ZyrUIFormatterFactory::getFormatter(const QString& commandName)
 
 QVariantMap ZyrUIFormatterFactory::format(const QString& commandName, const CommandExecution::OperationContext& context)
 {
-    return getFormatter(commandName)->format(context);
+    QVariantMap markup = getFormatter(commandName)->format(context);
+    IUIFormatter::putRequesterFirst(markup, context);
+    return markup;
 }
 
 QJsonObject ZyrUIFormatterFactory::formatForQueueList(const QString& commandName,

@@ -358,6 +358,10 @@ void ZyrApplication::initMigrateWallets()
 void ZyrApplication::stopServices()
 {
     ZYR_ASSERT_MAIN_THREAD();
+    // The process ends without destructors: what the book holds is written now (a change a
+    // full disk refused is kept in memory until then).
+    if (m_addressBook)
+        m_addressBook->flush();
     Zyr::vorteline_node::VortelineNodeHttpClient::forceAbortAllOperations();
     if (m_serviceController) {
         m_serviceController->forceStopAllCommands();

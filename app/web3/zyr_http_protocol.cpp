@@ -8,6 +8,7 @@
 #include "app/core/zyr_display_text.h"
 #include "app/web3/walletconnect/zyr_wc_session.h"
 #include "app/web3/zyr_http_session.h"
+#include "app/web3/zyr_web3_method.h"
 #include "app/web3/zyr_web3_protocol_factory.h"
 #include "app/web3/zyr_web3_secret_box.h"
 #include "app/web3/zyr_web3_site_key.h"
@@ -358,7 +359,15 @@ void HttpProtocol::handleHttpRequest(const QString& text, int socketId)
     }
     qDebug().noquote() << kTag << (request.httpMethod == 1 ? "GET" : "POST") << "Request:" << request.method
                        << "from" << request.origin;
-    if (request.method == QLatin1String("Connect")) {
+    const QString token = matchToken(request.id);
+    const HttpSession* session = token.isEmpty() ? nullptr : m_sessions.value(token);
+    // A token is good only from the origin it was issued to.
+    const bool ownSession = session && session->peerUrl() == request.origin;
+    // Connect opens a proposal under every name the catalogue gives it; inside a session
+    // its other names stay the session's method call they always were.
+    const Web3Method* known = Web3MethodRegistry::instance()->findMethod(request.method);
+    if (request.method == QLatin1String("Connect") ||
+        (known && known->methodName() == QLatin1String("vorteline_connect") && !ownSession)) {
         handleConnectCommand(request);
         return;
     }
@@ -366,10 +375,13 @@ void HttpProtocol::handleHttpRequest(const QString& text, int socketId)
         sendHttpError(socketId, QStringLiteral("Command '%1' is not supported").arg(request.method));
         return;
     }
-    const QString token = matchToken(request.id);
-    const HttpSession* session = token.isEmpty() ? nullptr : m_sessions.value(token);
-    // A token is good only from the origin it was issued to.
-    if (session && session->peerUrl() == request.origin) {
+    // A name the catalogue does not know is told as such, whatever id came with it.
+    if (!known) {
+        qWarning().noquote() << kTag << "Unknown method from" << request.origin;
+        sendHttpError(socketId, QStringLiteral("Unknown method '%1'").arg(Zyr::cutText(request.method, 64)));
+        return;
+    }
+    if (ownSession) {
         handleMethodCommand(request);
         return;
     }

@@ -1541,6 +1541,33 @@ stav svého příkazu</translation>
         <source>The node lists this transfer neither in its mempool nor in its ledger: it may not have been sent. Check the node, then send it again if it is not in the history.</source>
         <translation>Uzel tento převod nevidí ani ve svém mempoolu, ani ve své účetní knize: možná nebyl odeslán. Zkontrolujte uzel a pokud převod v historii není, odešlete jej znovu.</translation>
     </message>
+    <message>
+        <source>Nothing was sent: the disk that holds the wallet&apos;s data (%1) is full. Free some space on it, then send again.</source>
+        <translation>Nic nebylo odesláno: disk s daty peněženky (%1) je plný. Uvolněte na něm místo a odešlete znovu.</translation>
+    </message>
+    <message>
+        <source>Nothing was sent: the disk that holds the wallet&apos;s data is full. Free some space on it, then send again.</source>
+        <translation>Nic nebylo odesláno: disk s daty peněženky je plný. Uvolněte na něm místo a odešlete znovu.</translation>
+    </message>
+    <message>
+        <source>Nothing was sent: the folder that holds the wallet&apos;s data (%1) cannot be written to. Check its permissions or free the disk, then send again.</source>
+        <translation>Nic nebylo odesláno: do složky s daty peněženky (%1) nelze zapisovat. Zkontrolujte její oprávnění nebo uvolněte disk a odešlete znovu.</translation>
+    </message>
+    <message>
+        <source>Nothing was sent: the folder that holds the wallet&apos;s data cannot be written to. Check its permissions or free the disk, then send again.</source>
+        <translation>Nic nebylo odesláno: do složky s daty peněženky nelze zapisovat. Zkontrolujte její oprávnění nebo uvolněte disk a odešlete znovu.</translation>
+    </message>
+    <message>
+        <source>Nothing was sent: the node does not offer this operation (&quot;%1&quot;); nothing you entered is wrong. Check that the node is set up for it (its version and networks), then try again.</source>
+        <translation>Nic nebylo odesláno: uzel tuto operaci nenabízí („%1“); nic z toho, co jste zadali, není chybně. Zkontrolujte, že je uzel pro ni nastaven (jeho verzi a sítě), a zkuste to znovu.</translation>
+    </message>
+</context>
+<context>
+    <name>IUIFormatter</name>
+    <message>
+        <source>Requested by:</source>
+        <translation>Požaduje:</translation>
+    </message>
 </context>
 <context>
     <name>LogicOrders</name>
@@ -5400,10 +5427,6 @@ svou peněženku</translation>
         <translation>Přijato</translation>
     </message>
     <message>
-        <source>Declined</source>
-        <translation>Zamítnuto</translation>
-    </message>
-    <message>
         <source>All time</source>
         <translation>Celé období</translation>
     </message>
@@ -5450,6 +5473,10 @@ svou peněženku</translation>
     <message>
         <source>Network filter</source>
         <translation>Filtr sítě</translation>
+    </message>
+    <message>
+        <source>Error or declined</source>
+        <translation>Chyba nebo zamítnuto</translation>
     </message>
 </context>
 <context>
@@ -5755,6 +5782,18 @@ svou peněženku</translation>
         <source>Burning: </source>
         <translation>Spálení: </translation>
     </message>
+    <message>
+        <source>no fee: nothing was sent</source>
+        <translation>bez poplatku: nic nebylo odesláno</translation>
+    </message>
+    <message>
+        <source>Not confirmed: the node does not answer</source>
+        <translation>Nepotvrzeno: uzel neodpovídá</translation>
+    </message>
+    <message>
+        <source>none: nothing was sent</source>
+        <translation>žádný: nic nebylo odesláno</translation>
+    </message>
 </context>
 <context>
     <name>ZyrHistoryTopPanel</name>
@@ -5775,12 +5814,12 @@ svou peněženku</translation>
         <translation>Přijato</translation>
     </message>
     <message>
-        <source>Error</source>
-        <translation>Chyba</translation>
-    </message>
-    <message>
         <source>Status filter</source>
         <translation>Filtr stavu</translation>
+    </message>
+    <message>
+        <source>Error or declined</source>
+        <translation>Chyba nebo zamítnuto</translation>
     </message>
 </context>
 <context>
@@ -6433,6 +6472,10 @@ Byl vyvinut mechanismus sledování účasti masternodů na konsenzu, který zoh
         <source>A registration is under way: follow it, retry or cancel it in its panel.</source>
         <translation>Probíhá registrace: sledujte ji, opakujte nebo zrušte v jejím panelu.</translation>
     </message>
+    <message>
+        <source>No node is installed on this computer, and a Master Node runs on one: install the node, then start here.</source>
+        <translation>Na tomto počítači není nainstalován žádný uzel a Master Node na něm běží: nainstalujte uzel a pak spusťte zde.</translation>
+    </message>
 </context>
 <context>
     <name>ZyrMasterNodeNotFoundPopup</name>
@@ -6855,10 +6898,6 @@ Pokud jste tuto akci nepožadovali, kontaktujte technickou podporu.</translation
         <translation>Příkaz:</translation>
     </message>
     <message>
-        <source>Requested by:</source>
-        <translation>Požaduje:</translation>
-    </message>
-    <message>
         <source>Add Node</source>
         <translation>Přidat uzel</translation>
     </message>
@@ -6951,10 +6990,6 @@ Pokud jste tuto akci nepožadovali, kontaktujte technickou podporu.</translation
     <message>
         <source>Meanwhile:</source>
         <translation>Mezitím:</translation>
-    </message>
-    <message>
-        <source>Requested by:</source>
-        <translation>Požaduje:</translation>
     </message>
     <message>
         <source>Restart the node?</source>
@@ -7380,6 +7415,49 @@ vytvořen</translation>
     </message>
 </context>
 <context>
+    <name>ZyrQueueRemovalFormatter</name>
+    <message>
+        <source>Transfer:</source>
+        <translation>Převod:</translation>
+    </message>
+    <message>
+        <source>The queue no longer holds this transfer</source>
+        <translation>Fronta tento převod již nedrží</translation>
+    </message>
+    <message>
+        <source>Remove a queued transfer</source>
+        <translation>Odebrat převod z fronty</translation>
+    </message>
+    <message>
+        <source>Amount:</source>
+        <translation>Částka:</translation>
+    </message>
+    <message>
+        <source>Send to:</source>
+        <translation>Odeslat na:</translation>
+    </message>
+    <message>
+        <source>Network:</source>
+        <translation>Síť:</translation>
+    </message>
+    <message>
+        <source>Wallet name:</source>
+        <translation>Název peněženky:</translation>
+    </message>
+    <message>
+        <source>Then:</source>
+        <translation>Poté:</translation>
+    </message>
+    <message>
+        <source>The transfer leaves the queue and is not sent.</source>
+        <translation>Převod opustí frontu a nebude odeslán.</translation>
+    </message>
+    <message>
+        <source>Remove %1 %2 from the queue?</source>
+        <translation>Odebrat %1 %2 z fronty?</translation>
+    </message>
+</context>
+<context>
     <name>ZyrReceiveScreen</name>
     <message>
         <source>Receive</source>
@@ -7604,6 +7682,30 @@ contain 24 words</source>
     <message>
         <source>Word %1</source>
         <translation>Slovo %1</translation>
+    </message>
+    <message>
+        <source>Word %1 is not in the word list.</source>
+        <translation>Slovo %1 není v seznamu slov.</translation>
+    </message>
+    <message>
+        <source>Words %1 are not in the word list.</source>
+        <translation>Slova %1 nejsou v seznamu slov.</translation>
+    </message>
+    <message>
+        <source>Check the words before restoring</source>
+        <translation>Před obnovením zkontrolujte slova</translation>
+    </message>
+    <message>
+        <source>Words outside the list make another wallet, not the one written on your paper: it is empty, and what it receives is lost when you later restore from the right words.</source>
+        <translation>Slova mimo seznam vytvoří jinou peněženku, ne tu, kterou máte zapsanou na papíře: je prázdná a vše, co obdrží, ztratíte, až později obnovíte peněženku ze správných slov.</translation>
+    </message>
+    <message>
+        <source>Check the words</source>
+        <translation>Zkontrolovat slova</translation>
+    </message>
+    <message>
+        <source>Restore anyway</source>
+        <translation>Přesto obnovit</translation>
     </message>
 </context>
 <context>

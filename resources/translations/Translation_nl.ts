@@ -1540,6 +1540,33 @@ van uw order te bekijken</translation>
         <source>The node lists this transfer neither in its mempool nor in its ledger: it may not have been sent. Check the node, then send it again if it is not in the history.</source>
         <translation>De node toont deze overboeking niet in zijn mempool en niet in zijn grootboek: ze is misschien niet verzonden. Controleer de node en verstuur ze opnieuw als ze niet in de geschiedenis staat.</translation>
     </message>
+    <message>
+        <source>Nothing was sent: the disk that holds the wallet&apos;s data (%1) is full. Free some space on it, then send again.</source>
+        <translation>Er is niets verzonden: de schijf met de gegevens van de wallet (%1) is vol. Maak er ruimte op vrij en verzend opnieuw.</translation>
+    </message>
+    <message>
+        <source>Nothing was sent: the disk that holds the wallet&apos;s data is full. Free some space on it, then send again.</source>
+        <translation>Er is niets verzonden: de schijf met de gegevens van de wallet is vol. Maak er ruimte op vrij en verzend opnieuw.</translation>
+    </message>
+    <message>
+        <source>Nothing was sent: the folder that holds the wallet&apos;s data (%1) cannot be written to. Check its permissions or free the disk, then send again.</source>
+        <translation>Er is niets verzonden: in de map met de gegevens van de wallet (%1) kan niet worden geschreven. Controleer de rechten of maak de schijf vrij en verzend opnieuw.</translation>
+    </message>
+    <message>
+        <source>Nothing was sent: the folder that holds the wallet&apos;s data cannot be written to. Check its permissions or free the disk, then send again.</source>
+        <translation>Er is niets verzonden: in de map met de gegevens van de wallet kan niet worden geschreven. Controleer de rechten of maak de schijf vrij en verzend opnieuw.</translation>
+    </message>
+    <message>
+        <source>Nothing was sent: the node does not offer this operation (&quot;%1&quot;); nothing you entered is wrong. Check that the node is set up for it (its version and networks), then try again.</source>
+        <translation>Er is niets verzonden: de node biedt deze bewerking niet aan (&quot;%1&quot;); niets wat u invoerde is fout. Controleer of de node ervoor is ingericht (versie en netwerken) en probeer het opnieuw.</translation>
+    </message>
+</context>
+<context>
+    <name>IUIFormatter</name>
+    <message>
+        <source>Requested by:</source>
+        <translation>Aangevraagd door:</translation>
+    </message>
 </context>
 <context>
     <name>LogicOrders</name>
@@ -5395,10 +5422,6 @@ wachtwoord verlies</translation>
         <translation>Ontvangen</translation>
     </message>
     <message>
-        <source>Declined</source>
-        <translation>Geweigerd</translation>
-    </message>
-    <message>
         <source>All time</source>
         <translation>Alles</translation>
     </message>
@@ -5445,6 +5468,10 @@ wachtwoord verlies</translation>
     <message>
         <source>Network filter</source>
         <translation>Netwerkfilter</translation>
+    </message>
+    <message>
+        <source>Error or declined</source>
+        <translation>Fout of geweigerd</translation>
     </message>
 </context>
 <context>
@@ -5749,6 +5776,18 @@ wachtwoord verlies</translation>
         <source>Burning: </source>
         <translation>Verbranding: </translation>
     </message>
+    <message>
+        <source>no fee: nothing was sent</source>
+        <translation>geen kosten: er is niets verzonden</translation>
+    </message>
+    <message>
+        <source>Not confirmed: the node does not answer</source>
+        <translation>Niet bevestigd: de node antwoordt niet</translation>
+    </message>
+    <message>
+        <source>none: nothing was sent</source>
+        <translation>geen: er is niets verzonden</translation>
+    </message>
 </context>
 <context>
     <name>ZyrHistoryTopPanel</name>
@@ -5769,12 +5808,12 @@ wachtwoord verlies</translation>
         <translation>Ontvangen</translation>
     </message>
     <message>
-        <source>Error</source>
-        <translation>Fout</translation>
-    </message>
-    <message>
         <source>Status filter</source>
         <translation>Statusfilter</translation>
+    </message>
+    <message>
+        <source>Error or declined</source>
+        <translation>Fout of geweigerd</translation>
     </message>
 </context>
 <context>
@@ -6427,6 +6466,10 @@ Er is een mechanisme ontwikkeld om de deelname van masternodes aan de consensus 
         <source>A registration is under way: follow it, retry or cancel it in its panel.</source>
         <translation>Er loopt een registratie: volg, herhaal of annuleer die in haar paneel.</translation>
     </message>
+    <message>
+        <source>No node is installed on this computer, and a Master Node runs on one: install the node, then start here.</source>
+        <translation>Op deze computer is geen node geïnstalleerd en een Master Node draait op een node: installeer de node en start dan hier.</translation>
+    </message>
 </context>
 <context>
     <name>ZyrMasterNodeNotFoundPopup</name>
@@ -6849,10 +6892,6 @@ Als u deze actie niet hebt aangevraagd, neem dan contact op met de technische on
         <translation>Opdracht:</translation>
     </message>
     <message>
-        <source>Requested by:</source>
-        <translation>Aangevraagd door:</translation>
-    </message>
-    <message>
         <source>Add Node</source>
         <translation>Knooppunt toevoegen</translation>
     </message>
@@ -6945,10 +6984,6 @@ Als u deze actie niet hebt aangevraagd, neem dan contact op met de technische on
     <message>
         <source>Meanwhile:</source>
         <translation>Intussen:</translation>
-    </message>
-    <message>
-        <source>Requested by:</source>
-        <translation>Aangevraagd door:</translation>
     </message>
     <message>
         <source>Restart the node?</source>
@@ -7374,6 +7409,49 @@ aangemaakt</translation>
     </message>
 </context>
 <context>
+    <name>ZyrQueueRemovalFormatter</name>
+    <message>
+        <source>Transfer:</source>
+        <translation>Overboeking:</translation>
+    </message>
+    <message>
+        <source>The queue no longer holds this transfer</source>
+        <translation>De wachtrij bevat deze overboeking niet meer</translation>
+    </message>
+    <message>
+        <source>Remove a queued transfer</source>
+        <translation>Overboeking uit de wachtrij verwijderen</translation>
+    </message>
+    <message>
+        <source>Amount:</source>
+        <translation>Bedrag:</translation>
+    </message>
+    <message>
+        <source>Send to:</source>
+        <translation>Verzenden naar:</translation>
+    </message>
+    <message>
+        <source>Network:</source>
+        <translation>Netwerk:</translation>
+    </message>
+    <message>
+        <source>Wallet name:</source>
+        <translation>Walletnaam:</translation>
+    </message>
+    <message>
+        <source>Then:</source>
+        <translation>Daarna:</translation>
+    </message>
+    <message>
+        <source>The transfer leaves the queue and is not sent.</source>
+        <translation>De overboeking verlaat de wachtrij en wordt niet verzonden.</translation>
+    </message>
+    <message>
+        <source>Remove %1 %2 from the queue?</source>
+        <translation>%1 %2 uit de wachtrij verwijderen?</translation>
+    </message>
+</context>
+<context>
     <name>ZyrReceiveScreen</name>
     <message>
         <source>Receive</source>
@@ -7595,6 +7673,30 @@ geen 24 woorden</translation>
     <message>
         <source>Word %1</source>
         <translation>Woord %1</translation>
+    </message>
+    <message>
+        <source>Word %1 is not in the word list.</source>
+        <translation>Woord %1 staat niet in de woordenlijst.</translation>
+    </message>
+    <message>
+        <source>Words %1 are not in the word list.</source>
+        <translation>Woorden %1 staan niet in de woordenlijst.</translation>
+    </message>
+    <message>
+        <source>Check the words before restoring</source>
+        <translation>Controleer de woorden vóór het herstellen</translation>
+    </message>
+    <message>
+        <source>Words outside the list make another wallet, not the one written on your paper: it is empty, and what it receives is lost when you later restore from the right words.</source>
+        <translation>Woorden buiten de lijst maken een andere wallet, niet die op uw papier: die is leeg, en wat er binnenkomt gaat verloren wanneer u later met de juiste woorden herstelt.</translation>
+    </message>
+    <message>
+        <source>Check the words</source>
+        <translation>Woorden controleren</translation>
+    </message>
+    <message>
+        <source>Restore anyway</source>
+        <translation>Toch herstellen</translation>
     </message>
 </context>
 <context>

@@ -1540,6 +1540,33 @@ o status da sua ordem</translation>
         <source>The node lists this transfer neither in its mempool nor in its ledger: it may not have been sent. Check the node, then send it again if it is not in the history.</source>
         <translation>O nó não mostra esta transferência nem no seu mempool nem no seu registo: pode não ter sido enviada. Verifique o nó e, se não estiver no histórico, envie-a de novo.</translation>
     </message>
+    <message>
+        <source>Nothing was sent: the disk that holds the wallet&apos;s data (%1) is full. Free some space on it, then send again.</source>
+        <translation>Nada foi enviado: o disco que guarda os dados da carteira (%1) está cheio. Liberte espaço nele e envie de novo.</translation>
+    </message>
+    <message>
+        <source>Nothing was sent: the disk that holds the wallet&apos;s data is full. Free some space on it, then send again.</source>
+        <translation>Nada foi enviado: o disco que guarda os dados da carteira está cheio. Liberte espaço nele e envie de novo.</translation>
+    </message>
+    <message>
+        <source>Nothing was sent: the folder that holds the wallet&apos;s data (%1) cannot be written to. Check its permissions or free the disk, then send again.</source>
+        <translation>Nada foi enviado: não é possível escrever na pasta que guarda os dados da carteira (%1). Verifique as permissões ou liberte o disco e envie de novo.</translation>
+    </message>
+    <message>
+        <source>Nothing was sent: the folder that holds the wallet&apos;s data cannot be written to. Check its permissions or free the disk, then send again.</source>
+        <translation>Nada foi enviado: não é possível escrever na pasta que guarda os dados da carteira. Verifique as permissões ou liberte o disco e envie de novo.</translation>
+    </message>
+    <message>
+        <source>Nothing was sent: the node does not offer this operation (&quot;%1&quot;); nothing you entered is wrong. Check that the node is set up for it (its version and networks), then try again.</source>
+        <translation>Nada foi enviado: o nó não oferece esta operação (&quot;%1&quot;); nada do que introduziu está errado. Verifique se o nó está configurado para ela (versão e redes) e tente de novo.</translation>
+    </message>
+</context>
+<context>
+    <name>IUIFormatter</name>
+    <message>
+        <source>Requested by:</source>
+        <translation>Solicitado por:</translation>
+    </message>
 </context>
 <context>
     <name>LogicOrders</name>
@@ -5395,10 +5422,6 @@ minha carteira</translation>
         <translation>Recebido</translation>
     </message>
     <message>
-        <source>Declined</source>
-        <translation>Recusada</translation>
-    </message>
-    <message>
         <source>All time</source>
         <translation>Todo o período</translation>
     </message>
@@ -5445,6 +5468,10 @@ minha carteira</translation>
     <message>
         <source>Network filter</source>
         <translation>Filtro de rede</translation>
+    </message>
+    <message>
+        <source>Error or declined</source>
+        <translation>Erro ou recusada</translation>
     </message>
 </context>
 <context>
@@ -5749,6 +5776,18 @@ minha carteira</translation>
         <source>Burning: </source>
         <translation>Queima: </translation>
     </message>
+    <message>
+        <source>no fee: nothing was sent</source>
+        <translation>sem taxa: nada foi enviado</translation>
+    </message>
+    <message>
+        <source>Not confirmed: the node does not answer</source>
+        <translation>Não confirmada: o nó não responde</translation>
+    </message>
+    <message>
+        <source>none: nothing was sent</source>
+        <translation>nenhuma: nada foi enviado</translation>
+    </message>
 </context>
 <context>
     <name>ZyrHistoryTopPanel</name>
@@ -5769,12 +5808,12 @@ minha carteira</translation>
         <translation>Recebido</translation>
     </message>
     <message>
-        <source>Error</source>
-        <translation>Erro</translation>
-    </message>
-    <message>
         <source>Status filter</source>
         <translation>Filtro de status</translation>
+    </message>
+    <message>
+        <source>Error or declined</source>
+        <translation>Erro ou recusada</translation>
     </message>
 </context>
 <context>
@@ -6427,6 +6466,10 @@ Foi desenvolvido um mecanismo para acompanhar a participação dos nós mestres 
         <source>A registration is under way: follow it, retry or cancel it in its panel.</source>
         <translation>Há um registro em andamento: acompanhe, repita ou cancele-o no painel dele.</translation>
     </message>
+    <message>
+        <source>No node is installed on this computer, and a Master Node runs on one: install the node, then start here.</source>
+        <translation>Não há nenhum nó instalado neste computador, e um Master Node funciona num nó: instale o nó e depois inicie aqui.</translation>
+    </message>
 </context>
 <context>
     <name>ZyrMasterNodeNotFoundPopup</name>
@@ -6849,10 +6892,6 @@ Se você não solicitou esta ação, entre em contato com o suporte técnico.</t
         <translation>Comando:</translation>
     </message>
     <message>
-        <source>Requested by:</source>
-        <translation>Solicitado por:</translation>
-    </message>
-    <message>
         <source>Add Node</source>
         <translation>Adicionar nó</translation>
     </message>
@@ -6945,10 +6984,6 @@ Se você não solicitou esta ação, entre em contato com o suporte técnico.</t
     <message>
         <source>Meanwhile:</source>
         <translation>Enquanto isso:</translation>
-    </message>
-    <message>
-        <source>Requested by:</source>
-        <translation>Solicitado por:</translation>
     </message>
     <message>
         <source>Restart the node?</source>
@@ -7374,6 +7409,49 @@ com sucesso</translation>
     </message>
 </context>
 <context>
+    <name>ZyrQueueRemovalFormatter</name>
+    <message>
+        <source>Transfer:</source>
+        <translation>Transferência:</translation>
+    </message>
+    <message>
+        <source>The queue no longer holds this transfer</source>
+        <translation>A fila já não contém esta transferência</translation>
+    </message>
+    <message>
+        <source>Remove a queued transfer</source>
+        <translation>Remover uma transferência da fila</translation>
+    </message>
+    <message>
+        <source>Amount:</source>
+        <translation>Valor:</translation>
+    </message>
+    <message>
+        <source>Send to:</source>
+        <translation>Enviar para:</translation>
+    </message>
+    <message>
+        <source>Network:</source>
+        <translation>Rede:</translation>
+    </message>
+    <message>
+        <source>Wallet name:</source>
+        <translation>Nome da carteira:</translation>
+    </message>
+    <message>
+        <source>Then:</source>
+        <translation>Depois:</translation>
+    </message>
+    <message>
+        <source>The transfer leaves the queue and is not sent.</source>
+        <translation>A transferência sai da fila e não é enviada.</translation>
+    </message>
+    <message>
+        <source>Remove %1 %2 from the queue?</source>
+        <translation>Remover %1 %2 da fila?</translation>
+    </message>
+</context>
+<context>
     <name>ZyrReceiveScreen</name>
     <message>
         <source>Receive</source>
@@ -7595,6 +7673,30 @@ contém 24 palavras</translation>
     <message>
         <source>Word %1</source>
         <translation>Palavra %1</translation>
+    </message>
+    <message>
+        <source>Word %1 is not in the word list.</source>
+        <translation>A palavra %1 não está na lista de palavras.</translation>
+    </message>
+    <message>
+        <source>Words %1 are not in the word list.</source>
+        <translation>As palavras %1 não estão na lista de palavras.</translation>
+    </message>
+    <message>
+        <source>Check the words before restoring</source>
+        <translation>Verifique as palavras antes de restaurar</translation>
+    </message>
+    <message>
+        <source>Words outside the list make another wallet, not the one written on your paper: it is empty, and what it receives is lost when you later restore from the right words.</source>
+        <translation>Palavras fora da lista criam outra carteira, não a que está no seu papel: fica vazia, e o que receber perde-se quando mais tarde restaurar com as palavras certas.</translation>
+    </message>
+    <message>
+        <source>Check the words</source>
+        <translation>Verificar as palavras</translation>
+    </message>
+    <message>
+        <source>Restore anyway</source>
+        <translation>Restaurar mesmo assim</translation>
     </message>
 </context>
 <context>

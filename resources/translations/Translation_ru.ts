@@ -1541,6 +1541,33 @@ the status of your order</source>
         <source>The node lists this transfer neither in its mempool nor in its ledger: it may not have been sent. Check the node, then send it again if it is not in the history.</source>
         <translation>Нода не видит этот перевод ни в мемпуле, ни в реестре: возможно, он не был отправлен. Проверьте ноду и, если перевода нет в истории, отправьте его снова.</translation>
     </message>
+    <message>
+        <source>Nothing was sent: the disk that holds the wallet&apos;s data (%1) is full. Free some space on it, then send again.</source>
+        <translation>Ничего не отправлено: диск с данными кошелька (%1) заполнен. Освободите на нём место и отправьте снова.</translation>
+    </message>
+    <message>
+        <source>Nothing was sent: the disk that holds the wallet&apos;s data is full. Free some space on it, then send again.</source>
+        <translation>Ничего не отправлено: диск с данными кошелька заполнен. Освободите на нём место и отправьте снова.</translation>
+    </message>
+    <message>
+        <source>Nothing was sent: the folder that holds the wallet&apos;s data (%1) cannot be written to. Check its permissions or free the disk, then send again.</source>
+        <translation>Ничего не отправлено: в папку с данными кошелька (%1) нельзя записать. Проверьте её права или освободите диск и отправьте снова.</translation>
+    </message>
+    <message>
+        <source>Nothing was sent: the folder that holds the wallet&apos;s data cannot be written to. Check its permissions or free the disk, then send again.</source>
+        <translation>Ничего не отправлено: в папку с данными кошелька нельзя записать. Проверьте её права или освободите диск и отправьте снова.</translation>
+    </message>
+    <message>
+        <source>Nothing was sent: the node does not offer this operation (&quot;%1&quot;); nothing you entered is wrong. Check that the node is set up for it (its version and networks), then try again.</source>
+        <translation>Ничего не отправлено: нода не предлагает эту операцию («%1»); всё, что вы ввели, верно. Проверьте, что нода для неё настроена (её версия и сети), и попробуйте снова.</translation>
+    </message>
+</context>
+<context>
+    <name>IUIFormatter</name>
+    <message>
+        <source>Requested by:</source>
+        <translation>Запрашивает:</translation>
+    </message>
 </context>
 <context>
     <name>LogicOrders</name>
@@ -5400,10 +5427,6 @@ my wallet</source>
         <translation>Получено</translation>
     </message>
     <message>
-        <source>Declined</source>
-        <translation>Отклонено</translation>
-    </message>
-    <message>
         <source>All time</source>
         <translation>Всё время</translation>
     </message>
@@ -5450,6 +5473,10 @@ my wallet</source>
     <message>
         <source>Network filter</source>
         <translation>Фильтр по сети</translation>
+    </message>
+    <message>
+        <source>Error or declined</source>
+        <translation>Ошибка или отклонено</translation>
     </message>
 </context>
 <context>
@@ -5755,6 +5782,18 @@ my wallet</source>
         <source>Burning: </source>
         <translation>Сжигание: </translation>
     </message>
+    <message>
+        <source>no fee: nothing was sent</source>
+        <translation>без комиссии: ничего не отправлено</translation>
+    </message>
+    <message>
+        <source>Not confirmed: the node does not answer</source>
+        <translation>Не подтверждено: нода не отвечает</translation>
+    </message>
+    <message>
+        <source>none: nothing was sent</source>
+        <translation>нет: ничего не отправлено</translation>
+    </message>
 </context>
 <context>
     <name>ZyrHistoryTopPanel</name>
@@ -5775,12 +5814,12 @@ my wallet</source>
         <translation>Получено</translation>
     </message>
     <message>
-        <source>Error</source>
-        <translation>Ошибка</translation>
-    </message>
-    <message>
         <source>Status filter</source>
         <translation>Фильтр по статусу</translation>
+    </message>
+    <message>
+        <source>Error or declined</source>
+        <translation>Ошибка или отклонено</translation>
     </message>
 </context>
 <context>
@@ -6433,6 +6472,10 @@ A mechanism has been developed to track the participation of master nodes in the
         <source>A registration is under way: follow it, retry or cancel it in its panel.</source>
         <translation>Идёт регистрация: следите за ней, повторите или отмените её в её панели.</translation>
     </message>
+    <message>
+        <source>No node is installed on this computer, and a Master Node runs on one: install the node, then start here.</source>
+        <translation>На этом компьютере не установлена нода, а мастер-нода работает на ней: установите ноду и затем запустите здесь.</translation>
+    </message>
 </context>
 <context>
     <name>ZyrMasterNodeNotFoundPopup</name>
@@ -6855,10 +6898,6 @@ If you did not request this action, please contact technical support.</source>
         <translation>Команда:</translation>
     </message>
     <message>
-        <source>Requested by:</source>
-        <translation>Запрашивает:</translation>
-    </message>
-    <message>
         <source>Add Node</source>
         <translation>Добавить ноду</translation>
     </message>
@@ -6951,10 +6990,6 @@ If you did not request this action, please contact technical support.</source>
     <message>
         <source>Meanwhile:</source>
         <translation>Тем временем:</translation>
-    </message>
-    <message>
-        <source>Requested by:</source>
-        <translation>Запрашивает:</translation>
     </message>
     <message>
         <source>Restart the node?</source>
@@ -7380,6 +7415,49 @@ successfully</source>
     </message>
 </context>
 <context>
+    <name>ZyrQueueRemovalFormatter</name>
+    <message>
+        <source>Transfer:</source>
+        <translation>Перевод:</translation>
+    </message>
+    <message>
+        <source>The queue no longer holds this transfer</source>
+        <translation>Этого перевода больше нет в очереди</translation>
+    </message>
+    <message>
+        <source>Remove a queued transfer</source>
+        <translation>Удалить перевод из очереди</translation>
+    </message>
+    <message>
+        <source>Amount:</source>
+        <translation>Сумма:</translation>
+    </message>
+    <message>
+        <source>Send to:</source>
+        <translation>Получатель:</translation>
+    </message>
+    <message>
+        <source>Network:</source>
+        <translation>Сеть:</translation>
+    </message>
+    <message>
+        <source>Wallet name:</source>
+        <translation>Имя кошелька:</translation>
+    </message>
+    <message>
+        <source>Then:</source>
+        <translation>Затем:</translation>
+    </message>
+    <message>
+        <source>The transfer leaves the queue and is not sent.</source>
+        <translation>Перевод покидает очередь и не будет отправлен.</translation>
+    </message>
+    <message>
+        <source>Remove %1 %2 from the queue?</source>
+        <translation>Удалить %1 %2 из очереди?</translation>
+    </message>
+</context>
+<context>
     <name>ZyrReceiveScreen</name>
     <message>
         <source>Receive</source>
@@ -7604,6 +7682,30 @@ contain 24 words</source>
     <message>
         <source>Word %1</source>
         <translation>Слово %1</translation>
+    </message>
+    <message>
+        <source>Word %1 is not in the word list.</source>
+        <translation>Слова %1 нет в списке слов.</translation>
+    </message>
+    <message>
+        <source>Words %1 are not in the word list.</source>
+        <translation>Слов %1 нет в списке слов.</translation>
+    </message>
+    <message>
+        <source>Check the words before restoring</source>
+        <translation>Проверьте слова перед восстановлением</translation>
+    </message>
+    <message>
+        <source>Words outside the list make another wallet, not the one written on your paper: it is empty, and what it receives is lost when you later restore from the right words.</source>
+        <translation>Слова не из списка создают другой кошелёк, а не тот, что записан на вашей бумаге: он пуст, и всё, что он получит, будет потеряно, когда вы позже восстановите кошелёк по правильным словам.</translation>
+    </message>
+    <message>
+        <source>Check the words</source>
+        <translation>Проверить слова</translation>
+    </message>
+    <message>
+        <source>Restore anyway</source>
+        <translation>Всё равно восстановить</translation>
     </message>
 </context>
 <context>

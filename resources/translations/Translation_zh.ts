@@ -1539,6 +1539,33 @@ the status of your order</source>
         <source>The node lists this transfer neither in its mempool nor in its ledger: it may not have been sent. Check the node, then send it again if it is not in the history.</source>
         <translation>节点的内存池和账本中都没有这笔转账：它可能未被发送。请检查节点；如果历史记录中没有它，请重新发送。</translation>
     </message>
+    <message>
+        <source>Nothing was sent: the disk that holds the wallet&apos;s data (%1) is full. Free some space on it, then send again.</source>
+        <translation>未发送任何内容：存放钱包数据的磁盘（%1）已满。请在其上释放一些空间，然后重新发送。</translation>
+    </message>
+    <message>
+        <source>Nothing was sent: the disk that holds the wallet&apos;s data is full. Free some space on it, then send again.</source>
+        <translation>未发送任何内容：存放钱包数据的磁盘已满。请在其上释放一些空间，然后重新发送。</translation>
+    </message>
+    <message>
+        <source>Nothing was sent: the folder that holds the wallet&apos;s data (%1) cannot be written to. Check its permissions or free the disk, then send again.</source>
+        <translation>未发送任何内容：无法写入存放钱包数据的文件夹（%1）。请检查其权限或释放磁盘空间，然后重新发送。</translation>
+    </message>
+    <message>
+        <source>Nothing was sent: the folder that holds the wallet&apos;s data cannot be written to. Check its permissions or free the disk, then send again.</source>
+        <translation>未发送任何内容：无法写入存放钱包数据的文件夹。请检查其权限或释放磁盘空间，然后重新发送。</translation>
+    </message>
+    <message>
+        <source>Nothing was sent: the node does not offer this operation (&quot;%1&quot;); nothing you entered is wrong. Check that the node is set up for it (its version and networks), then try again.</source>
+        <translation>未发送任何内容：节点不提供此操作（“%1”）；您输入的内容没有错误。请检查节点是否为此设置（其版本和网络），然后重试。</translation>
+    </message>
+</context>
+<context>
+    <name>IUIFormatter</name>
+    <message>
+        <source>Requested by:</source>
+        <translation>请求方:</translation>
+    </message>
 </context>
 <context>
     <name>LogicOrders</name>
@@ -5390,10 +5417,6 @@ my wallet</source>
         <translation>已接收</translation>
     </message>
     <message>
-        <source>Declined</source>
-        <translation>已拒绝</translation>
-    </message>
-    <message>
         <source>All time</source>
         <translation>全部时间</translation>
     </message>
@@ -5440,6 +5463,10 @@ my wallet</source>
     <message>
         <source>Network filter</source>
         <translation>网络筛选</translation>
+    </message>
+    <message>
+        <source>Error or declined</source>
+        <translation>错误或已拒绝</translation>
     </message>
 </context>
 <context>
@@ -5743,6 +5770,18 @@ my wallet</source>
         <source>Burning: </source>
         <translation>销毁: </translation>
     </message>
+    <message>
+        <source>no fee: nothing was sent</source>
+        <translation>无手续费：未发送任何内容</translation>
+    </message>
+    <message>
+        <source>Not confirmed: the node does not answer</source>
+        <translation>未确认：节点没有应答</translation>
+    </message>
+    <message>
+        <source>none: nothing was sent</source>
+        <translation>无：未发送任何内容</translation>
+    </message>
 </context>
 <context>
     <name>ZyrHistoryTopPanel</name>
@@ -5763,12 +5802,12 @@ my wallet</source>
         <translation>已接收</translation>
     </message>
     <message>
-        <source>Error</source>
-        <translation>错误</translation>
-    </message>
-    <message>
         <source>Status filter</source>
         <translation>状态筛选</translation>
+    </message>
+    <message>
+        <source>Error or declined</source>
+        <translation>错误或已拒绝</translation>
     </message>
 </context>
 <context>
@@ -6421,6 +6460,10 @@ A mechanism has been developed to track the participation of master nodes in the
         <source>A registration is under way: follow it, retry or cancel it in its panel.</source>
         <translation>正在进行注册：请在其面板中跟踪、重试或取消。</translation>
     </message>
+    <message>
+        <source>No node is installed on this computer, and a Master Node runs on one: install the node, then start here.</source>
+        <translation>此计算机上未安装节点，而主节点需要在节点上运行：请安装节点，然后在此处启动。</translation>
+    </message>
 </context>
 <context>
     <name>ZyrMasterNodeNotFoundPopup</name>
@@ -6843,10 +6886,6 @@ If you did not request this action, please contact technical support.</source>
         <translation>命令:</translation>
     </message>
     <message>
-        <source>Requested by:</source>
-        <translation>请求方:</translation>
-    </message>
-    <message>
         <source>Add Node</source>
         <translation>添加节点</translation>
     </message>
@@ -6939,10 +6978,6 @@ If you did not request this action, please contact technical support.</source>
     <message>
         <source>Meanwhile:</source>
         <translation>在此期间：</translation>
-    </message>
-    <message>
-        <source>Requested by:</source>
-        <translation>请求方：</translation>
     </message>
     <message>
         <source>Restart the node?</source>
@@ -7368,6 +7403,49 @@ successfully</source>
     </message>
 </context>
 <context>
+    <name>ZyrQueueRemovalFormatter</name>
+    <message>
+        <source>Transfer:</source>
+        <translation>转账:</translation>
+    </message>
+    <message>
+        <source>The queue no longer holds this transfer</source>
+        <translation>队列中已不再有此转账</translation>
+    </message>
+    <message>
+        <source>Remove a queued transfer</source>
+        <translation>移除排队的转账</translation>
+    </message>
+    <message>
+        <source>Amount:</source>
+        <translation>金额:</translation>
+    </message>
+    <message>
+        <source>Send to:</source>
+        <translation>发送至:</translation>
+    </message>
+    <message>
+        <source>Network:</source>
+        <translation>网络:</translation>
+    </message>
+    <message>
+        <source>Wallet name:</source>
+        <translation>钱包名称:</translation>
+    </message>
+    <message>
+        <source>Then:</source>
+        <translation>随后:</translation>
+    </message>
+    <message>
+        <source>The transfer leaves the queue and is not sent.</source>
+        <translation>该转账离开队列，不会被发送。</translation>
+    </message>
+    <message>
+        <source>Remove %1 %2 from the queue?</source>
+        <translation>从队列中移除 %1 %2？</translation>
+    </message>
+</context>
+<context>
     <name>ZyrReceiveScreen</name>
     <message>
         <source>Receive</source>
@@ -7586,6 +7664,30 @@ contain 24 words</source>
     <message>
         <source>Word %1</source>
         <translation>第 %1 个词</translation>
+    </message>
+    <message>
+        <source>Word %1 is not in the word list.</source>
+        <translation>第 %1 个单词不在单词列表中。</translation>
+    </message>
+    <message>
+        <source>Words %1 are not in the word list.</source>
+        <translation>第 %1 个单词不在单词列表中。</translation>
+    </message>
+    <message>
+        <source>Check the words before restoring</source>
+        <translation>恢复前请检查这些单词</translation>
+    </message>
+    <message>
+        <source>Words outside the list make another wallet, not the one written on your paper: it is empty, and what it receives is lost when you later restore from the right words.</source>
+        <translation>不在列表中的单词会生成另一个钱包，而不是您纸上记录的那个：它是空的，当您以后用正确的单词恢复时，它收到的资金将会丢失。</translation>
+    </message>
+    <message>
+        <source>Check the words</source>
+        <translation>检查单词</translation>
+    </message>
+    <message>
+        <source>Restore anyway</source>
+        <translation>仍然恢复</translation>
     </message>
 </context>
 <context>

@@ -39,6 +39,8 @@ public:
         QStringList announce;
         // The stand-in install (ZyrFakeInstall's root) whose node this is: see linkService.
         QString service;
+        // Further command-line words, passed as they are (a recipe's switches, say).
+        QStringList extraArgs;
     };
 
     ZyrFakeNode() : ZyrFakeNode(Options{}) {}
@@ -53,6 +55,7 @@ public:
             args << QStringLiteral("--announce") << options.announce.join(QLatin1Char(','));
         if (!options.service.isEmpty())
             args << QStringLiteral("--service") << options.service;
+        args << options.extraArgs;
         m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         m_process.start(QStringLiteral(ZYR_PYTHON3), args);
         if (!m_process.waitForStarted(zyr_test::scaled_ms(10000))) {

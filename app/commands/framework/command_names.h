@@ -33,6 +33,8 @@ inline constexpr char kTxSharedRefill[] = "ZyrTxSharedRefill";
 inline constexpr char kTxSharedTake[] = "ZyrTxSharedTake";
 inline constexpr char kTxSharedSign[] = "ZyrTxSharedSign";
 inline constexpr char kTxSrvDexOrderCreate[] = "ZyrTxSrvDexOrderCreate";
+// The removal of an operation from the transaction queue (its confirmation names the transfer).
+inline constexpr char kRemoveTransactionsQueue[] = "ZyrRemoveTransactionsQueueCommand";
 inline constexpr char kTxSrvDexOrderUpdate[] = "ZyrTxSrvDexOrderUpdate";
 inline constexpr char kTxSrvDexOrderRemove[] = "ZyrTxSrvDexOrderRemove";
 inline constexpr char kTxSrvDexCancelAll[] = "ZyrTxSrvDexCancelAll";

@@ -139,6 +139,8 @@ ZyrJsonValue ZyrQueueTransactionChooser::notStoredAnswer(const QString& queueHas
     inner.insert("toQueue", false);
     inner.insert("queueHash", queueHash.toStdString());
     inner.insert("error", Zyr::PrivateFiles::writeFailureText(err).toStdString());
+    // Where it could not be written: the folder the queue keeps its file in.
+    inner.insert("folder", ZyrTransactionQueueController::getTransactionController()->pathToSaves().toStdString());
     ZyrJsonObject top;
     top.insert("result", ZyrJsonValue(std::move(inner)));
     return ZyrJsonValue(std::move(top));

@@ -348,6 +348,7 @@ bool ZyrTransactionQueueController::takeHeadLocked(const QString& wallet, Remova
                                                    Removal& out, const QString& why, bool save)
 {
     qInfo() << "[Queue]" << "Removing operation from wallet" << wallet << "reason:" << removalReasonToString(reason);
+    m_unanswered.remove(wallet);
     const auto it = m_queue.find(wallet);
     if (it == m_queue.end()) {
         qWarning() << "[Queue]" << "No queue for wallet" << wallet;
@@ -855,6 +856,28 @@ void ZyrTransactionQueueController::onMempoolCheckResult(const ZyrJsonValue& res
     const ZyrJsonValue find = datum.value("find");
     const bool found = (datum.contains("datum_hash") || datum.contains("hash")) && datum.contains("net") &&
                        !(find.isBool() && !find.toBool());
+    const bool absent = find.isBool() && !find.toBool();
+    // Anything else (no reply, a refused or failed request, an answer that says neither) is
+    // no answer: the transfer may well be in the node's mempool, so it stays pending, and
+    // its row says the node is silent, until the node tells where it stands.
+    if (!found && !absent) {
+        bool changed = false;
+        {
+            std::lock_guard<std::mutex> lock(m_lock);
+            const QueuedOperation* head = headLocked(walletAddress);
+            if (!head || s_q(head->txHash) != hash)
+                return;
+            changed = m_unanswered.value(walletAddress) != head->txHash;
+            m_unanswered.insert(walletAddress, head->txHash);
+        }
+        if (changed) {
+            qWarning() << "[Queue]" << "The node did not answer the check of" << hash << "; kept as pending";
+            emit queueUpdated(walletAddress);
+        }
+        return;
+    }
+    if (unmarkUnanswered(walletAddress))
+        emit queueUpdated(walletAddress);
     Removal removal;
     bool taken = false;
     if (found) {
@@ -896,6 +919,12 @@ void ZyrTransactionQueueController::onMempoolCheckResult(const ZyrJsonValue& res
     }
     if (taken)
         finishRemoval(removal);
+}
+
+bool ZyrTransactionQueueController::unmarkUnanswered(const QString& walletAddress)
+{
+    std::lock_guard<std::mutex> lock(m_lock);
+    return m_unanswered.remove(walletAddress) > 0;
 }
 
 void ZyrTransactionQueueController::updateInfoTransaction(const QString& walletAddr, const QString& hash,

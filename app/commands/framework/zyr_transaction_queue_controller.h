@@ -232,6 +232,8 @@ public:
     // it in the user's words).
     static constexpr const char* kNotListedText = "Not seen in the mempool nor reported by the ledger";
     static QString removalReasonToString(RemovalReason reason);
+    // The note of a pending row whose last mempool check the node did not answer ("note").
+    static constexpr const char* kSilentNodeText = "Not confirmed: the node does not answer";
 
     // --- execution ---------------------------------------------------------------------------
     void tryStartTransactions();
@@ -287,6 +289,8 @@ private slots:
     void executeNextOperation(const QString& walletAddr);
 
 private:
+    // Forgets that a wallet's head went unanswered; true when it had.
+    bool unmarkUnanswered(const QString& walletAddress);
     ZyrTransactionQueueController();
 
     // One removed head, handed from the locked part of a removal to the unlocked part.
@@ -378,6 +382,8 @@ private:
     RowFormatter m_rowFormatter;
     QHash<QString, Reply> m_replies;        // by queue hash; main thread only
     QHash<QString, Checking> m_checking;    // by wallet; main thread only
+    // By wallet: the hash of a sent head whose last mempool check got no answer; lock held.
+    QHash<QString, std::string> m_unanswered;
     QHash<QString, std::pair<std::string, qint64>> m_sentAt;  // by wallet: the head's hash, sent at (spanMs); lock held
     QSet<QString> m_sending;                // queue hashes of running transaction commands; main thread only
     QStringList m_damaged;

@@ -188,6 +188,8 @@ ZyrJsonArray ZyrTransactionQueueController::getHistoryInfo(const QString& wallet
         row.insert("queue_position", position++);
         row.insert("tx_hash", op.txHash.empty() ? std::string("UNKNOWN") : op.txHash);
         row.insert("status", op.txHash.empty() ? "Queued" : "Pending");
+        if (!op.txHash.empty() && position == 1 && m_unanswered.value(walletAddress) == op.txHash)
+            row.insert("note", kSilentNodeText);
         rows.append(std::move(row));
     }
     return rows;

@@ -3,6 +3,8 @@
 // catalogue name. The shell calls it once at start-up on the main thread.
 #pragma once
 
+#include "app/commands/framework/command_names.h"  // kRemoveTransactionsQueue
+
 class ZyrWorkerFactory;
 
 void registerStakingQueryCommands(ZyrWorkerFactory& factory);
@@ -19,6 +21,5 @@ inline constexpr char kVoitingDump[] = "ZyrVoitingDumpCommand";
 inline constexpr char kGetQueueList[] = "ZyrGetQueueListCommand";
 inline constexpr char kCheckQueueTransaction[] = "ZyrCheckQueueTransactionCommand";
 inline constexpr char kTransactionsInfoQueue[] = "ZyrTransactionsInfoQueueCommand";
-inline constexpr char kRemoveTransactionsQueue[] = "ZyrRemoveTransactionsQueueCommand";
 inline constexpr char kCreateOrderValidator[] = "ZyrCreateOrderValidatorCommand";
 }  // namespace ZyrCommandName

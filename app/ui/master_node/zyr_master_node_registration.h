@@ -61,6 +61,13 @@ class ZyrMasterNodeRegistration : public QObject {
 public:
     // Codes the workflow adds to those of its stages.
     static constexpr int kNotLocalNodeCode = 28;
+    // Whether a node is installed on this computer (the walk configures and runs it); true
+    // when no check is given.
+    bool localNodeInstalled() const
+    {
+        ZYR_ASSERT_MAIN_THREAD();
+        return !m_access.localNodeInstalled || m_access.localNodeInstalled();
+    }
     static constexpr int kNoAnswerCode = 29;  // the node did not answer within the stage's deadline
 
     // Deadlines of the stages that wait for one answer of the node and of the publication.

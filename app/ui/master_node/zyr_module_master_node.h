@@ -88,6 +88,9 @@ public:
 
     // ---- operations for QML ----
     Q_INVOKABLE int startMasterNode(const QVariantMap& value);
+    // Whether a node is installed on this computer, read now (the start screen asks before it
+    // offers "Start Master Node").
+    Q_INVOKABLE bool localNodeInstalled() const { return !m_registration || m_registration->localNodeInstalled(); }
     Q_INVOKABLE bool tryGetInfoCertificate(const QString& filePath, const QString& type);
     Q_INVOKABLE bool tryGetInfoCertificate(const QString& filePath);
     Q_INVOKABLE void clearCertificate();

@@ -212,8 +212,10 @@ bool ZyrHistoryProxyModel::statusAccepts(const ZyrTxHistoryItem& item) const
 {
     if (m_currentStatus == kAllStatuses)
         return true;
+    // The rows that say "Declined" and those that say "Error" (an operation that failed
+    // before the node took it) are the one filter's.
     if (m_currentStatus == kDeclined)
-        return item.tx_status == kDeclinedState;
+        return item.tx_status == kDeclinedState || item.status == QLatin1String("Error");
     return item.status == m_currentStatus && item.tx_status != kDeclinedState;
 }
 

@@ -42,6 +42,7 @@ constexpr ZyrField<H> s_fields[] = {
     zyrField<&H::wallet_addr>("wallet_addr"),
     zyrField<&H::queue_position>("queue_position"),
     zyrField<&H::failure>("failure"),
+    zyrField<&H::note>("note"),
 };
 
 // The members copied as they are: JSON key -> field.
@@ -58,7 +59,7 @@ const TextKey s_textKeys[] = {
     {"fee_net", &H::fee_net},       {"fee", &H::fee_validator},     {"service_fee", &H::service_fee},
     {"service_fee_token", &H::service_fee_token}, {"queueHash", &H::queue_hash}, {"x_value", &H::x_value},
     {"x_token", &H::x_token},       {"x_direction", &H::x_direction}, {"walletAddress", &H::wallet_addr},
-    {"failure", &H::failure},
+    {"failure", &H::failure},       {"note", &H::note},
 };
 
 Zyr::Coin s_coin(const QString& text)

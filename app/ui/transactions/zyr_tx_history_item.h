@@ -51,6 +51,7 @@ public:
     QString wallet_addr;
     int queue_position = -1;
     QString failure;  // why a queued operation failed (status "Error"); empty for every other row
+    QString note;     // what stands in the way of a pending row's verdict (a silent node); else empty
 
     static std::span<const ZyrField<ZyrTxHistoryItem>> fieldTable();
 

@@ -28,6 +28,12 @@ ZyrAddressBook::ZyrAddressBook(QObject* parent) : QObject(parent)
 
 ZyrAddressBook::~ZyrAddressBook()
 {
+    flush();
+}
+
+void ZyrAddressBook::flush()
+{
+    ZYR_ASSERT_MAIN_THREAD();
     if (m_loadError.isEmpty() || m_changed)
         save();
 }

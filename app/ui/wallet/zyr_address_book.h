@@ -47,6 +47,10 @@ public:
 
     void load();
     void save();
+    // Writes the book as it is unless that could lose a stored book it could not read (see
+    // above): the last save before the program ends, which ends without destructors; a change
+    // a full disk refused earlier is written then.
+    void flush();
 
     // The contacts of a stored value; false (and `error`) for a value that is no JSON array.
     static bool parseStored(const QByteArray& stored, QJsonArray& out, QString& error);

@@ -293,5 +293,16 @@ void ZyrModuleWallet::rcvCreateTxAnswer(const ZyrJsonObject& answer)
     const ZyrJsonObject result = answer.value("result").toObject();
     if (result.value("number_error").toInt(0) == 1)
         return;
+    // Not queued and not sent (the queue file could not be written): a failure, with why
+    // and where, never an answer the screens read as sent.
+    const ZyrJsonValue notStored = result.value("error");
+    if (result.value("success").isBool() && !result.value("success").toBool() && notStored.isString()) {
+        QString message = ZyrJsonReading::text(notStored);
+        const QString folder = ZyrJsonReading::text(result, "folder");
+        if (!folder.isEmpty())
+            message += QStringLiteral(" Folder: ") + folder;
+        emit sigTxCreate(QVariantMap{{"error", 1}, {"success", false}, {"message", message}});
+        return;
+    }
     emit sigTxCreate(ZyrJsonReading::variantMap(result));
 }

@@ -10,6 +10,7 @@
 #include <QDebug>
 #include <QFileInfo>
 #include <QQmlContext>
+#include <QSet>
 
 WalletHashManager::WalletHashManager(QObject* parent) : ZyrHashManager(parent)
 {
@@ -105,6 +106,29 @@ bool WalletHashManager::pasteClipboardWords()
     setWords(parseWords(text, maxWordsCount()));
     forceWordsModelUpdate();
     return true;
+}
+
+bool WalletHashManager::isListWord(const QString& word)
+{
+    // Loaded once: the list is a resource of the program and never changes while it runs.
+    static const QSet<QString> s_list = [] {
+        const QStringList words = Zyr::RandomWords().words();
+        return QSet<QString>(words.cbegin(), words.cend());
+    }();
+    return !word.isEmpty() && s_list.contains(word);
+}
+
+QVariantList WalletHashManager::wordsOutsideList() const
+{
+    ZYR_ASSERT_MAIN_THREAD();
+    QVariantList places;
+    const QStringList held = words();
+    for (qsizetype i = 0; i < held.size(); ++i) {
+        const QString word = held.at(i).trimmed();
+        if (!word.isEmpty() && !isListWord(word))
+            places.append(static_cast<int>(i + 1));
+    }
+    return places;
 }
 
 void WalletHashManager::generateNewFile(const QString& password)

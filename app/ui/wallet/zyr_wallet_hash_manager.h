@@ -4,6 +4,11 @@
 // as wallets were made with them:
 //   version 1: "0x" + lower-case SHA-256 of the words joined with nothing, then the password;
 //   version 2: "0x" + upper-case SHA3-256 of the words joined by single blanks (no password).
+// The words of a new wallet come from the English word list; a restore checks each typed or
+// pasted word against that list (isListWord, wordsOutsideList) so a typo is caught before it
+// makes another, empty wallet. The check never changes the hash: a phrase of list words
+// hashes as it always did. A swap of two list words cannot be caught (the phrase carries no
+// checksum).
 // A recovery file hashes as "0x" + lower-case SHA-256 of its data (plus the password in
 // version 1 only). Words and password are read as UTF-8.
 //
@@ -42,6 +47,12 @@ public:
     QString calculateHash(const QStringList& words, const QString& password) const;
     Q_INVOKABLE void clearWords();
     Q_INVOKABLE bool pasteClipboardWords();
+    // Whether `word` is a word of the English word list, exactly as written (the list is in
+    // lower case); false for an empty word.
+    Q_INVOKABLE static bool isListWord(const QString& word);
+    // The places (1-based, in order) of the held words that are not in the word list; a
+    // place not typed yet (an empty word) is not counted.
+    Q_INVOKABLE QVariantList wordsOutsideList() const;
 
     Q_INVOKABLE void generateNewFile(const QString& password);
     Q_INVOKABLE void getHashForFile(const QString& password);

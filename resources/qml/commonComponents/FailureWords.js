@@ -29,6 +29,9 @@ var feeAddressFailures = ["failed to get addr", "failed to get addr string"]
 var feeReplyFailures = ["failed to get fee", "failed to get first result", "failed to get fees",
                         "failed to get balance", "failed to get balance string", "can't get the network fee"]
 
+// The node's words when it has no such command to run.
+var lackingCommand = ["no fixture for", "method not found", "unknown command", "command not found"]
+
 // What happened and what to do, for an operation that did not go out.
 function failureText(raw) {
     if (isCancel(raw))
@@ -43,6 +46,16 @@ function failureText(raw) {
     // A transfer the node listed neither in its mempool nor in its ledger (the queue's words).
     if (lower.indexOf("not seen in the mempool nor reported by the ledger") >= 0)
         return qsTr("The node lists this transfer neither in its mempool nor in its ledger: it may not have been sent. Check the node, then send it again if it is not in the history.")
+    // The wallet could not keep the operation on its own disk (it never went out): the cause
+    // and the folder, as the queue gave them.
+    var folderAt = words.lastIndexOf(" Folder: ")
+    var folder = folderAt >= 0 ? words.substring(folderAt + 9).trim() : ""
+    if (lower.indexOf("not enough space on the disk") >= 0)
+        return folder !== "" ? qsTr("Nothing was sent: the disk that holds the wallet's data (%1) is full. Free some space on it, then send again.").arg(folder)
+                             : qsTr("Nothing was sent: the disk that holds the wallet's data is full. Free some space on it, then send again.")
+    if (lower.indexOf("the folder cannot be written to") >= 0)
+        return folder !== "" ? qsTr("Nothing was sent: the folder that holds the wallet's data (%1) cannot be written to. Check its permissions or free the disk, then send again.").arg(folder)
+                             : qsTr("Nothing was sent: the folder that holds the wallet's data cannot be written to. Check its permissions or free the disk, then send again.")
     // A fault of the node's own (HTTP 5xx): nothing the user entered is wrong.
     var server = /\bHTTP\s*(5\d\d)\b/i.exec(words)
     if (server)
@@ -57,5 +70,9 @@ function failureText(raw) {
         return qsTr("Nothing was sent: the wallet could not read the node's network fee address. Check that the node's network is set up, then try again.")
     if (feeReplyFailures.indexOf(lower) >= 0)
         return qsTr("Nothing was sent: the wallet could not read the node's network fee. Check that the node's network is set up, then try again.")
+    // The node has no such command (JSON-RPC's "method not found", a stand-in without the
+    // reply): it refused nothing the user entered.
+    if (/Error code:\s*-32601\b/i.test(String(raw)) || lackingCommand.some(function (w) { return lower.indexOf(w) >= 0 }))
+        return qsTr("Nothing was sent: the node does not offer this operation (\"%1\"); nothing you entered is wrong. Check that the node is set up for it (its version and networks), then try again.").arg(words)
     return qsTr("Nothing was sent: the node refused the operation (\"%1\"). Check what you entered and try again.").arg(words)
 }

@@ -77,6 +77,8 @@ function serviceFeeApart(row) {
             && serviceFeeToken(row) !== row.fee_token
 }
 function feeLine(row) {
+    if (neverSent(row))
+        return qsTr("no fee: nothing was sent")
     var text = qsTr("fee: ") + (row.fee !== "" && row.fee !== undefined ? row.fee : "0.0") + " " + row.fee_token
     if (serviceFeeApart(row))
         text += " + " + row.service_fee + " " + serviceFeeToken(row)
@@ -86,6 +88,19 @@ function feeLine(row) {
 // A queued operation that left the queue undone: shown with its reason until dismissed.
 function isFailed(row) {
     return row.status === "Error" && row.failure !== undefined && String(row.failure) !== ""
+}
+// A failed operation that never reached the node (it has no hash): nothing went out, no fee
+// was paid.
+function neverSent(row) {
+    return isFailed(row) && (!row.tx_hash || row.tx_hash === "UNKNOWN")
+}
+// What stands in the way of a pending row's verdict, in the user's words; "" when nothing.
+function noteText(row) {
+    if (row.note === undefined || row.note === null || String(row.note) === "")
+        return ""
+    if (String(row.note) === "Not confirmed: the node does not answer")
+        return qsTr("Not confirmed: the node does not answer")
+    return String(row.note)
 }
 function isQueued(row) {
     return row.status === "Queued"
@@ -152,6 +167,10 @@ function detailRows(row, mobile) {
         var deposit = row.m_direction === "from"
         add("deposit", deposit ? qsTr("Deposited") : qsTr("Burning"), (deposit ? "+" : "-") + row.m_value + " " + row.m_token)
     }
+    if (neverSent(row)) {
+        add("totalFee", qsTr("Total fee"), qsTr("none: nothing was sent"))
+        return out
+    }
     add("validatorFee", qsTr("Validator fee"), zeroOr(row.fee_validator) + " " + row.fee_token)
     add("networkFee", qsTr("Network fee"), zeroOr(row.fee_net) + " " + row.fee_token)
     if (row.service_fee !== "" && row.service_fee !== "0.0" && row.service_fee !== undefined)
@@ -169,7 +188,7 @@ function detailRows(row, mobile) {
 var roleNames = ["tx_status", "tx_hash", "atom", "network", "wallet_name", "date", "date_to_secs", "time",
                  "address", "status", "token", "direction", "value", "m_value", "m_token", "m_direction", "fee",
                  "fee_token", "fee_net", "fee_validator", "service_fee", "service_fee_token", "queue_hash",
-                 "x_value", "x_token", "x_direction", "wallet_addr", "queue_position", "failure"]
+                 "x_value", "x_token", "x_direction", "wallet_addr", "queue_position", "failure", "note"]
 function rowFromModel(m) {
     var r = {}
     for (var i = 0; i < roleNames.length; ++i)

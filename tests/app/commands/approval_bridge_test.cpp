@@ -8,6 +8,7 @@
 #include "app/commands/framework/zyr_command_framework.h"
 #include "app/commands/framework/zyr_operation_ui_manager.h"
 #include "app/commands/framework/zyr_task_runner.h"
+#include "app/commands/framework/zyr_transaction_queue_controller.h"
 #include "app/commands/framework/zyr_worker_factory.h"
 #include "qt_test_app.h"
 
@@ -15,6 +16,7 @@
 
 #include <QPointer>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 
 #include <atomic>
 #include <condition_variable>
@@ -78,17 +80,28 @@ public:
     std::string protocolId() const override { return "http"; }
 };
 
-// "node add" asked by a session: the operation as the bridge receives it.
-class NodeAddOperation : public SessionlessOperation {
+// A command asked by a session: the operation as the bridge receives it.
+class SessionOperation : public SessionlessOperation {
 public:
-    NodeAddOperation(IExecutionSession* session, ParamMap params) : m_session(session)
+    SessionOperation(const char* command, IExecutionSession* session, ParamMap params)
+        : m_command(command), m_session(session)
     {
-        m_context.commandName = "ZyrAddNodeCommand";
+        m_context.commandName = command;
         m_context.effectiveParams = std::move(params);
     }
-    QString commandName() const override { return "ZyrAddNodeCommand"; }
+    QString commandName() const override { return m_command; }
     IExecutionSession* session() const override { return m_session; }
+    QString m_command;
     IExecutionSession* m_session;
+};
+
+// "node add" asked by a session.
+class NodeAddOperation : public SessionOperation {
+public:
+    NodeAddOperation(IExecutionSession* session, ParamMap params)
+        : SessionOperation("ZyrAddNodeCommand", session, std::move(params))
+    {
+    }
 };
 
 class ApprovalBridgeTest : public ::testing::Test {
@@ -252,4 +265,89 @@ TEST_F(ApprovalBridgeTest, NodeAddShowsTheRequestLineAndTheRequestingSite)
         delete operation;
         ASSERT_FALSE(m_bridge.hasPending());
     }
+}
+
+// Every confirmation a site causes names the site first, drawn apart as the connect request
+// draws it (a transfer, a DEX order, a command of no formatter of its own); the wallet's own
+// operations name none.
+TEST_F(ApprovalBridgeTest, EveryApprovalASiteCausesNamesItFirst)
+{
+    QSignalSpy sent(&m_bridge, &ZyrOperationUIManager::sendOperationData);
+    DappSession shop("https://shop.example", "Shop");
+    UISession wallet;
+    const ParamMap transfer{{"network", "Dunmoor"}, {"wallet", "w1"}, {"token_name", "ZORB"},
+                            {"addr_to", "Rj7J7MiX2bWy8sNyWvVbFD7Cw"}, {"amount", "1.5"}, {"fee", "0.05"}};
+    const ParamMap order{{"network", "Dunmoor"}, {"wallet", "w1"}, {"token_sell", "ZORB"}, {"token_buy", "DUN"},
+                         {"value", "2.0"}, {"rate", "0.5"}, {"fee", "0.05"}};
+    for (const char* command : {"ZyrTxCreate", "ZyrTxSrvDexOrderCreate", "ZyrNoFormatterOfItsOwn"}) {
+        for (IExecutionSession* session : {static_cast<IExecutionSession*>(&shop), static_cast<IExecutionSession*>(&wallet)}) {
+            SCOPED_TRACE(std::string(command) + (session == &shop ? " from the site" : " from the wallet"));
+            auto* operation = new SessionOperation(command, session, QString(command).contains("Dex") ? order : transfer);
+            ASSERT_TRUE(m_bridge.setOperation(operation));
+            ASSERT_EQ(sent.count(), 1);
+            const QVariantList body = sent.takeFirst().first().toMap().value("body").toList();
+            ASSERT_FALSE(body.isEmpty());
+            const QVariantMap first = body.first().toMap();
+            int origins = 0;
+            for (const QVariant& row : body)
+                origins += row.toMap().value("origin").toBool() ? 1 : 0;
+            if (session == &shop) {
+                EXPECT_EQ(first.value("name").toString(), "Requested by:");
+                EXPECT_EQ(first.value("info").toString(), "https://shop.example");
+                EXPECT_TRUE(first.value("origin").toBool());
+                EXPECT_EQ(origins, 1);
+            } else {
+                EXPECT_EQ(origins, 0);
+            }
+            delete operation;
+            ASSERT_FALSE(m_bridge.hasPending());
+        }
+    }
+}
+
+// Removing a queued transfer names the transfer from the queue's own record: amount and token
+// in the title, the recipient, the network and the wallet; one the queue no longer holds is
+// said to be gone.
+TEST_F(ApprovalBridgeTest, QueueRemovalNamesTheTransfer)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    ZyrTransactionQueueController::deleteTransactionController();
+    ZyrTransactionQueueController* queue = ZyrTransactionQueueController::getTransactionController();
+    queue->setPathToSaves(dir.path(), true);
+    OperationContext queued;
+    queued.commandName = "ZyrTxCreateCommand";
+    queued.walletAddress = "W1";
+    queued.queueHash = "0xQ1";
+    queued.effectiveParams = {{"network", "Dunmoor"}, {"wallet", "w1"}, {"token_name", "ZORB"}, {"amount", "1.5"},
+                              {"addr", "RECIPIENT1"}};
+    ASSERT_TRUE(queue->addOperation(queued, false));
+
+    QSignalSpy sent(&m_bridge, &ZyrOperationUIManager::sendOperationData);
+    UISession wallet;
+    struct Case {
+        const char* queueHash;
+        QStringList shown;
+    } cases[] = {
+        {"0xQ1", {"Remove 1.5 ZORB from the queue?", "Send to: RECIPIENT1", "Network: Dunmoor", "Wallet name: w1",
+                  "Then: The transfer leaves the queue and is not sent.", "Amount: 1.5"}},
+        {"0xGONE", {"Remove a queued transfer", "Transfer: The queue no longer holds this transfer"}},
+    };
+    for (const Case& c : cases) {
+        auto* operation = new SessionOperation("ZyrRemoveTransactionsQueueCommand", &wallet,
+                                               {{"wallet_address", "W1"}, {"queueHash", c.queueHash}});
+        ASSERT_TRUE(m_bridge.setOperation(operation));
+        ASSERT_EQ(sent.count(), 1);
+        const QVariantMap data = sent.takeFirst().first().toMap();
+        QStringList shown{data.value("head").toString()};
+        for (const QVariant& row : data.value("body").toList())
+            shown << row.toMap().value("name").toString() + " " + row.toMap().value("info").toString();
+        // The amount stands apart above the buttons: last in the check, first in the markup.
+        if (shown.size() > 2 && shown.at(1).startsWith("Amount:"))
+            shown.move(1, shown.size() - 1);
+        EXPECT_EQ(shown, c.shown) << c.queueHash;
+        delete operation;
+        ASSERT_FALSE(m_bridge.hasPending());
+    }
+    ZyrTransactionQueueController::deleteTransactionController();
 }

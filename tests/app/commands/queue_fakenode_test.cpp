@@ -15,13 +15,17 @@
 #include "app/requests/zyr_request_base.h"
 #include "app/ui/wallet/zyr_data_manager.h"
 #include "tests/fakenode/fakenode_client.h"
+#include "sdk/core/zyr_clock.h"
 #include "qt_test_app.h"
 
 #include <gtest/gtest.h>
 
 #include <QJsonArray>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+
+#include <memory>
 
 using namespace CommandExecution;
 using Queue = ZyrTransactionQueueController;
@@ -98,6 +102,18 @@ protected:
         c.effectiveParams = {{"network", "Dunmoor"}, {"wallet", "w1"}, {"token_name", "ZYR"}, {"amount", "1.0"}};
         return c;
     }
+    // One operation queued with funds enough and started: the head's answers (empty when none
+    // came in time).
+    std::vector<ZyrJsonValue> sendHead()
+    {
+        setBalance("5.0");
+        auto replies = std::make_shared<std::vector<ZyrJsonValue>>();
+        if (!queue->addOperation(op("0xQ1"), false))
+            return {};
+        queue->startHead("ADDR1", [replies](const ZyrJsonValue& v) { replies->push_back(v); });
+        processUntil([&] { return !replies->empty(); }, 15000);
+        return *replies;
+    }
     QStringList keys()
     {
         QStringList out;
@@ -113,12 +129,9 @@ protected:
 
 TEST_F(QueueFakeNodeTest, HeadIsCheckedSentFollowedAndRemoved)
 {
-    setBalance("5.0");
     QSignalSpy removed(queue, &Queue::operationRemoved);
-    ASSERT_TRUE(queue->addOperation(op("0xQ1"), false));
-    std::vector<ZyrJsonValue> replies;
-    queue->startHead("ADDR1", [&replies](const ZyrJsonValue& v) { replies.push_back(v); });
-    ASSERT_TRUE(processUntil([&] { return !replies.empty(); }, 15000));
+    const std::vector<ZyrJsonValue> replies = sendHead();
+    ASSERT_FALSE(replies.empty());
     EXPECT_EQ(replies[0].toObject().value("result").toObject().value("tx_hash").toString(), "0xABCDEF");
     EXPECT_EQ(queue->operations("ADDR1").value(0).txHash, "0xABCDEF");
 
@@ -128,6 +141,50 @@ TEST_F(QueueFakeNodeTest, HeadIsCheckedSentFollowedAndRemoved)
     EXPECT_EQ(removed[0][3].toInt(), Queue::removalReasonToCode(Queue::RemovalReason::MempoolLeft));
     EXPECT_TRUE(removed[0][4].toBool());  // the node reported it outside the mempool
     EXPECT_EQ(keys(), (QStringList{"wallet info", "tx_create", "mempool check"}));
+}
+
+// A transfer the node holds stays pending through a silence of the node well past the grace:
+// its row says the node does not answer, never Error. Once the node answers again the note
+// goes; when the node says it holds the transfer nowhere, it is a failure.
+TEST_F(QueueFakeNodeTest, ASilentNodeLeavesTheTransferPending)
+{
+    zyr_clock_set_stepped(zyr_nanotime_t(1700000000) * 1000000000u);
+    auto realClock = qScopeGuard([] { zyr_clock_set_real(); });
+    QSignalSpy removed(queue, &Queue::operationRemoved);
+    ASSERT_FALSE(sendHead().empty());
+    const auto row = [this]() { return queue->getHistoryInfo("ADDR1").at(0).toObject(); };
+    const auto checks = [this]() { return keys().count("mempool check"); };
+    node.setFixture("mempool check", QJsonObject{{"result", QJsonObject{{"datum_hash", "0xABCDEF"},
+                                                                        {"net", "Dunmoor"},
+                                                                        {"source", "mempool"}}}});
+
+    // Ten seconds of silence, a check on every tick, the first one 30 s after the send.
+    node.setSwitch("mempool check", "drop");
+    zyr_clock_step_ms(30000);
+    for (int tick = 0; tick < 3; ++tick) {
+        const int before = checks();
+        queue->updateInfoHash();
+        ASSERT_TRUE(processUntil([&] { return checks() > before && row().contains("note"); }, 15000)) << tick;
+        ASSERT_EQ(queue->operations("ADDR1").size(), 1) << tick;
+        EXPECT_EQ(row().value("status").toString(), "Pending");
+        EXPECT_EQ(row().value("note").toString(), Queue::kSilentNodeText);
+        zyr_clock_step_ms(5000);
+    }
+    EXPECT_EQ(removed.count(), 0);
+
+    // The node answers again: it still holds the transfer.
+    node.setSwitch("mempool check", "off");
+    queue->updateInfoHash();
+    ASSERT_TRUE(processUntil([&] { return !row().contains("note"); }, 15000));
+    EXPECT_EQ(row().value("status").toString(), "Pending");
+
+    // Then it holds it nowhere: not sent, told as a failure.
+    node.setFixture("mempool check", QJsonObject{{"result", QJsonObject{{"datum_hash", "0xABCDEF"},
+                                                                        {"net", "Dunmoor"},
+                                                                        {"find", false}}}});
+    queue->updateInfoHash();
+    ASSERT_TRUE(processUntil([&] { return removed.count() == 1; }, 15000));
+    EXPECT_FALSE(removed[0][4].toBool());
 }
 
 TEST_F(QueueFakeNodeTest, BalanceEqualToTheAmountIsInsufficient)

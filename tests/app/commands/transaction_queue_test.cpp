@@ -1009,7 +1009,7 @@ TEST_F(QueueTest, MempoolFollowUpAndRemovalReasons)
     // Not found 30 s after the hash: removed as mempool_left, not confirmed; the next one starts.
     advance(20);
     queue->updateInfoHash();
-    last().answer(QByteArray(R"({"error":"x"})"));
+    last().answer(QByteArray(R"({"result":{"datum_hash":")") + kHashA + R"(","net":"Dunmoor","find":false}})");
     EXPECT_EQ(queue->operations("W1").size(), 1);
     ASSERT_EQ(removedSpy.count(), 1);
     EXPECT_EQ(removedSpy[0][3].toInt(), Queue::removalReasonToCode(Reason::MempoolLeft));
@@ -1041,6 +1041,42 @@ TEST_F(QueueTest, MempoolFollowUpAndRemovalReasons)
     EXPECT_EQ(reasons, (QStringList{"mempool_left", "creation_failed", "mempool_left"}));
     ASSERT_TRUE(queue->flushFiles());  // removals go to disk on the writer thread
     EXPECT_TRUE(readFile(Queue::kHistoryFileName).contains("\"reason\":\"creation_failed\""));
+}
+
+// A check the node does not answer is no answer: the transfer stays pending however long the
+// silence lasts, its row says the node is silent, and only the node's own word ("find":
+// false after the grace, or where it stands) ends it.
+TEST_F(QueueTest, AnUnansweredCheckKeepsTheTransferPending)
+{
+    QSignalSpy removedSpy(queue, &Queue::operationRemoved);
+    QSignalSpy updated(queue, &Queue::queueUpdated);
+    advance(0);
+    startAndSend("W1", "0xQ1", kHashA);
+    const auto note = [this]() { return queue->getHistoryInfo("W1").at(0).toObject().value("note").toString(); };
+    EXPECT_EQ(note(), "");
+    // No reply, a failed request, an answer that says nothing: each past the grace.
+    for (const QByteArray& silence : {QByteArray(), QByteArray(R"({"result":{}})"), QByteArray(R"({"error":"x"})"),
+                                      QByteArray(R"({"result":{"errors":[{"message":"timeout"}]}})")}) {
+        advance(40);
+        queue->updateInfoHash();
+        last().answer(silence);
+        ASSERT_EQ(queue->operations("W1").size(), 1) << silence.constData();
+        EXPECT_EQ(removedSpy.count(), 0);
+        EXPECT_EQ(queue->getHistoryInfo("W1").at(0).toObject().value("status").toString(), "Pending");
+        EXPECT_EQ(note(), Queue::kSilentNodeText) << silence.constData();
+    }
+    const QString base = QString(R"({"result":{"datum_hash":"%1","net":"Dunmoor","source":"%2"}})");
+    // The node speaks again and still holds it: the note goes.
+    updated.clear();
+    queue->updateInfoHash();
+    last().answer(base.arg(kHashA, "mempool").toUtf8());
+    EXPECT_EQ(note(), "");
+    EXPECT_GE(updated.count(), 1);
+    // Then it reaches the ledger: sent.
+    queue->updateInfoHash();
+    last().answer(base.arg(kHashA, "chain").toUtf8());
+    ASSERT_EQ(removedSpy.count(), 1);
+    EXPECT_TRUE(removedSpy[0][4].toBool());
 }
 
 // A transfer the node lists neither in its mempool nor in its ledger after the grace (its
@@ -1294,7 +1330,7 @@ TEST_F(QueueTest, AWallClockSetForwardOrBackMovesNoSpan)
     advance(0);
     startAndSend("W1", "0xQ1", kHashA);
     ASSERT_TRUE(queue->addOperation(op("W1", "0xQ2"), true));
-    const QByteArray notFound = QByteArray(R"({"result":{"datum_hash":")") + kHashA + "\"}}";
+    const QByteArray notFound = QByteArray(R"({"result":{"datum_hash":")") + kHashA + R"(","net":"Dunmoor","find":false}})";
 
     advance(2);
     setWallClock(3600);

@@ -74,6 +74,20 @@ QtObject { function said(raw) { return Words.failureText(raw) } }
         {"Error code: -20 message: Can't get the network fee",
          "Nothing was sent: the wallet could not read the node's network fee. Check that the node's network is set up, "
          "then try again."},
+        // The wallet's own disk kept nothing: the cause and the folder.
+        {"There is not enough space on the disk. Nothing was changed. Folder: /home/u/.local/share/Vorteline",
+         "Nothing was sent: the disk that holds the wallet's data (/home/u/.local/share/Vorteline) is full. Free some "
+         "space on it, then send again."},
+        {"The folder cannot be written to. Nothing was changed. Folder: /srv/w",
+         "Nothing was sent: the folder that holds the wallet's data (/srv/w) cannot be written to. Check its permissions "
+         "or free the disk, then send again."},
+        // The node has no such command: nothing the user entered is at fault.
+        {"1) fakenode: no fixture for mempool_add.",
+         "Nothing was sent: the node does not offer this operation (\"1) fakenode: no fixture for mempool_add.\"); nothing "
+         "you entered is wrong. Check that the node is set up for it (its version and networks), then try again."},
+        {"Error code: -32601 message: Method not found",
+         "Nothing was sent: the node does not offer this operation (\"Method not found\"); nothing you entered is wrong. "
+         "Check that the node is set up for it (its version and networks), then try again."},
         {"Error code: -13 message: Not enough time has passed for unlocking",
          "Nothing was sent: the node refused the operation (\"Not enough time has passed for unlocking\"). Check what "
          "you entered and try again."},

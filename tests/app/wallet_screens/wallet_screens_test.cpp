@@ -24,6 +24,7 @@
 #include "app/ui/wallet/zyr_data_manager.h"
 #include "app/ui/wallet/zyr_module_wallet.h"
 #include "app/ui/wallet/zyr_wallets_manager.h"
+#include "app/ui/wallet/zyr_wallet_hash_manager.h"
 #include "app/ui/common/zyr_file_paths.h"
 #include "app_test_util.h"
 #include "tests/app/shell/routed_answer.h"
@@ -824,6 +825,19 @@ TEST(WalletScreens, ClosedWalletPopupsFollowListChangesAcrossAScaleChange)
     s_clearWallets();
 }
 
+// The compact layout with no wallet, its "Get started" pressed: the wallet bottom screen open.
+static void s_openCompactStart(QObject*& sheet)
+{
+    QQuickItem* main = s_layout("vertical");
+    ASSERT_TRUE(main);
+    ASSERT_TRUE(s_wait([]() { return s_app().app->modulesController()->nodeIsConnected(); }, 20000));
+    ASSERT_TRUE(s_wait([]() { return s_shown("walletGetStarted"); }));
+    s_press("walletGetStarted");
+    sheet = s_find("walletStartSheet");
+    ASSERT_TRUE(sheet);
+    ASSERT_TRUE(s_wait([&]() { return sheet->property("opened").toBool(); }));
+}
+
 // The compact layout's "Get started" opens its wallet bottom screen: a wallet is created there
 // through the desktop flow's own steps (form, words, confirmation, result) with the real
 // creation command; restore and import are offered beside it.
@@ -831,14 +845,8 @@ TEST(WalletScreens, CompactGetStartedCreatesAWalletInItsBottomScreen)
 {
     s_app().app->setNodeMode(2);
     s_clearWallets();
-    QQuickItem* main = s_layout("vertical");
-    ASSERT_TRUE(main);
-    ASSERT_TRUE(s_wait([]() { return s_app().app->modulesController()->nodeIsConnected(); }, 20000));
-    ASSERT_TRUE(s_wait([]() { return s_shown("walletGetStarted"); }));
-    s_press("walletGetStarted");
-    QObject* sheet = s_find("walletStartSheet");
-    ASSERT_TRUE(sheet);
-    ASSERT_TRUE(s_wait([&]() { return sheet->property("opened").toBool(); }));
+    QObject* sheet = nullptr;
+    ASSERT_NO_FATAL_FAILURE(s_openCompactStart(sheet));
     for (const char* offer : {"walletStartCreate", "walletStartRestore", "walletStartImport"})
         EXPECT_TRUE(s_shown(QLatin1String(offer))) << offer;
     s_shot("wallet-start-sheet-vertical");
@@ -1115,6 +1123,115 @@ TEST(WalletScreens, RestoreFromTwelvePastedWordsEnablesNext)
     s_press("recoveryPaste");
     EXPECT_TRUE(s_find("recoveryNext")->property("enabled").toBool());
     QMetaObject::invokeMethod(tab, "popPage");
+}
+
+// A restore checks every word against the word list: a typo is marked as typed and at Next,
+// and no wallet is made from it unless the user says so a second time. The right words give
+// the wallet their digest makes, in the compact layout; "Restore anyway" in the desktop one
+// makes the (other) wallet the user asked for.
+TEST(WalletScreens, RestoreChecksEachWordAgainstTheList)
+{
+    const QStringList right = QString("lick haze clever signify populating compel sister waistline various rejected "
+                                      "flap surfed illusory dreaded ear egg paw mix elk key hob gas fir tun").split(' ');
+    for (const QString& w : right)
+        ASSERT_TRUE(WalletHashManager::isListWord(w)) << w.toStdString();
+    QStringList typo = right;
+    typo[4] = "populatinx";
+    const QString folder = Zyr::WalletDefines::WalletStorage::WALLET_PATH;
+    // The digest the words have always given, made apart from the screens.
+    const QString digest = "0x" + QString::fromLatin1(QCryptographicHash::hash(right.join(' ').toUtf8(),
+                                                                               QCryptographicHash::Sha3_256).toHex().toUpper());
+    const std::string known = "known" + std::to_string(QDateTime::currentMSecsSinceEpoch() % 100000);
+    QTemporaryDir apart;
+    ASSERT_TRUE(apart.isValid());
+    ASSERT_TRUE(ZyrWalletInterface::createWallet(known, apart.path().toStdString(), "sig_dil", digest.toStdString(), "").first);
+    const std::string knownKey = ZyrWalletInterface::getWalletPublicKeyHash(known, apart.path().toStdString());
+    ASSERT_FALSE(knownKey.empty());
+
+    // Pastes `words` into the open recovery panel.
+    const auto paste = [](const QStringList& words) {
+        QGuiApplication::clipboard()->setText(words.join(' '));
+        s_press("recoveryPaste");
+    };
+    const auto walletFile = [&](const QString& name) { return folder + "/" + name + ".vwallet"; };
+
+    s_app().app->setNodeMode(2);
+    s_clearWallets();
+    {
+        // Compact layout: refused, mended, restored to the known wallet.
+        QObject* sheet = nullptr;
+        ASSERT_NO_FATAL_FAILURE(s_openCompactStart(sheet));
+        s_press("walletStartRestore");
+        ASSERT_TRUE(s_wait([]() { return s_shown("createWalletName"); }));
+        const QString name = QString::fromStdString(known) + "v";
+        auto removeFile = qScopeGuard([&] { QFile::remove(walletFile(name)); });
+        s_find("createWalletName")->setProperty("text", name);
+        s_find("createWalletReminder")->setProperty("checked", true);
+        s_press("createWalletNext");
+        ASSERT_TRUE(s_wait([]() { return s_shown("recoveryPanel"); }));
+        paste(typo);
+        EXPECT_EQ(s_text("recoveryWordCheck"), "Word 5 is not in the word list.");
+        EXPECT_TRUE(s_find("recoveryNext")->property("enabled").toBool());
+        s_shot("restore-word-outside-list-vertical");
+        s_press("recoveryNext");
+        QPointer<QObject> dialog = s_find("outsideWordsDialog");
+        ASSERT_TRUE(dialog);
+        ASSERT_TRUE(s_wait([&]() { return dialog->property("opened").toBool(); }));
+        EXPECT_TRUE(s_text("outsideWordsText").startsWith("Word 5 is not in the word list."));
+        EXPECT_FALSE(s_shown("createResultPanel"));
+        s_press("outsideWordsCheck");
+        ASSERT_TRUE(s_wait([&]() { return !dialog->property("visible").toBool(); }));
+        // Back on the word to mend, with nothing made.
+        auto* fifth = qobject_cast<QQuickItem*>(s_find("recoveryWord_4"));
+        ASSERT_TRUE(fifth);
+        ASSERT_TRUE(s_wait([&]() { return fifth->hasActiveFocus(); }));
+        EXPECT_FALSE(QFile::exists(walletFile(name)));
+        QMetaObject::invokeMethod(fifth, "selectAll");
+        for (const char ch : std::string("populatin"))
+            QTest::keyClick(s_window(), ch);
+        EXPECT_EQ(s_text("recoveryWordCheck"), "Word 5 is not in the word list.");  // no list word yet
+        QTest::keyClick(s_window(), 'g');
+        EXPECT_FALSE(s_shown("recoveryWordCheck"));
+        s_press("recoveryNext");
+        ASSERT_TRUE(s_wait([]() { return s_shown("createResultPanel"); }, 20000));
+        EXPECT_EQ(s_text("createResultHeader"), "Wallet created\nsuccessfully!") << s_text("createResultMessage").toStdString();
+        EXPECT_EQ(ZyrWalletInterface::getWalletPublicKeyHash(name.toStdString(), folder.toStdString()), knownKey);
+        s_press("createResultDone");
+        EXPECT_TRUE(s_wait([&]() { return !sheet->property("opened").toBool(); }));
+    }
+    s_clearWallets();
+    {
+        // Desktop layout: the user restores from the typo on purpose, told twice.
+        QQuickItem* main = s_layout("horizontal");
+        ASSERT_TRUE(main);
+        s_openTab(main, "Wallet");
+        QObject* tab = nullptr;
+        ASSERT_TRUE(s_wait([&]() { return (tab = s_find("walletTab")) != nullptr; }));
+        QMetaObject::invokeMethod(tab, "restoreWalletFunc");
+        ASSERT_TRUE(s_wait([]() { return s_shown("createWalletName"); }));
+        const QString name = QString::fromStdString(known) + "h";
+        auto removeFile = qScopeGuard([&] { QFile::remove(walletFile(name)); });
+        s_find("createWalletName")->setProperty("text", name);
+        s_find("createWalletReminder")->setProperty("checked", true);
+        s_press("createWalletNext");
+        ASSERT_TRUE(s_wait([]() { return s_shown("recoveryPanel"); }));
+        QStringList twoOff = typo;
+        twoOff[20] = "Key";  // the list is in lower case
+        paste(twoOff);
+        EXPECT_EQ(s_text("recoveryWordCheck"), "Words 5, 21 are not in the word list.");
+        s_press("recoveryNext");
+        QPointer<QObject> dialog = s_find("outsideWordsDialog");
+        ASSERT_TRUE(dialog);
+        ASSERT_TRUE(s_wait([&]() { return dialog->property("opened").toBool(); }));
+        s_shot("restore-word-outside-list-horizontal");
+        s_press("outsideWordsRestore");
+        ASSERT_TRUE(s_wait([]() { return s_shown("createResultPanel"); }, 20000));
+        const std::string madeKey = ZyrWalletInterface::getWalletPublicKeyHash(name.toStdString(), folder.toStdString());
+        EXPECT_FALSE(madeKey.empty());
+        EXPECT_NE(madeKey, knownKey);
+        QMetaObject::invokeMethod(tab, "popPage");
+    }
+    s_clearWallets();
 }
 
 // The create flow's seed step: Next looks disabled and says what it waits for; a user who

@@ -197,6 +197,8 @@ TEST_F(HttpProtocolTest, GateRepliesAndForwardedCalls)
         {get("method=vorteline_getFee"), "bad", "Incorrect id", ""},
         {get("method=vorteline_getFee&id=0x" + QByteArray(64, 'A')), "bad", "Incorrect id", ""},
         {get("method=vorteline_nodeAdd&id=x"), "bad", "Command 'vorteline_nodeAdd' is not supported", ""},
+        {get("method=vorteline_getFeez"), "bad", "Unknown method 'vorteline_getFeez'", ""},
+        {get("method=NoSuchThing&id=x"), "bad", "Unknown method 'NoSuchThing'", ""},
     };
     for (const Case& c : cases) {
         const QJsonObject body = exchange(c.request);
@@ -457,6 +459,24 @@ TEST_F(HttpProtocolTest, ConnectParameterRules)
     ASSERT_TRUE(proposals.wait(3000));
     EXPECT_EQ(proposals.at(0).at(0).toMap().value("allowedMethods").toStringList(), QStringList{"ping"});
     EXPECT_FALSE(proposals.at(0).at(0).toMap().contains("lifetimeDays"));
+}
+
+// Every name the method list gives for connecting opens a proposal, in either request form.
+TEST_F(HttpProtocolTest, ConnectUnderEveryDocumentedName)
+{
+    for (const char* name : {"vorteline_connect", "connect", "Connect", "session_connect"}) {
+        for (const bool asPost : {false, true}) {
+            QSignalSpy proposals(protocol.get(), &Web3::IWeb3Protocol::proposalReceived);
+            Client client(port());
+            client.send(asPost ? post(QByteArray("{\"method\":\"") + name + "\",\"name\":\"Dunmoor Swap\"}")
+                               : get(QByteArray("method=") + name + "&name=Dunmoor%20Swap"));
+            ASSERT_TRUE(proposals.wait(zyr_test::scaled_ms(3000))) << name << (asPost ? " POST" : " GET");
+            const QVariantMap info = proposals.at(0).at(0).toMap();
+            EXPECT_EQ(info.value("peerName").toString(), "Dunmoor Swap") << name;
+            protocol->rejectProposal(info.value("id").toString(), {});
+            client.untilClosed();
+        }
+    }
 }
 
 TEST_F(HttpProtocolTest, ProposalBoundsAndWithdrawal)

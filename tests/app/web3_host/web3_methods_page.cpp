@@ -122,6 +122,10 @@ QString page()
         "  (its registrable domain; names a provider hands out under its domain are one site);\n"
         "  a request that finds the queue full takes the place of the oldest request of the site\n"
         "  with the most waiting when its own site has fewer, and that one is told why.\n"
+        "- **Names.** `Connect` opens a connect request under every name the table gives it\n"
+        "  (`vorteline_connect`, `connect`, `Connect`, `session_connect`); inside a session the\n"
+        "  other names are that session's held call. A name the table does not know is answered\n"
+        "  \"Unknown method '...'\", whatever id comes with it.\n"
         "- **Caching.** Every reply says `Cache-Control: no-store`.\n"
 
         "- **Texts.** `Connect` parameters over 64 KiB together (as compact JSON) are refused;\n"

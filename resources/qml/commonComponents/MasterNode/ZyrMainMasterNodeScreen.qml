@@ -10,6 +10,19 @@ Item {
     id: requirements
     objectName: "masterNodeRequirements"
     signal startClicked()
+    // A Master Node runs on a node installed on this computer: without one the walk cannot
+    // make its certificate, so it is not started. Read when shown, and again every few
+    // seconds while it is missing (a node installed meanwhile is seen).
+    property bool nodeMissing: false
+    function refreshNode() { nodeMissing = !nodeMasterModule.localNodeInstalled() }
+    Component.onCompleted: refreshNode()
+    onVisibleChanged: if (visible) refreshNode()
+    Timer {
+        interval: 3000
+        repeat: true
+        running: requirements.visible && requirements.nodeMissing
+        onTriggered: requirements.refreshNode()
+    }
     property bool pinStart: false
     // All of it shown at once.
     implicitHeight: column.implicitHeight + (pinStart ? pinned.implicitHeight + column.spacing : 0)
@@ -107,10 +120,19 @@ Item {
             Button {
                 objectName: "masterNodeStartButton"
                 text: qsTr("Start Master Node")
-                enabled: !nodeMasterModule.isRegistrationNode
+                enabled: !nodeMasterModule.isRegistrationNode && !requirements.nodeMissing
                 // Drawn disabled, with the reason beside it: the style draws both states alike.
                 opacity: enabled ? 1 : 0.45
                 onClicked: requirements.startClicked()
+            }
+            Text {
+                objectName: "masterNodeStartNoNode"
+                visible: requirements.nodeMissing && !nodeMasterModule.isRegistrationNode
+                text: qsTr("No node is installed on this computer, and a Master Node runs on one: install the node, then start here.")
+                color: currTheme.textSecondary
+                font.pixelSize: 12 * pt
+                wrapMode: Text.WordWrap
+                Layout.fillWidth: true
             }
             Text {
                 objectName: "masterNodeStartBusy"

@@ -20,7 +20,7 @@ Rectangle {
         { tag: "Pending", name: qsTr("Pending") },
         { tag: "Sent", name: qsTr("Sent") },
         { tag: "Received", name: qsTr("Received") },
-        { tag: "Declined", name: qsTr("Declined") }
+        { tag: "Declined", name: qsTr("Error or declined") }
     ]
     readonly property var periods: [
         { tag: "All time", name: qsTr("All time") },

@@ -169,6 +169,16 @@ Item {
                         color: "#ff5f5f"
                         font.pixelSize: 11 * screen.ui
                     }
+                    Text {
+                        objectName: "lastActionNote"
+                        Layout.fillWidth: true
+                        visible: text !== ""
+                        wrapMode: Text.Wrap
+                        text: Texts.noteText(entry.row)
+                        Accessible.role: Accessible.StaticText
+                        color: "#d8b341"
+                        font.pixelSize: 11 * screen.ui
+                    }
                     RowLayout {
                         Layout.fillWidth: true
                         Text {

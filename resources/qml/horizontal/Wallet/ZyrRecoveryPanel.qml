@@ -18,6 +18,8 @@ Rectangle {
     property bool copied: false
     property string fileText: ""
     property string notice: ""
+    // The places (1-based) of typed or pasted words that are not in the word list.
+    property var outsidePlaces: []
     // Where the keyboard starts: the first word to type, "Copy" for the words to keep, or
     // the file's button.
     readonly property Item firstField: words ? (restore ? (wordFields.count > 0 ? wordFields.itemAt(0) : null) : copyButton) : fileButton
@@ -46,7 +48,25 @@ Rectangle {
         : words ? (restore ? qsTr("Type or paste all %n words to go on.", "", wordCount)
                            : qsTr("Copy the words, or tick \"I have written the words down\", to go on."))
                 : (restore ? qsTr("Load the backup file to go on.") : qsTr("Save the backup file to go on."))
+    function checkWords() {
+        outsidePlaces = restore && words ? walletHashManager.wordsOutsideList() : []
+    }
+    function outsideText(places) {
+        return places.length === 1 ? qsTr("Word %1 is not in the word list.").arg(places[0])
+                                   : qsTr("Words %1 are not in the word list.").arg(places.join(", "))
+    }
     function next() {
+        // A word outside the list restores another, empty wallet: asked a second time.
+        if (restore && words) {
+            checkWords()
+            if (outsidePlaces.length > 0) {
+                outsideDialog.open()
+                return
+            }
+        }
+        restoreOrConfirm()
+    }
+    function restoreOrConfirm() {
         if (restore) {
             if (words)
                 walletHashManager.getHashForWords(tab.walletInfo.password)
@@ -143,7 +163,10 @@ Rectangle {
                         walletHashManager.updateWord(text.trim(), index)
                         if (panel.restore)
                             panel.nextEnabled = panel.wordsComplete()
+                        panel.checkWords()
                     }
+                    readonly property bool outsideList: panel.outsidePlaces.indexOf(index + 1) >= 0
+                    Binding on color { when: outsideList; value: "#ff6b6b" }
                 }
             }
         }
@@ -169,6 +192,7 @@ Rectangle {
                 text: qsTr("Paste")
                 onClicked: {
                     panel.nextEnabled = walletHashManager.pasteClipboardWords() && panel.wordsComplete()
+                    panel.checkWords()
                     panel.notice = panel.nextEnabled ? "" : qsTr("The clipboard does not contain %n words", "", panel.wordCount)
                 }
             }
@@ -176,7 +200,7 @@ Rectangle {
                 objectName: "recoveryClearAll"
                 visible: panel.restore
                 text: qsTr("clear all")
-                onClicked: { walletHashManager.clearWords(); panel.nextEnabled = false }
+                onClicked: { walletHashManager.clearWords(); panel.nextEnabled = false; panel.checkWords() }
             }
         }
         RowLayout {
@@ -188,6 +212,14 @@ Rectangle {
                 onClicked: panel.restore ? fileDialog.open() : recoverySaveDialog.open()
             }
             Text { objectName: "recoveryFileText"; color: "#79ffda"; text: panel.fileText }
+        }
+        Text {
+            objectName: "recoveryWordCheck"
+            Layout.fillWidth: true
+            wrapMode: Text.Wrap
+            visible: panel.outsidePlaces.length > 0
+            color: "#ff6b6b"
+            text: panel.outsidePlaces.length > 0 ? panel.outsideText(panel.outsidePlaces) : ""
         }
         Text { objectName: "recoveryNotice"; visible: panel.notice !== ""; color: "#79ffda"; text: panel.notice }
         Item { Layout.fillHeight: true }
@@ -226,6 +258,62 @@ Rectangle {
         nameFilters: [qsTr("Wallet recovery files (*.walletbackup)"), qsTr("All files (*)")]
         defaultSuffix: "walletbackup"
         onPathChosen: function (path) { walletHashManager.saveFile(path) }
+    }
+
+    Popup {
+        id: outsideDialog
+        objectName: "outsideWordsDialog"
+        parent: Overlay.overlay
+        anchors.centerIn: parent
+        modal: true
+        focus: true
+        padding: 18 * pt
+        width: Math.min(420 * pt, (parent ? parent.width : 420 * pt) - 20 * pt)
+        background: Rectangle { color: "#2a2e3f"; radius: 12 * pt; border.color: "#3a3f55" }
+        // The word to mend, given the keyboard once the popup is gone (its closing gives the
+        // focus back to where it was).
+        property Item mend: null
+        onOpened: { mend = null; checkButton.forceActiveFocus(Qt.TabFocusReason) }
+        onClosed: {
+            var field = mend
+            if (field)
+                Qt.callLater(function () { field.forceActiveFocus(Qt.TabFocusReason) })
+        }
+        contentItem: ColumnLayout {
+            spacing: 10 * pt
+            Text {
+                objectName: "outsideWordsTitle"
+                Layout.fillWidth: true
+                wrapMode: Text.Wrap
+                text: qsTr("Check the words before restoring")
+                color: "#ffffff"; font.pixelSize: 17 * pt; font.bold: true
+            }
+            Text {
+                objectName: "outsideWordsText"
+                Layout.fillWidth: true
+                wrapMode: Text.Wrap
+                color: "#ffffff"
+                text: panel.outsideText(panel.outsidePlaces) + " "
+                      + qsTr("Words outside the list make another wallet, not the one written on your paper: it is empty, and what it receives is lost when you later restore from the right words.")
+            }
+            RowLayout {
+                Layout.alignment: Qt.AlignRight
+                Button {
+                    id: checkButton
+                    objectName: "outsideWordsCheck"
+                    text: qsTr("Check the words")
+                    onClicked: {
+                        outsideDialog.mend = panel.outsidePlaces.length > 0 ? wordFields.itemAt(panel.outsidePlaces[0] - 1) : null
+                        outsideDialog.close()
+                    }
+                }
+                Button {
+                    objectName: "outsideWordsRestore"
+                    text: qsTr("Restore anyway")
+                    onClicked: { outsideDialog.close(); panel.restoreOrConfirm() }
+                }
+            }
+        }
     }
 
     Popup {

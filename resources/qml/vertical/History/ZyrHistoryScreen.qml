@@ -149,6 +149,8 @@ Item {
                             color: screen.statusColour(rowItem.row)
                         }
                         Label { objectName: "historyTime"; text: qsTr("Timestamp: ") + rowItem.row.time; color: palette.placeholderText }
+                        Label { objectName: "historyNote"; visible: text !== ""; text: Texts.noteText(rowItem.row)
+                                Layout.fillWidth: true; wrapMode: Text.Wrap; color: "#d8b341" }
                     }
                     ColumnLayout {
                         Label {

@@ -1,4 +1,4 @@
-// The status selector of the compact history page: "Error" shown, "Declined" passed. The
+// The status selector of the compact history page: "Error or declined" shown, "Declined" passed. The
 // choices wrap onto a second line where the language's words do not fit one (a row that
 // scrolled sideways hid "Erro" or "Ошибка" past the window's edge).
 import QtQuick
@@ -13,7 +13,7 @@ Flow {
         { tag: "Pending", name: qsTr("Pending") },
         { tag: "Sent", name: qsTr("Sent") },
         { tag: "Received", name: qsTr("Received") },
-        { tag: "Declined", name: qsTr("Error") }
+        { tag: "Declined", name: qsTr("Error or declined") }
     ]
     ButtonGroup { id: group }
     Repeater {

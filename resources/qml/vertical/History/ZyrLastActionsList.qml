@@ -100,6 +100,15 @@ Column {
                         color: "#ff5f5f"
                         font.pixelSize: 11 * list.ui
                     }
+                    Text {
+                        objectName: "lastActionNote"
+                        Layout.fillWidth: true
+                        visible: text !== ""
+                        wrapMode: Text.Wrap
+                        text: Texts.noteText(entry.row)
+                        color: "#d8b341"
+                        font.pixelSize: 11 * list.ui
+                    }
                 }
                 ColumnLayout {
                     spacing: 2 * list.ui

@@ -24,7 +24,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QFile>
 #include <QJsonArray>
+#include <QJsonDocument>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 
@@ -33,6 +35,66 @@ using namespace txtest;
 using Queue = ZyrTransactionQueueController;
 
 namespace {
+
+// How many "mempool check" requests the node has had.
+int s_mempoolChecks(ZyrFakeNode& node)
+{
+    int n = 0;
+    for (const QJsonValue& r : node.records())
+        n += r.toObject().value("words").toArray().at(1).toString() == "check";
+    return n;
+}
+
+// What a transfer runs through against `node`: the command families, the fee lookup, the
+// router on the node and a queue in a folder of its own; put back as they were at the end.
+struct TransferRig {
+    explicit TransferRig(const ZyrFakeNode& node)
+    {
+        registerTransactionCommands(ZyrWorkerFactory::instance());
+        registerWalletCommands(ZyrWorkerFactory::instance());
+        ZyrWorkerFactory::instance().registerCommandClass<BalanceCommand>("ZyrGetWalletInfoCommand");
+        ZyrAbstractCommand::setFeeLookup(ZyrFeeResponse::feeLookup());
+        if (!CommandRouter::instance()->dataManager())
+            CommandRouter::instance()->initialize(new ZyrDataManager());
+        data = static_cast<ZyrDataManager*>(CommandRouter::instance()->dataManager());
+        savedConfig = data->nodeConfig();
+        data->setNodeConfig({QString::fromStdString("127.0.0.1:" + std::to_string(node.rpcPort())), QStringLiteral("remote")});
+        routeDispatchThroughTheRouter();
+        Queue::deleteTransactionController();
+        queue = Queue::getTransactionController();
+        queue->setPathToSaves(queueDir.path(), true);
+    }
+    ~TransferRig()
+    {
+        Queue::deleteTransactionController();
+        data->setNodeConfig(savedConfig);
+        ZyrEnrichmentSource::setFactory(nullptr);
+        ZyrAbstractCommand::setFeeLookup(nullptr);
+        flushEvents();
+        ZyrTaskRunner::setMainThreadPoster(nullptr);
+    }
+    // The Send form's 1.5 ZORB from "txw" to `to`, approved; false when no answer came.
+    bool send(const std::string& to = addr_str(make_addr(2)))
+    {
+        AppCommandDispatcher::instance()->dispatch(CommandRequest::forUI(
+            "ZyrTxCreate",
+            {{"network", "Dunmoor"}, {"wallet", "txw"}, {"token_name", "ZORB"},
+             {"addr_to", QString::fromStdString(to)}, {"amount", "1.5"}, {"fee", "0.05"}},
+            [this](const ZyrJsonValue& v) { answers.push_back(v); },
+            [this](int code, const QString& m) { errors.emplace_back(code, m); }));
+        if (!processUntil([] { return ZyrOperationUIManager::instance()->hasPending(); }, 10000))
+            return false;
+        ZyrOperationUIManager::instance()->userOperationApproved(true);
+        return processUntil([this] { return !answers.empty() || !errors.empty(); }, 30000);
+    }
+
+    ZyrDataManager* data = nullptr;
+    NodeConfig savedConfig;
+    QTemporaryDir queueDir;
+    Queue* queue = nullptr;
+    std::vector<ZyrJsonValue> answers;
+    std::vector<std::pair<int, QString>> errors;
+};
 
 TEST(TransferEndToEnd, DispatchedApprovedQueuedComposedSignedSentAndFollowed)
 {
@@ -46,46 +108,17 @@ TEST(TransferEndToEnd, DispatchedApprovedQueuedComposedSignedSentAndFollowed)
     ASSERT_FALSE(from.empty());
     const std::string to = addr_str(make_addr(2));
     const std::string feeAddress = addr_str(make_addr(9));
-    const std::string url = "127.0.0.1:" + std::to_string(node.rpcPort());
     // The fee data, as the command base asks for it and as the composition does.
     serveTransfer(node, wallet, feeAddress);
 
-    registerTransactionCommands(ZyrWorkerFactory::instance());
-    registerWalletCommands(ZyrWorkerFactory::instance());
-    ZyrWorkerFactory::instance().registerCommandClass<BalanceCommand>("ZyrGetWalletInfoCommand");
-    ZyrAbstractCommand::setFeeLookup(ZyrFeeResponse::feeLookup());
-    if (!CommandRouter::instance()->dataManager())
-        CommandRouter::instance()->initialize(new ZyrDataManager());
-    auto* data = static_cast<ZyrDataManager*>(CommandRouter::instance()->dataManager());
-    const NodeConfig savedConfig = data->nodeConfig();
-    data->setNodeConfig({QString::fromStdString(url), QStringLiteral("remote")});
-    routeDispatchThroughTheRouter();
-    QTemporaryDir queueDir;
-    Queue::deleteTransactionController();
-    Queue* queue = Queue::getTransactionController();
-    queue->setPathToSaves(queueDir.path(), true);
-
     // The wallet screen's request.
-    std::vector<ZyrJsonValue> answers;
-    std::vector<std::pair<int, QString>> errors;
-    AppCommandDispatcher::instance()->dispatch(CommandRequest::forUI(
-        "ZyrTxCreate",
-        {{"network", "Dunmoor"},
-         {"wallet", "txw"},
-         {"token_name", "ZORB"},
-         {"addr_to", QString::fromStdString(to)},
-         {"amount", "1.5"},
-         {"fee", "0.05"}},
-        [&](const ZyrJsonValue& v) { answers.push_back(v); },
-        [&](int code, const QString& m) { errors.emplace_back(code, m); }));
-    ASSERT_TRUE(processUntil([] { return ZyrOperationUIManager::instance()->hasPending(); }, 10000));
-    ZyrOperationUIManager::instance()->userOperationApproved(true);
-    ASSERT_TRUE(processUntil([&] { return !answers.empty() || !errors.empty(); }, 30000));
-    ASSERT_TRUE(errors.empty()) << errors[0].first << " " << errors[0].second.toStdString();
+    TransferRig rig(node);
+    Queue* queue = rig.queue;
+    ASSERT_TRUE(rig.send(to));
+    ASSERT_TRUE(rig.errors.empty()) << rig.errors[0].first << " " << rig.errors[0].second.toStdString();
 
-    const ZyrJsonObject result =
-        answers[0].toObject().value("result").toObject();
-    ASSERT_TRUE(result.value("success").toBool()) << zyrAnswerText(answers[0]).toStdString();
+    const ZyrJsonObject result = rig.answers[0].toObject().value("result").toObject();
+    ASSERT_TRUE(result.value("success").toBool()) << zyrAnswerText(rig.answers[0]).toStdString();
     const std::string hash = result.value("tx_hash").toString();
     EXPECT_EQ(result.value("addr").toString(), "NODEADDR");
     EXPECT_EQ(result.value("wallet_address").toString(), from);
@@ -118,14 +151,8 @@ TEST(TransferEndToEnd, DispatchedApprovedQueuedComposedSignedSentAndFollowed)
     EXPECT_EQ(node.mempoolKept().keys(), QStringList{QString::fromStdString(hash)});
 
     // The queue follows the hash: still in the mempool, then gone into a chain.
-    auto checks = [&] {
-        int n = 0;
-        for (const QJsonValue& r : node.records())
-            n += r.toObject().value("words").toArray().at(1).toString() == "check";
-        return n;
-    };
     queue->updateInfoHash();
-    ASSERT_TRUE(processUntil([&] { return checks() == 1; }, 10000));
+    ASSERT_TRUE(processUntil([&] { return s_mempoolChecks(node) == 1; }, 10000));
     flushEvents();
     EXPECT_FALSE(queue->isReady(QString::fromStdString(from)));
     ASSERT_TRUE(node.mempoolDrop(QString::fromStdString(hash)));
@@ -134,13 +161,88 @@ TEST(TransferEndToEnd, DispatchedApprovedQueuedComposedSignedSentAndFollowed)
     const auto removed = queue->removedOperations(QString::fromStdString(from));
     ASSERT_EQ(removed.size(), 1);
     EXPECT_EQ(removed[0].reason, Queue::RemovalReason::MempoolLeft);
+}
 
-    Queue::deleteTransactionController();
-    data->setNodeConfig(savedConfig);
-    ZyrEnrichmentSource::setFactory(nullptr);
-    ZyrAbstractCommand::setFeeLookup(nullptr);
+// The stand-in's words of the README's quick try, as it writes them: the fake node's
+// switches after its script (folders from the tree's root).
+QStringList s_quickTryStandInArgs()
+{
+    QFile readme(QString::fromStdString(zyr_test::source_dir() + "/README.md"));
+    if (!readme.open(QIODevice::ReadOnly))
+        return {};
+    const QStringList lines = QString::fromUtf8(readme.readAll()).split('\n');
+    QString command;
+    bool in = false;
+    for (const QString& line : lines) {
+        if (!in && line.contains("tests/fakenode/fakenode.py"))
+            in = true;
+        if (!in)
+            continue;
+        QString part = line.section('#', 0, 0).trimmed();
+        const bool more = part.endsWith('\\');
+        if (more)
+            part.chop(1);
+        command += ' ' + part;
+        if (!more)
+            break;
+    }
+    QStringList words = command.split(' ', Qt::SkipEmptyParts);
+    const qsizetype script = words.indexOf("tests/fakenode/fakenode.py");
+    if (script < 0)
+        return {};
+    words = words.mid(script + 1);
+    words.removeAll("&");
+    for (QString& w : words)
+        if (w.startsWith("tests/"))
+            w = QString::fromStdString(zyr_test::source_dir()) + '/' + w;
+    return words;
+}
+
+// The README's quick try: a first Send against the stand-in started as the README says is
+// taken into its mempool ("Transfer sent") and then into its chain ("Sent"), with the
+// outputs and fee of its walk folder.
+TEST(TransferEndToEnd, TheQuickTryStandInTakesTheFirstSend)
+{
+    ensureCoreApp();
+    ensureReactor();
+    if (ZyrTaskRunner::isShutDown())
+        GTEST_SKIP() << "the process-wide task runner was shut down by an earlier test of this process";
+    const QStringList args = s_quickTryStandInArgs();
+    ASSERT_TRUE(args.contains("--fixtures")) << args.join(' ').toStdString();
+    ZyrFakeNode::Options options;
+    options.extraArgs = args;
+    ZyrFakeNode node(options);
+    TestWallet wallet;
+    const std::string from = wallet.address();
+    ASSERT_FALSE(from.empty());
+    QFile fee(QString::fromStdString(zyr_test::fakenode_dir() + "/walk/net_get_fee.json"));
+    ASSERT_TRUE(fee.open(QIODevice::ReadOnly));
+    OneWalletSource::dir = QString::fromStdString(wallet.dir);
+    OneWalletSource::address = QString::fromStdString(from);
+    OneWalletSource::feeAddress = QJsonDocument::fromJson(fee.readAll())
+                                      .object().value("result").toArray().at(0).toObject()
+                                      .value("fees").toObject().value("network").toObject().value("addr").toString();
+    ASSERT_FALSE(OneWalletSource::feeAddress.isEmpty());
+    ZyrEnrichmentSource::setFactory([](auto*) { return std::make_unique<OneWalletSource>(); });
+
+    TransferRig rig(node);
+    Queue* queue = rig.queue;
+    ASSERT_TRUE(rig.send());
+    ASSERT_TRUE(rig.errors.empty()) << rig.errors[0].first << " " << rig.errors[0].second.toStdString();
+    const ZyrJsonObject result = rig.answers[0].toObject().value("result").toObject();
+    ASSERT_TRUE(result.value("success").toBool()) << zyrAnswerText(rig.answers[0]).toStdString();
+    const QString fromQ = QString::fromStdString(from);
+    // The first look finds it in the mempool, the second in the chain.
+    queue->updateInfoHash();
+    ASSERT_TRUE(processUntil([&] { return s_mempoolChecks(node) == 1; }, 10000));
     flushEvents();
-    ZyrTaskRunner::setMainThreadPoster(nullptr);
+    EXPECT_FALSE(queue->isReady(fromQ));
+    queue->updateInfoHash();
+    ASSERT_TRUE(processUntil([&] { return queue->isReady(fromQ); }, 10000));
+    const auto removed = queue->removedOperations(fromQ);
+    ASSERT_EQ(removed.size(), 1);
+    EXPECT_EQ(removed[0].reason, Queue::RemovalReason::MempoolLeft);
+    EXPECT_TRUE(removed[0].confirmed);
 }
 
 // The node refuses the transaction ("mempool_add" answered with HTTP 500, or with an error
@@ -170,37 +272,14 @@ TEST(TransferEndToEnd, RefusedByTheNodeIsToldWithTheReasonAndListedAsFailed)
         const std::string from = wallet.address();
         ASSERT_FALSE(from.empty());
         const QString fromQ = QString::fromStdString(from);
-        const std::string url = "127.0.0.1:" + std::to_string(node.rpcPort());
         serveTransfer(node, wallet, addr_str(make_addr(9)));
         node.setSwitch("mempool_add", c.mode, c.extra);
 
-        registerTransactionCommands(ZyrWorkerFactory::instance());
-        registerWalletCommands(ZyrWorkerFactory::instance());
-        ZyrWorkerFactory::instance().registerCommandClass<BalanceCommand>("ZyrGetWalletInfoCommand");
-        ZyrAbstractCommand::setFeeLookup(ZyrFeeResponse::feeLookup());
-        if (!CommandRouter::instance()->dataManager())
-            CommandRouter::instance()->initialize(new ZyrDataManager());
-        auto* data = static_cast<ZyrDataManager*>(CommandRouter::instance()->dataManager());
-        const NodeConfig savedConfig = data->nodeConfig();
-        data->setNodeConfig({QString::fromStdString(url), QStringLiteral("remote")});
-        routeDispatchThroughTheRouter();
-        QTemporaryDir queueDir;
-        Queue::deleteTransactionController();
-        Queue* queue = Queue::getTransactionController();
-        queue->setPathToSaves(queueDir.path(), true);
+        TransferRig rig(node);
+        Queue* queue = rig.queue;
         QSignalSpy failed(queue, &Queue::operationFailed);
-
-        std::vector<ZyrJsonValue> answers;
-        std::vector<std::pair<int, QString>> errors;
-        AppCommandDispatcher::instance()->dispatch(CommandRequest::forUI(
-            "ZyrTxCreate",
-            {{"network", "Dunmoor"}, {"wallet", "txw"}, {"token_name", "ZORB"},
-             {"addr_to", QString::fromStdString(addr_str(make_addr(2)))}, {"amount", "1.5"}, {"fee", "0.05"}},
-            [&](const ZyrJsonValue& v) { answers.push_back(v); },
-            [&](int code, const QString& m) { errors.emplace_back(code, m); }));
-        ASSERT_TRUE(processUntil([] { return ZyrOperationUIManager::instance()->hasPending(); }, 10000));
-        ZyrOperationUIManager::instance()->userOperationApproved(true);
-        ASSERT_TRUE(processUntil([&] { return !answers.empty() || !errors.empty(); }, 30000));
+        ASSERT_TRUE(rig.send());
+        const std::vector<ZyrJsonValue>& answers = rig.answers;
         ASSERT_TRUE(processUntil([&] { return failed.count() == 1; }, 10000));
 
         // The user is told, with the node's reason.
@@ -226,23 +305,16 @@ TEST(TransferEndToEnd, RefusedByTheNodeIsToldWithTheReasonAndListedAsFailed)
         // A restart keeps it listed; a dismissal takes it off for good.
         Queue::deleteTransactionController();
         queue = Queue::getTransactionController();
-        queue->setPathToSaves(queueDir.path(), false);
+        queue->setPathToSaves(rig.queueDir.path(), false);
         ASSERT_EQ(queue->getFailedInfo(fromQ).size(), 1);
         EXPECT_FALSE(queue->dismissFailure(fromQ, "no-such-hash"));
         EXPECT_TRUE(queue->dismissFailure(fromQ, queueHash));
         EXPECT_TRUE(queue->getFailedInfo(fromQ).isEmpty());
         Queue::deleteTransactionController();
         queue = Queue::getTransactionController();
-        queue->setPathToSaves(queueDir.path(), false);
+        queue->setPathToSaves(rig.queueDir.path(), false);
         EXPECT_TRUE(queue->getFailedInfo(fromQ).isEmpty());
         EXPECT_EQ(queue->removedOperations(fromQ).size(), 1) << "the record itself stays";
-
-        Queue::deleteTransactionController();
-        data->setNodeConfig(savedConfig);
-        ZyrEnrichmentSource::setFactory(nullptr);
-        ZyrAbstractCommand::setFeeLookup(nullptr);
-        flushEvents();
-        ZyrTaskRunner::setMainThreadPoster(nullptr);
     }
 }
 

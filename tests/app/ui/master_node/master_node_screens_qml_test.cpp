@@ -187,7 +187,7 @@ protected:
                                        std::function<void(const ZyrCommandResult&)>) {};
         a.registration.nodeUrl = [] { return QStringLiteral("local"); };
         a.registration.nodeMode = [] { return 0; };
-        a.registration.localNodeInstalled = [] { return true; };
+        a.registration.localNodeInstalled = [this] { return nodeInstalled; };
         a.checker.refreshWallets = [](QObject*, std::function<void()> done) { done(); };
         a.checker.wallets = [] { return QMap<QString, CommonWallet::WalletInfo>(); };
         a.checker.readNodeConfig = [this](const QStringList&, QObject*,
@@ -228,6 +228,7 @@ protected:
     QTemporaryDir dir;
     QStringList networks;  // the node's networks; none unless a test names some
     bool holdConfig = false;  // the configuration read never answers: a check stays under way
+    bool nodeInstalled = true;  // a node is installed on this computer
     Host host;
     QQmlPropertyMap theme;
     QQmlApplicationEngine engine;
@@ -437,6 +438,27 @@ TEST_F(Screens, StartMasterNodeIsDisabledWithItsReasonAboveARegistration)
     EXPECT_LT(start->opacity(), 1.0);
     EXPECT_TRUE(module->isRegistrationNode());
     EXPECT_FALSE(text("masterNodeStartBusy").isEmpty());
+}
+
+// With no node installed on this computer "Start Master Node" is drawn disabled and says why;
+// once the node is there it can be pressed.
+TEST_F(Screens, StartMasterNodeWaitsForAnInstalledNodeAndSaysSo)
+{
+    nodeInstalled = false;
+    load();
+    QQuickItem* start = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return (start = item("masterNodeStartButton")) != nullptr; }, zyr_test::scaled_ms(3000)));
+    EXPECT_FALSE(start->isEnabled());
+    EXPECT_LT(start->opacity(), 1.0);
+    QQuickItem* requirements = item("masterNodeRequirements");
+    ASSERT_TRUE(requirements);
+    EXPECT_TRUE(requirements->property("nodeMissing").toBool());  // what shows the reason beside the button
+    EXPECT_EQ(text("masterNodeStartNoNode"),
+              "No node is installed on this computer, and a Master Node runs on one: install the node, then start here.");
+    nodeInstalled = true;
+    QMetaObject::invokeMethod(requirements, "refreshNode");  // the screen's next look
+    EXPECT_TRUE(QTest::qWaitFor([&] { return start->isEnabled(); }, zyr_test::scaled_ms(2000)));
+    EXPECT_FALSE(requirements->property("nodeMissing").toBool());
 }
 
 // A failure told while the progress panel offers Retry and Cancel: the notice never lies over

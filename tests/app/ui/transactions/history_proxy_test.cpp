@@ -81,7 +81,10 @@ TEST(HistoryProxy, PeriodsStatusesNetworksAndSearch)
     ZyrTxHistoryItem pending = s_row("0xP", today, "Pending", "PROCESSING", "Pravon");
     pending.token.clear();
     ZyrTxHistoryItem upper = s_row("0xABCDEF", today.addDays(-7), "Received");
-    f.model.updateModel({pending, s_row("0xS", today.addDays(-1)), declined, upper});
+    // A transfer that failed before the node took it: "Error", with no verdict of the node.
+    ZyrTxHistoryItem failed = s_row("0xF", today.addDays(-8), "Error", "");
+    failed.failure = "Not enough funds";
+    f.model.updateModel({pending, s_row("0xS", today.addDays(-1)), declined, upper, failed});
 
     struct Case {
         const char* period;
@@ -95,7 +98,7 @@ TEST(HistoryProxy, PeriodsStatusesNetworksAndSearch)
         {"Yesterday", "All statuses", "All", "", {"0xS"}},
         {"Last week", "All statuses", "All", "", {"0xP", "0xS", "0xD"}},
         {"Heute", "All statuses", "All", "", {}},  // a translated period text hides every row
-        {"All time", "Declined", "All", "", {"0xD"}},
+        {"All time", "Declined", "All", "", {"0xD", "0xF"}},  // the filter of both "Declined" and "Error"
         {"All time", "Sent", "All", "", {"0xS"}},  // a declined send is not "Sent"
         {"All time", "All statuses", "Pravon", "", {"0xP"}},
         {"All time", "All statuses", "Networks", "", {}},

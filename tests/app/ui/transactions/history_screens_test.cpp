@@ -366,10 +366,10 @@ TEST_F(HistoryScreens, CompactRowsStatusTagsAndDetails)
     EXPECT_EQ(s_text(rows.at(0), "historyTime").left(11), "Timestamp: ");
     ASSERT_TRUE(s_find(rows.at(1), "historyRemoveButton"));
 
-    // "Error" is shown, "Declined" passed.
+    // "Error or declined" is shown, "Declined" passed.
     QQuickItem* error = s_find(root, "historyStatus_Declined");
     ASSERT_TRUE(error);
-    EXPECT_EQ(error->property("text").toString(), "Error");
+    EXPECT_EQ(error->property("text").toString(), "Error or declined");
     QMetaObject::invokeMethod(error, "clicked");
     EXPECT_EQ(modelHistory()->currentStatus(), "Declined");
     ASSERT_TRUE(NetworksTest::waitFor([&] { return s_rows(root).size() == 1; }));

@@ -35,7 +35,7 @@ QStringList s_hashes(const ZyrTxHistoryModel& m)
 TEST(TxHistoryItem, FieldsTypesKeyAndDefaults)
 {
     ZyrTxHistoryItem r;
-    EXPECT_EQ(r.getFieldCount(), 29);
+    EXPECT_EQ(r.getFieldCount(), 30);
     EXPECT_EQ(r.queue_position, -1);
     EXPECT_EQ(r.getFieldValue("date_to_secs").typeId(), QMetaType::LongLong);
     EXPECT_EQ(r.getFieldValue("queue_position").typeId(), QMetaType::Int);
@@ -53,9 +53,10 @@ TEST(TxHistoryItem, FieldsTypesKeyAndDefaults)
     EXPECT_FALSE(r.setFieldValue("Queue_position", 3));
 
     ZyrTxHistoryModel model;
-    EXPECT_EQ(model.columnCount(), 29);
+    EXPECT_EQ(model.columnCount(), 30);
     EXPECT_EQ(model.roleNames().value(256 + 27), "queue_position");
     EXPECT_EQ(model.roleNames().value(256 + 28), "failure");
+    EXPECT_EQ(model.roleNames().value(256 + 29), "note");
 
     ZyrTxHistoryItem a = s_row("0xA1", 100, "Sent");
     ZyrTxHistoryItem b = s_row("0xA1", 100, "Received");

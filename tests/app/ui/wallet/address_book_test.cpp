@@ -4,6 +4,7 @@
 #include "app/core/zyr_paths.h"
 #include "app/json/wallet_interface.h"
 #include "app/ui/wallet/zyr_address_book.h"
+#include "sdk/core/zyr_file_write.h"
 
 #include <gtest/gtest.h>
 
@@ -12,6 +13,7 @@
 #include <QFile>
 #include <QSignalSpy>
 
+#include <cerrno>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -173,4 +175,32 @@ TEST(AddressBook, SavesTheSettingsFileWholeThroughARename)
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_TRUE(file.readAll().contains("address_book")) << "the saved book is in the file";
+}
+
+// A contact added while the disk is full is kept and written once the disk has room again:
+// by the last save before the program ends (which runs no destructor), or when the book closes.
+TEST(AddressBook, AContactAddedOnAFullDiskIsWrittenOnceThereIsRoom)
+{
+    s_store({});
+    const QString address = s_address('7');
+    // What the file on disk holds (the settings objects of one process share what they read).
+    const auto stored = [] {
+        QFile file(Zyr::WalletDefines::WalletStorage::DATA_PATH + "/config.conf");
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    };
+    {
+        ZyrAddressBook book;
+        zyr_file_fault_set(ENOSPC, 0);
+        EXPECT_TRUE(book.addContact("Halvern", address, "Dunmoor"));
+        zyr_file_fault_set(0, 0);
+        EXPECT_FALSE(stored().contains(address.toUtf8())) << "the full disk took nothing";
+        book.flush();
+        EXPECT_TRUE(stored().contains(address.toUtf8()));
+        zyr_file_fault_set(ENOSPC, 0);
+        EXPECT_TRUE(book.addContact("Pravon shop", s_address('8'), "Dunmoor"));
+        zyr_file_fault_set(0, 0);
+    }
+    ZyrAddressBook reopened;
+    EXPECT_EQ(reopened.findContactName(address), "Halvern");
+    EXPECT_EQ(reopened.findContactName(s_address('8')), "Pravon shop");
 }

@@ -202,3 +202,27 @@ TEST(WalletSeedWords, CopiedWordsLeaveTheClipboardAfterAMinuteOrAtTheEnd)
     EXPECT_EQ(clipboard->text(), "the user's own text");
     clipboard->clear();
 }
+
+// A restore's words are checked against the word list as written; a place not typed yet is
+// no word outside it.
+TEST(WalletSeedWords, WordsOutsideTheList)
+{
+    struct Case {
+        QString word;
+        bool listed;
+    };
+    for (const Case& c : {Case{"populating", true}, Case{"populatinx", false}, Case{"Populating", false},
+                          Case{" populating", false}, Case{"", false}})
+        EXPECT_EQ(WalletHashManager::isListWord(c.word), c.listed) << c.word.toStdString();
+
+    WalletHashManager seed;
+    seed.updateWord("haze", 0);
+    seed.updateWord("populatinx", 1);
+    seed.updateWord("", 2);  // not typed yet
+    seed.updateWord("clever", 3);
+    seed.updateWord("Key", 4);
+    EXPECT_EQ(seed.wordsOutsideList(), (QVariantList{2, 5}));
+    seed.updateWord("populating", 1);
+    seed.updateWord("key", 4);
+    EXPECT_TRUE(seed.wordsOutsideList().isEmpty());
+}

@@ -325,6 +325,9 @@ TEST(WalletTransfer, RepliesReachTheScreens)
         {R"({"error":"refused"})", "refused"},
         {R"({"error":{"message":"Not enough funds","code":-3}})", "Not enough funds"},
         {R"({"error":{"code":-3}})", R"({"code":-3})"},
+        // Neither queued nor sent: the queue file was not written, and where.
+        {R"({"result":{"success":false,"toQueue":false,"queueHash":"0xQ","error":"There is not enough space on the disk. Nothing was changed.","folder":"/home/u/data"}})",
+         "There is not enough space on the disk. Nothing was changed. Folder: /home/u/data"},
     };
     for (const Case& c : failures) {
         f.module->rcvCreateTx(QByteArray(c.reply));
@@ -333,7 +336,7 @@ TEST(WalletTransfer, RepliesReachTheScreens)
         EXPECT_FALSE(answer.value("success").toBool()) << c.reply;
         EXPECT_EQ(answer.value("message").toString(), c.message) << c.reply;
     }
-    EXPECT_EQ(replies.count(), 4);
+    EXPECT_EQ(replies.count(), 5);
 }
 
 TEST(WalletTransfer, RefusedCreationReachesTheScreensAsAFailure)

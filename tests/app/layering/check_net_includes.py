@@ -74,10 +74,10 @@ def self_test():
     n = NET
     tree = {
         f"{n}/zyr_stream.h": "",
-        f"{n}/zyr_stream_record.cpp": f'#include "{n}/zyr_stream.h"\n',                        # its own room
+        f"{n}/zyr_stream.cpp": f'#include "{n}/zyr_stream.h"\n',                               # its own room
         f"{n}/zyr_stream_accounting.h": f'#include "{n}/zyr_stream.h"\n',                      # down
         f"{n}/zyr_stream_accounting.cpp": f'#include "{n}/zyr_link_manager.h"\n',              # up: planted
-        f"{n}/zyr_stream.cpp": f'#include "{n}/zyr_stream_accounting.h"\n#include "zyr_stream_ch.h"\n',  # down
+        f"{n}/zyr_stream_life.cpp": f'#include "{n}/zyr_stream_accounting.h"\n#include "zyr_stream_ch.h"\n',  # down
         f"{n}/zyr_stream_ch.h": f'#include "{n}/zyr_stream.h"\n',
         f"{n}/zyr_stream_keepalive.h": f'#include "{n}/zyr_stream.h"\n#include <{n}/zyr_stream_ch.h>\n',  # up: planted
         f"{n}/zyr_link_manager.h": f'#include "{n}/zyr_stream.h"\n',
@@ -91,15 +91,15 @@ def self_test():
         "sdk/core/zyr_relay.h": f'#include "{n}/zyr_stream_ch.h"\n',
     }
     upward = {("link manager", "global database"): ("a reason", {f"{n}/global_db/zyr_global_db.h"}),
-              ("stream", "link manager"): ("gone", {f"{n}/zyr_link_manager.h"})}
+              ("stream life", "link manager"): ("gone", {f"{n}/zyr_link_manager.h"})}
     two_way = {("", "global_db"): "a reason", ("", "gone"): "gone"}
     saved = net_floors.MAY_CALL
     net_floors.MAY_CALL = {
-        "stream record": set(), "answer budget": set(), "stream accounting": {"stream record"},
-        "stream sessions": set(), "address groups": set(), "stream reassembly": set(), "stream keep-alive": {"stream record"},
-        "stream channels": {"stream record"}, "stream": {"stream accounting", "stream channels"},
+        "stream": set(), "answer budget": set(), "stream accounting": {"stream"},
+        "stream sessions": set(), "address groups": set(), "stream reassembly": set(), "stream keep-alive": {"stream"},
+        "stream channels": {"stream"}, "stream life": {"stream accounting", "stream channels"},
         "stream links": set(), "clusters": set(), "client": set(), "gossip": set(), "signed requests": set(),
-        "link manager": {"stream record", "clusters"}, "listener": {"stream record"},
+        "link manager": {"stream", "clusters"}, "listener": {"stream"},
         "global database": {"link manager"}}
     try:
         with check_node_includes.__dict__["tempfile"].TemporaryDirectory() as root:
@@ -127,7 +127,7 @@ def self_test():
         f"{n}/zyr_stream_accounting_relay.cpp (stream accounting, floor 1.0) includes {n}/zyr_stream_ch.h through "
         "sdk/core/zyr_relay.h",
         f"{n}/zyr_newthing.cpp: no line of FLOORS",
-        "UPWARD lists stream -> link manager",
+        "UPWARD lists stream life -> link manager",
         "TWO_WAY lists ('', 'gone')",
         "MAY_CALL in cmake/net_floors.py lets link manager include clusters",
         "docs/architecture.md: its table of the rooms of sdk/net differs",

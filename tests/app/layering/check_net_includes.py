@@ -164,6 +164,9 @@ def self_test():
                 with open(os.path.join(root, rel), "w", encoding="utf-8") as f:
                     f.write(text)
             found = check(root, upward, two_way, page="no table here")
+            fig = figures(root)
+            found.append(f"figures: {len(fig['two-way pairs'])} two-way pairs, {len(fig['two-way pairs refused'])} "
+                         f"refused, {len(fig['arrows back up'])} arrows back up, {fig['floors']} floors")
     finally:
         net_floors.MAY_CALL = saved
     # The table itself: an arrow up a floor, one between two rooms of one floor, one to no room, a
@@ -192,6 +195,10 @@ def self_test():
         "TWO_WAY lists ('', 'gone')",
         "MAY_CALL in cmake/net_floors.py lets link manager include clusters",
         "docs/architecture.md: its table of the rooms of sdk/net differs",
+        # four pairs both ways and the circle keep-alive -> channels -> stream -> keep-alive: one
+        # arrow of each runs back up; without them the longest way down is the stream's life ->
+        # accounting -> link manager -> stream -> keep-alive -> channels
+        "figures: 4 two-way pairs, 3 refused, 5 arrows back up, 6 floors",
     ]
     return check_node_includes.verdict(found, expected, "net")
 

@@ -5,22 +5,25 @@ include check (tests/app/layering/check_net_includes.py, the CTest test zyr_net_
 A room is a group of files of sdk/net named by the start of their paths (FLOORS: the start, the
 room's name, its floor; the longest start that fits a file wins): a folder ("global_db/", every
 file below it, so a new driver file there is in the global database's room), a file's name
-with its extension ("zyr_stream.h"), or the start every file of a group shares
+with its extension ("zyr_stream.h", "zyr_stream.cpp"), or the start every file of a group shares
 ("zyr_stream_server" holds the listener's header, its internal header, its source and any file
 a later split of it adds as "zyr_stream_server_<part>"). A room may own several starts. MAY_CALL
 says, for each room, the rooms whose headers it may include; a room always may include its
 own, and only rooms on a lower floor number (table_problems fails otherwise), so the table has
 no ring. Every file below sdk/net falls in a room. From the ground up:
 
-  0 record      the stream's record and interface (zyr_stream.h) with the helpers every part
-                of the stream reads (the stream behind a socket, the debug switches, the
-                socket being read: zyr_stream_record.cpp); the answer budget
-  1 parts       the stream's parts, each on the record alone: the list of streams, what they
+  0 stream      the stream object and its interface (zyr_stream.h) and, in zyr_stream.cpp, the
+                helpers every part reads (the stream behind a socket, the debug switches, the
+                socket being read, the malformed-input log) and the packet loop, which tells the
+                parts above it what it read only through the callbacks the stream's life
+                registers before the first stream (zyr_stream_set_parts); the answer budget
+  1 parts       the stream's parts, each on the stream alone: the list of streams, what they
                 hold for their peers, a packet's write and the close (accounting, 1.0); the
-                session table (1.0); the reassembly of fragments (1.0); the keep-alive and the
-                malformed-input log (1.1, it asks the accounting what a socket sent)
+                session table (1.0); the reassembly of fragments (1.0); the keep-alive (1.1, it
+                asks the accounting what a socket sent)
   2 channels    the stream's channels (zyr_stream_ch)
-  3 stream      the stream's packet loop and life (zyr_stream.cpp), over its parts and channels
+  3 stream life a stream's making, what each packet is for and its end (zyr_stream_life), over
+                its parts and channels; it registers the packet loop's callbacks
   4 links       a stream over a connected descriptor or an accepted connection (zyr_stream_link);
                 the clusters of node addresses
   5 client      the encrypted node client; the gossip over the clusters
@@ -41,8 +44,8 @@ NET = "sdk/net"
 
 # start of a path below the repository root -> (room, floor)
 FLOORS = {
-    f"{NET}/zyr_stream.h": ("stream record", 0),
-    f"{NET}/zyr_stream_record": ("stream record", 0),
+    f"{NET}/zyr_stream.h": ("stream", 0),
+    f"{NET}/zyr_stream.cpp": ("stream", 0),
     f"{NET}/zyr_answer_budget": ("answer budget", 0),
     f"{NET}/zyr_stream_accounting": ("stream accounting", 1.0),
     f"{NET}/zyr_stream_session": ("stream sessions", 1.0),
@@ -50,7 +53,7 @@ FLOORS = {
     f"{NET}/zyr_stream_reassembly": ("stream reassembly", 1.0),
     f"{NET}/zyr_stream_keepalive": ("stream keep-alive", 1.1),
     f"{NET}/zyr_stream_ch": ("stream channels", 2),
-    f"{NET}/zyr_stream.cpp": ("stream", 3),
+    f"{NET}/zyr_stream_life": ("stream life", 3),
     f"{NET}/zyr_stream_link": ("stream links", 4),
     f"{NET}/zyr_cluster": ("clusters", 4),
     f"{NET}/zyr_client": ("client", 5),
@@ -64,25 +67,25 @@ FLOORS = {
 # room -> the other rooms it may include (only rooms on a lower floor number). What today's code
 # needs, no more: a new arrow between rooms is a change of the design, made here.
 MAY_CALL = {
-    "stream record": set(),
+    "stream": set(),
     "answer budget": set(),
-    "stream accounting": {"stream record"},
-    "stream sessions": {"stream record"},
-    "address groups": {"stream record"},
-    "stream reassembly": {"stream record"},
-    "stream keep-alive": {"stream record"},
-    "stream channels": {"stream accounting", "stream record"},
-    "stream": {"stream accounting", "stream channels", "stream keep-alive", "stream reassembly", "stream record",
+    "stream accounting": {"stream"},
+    "stream sessions": {"stream"},
+    "address groups": {"stream"},
+    "stream reassembly": {"stream"},
+    "stream keep-alive": {"stream"},
+    "stream channels": {"stream accounting", "stream"},
+    "stream life": {"stream accounting", "stream channels", "stream keep-alive", "stream reassembly", "stream",
                "stream sessions"},
-    "stream links": {"stream channels", "stream keep-alive", "stream record"},
-    "clusters": {"stream channels", "stream record"},
+    "stream links": {"stream channels", "stream keep-alive", "stream"},
+    "clusters": {"stream channels", "stream"},
     "client": {"stream channels"},
-    "gossip": {"address groups", "answer budget", "clusters", "stream channels", "stream record"},
+    "gossip": {"address groups", "answer budget", "clusters", "stream channels", "stream"},
     "signed requests": {"client"},
-    "link manager": {"client", "clusters", "listener", "stream record"},
-    "listener": {"address groups", "client", "stream links", "stream record"},
+    "link manager": {"client", "clusters", "listener", "stream"},
+    "listener": {"address groups", "client", "stream links", "stream"},
     "global database": {"address groups", "answer budget", "clusters", "gossip", "link manager", "stream channels",
-                        "stream record"},
+                        "stream"},
 }
 
 

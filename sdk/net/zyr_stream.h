@@ -44,6 +44,7 @@
 
 #include "sdk/core/zyr_common.h"
 #include "sdk/core/zyr_list.h"
+#include "sdk/core/zyr_log.h"
 #include "sdk/crypto/zyr_enc_key.h"
 #include "sdk/crypto/zyr_sign.h"
 #include "sdk/io/zyr_events.h"
@@ -297,6 +298,35 @@ size_t zyr_stream_reassembly_total(void);
 // callbacks: the stream sends nothing more, and the socket (with the stream) goes once the
 // worker is back in its loop.
 void zyr_stream_close_unsafe(zyr_stream_t *a_stream);
+
+// ---- for the stream's parts: the bottom of the stream, which calls none of them by name ----
+// The stream layer's debug switch (zyr_stream_set_debug's first).
+bool zyr_stream_get_debug(void);
+// The socket whose input this thread's stream layer is reading now (NULL outside a read): a
+// callback that deletes its stream or closes it meanwhile must not free the socket under the
+// reader's feet, so the socket is only marked for the reactor to close.
+zyr_events_socket_t *zyr_stream_reading_es(void);
+// Makes a_es the socket being read on this thread and answers the one it replaces (the read of
+// an outer stream), which the reader puts back when it is done.
+zyr_events_socket_t *zyr_stream_reading_es_swap(zyr_events_socket_t *a_es);
+// Logs a line about malformed input of the stream, or counts it when one was logged less than
+// ZYR_STREAM_MALFORMED_LOG_MS ago (sdk/core's monotonic clock): a peer that sends garbage cannot
+// make the log grow faster than its own traffic; the next line says how many were held back.
+__attribute__((format(printf, 3, 4))) void zyr_stream_log_malformed(zyr_stream_t *a_stream, zyr_log_level a_level,
+                                                                   const char *a_format, ...);
+// What the parts above the packet loop do with what it reads, as a layered network stack's
+// lower layer hands its input up: the stream's life (zyr_stream_life.cpp) installs its own
+// before it makes the first stream, and the loop calls nothing above it but these, on the
+// stream's worker. read_begin: a read of the stream's input begins (its socket may have sent
+// since). packet_in: one whole packet, its header and hdr.size payload bytes in the socket's
+// buffer (it may delete or close the stream). end: the stream is being deleted, before its
+// socket goes: its parts let it go.
+typedef struct zyr_stream_parts {
+    void (*read_begin)(zyr_stream_t *a_stream);
+    void (*packet_in)(zyr_stream_t *a_stream, zyr_stream_pkt_t *a_pkt);
+    void (*end)(zyr_stream_t *a_stream);
+} zyr_stream_parts_t;
+void zyr_stream_set_parts(const zyr_stream_parts_t *a_parts);
 
 #ifdef __cplusplus
 }

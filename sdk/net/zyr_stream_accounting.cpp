@@ -15,7 +15,6 @@
 
 #include "sdk/core/zyr_clock.h"
 #include "sdk/core/zyr_log.h"
-#include "sdk/net/zyr_stream_record.h"
 
 #define LOG_TAG "zyr_stream"
 

@@ -1,8 +1,6 @@
-// A stream's keep-alive and the pace of its malformed-input log; see zyr_stream_keepalive.h.
+// A stream's keep-alive; see zyr_stream_keepalive.h.
 #include "sdk/net/zyr_stream_keepalive.h"
 
-#include <stdarg.h>
-#include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
 
@@ -78,24 +76,4 @@ void zyr_stream_keepalive_in_unsafe(zyr_stream_t *a_stream, uint8_t a_type) {
     l_alive.type = ZYR_STREAM_PKT_ALIVE;
     zyr_events_socket_write_unsafe(l_es, &l_alive, sizeof(l_alive));
     if (l_es->_inheritor && a_stream->keepalive_timer) zyr_timerfd_reset_unsafe(a_stream->keepalive_timer);
-}
-
-void zyr_stream_log_malformed(zyr_stream_t *a_stream, zyr_log_level a_level, const char *a_format, ...) {
-    uint64_t l_now = zyr_clock_mono_ms();
-    if (a_stream->malformed_log_ms && l_now - a_stream->malformed_log_ms < ZYR_STREAM_MALFORMED_LOG_MS) {
-        a_stream->malformed_held++;
-        return;
-    }
-    char l_text[256];
-    va_list l_ap;
-    va_start(l_ap, a_format);
-    vsnprintf(l_text, sizeof(l_text), a_format, l_ap);
-    va_end(l_ap);
-    if (a_stream->malformed_held)
-        log_it(a_level, "%s (%u more malformed packets from node %s not logged)", l_text, a_stream->malformed_held,
-               zyr_stream_node_addr_to_str_static_(a_stream->node).s);
-    else
-        log_it(a_level, "%s", l_text);
-    a_stream->malformed_log_ms = l_now ? l_now : 1;
-    a_stream->malformed_held = 0;
 }

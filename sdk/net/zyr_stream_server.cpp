@@ -8,7 +8,8 @@
  *   zyr_stream_server_handshake  POST /enc_init/
  *   zyr_stream_server_stream     POST /stream_ctl/ and GET /stream/
  * Each includes only those above it in that list (and the request reader,
- * zyr_stream_server_internal.h).
+ * zyr_stream_server_internal.h), and the bounds and kept places of the interface from
+ * zyr_stream_server_places.h, never zyr_stream_server.h, which includes that header.
  */
 #include "sdk/net/zyr_stream_server.h"
 

@@ -13,7 +13,7 @@
 #include <unordered_set>
 
 #include "sdk/net/zyr_addr_group.h"
-#include "sdk/net/zyr_stream_server.h"
+#include "sdk/net/zyr_stream_server_places.h"
 
 namespace {
 

@@ -20,7 +20,7 @@
 
 #include "sdk/crypto/zyr_enc_key.h"
 #include "sdk/io/zyr_events.h"
-#include "sdk/net/zyr_stream_server.h"
+#include "sdk/net/zyr_stream_server_places.h"
 #include "sdk/net/zyr_stream_server_bounds.h"
 
 // A connection that is not a stream yet.

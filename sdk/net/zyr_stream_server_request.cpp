@@ -7,7 +7,7 @@
 
 #include <algorithm>
 
-#include "sdk/net/zyr_stream_server.h"
+#include "sdk/net/zyr_stream_server_places.h"
 
 int zyr_stream_server_request_read(const char *a_in, size_t a_size, zyr_stream_server_request *a_out,
                                    const char **a_why) {

@@ -613,7 +613,8 @@ TEST_F(NodeFromFolder, AMembersFloodCostsItsPeersABoundedShareThatComesBack)
     ASSERT_FALSE(junk_hashes.empty());
     for (size_t v = 0; v < c_validators; v++) {
         const std::vector<std::string> got = list(v);
-        EXPECT_LE(got.size(), c_share_datums) << "validator " << c_names[v];
+        // The member's share, and the honest transfer while it waits to be carried.
+        EXPECT_LE(got.size(), c_share_datums + 1) << "validator " << c_names[v];
         for (const std::string &h : junk_hashes)
             EXPECT_EQ(std::find(got.begin(), got.end(), h), got.end()) << "validator " << c_names[v] << " keeps " << h;
     }

@@ -972,13 +972,18 @@ void s_chain_time_moved(zyr_chain_t *a_chain, zyr_chain_block_cache_t *a_entry)
 }
 
 // A block joined the main chain: its datums go to the ledger in order, the stake registry told
-// the block's time (a revocation it enacts takes effect from then), and the chain's time moves.
+// the block's time and place (a revocation it enacts takes effect there), and the chain's time
+// moves.
 void s_block_to_ledger(zyr_ledger_t *a_ledger, zyr_chain_t *a_chain, zyr_chain_block_cache_t *a_entry)
 {
+    // Revocations enacted in another chain take effect here from this block on when it is younger.
+    zyr_chain_net_srv_stake_block_joined(a_chain->net_id, a_chain->id, a_entry->block_number, a_entry->ts_created);
     const uint64_t l_was = zyr_chain_net_srv_stake_apply_time_set(a_entry->ts_created);
+    zyr_chain_net_srv_stake_apply_place_set(true, a_chain->id, a_entry->block_number);
     for (size_t i = 0; i < a_entry->datum_count; i++)
         if (a_entry->datum[i])
             s_ledger_datum_add(a_ledger, a_chain, a_entry->datum[i], &a_entry->datum_hash[i], &a_entry->block_hash);
+    zyr_chain_net_srv_stake_apply_place_set(false, 0, 0);
     (void)zyr_chain_net_srv_stake_apply_time_set(l_was);
     s_chain_time_moved(a_chain, a_entry);
 }

@@ -45,6 +45,7 @@
 #include <new>
 #include <set>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "sdk/core/zyr_clock.h"
@@ -146,6 +147,47 @@ void s_refused(zyr_stream_node_addr_t a_sender, const std::string &a_what) {
     if (const size_t l_count = s_refusals.count(a_sender.uint64, a_what))
         log_it(ZYR_LOG_WARNING, "Node %s: %zu of its Global DB records not stored: %s",
                zyr_stream_node_addr_to_str_static_(a_sender).s, l_count, a_what.c_str());
+}
+
+// Records of a peer that this node's own check refused for their content (no pass could ever take
+// them), by (peer, group, hash): neither asked for again in that peer's synchronisation nor
+// checked again when it sends them. Only the peer that sent one loses anything by it (a record
+// another peer sends under the same hash is judged on its own). Bounded: a full table drops the
+// oldest of the peer holding the most.
+constexpr size_t c_refused_hashes_max = 65536;
+std::mutex s_refused_lock;
+std::unordered_set<std::string> s_refused_set;
+std::map<uint64_t, std::deque<std::string>> s_refused_by_peer;
+size_t s_refused_total = 0;
+
+std::string s_refused_key(uint64_t a_peer, const std::string &a_group, const hash_t &a_hash) {
+    std::string l_key((const char *)&a_peer, sizeof a_peer);
+    l_key.append((const char *)&a_hash, sizeof a_hash);
+    l_key += a_group;
+    return l_key;
+}
+
+bool s_refused_known(uint64_t a_peer, const std::string &a_group, const hash_t &a_hash) {
+    std::lock_guard l(s_refused_lock);
+    return !s_refused_set.empty() && s_refused_set.count(s_refused_key(a_peer, a_group, a_hash));
+}
+
+void s_refused_note(uint64_t a_peer, const std::string &a_group, const hash_t &a_hash) {
+    std::lock_guard l(s_refused_lock);
+    try {
+        std::string l_key = s_refused_key(a_peer, a_group, a_hash);
+        if (!s_refused_set.insert(l_key).second) return;
+        s_refused_by_peer[a_peer].push_back(std::move(l_key));
+        if (++s_refused_total <= c_refused_hashes_max) return;
+        auto l_most = std::max_element(s_refused_by_peer.begin(), s_refused_by_peer.end(),
+                                       [](const auto &a, const auto &b) { return a.second.size() < b.second.size(); });
+        s_refused_set.erase(l_most->second.front());
+        l_most->second.pop_front();
+        s_refused_total--;
+        if (l_most->second.empty()) s_refused_by_peer.erase(l_most);
+    } catch (const std::bad_alloc &) {
+        zyr_log_alloc_error();  // checked again next time, as before
+    }
 }
 
 // The starts this node sent, by (peer, group): the "from" hash the peer's next page must name.
@@ -595,7 +637,8 @@ void s_on_hashes(const job_t &a_job) {
     std::vector<uint8_t> l_req_body;
     uint32_t l_req_count = 0;
     for (const hash_t &h : l_theirs)
-        if (!zyr_global_db_driver_hash_is_blank(&h) && !zyr_global_db_driver_is_hash(l_group.c_str(), h)) {
+        if (!zyr_global_db_driver_hash_is_blank(&h) && !zyr_global_db_driver_is_hash(l_group.c_str(), h) &&
+            !s_refused_known(a_job.sender.uint64, l_group, h)) {
             l_req_body.insert(l_req_body.end(), (const uint8_t *)&h, (const uint8_t *)&h + 16);
             l_req_count++;
         }
@@ -943,6 +986,8 @@ void s_accounts_ready() {
 
 // Checks and applies one record a peer sent; false when it was refused.
 bool s_apply_from_peer(zyr_store_obj_t *a_obj, zyr_stream_node_addr_t a_sender) {
+    const hash_t l_hash = zyr_global_db_driver_hash_get(a_obj);
+    if (s_refused_known(a_sender.uint64, a_obj->group, l_hash)) return false;  // refused before: not checked again
     if (!zyr_global_db_ch_check_store_obj(a_obj, a_sender)) {
         log_it(ZYR_LOG_WARNING, "Wrong Global DB record packet rejected");
         return false;
@@ -952,6 +997,7 @@ bool s_apply_from_peer(zyr_store_obj_t *a_obj, zyr_stream_node_addr_t a_sender) 
     if (!l_dbi) return false;
     if (zyr_global_db_ch_store_hook_t l_hook = s_store_hook.load(); l_hook && !l_hook(a_obj, a_sender)) {
         s_refused(a_sender, std::string("the node would not take it into group ") + a_obj->group);
+        s_refused_note(a_sender.uint64, a_obj->group, l_hash);
         return false;
     }
     // A record already here costs nothing; another needs room in its group, charged to the

@@ -2,6 +2,7 @@
 // sender, so a flood from many senders never shuts out an honest one.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <cstdlib>
@@ -429,6 +430,35 @@ TEST_F(GdbFixture, ARestartGivesNoMemberASecondShare) {
     v = zyr_global_db_get_sync("restart.a", "n19", nullptr, nullptr, nullptr);
     EXPECT_NE(v, nullptr);
     free(v);
+    zyr_cluster_t *links = c->links_cluster;
+    zyr_global_db_cluster_delete(c);
+    zyr_cluster_delete(links);
+}
+
+// A record this node's own check refused is not checked again when the same peer sends it again
+// (as every synchronisation would offer it): the check runs once for it; the same record from
+// another peer is judged on its own.
+TEST_F(GdbFixture, ARefusedRecordIsNotCheckedTwice) {
+    zyr_guuid_t id = {0x7265667573ULL, 1};
+    zyr_global_db_cluster_t *c = zyr_global_db_cluster_add(m_dbi, "refused-net", id, "refused.a", 0, false,
+                                                           ZYR_GDB_ROLE_ROOT, ZYR_CLUSTER_TYPE_EMBEDDED);
+    ASSERT_NE(c, nullptr);
+    const member one("refused-one"), two("refused-two");
+    for (const member *m : {&one, &two}) zyr_cluster_member_add(c->links_cluster, &m->addr, 0, nullptr);
+    static std::atomic<int> s_checks;
+    s_checks = 0;
+    zyr_global_db_ch_set_store_hook([](const zyr_store_obj_t *, zyr_stream_node_addr_t) {
+        s_checks++;
+        return false;
+    });
+    const std::vector<uint8_t> junk = pack_of("refused.a", {group_record(one.key, "refused.a", "junk", 64)});
+    for (int i = 0; i < 5; i++)
+        zyr_global_db_ch_run_internal(ZYR_GLOBAL_DB_PKT_RECORD_PACK, one.addr, junk.data(), junk.size());
+    EXPECT_EQ(s_checks.load(), 1);
+    zyr_global_db_ch_run_internal(ZYR_GLOBAL_DB_PKT_RECORD_PACK, two.addr, junk.data(), junk.size());
+    EXPECT_EQ(s_checks.load(), 2);
+    zyr_global_db_ch_set_store_hook(nullptr);
+    EXPECT_EQ(zyr_global_db_get_sync("refused.a", "junk", nullptr, nullptr, nullptr), nullptr);
     zyr_cluster_t *links = c->links_cluster;
     zyr_global_db_cluster_delete(c);
     zyr_cluster_delete(links);

@@ -549,18 +549,6 @@ void zyr_chain_net_srv_stake_key_revoke(const zyr_chain_addr_t *signing_addr)
     zyr_chain_net_srv_stake_key_invalidate(signing_addr);
 }
 
-bool zyr_chain_net_srv_stake_key_revoked_after(const zyr_chain_addr_t *signing_addr, uint64_t ts)
-{
-    if (!signing_addr)
-        return false;
-    std::lock_guard l_guard(s_lock);
-    stake_net *l_srv = s_find(signing_addr->net_id);
-    if (!l_srv)
-        return false;
-    auto l_found = l_srv->revoked.find(s_key(signing_addr->hash));
-    return l_found != l_srv->revoked.end() && ts <= l_found->second.time;
-}
-
 void zyr_chain_net_srv_stake_apply_place_set(bool placed, uint64_t chain_id, uint64_t number)
 {
     s_apply_placed = placed;

@@ -88,9 +88,6 @@ uint64_t zyr_chain_net_srv_stake_apply_time_set(uint64_t ts);
  * also holds against an approval read after it from an older block (the key not delegated then
  * stays revoked): the chains load and synchronise one after the other. */
 void zyr_chain_net_srv_stake_key_revoke(const zyr_chain_addr_t *signing_addr);
-/* True when the key's revocation holds from ts or later: a block of time ts that it signed was
- * signed while it was delegated (the chain's load judges its stored blocks so). */
-bool zyr_chain_net_srv_stake_key_revoked_after(const zyr_chain_addr_t *signing_addr, uint64_t ts);
 /* The place of the block whose datums this thread is applying (set beside the time above;
  * placed false: none): its chain's id and its number in that chain. A revocation it enacts
  * takes effect there. */

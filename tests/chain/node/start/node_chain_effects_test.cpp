@@ -161,6 +161,15 @@ protected:
         *net = zyr_chain_net_by_name("Dunmoor");
         return *net ? zyr_chain_net_get_chain_by_name(*net, "tsl") : nullptr;
     }
+    // Stops the node and starts it again over its folder; the TESSAL chain (NULL when missing).
+    zyr_chain_t *restart(zyr_chain_net_t **net)
+    {
+        zyr_chain_node_stop();
+        EXPECT_EQ(zyr_config_init(folder.path.c_str()), 0);
+        EXPECT_EQ(zyr_chain_node_start(), 0);
+        *net = zyr_chain_net_by_name("Dunmoor");
+        return *net ? zyr_chain_net_get_chain_by_name(*net, "tsl") : nullptr;
+    }
     uint64_t balance(zyr_chain_net_t *n, const zyr_chain_addr_t &a)
     {
         return (uint64_t)zyr_ledger_calc_balance(n->ledger, &a, "ZORB").lo;
@@ -526,12 +535,7 @@ TEST_F(NodeChainEffects, TheValidatorsAfterALoadAreThoseInForceBeforeIt)
     ASSERT_NE(decrees, nullptr);
     ASSERT_EQ(offer(decrees, signed_block(&zero.back(), c_revoked, revoke(2), {})), ATOM_ACCEPT);
     ASSERT_EQ(zyr_chain_net_srv_stake_key_delegated(&signing[2]), 0);
-    zyr_chain_node_stop();
-    ASSERT_EQ(zyr_config_init(folder.path.c_str()), 0);
-    ASSERT_EQ(zyr_chain_node_start(), 0);
-    n = zyr_chain_net_by_name("Dunmoor");
-    ASSERT_NE(n, nullptr);
-    chain = zyr_chain_net_get_chain_by_name(n, "tsl");
+    chain = restart(&n);
     ASSERT_NE(chain, nullptr);
     EXPECT_EQ(chain->cb.callback_count_atom(chain), 3u);
     EXPECT_EQ(zyr_chain_net_srv_stake_key_delegated(&signing[2]), 0);
@@ -617,12 +621,7 @@ TEST_F(NodeChainEffects, ANewNodeFollowsAHistoryThatHoldsARevocation)
         EXPECT_NE(v, ATOM_FORK);
         EXPECT_EQ(chain->cb.callback_count_atom(chain), 3u);
         // A restart judges the stored blocks alike: the revoked key's block before its revocation stays.
-        zyr_chain_node_stop();
-        ASSERT_EQ(zyr_config_init(folder.path.c_str()), 0);
-        ASSERT_EQ(zyr_chain_node_start(), 0);
-        n = zyr_chain_net_by_name("Dunmoor");
-        ASSERT_NE(n, nullptr);
-        chain = zyr_chain_net_get_chain_by_name(n, "tsl");
+        chain = restart(&n);
         ASSERT_NE(chain, nullptr);
         EXPECT_EQ(chain->cb.callback_count_atom(chain), 3u);
         EXPECT_EQ(zyr_chain_net_srv_stake_key_delegated(&signing[1]), 0);

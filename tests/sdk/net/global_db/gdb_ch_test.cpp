@@ -107,6 +107,13 @@ void run_held(const std::function<void()> &a_fill) {
 // no address.
 std::string group_of(zyr_stream_node_addr_t a_sender) { return "n:" + std::to_string(a_sender.uint64); }
 
+// Deletes a test's cluster and the links cluster it made.
+void drop_cluster(zyr_global_db_cluster_t *a_cluster) {
+    zyr_cluster_t *l_links = a_cluster->links_cluster;
+    zyr_global_db_cluster_delete(a_cluster);
+    zyr_cluster_delete(l_links);
+}
+
 // A record packet as the gossip channel hands it to 'D': a message whose trace holds this node.
 std::vector<uint8_t> gossiped(const std::vector<uint8_t> &a_pkt) {
     std::vector<uint8_t> l_msg(sizeof(zyr_gossip_msg_t) + 8 + a_pkt.size(), 0);
@@ -170,9 +177,7 @@ TEST_F(GdbFixture, ChannelFloodLeavesRoomForEverySender) {
 
     zyr_proc_thread_deinit();
     zyr_global_db_ch_set_store_hook(nullptr);
-    zyr_cluster_t *links = c->links_cluster;
-    zyr_global_db_cluster_delete(c);
-    zyr_cluster_delete(links);
+    drop_cluster(c);
 }
 
 }  // namespace
@@ -371,9 +376,7 @@ TEST_F(GdbFixture, RelayedRecordsAreChargedToTheirSigner) {
     free(v);
     EXPECT_GT(zyr_global_db_ch_member_bytes_internal(relay1.addr), 0u);
     EXPECT_LE(zyr_global_db_ch_group_bytes_internal("relay.a"), 64u << 20);
-    zyr_cluster_t *links = c->links_cluster;
-    zyr_global_db_cluster_delete(c);
-    zyr_cluster_delete(links);
+    drop_cluster(c);
 }
 
 // The accounts follow what the database holds across a restart (here: the driver's store
@@ -430,9 +433,7 @@ TEST_F(GdbFixture, ARestartGivesNoMemberASecondShare) {
     v = zyr_global_db_get_sync("restart.a", "n19", nullptr, nullptr, nullptr);
     EXPECT_NE(v, nullptr);
     free(v);
-    zyr_cluster_t *links = c->links_cluster;
-    zyr_global_db_cluster_delete(c);
-    zyr_cluster_delete(links);
+    drop_cluster(c);
 }
 
 // A record this node's own check refused is not checked again when the same peer sends it again
@@ -459,9 +460,7 @@ TEST_F(GdbFixture, ARefusedRecordIsNotCheckedTwice) {
     EXPECT_EQ(s_checks.load(), 2);
     zyr_global_db_ch_set_store_hook(nullptr);
     EXPECT_EQ(zyr_global_db_get_sync("refused.a", "junk", nullptr, nullptr, nullptr), nullptr);
-    zyr_cluster_t *links = c->links_cluster;
-    zyr_global_db_cluster_delete(c);
-    zyr_cluster_delete(links);
+    drop_cluster(c);
 }
 
 // What a sender's records are counted to hold follows the database, not only the room a group
@@ -640,9 +639,7 @@ TEST_F(GdbFixture, RefusedRecordsTakeNoRoomFromAnotherSender) {
     free(v);
     EXPECT_EQ(zyr_global_db_get_sync("refuse.a", "h0", nullptr, nullptr, nullptr), nullptr);
     EXPECT_LE(zyr_global_db_ch_group_bytes_internal("refuse.a"), 64u << 20);
-    zyr_cluster_t *links = c->links_cluster;
-    zyr_global_db_cluster_delete(c);
-    zyr_cluster_delete(links);
+    drop_cluster(c);
 }
 
 // Senders are served in turn: a sender's backlog of a hundred records delays another's one
@@ -698,9 +695,7 @@ TEST_F(GdbFixture, WaitingSendersAreServedInTurnWithinTheirShare) {
     });
     zyr_proc_thread_deinit();
     zyr_global_db_ch_set_store_hook(nullptr);
-    zyr_cluster_t *links = c->links_cluster;
-    zyr_global_db_cluster_delete(c);
-    zyr_cluster_delete(links);
+    drop_cluster(c);
 }
 
 // Turns go by the address group of the link first: a crowd of senders in one group (many keys,
@@ -746,7 +741,5 @@ TEST_F(GdbFixture, AGroupsCrowdOfSendersDelaysAnotherGroupsSenderByOneJob) {
     }
     zyr_proc_thread_deinit();
     zyr_global_db_ch_set_store_hook(nullptr);
-    zyr_cluster_t *links = c->links_cluster;
-    zyr_global_db_cluster_delete(c);
-    zyr_cluster_delete(links);
+    drop_cluster(c);
 }

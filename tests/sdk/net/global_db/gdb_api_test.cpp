@@ -47,6 +47,17 @@ TEST(GdbNoInstance, EveryCallAnswersItsSanityError) {
     EXPECT_EQ(called, 0);
 }
 
+// A record of the group and key made at ts, signed by the key; its group and key (strdup) and
+// signature are the caller's to free.
+zyr_store_obj_t signed_obj(const char *a_group, const char *a_key, uint64_t a_ts, zyr_enc_key_t *a_sign_key) {
+    zyr_store_obj_t o = {};
+    o.group = strdup(a_group);
+    o.key = strdup(a_key);
+    o.timestamp = a_ts;
+    o.sign = zyr_store_obj_sign(&o, a_sign_key, &o.crc);
+    return o;
+}
+
 TEST(GdbMask, Matching) {
     struct {
         const char *group, *mask;
@@ -96,14 +107,7 @@ TEST_F(GdbFixture, WriteReadDeleteRoundTrip) {
 TEST_F(GdbFixture, ApplyRules) {
     ASSERT_NE(add_cluster("test.*", 3600), nullptr);
     ASSERT_NE(add_cluster("guest.*", 0, ZYR_GDB_ROLE_GUEST), nullptr);
-    auto make = [&](const char *group, const char *key, uint64_t ts, zyr_enc_key_t *key_sign) {
-        zyr_store_obj_t o = {};
-        o.group = strdup(group);
-        o.key = strdup(key);
-        o.timestamp = ts;
-        o.sign = zyr_store_obj_sign(&o, key_sign, &o.crc);
-        return o;
-    };
+    auto make = signed_obj;
     uint64_t now = now_ns();
     zyr_store_obj_t future = make("test.a", "k", now + 60ULL * 1000000000ULL, m_key);
     zyr_store_obj_t stale = make("test.a", "k", now - 7200ULL * 1000000000ULL, m_key);
@@ -556,14 +560,7 @@ TEST_F(GdbFixture, BatchKeepsFreshRecordsWhateverTheOthersAnswer) {
     drv.transaction_end = txn_probe::end;
     zyr_global_db_driver_register("probe", &drv);
     uint64_t now = now_ns();
-    auto make = [&](const char *group, const char *key, uint64_t ts) {
-        zyr_store_obj_t o = {};
-        o.group = strdup(group);
-        o.key = strdup(key);
-        o.timestamp = ts;
-        o.sign = zyr_store_obj_sign(&o, m_key, &o.crc);
-        return o;
-    };
+    auto make = [&](const char *group, const char *key, uint64_t ts) { return signed_obj(group, key, ts, m_key); };
     zyr_store_obj_t held = make("test.a", "held", now - 1000);
     ASSERT_EQ(zyr_global_db_set_raw_one(m_dbi, &held), 0);
     struct Case {

@@ -653,6 +653,48 @@ TEST_F(NodeFromFolder, AMembersFloodCostsItsPeersABoundedShareThatComesBack)
         EXPECT_TRUE(m_nodes.stop(v)) << m_nodes.statusText(v);
 }
 
+// A validator SIGKILLed during a member's flood and started again over its folder holds one share
+// of the member's datums, not a second one beside what its database kept: the member goes on
+// flooding past the share while it is down and after it is back.
+TEST_F(NodeFromFolder, AValidatorKilledDuringAFloodHoldsOneShareAfterItsRestart)
+{
+    start(false);
+    ASSERT_FALSE(HasFatalFailure());
+    for (size_t i = 0; i < std::size(c_names); i++)
+        ASSERT_TRUE(linked_to_all(i)) << "node " << c_names[i];
+    size_t n = 0;
+    auto flood = [&](size_t count) {  // the member's 32 KiB datums
+        for (size_t end = n + count; n < end; n++) {
+            std::string data = "flood " + std::to_string(n) + " ";
+            data.resize(32 * 1024, 'F');
+            (void)m_nodes.command(c_full, "{\"op\":\"mempool_add\"," + c_net + ",\"chain\":\"main\",\"data\":\"" + data + "\"}");
+        }
+    };
+    auto held = [&](size_t v) {
+        return m_nodes.command(v, "{\"op\":\"mempool_list\"," + c_net + ",\"chain\":\"main\"}").list("hashes").size();
+    };
+    constexpr size_t c_killed = 1;
+    flood(1200);
+    ASSERT_TRUE(m_nodes.kill(c_killed, SIGKILL));
+    flood(600);
+    ASSERT_TRUE(m_nodes.start(c_killed)) << m_nodes.error();
+    ASSERT_TRUE(linked_to_all(c_killed));
+    // Past a share again after its start: it takes the member's newest in place of its oldest.
+    const bool full = zyr_test::wait_until(
+        [&] {
+            flood(100);
+            return held(c_killed) >= c_near_share;
+        },
+        std::chrono::seconds(120), std::chrono::milliseconds(0));
+    ASSERT_TRUE(full) << "the restarted validator took " << held(c_killed) << " of the member's datums";
+    flood(600);
+    for (size_t v = 0; v < c_validators; v++)
+        EXPECT_LE(held(v), c_share_datums) << "validator " << c_names[v] << m_nodes.logTail(v, 20);
+    EXPECT_NE(m_nodes.logTail(c_killed, 1u << 30).find("counted against their shares"), std::string::npos);
+    for (size_t i = 0; i < std::size(c_names); i++)
+        EXPECT_TRUE(m_nodes.stop(i)) << m_nodes.statusText(i);
+}
+
 TEST_F(NodeFromFolder, PosValidatorsDelegatedInTheChainStartFromTheirFoldersAndComeBackWithTheirChains) { run(true); }
 
 }  // namespace

@@ -463,6 +463,41 @@ TEST_F(GdbFixture, ARefusedRecordIsNotCheckedTwice) {
     drop_cluster(c);
 }
 
+// A member that joins a cluster's links is sent the cluster's synchronisation start at once (its
+// HASHES answer is read), not when the periodic step next draws it: the cluster already syncs
+// with another member, whose turn lasts the idle time (30 s), yet the newcomer's answer is read
+// within seconds.
+TEST_F(GdbFixture, ANewLinkIsAskedToSynchroniseAtOnce) {
+    ASSERT_EQ(zyr_events_init(2, 0), 0);  // the clusters' timers tick on the reactor's threads
+    ASSERT_EQ(zyr_events_start(), 0);
+    zyr_guuid_t id = {0x6772656574ULL, 1};
+    zyr_global_db_cluster_t *c = zyr_global_db_cluster_add(m_dbi, "greet-net", id, "greet.a", 0, false,
+                                                           ZYR_GDB_ROLE_ROOT, ZYR_CLUSTER_TYPE_EMBEDDED);
+    ASSERT_NE(c, nullptr);
+    ASSERT_EQ(zyr_global_db_set_sync("greet.a", "k", "v", 1, false), 0);
+    // The last (and only) page of a member's answer: no hashes after the start's.
+    std::vector<uint8_t> page = pack_of("greet.a", {});
+    page.insert(page.end(), 16, 0);
+    page.push_back(1);
+    auto answer_read = [&](zyr_stream_node_addr_t a_from) {
+        return zyr_test::wait_until(
+            [&] {
+                net_test::LogCapture l_log;
+                zyr_global_db_ch_run_internal(ZYR_GLOBAL_DB_PKT_HASHES, a_from, page.data(), page.size());
+                return !l_log.has("this node did not ask for");
+            },
+            std::chrono::milliseconds(5000), std::chrono::milliseconds(50));
+    };
+    const zyr_stream_node_addr_t first = {0x6700000000000001ULL}, later = {0x6700000000000002ULL};
+    zyr_cluster_member_add(c->links_cluster, &first, 0, nullptr);
+    ASSERT_TRUE(answer_read(first));
+    zyr_cluster_member_add(c->links_cluster, &later, 0, nullptr);
+    EXPECT_TRUE(answer_read(later));
+    zyr_events_stop_all();
+    zyr_proc_thread_deinit();
+    drop_cluster(c);
+}
+
 // What a sender's records are counted to hold follows the database, not only the room a group
 // needs: a record removed here, one replaced under its key by another sender's, and a group
 // erased whole stop counting at once; once every record of a sender is gone its accounts are

@@ -10,6 +10,7 @@
 #include <functional>
 #include <map>
 #include <mutex>
+#include <set>
 #include <utility>
 #include <vector>
 
@@ -112,6 +113,24 @@ void drop_cluster(zyr_global_db_cluster_t *a_cluster) {
     zyr_cluster_t *l_links = a_cluster->links_cluster;
     zyr_global_db_cluster_delete(a_cluster);
     zyr_cluster_delete(l_links);
+}
+
+// Whether a start of the group's synchronisation was sent to the link within the time: the
+// last (and only) page of its answer, naming no hashes, is then read, not dropped.
+bool sync_asked(zyr_stream_node_addr_t a_link, const char *a_group, std::chrono::milliseconds a_within) {
+    std::vector<uint8_t> l_page(6 + strlen(a_group) + 1, 0);
+    const uint16_t l_n = (uint16_t)(strlen(a_group) + 1);
+    memcpy(l_page.data(), &l_n, 2);
+    memcpy(l_page.data() + 6, a_group, strlen(a_group));
+    l_page.insert(l_page.end(), 16, 0);
+    l_page.push_back(1);
+    return zyr_test::wait_until(
+        [&] {
+            net_test::LogCapture l_log;
+            zyr_global_db_ch_run_internal(ZYR_GLOBAL_DB_PKT_HASHES, a_link, l_page.data(), l_page.size());
+            return !l_log.has("this node did not ask for");
+        },
+        a_within, std::chrono::milliseconds(50));
 }
 
 // A record packet as the gossip channel hands it to 'D': a message whose trace holds this node.
@@ -475,24 +494,39 @@ TEST_F(GdbFixture, ANewLinkIsAskedToSynchroniseAtOnce) {
                                                            ZYR_GDB_ROLE_ROOT, ZYR_CLUSTER_TYPE_EMBEDDED);
     ASSERT_NE(c, nullptr);
     ASSERT_EQ(zyr_global_db_set_sync("greet.a", "k", "v", 1, false), 0);
-    // The last (and only) page of a member's answer: no hashes after the start's.
-    std::vector<uint8_t> page = pack_of("greet.a", {});
-    page.insert(page.end(), 16, 0);
-    page.push_back(1);
-    auto answer_read = [&](zyr_stream_node_addr_t a_from) {
-        return zyr_test::wait_until(
-            [&] {
-                net_test::LogCapture l_log;
-                zyr_global_db_ch_run_internal(ZYR_GLOBAL_DB_PKT_HASHES, a_from, page.data(), page.size());
-                return !l_log.has("this node did not ask for");
-            },
-            std::chrono::milliseconds(5000), std::chrono::milliseconds(50));
-    };
     const zyr_stream_node_addr_t first = {0x6700000000000001ULL}, later = {0x6700000000000002ULL};
     zyr_cluster_member_add(c->links_cluster, &first, 0, nullptr);
-    ASSERT_TRUE(answer_read(first));
+    ASSERT_TRUE(sync_asked(first, "greet.a", std::chrono::milliseconds(5000)));
     zyr_cluster_member_add(c->links_cluster, &later, 0, nullptr);
-    EXPECT_TRUE(answer_read(later));
+    EXPECT_TRUE(sync_asked(later, "greet.a", std::chrono::milliseconds(5000)));
+    zyr_events_stop_all();
+    zyr_proc_thread_deinit();
+    drop_cluster(c);
+}
+
+// Once a synchronisation link's turn ends (no answer for the idle time), the cluster draws its
+// next link among its members: over the turns, each member is asked.
+TEST_F(GdbFixture, LinksTakeTurnsInTheSynchronisation) {
+    zyr_test::stepped_clock l_clock;
+    ASSERT_EQ(zyr_events_init(2, 0), 0);
+    ASSERT_EQ(zyr_events_start(), 0);
+    zyr_guuid_t id = {0x7475726e73ULL, 1};
+    zyr_global_db_cluster_t *c = zyr_global_db_cluster_add(m_dbi, "turns-net", id, "turns.a", 0, false,
+                                                           ZYR_GDB_ROLE_ROOT, ZYR_CLUSTER_TYPE_EMBEDDED);
+    ASSERT_NE(c, nullptr);
+    ASSERT_EQ(zyr_global_db_set_sync("turns.a", "k", "v", 1, false), 0);
+    const zyr_stream_node_addr_t links[2] = {{0x7400000000000001ULL}, {0x7400000000000002ULL}};
+    for (const auto &l : links) {
+        zyr_cluster_member_add(c->links_cluster, &l, 0, nullptr);
+        ASSERT_TRUE(sync_asked(l, "turns.a", std::chrono::milliseconds(5000)));  // greeted once
+    }
+    std::set<uint64_t> asked;
+    for (int turn = 0; turn < 40 && asked.size() < 2; turn++) {
+        l_clock.step_s(31);  // past the idle time: the turn ends at the next step
+        for (const auto &l : links)
+            if (sync_asked(l, "turns.a", std::chrono::milliseconds(1500))) asked.insert(l.uint64);
+    }
+    EXPECT_EQ(asked.size(), 2u);
     zyr_events_stop_all();
     zyr_proc_thread_deinit();
     drop_cluster(c);

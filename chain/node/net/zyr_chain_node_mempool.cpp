@@ -387,15 +387,16 @@ struct group_changes {
 };
 constexpr size_t c_changed_keys_max = 65536;
 constexpr size_t c_read_page = 256;  // records a page of a whole read
+// Never destroyed: the database may tell a write while the process exits.
 std::mutex &s_changes_lock()
 {
-    static std::mutex m;
-    return m;
+    static std::mutex *m = new std::mutex;
+    return *m;
 }
 std::unordered_map<std::string, group_changes> &s_changes()
 {
-    static std::unordered_map<std::string, group_changes> m;
-    return m;
+    static auto *m = new std::unordered_map<std::string, group_changes>;
+    return *m;
 }
 void s_on_written(const char *a_group, const char *a_key)
 {

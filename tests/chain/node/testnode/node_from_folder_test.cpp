@@ -498,8 +498,51 @@ protected:
             for (size_t t = 0; t < next; t++)
                 EXPECT_TRUE(in_ledger(i, t)) << "node " << c_names[i] << ", transfer " << t;
         }
+        if (pos)
+            revoked_then_new_full_node(next);
         for (size_t i = 0; i < std::size(c_names); i++)
             EXPECT_TRUE(m_nodes.stop(i)) << m_nodes.statusText(i);
+    }
+    // Validator a's key is revoked by the root's decree and its anchor, which the other three's
+    // blocks carry; then the full node, its TESSAL chain's cells and its database gone, takes the
+    // whole history from its peers (a's blocks from before its revocation among it) up to the head.
+    void revoked_then_new_full_node(size_t next)
+    {
+        const int64_t before = atoms(c_full);
+        const std::string decree = hash_after(
+            cli(c_full, {"srv_stake", "invalidate", "-net", "Dunmoor", "-poa_cert", c_root_name, "-signing_pkey_hash",
+                         node_test::hex(m_signers[0]), "-signing_pkey_type", "sig_dil"}),
+            "decree");
+        ASSERT_FALSE(decree.empty());
+        zyr_hash_fast_t decree_hash = {};
+        ASSERT_EQ(zyr_chain_hash_fast_from_str(decree.c_str(), &decree_hash), 0);
+        zyr_cert_t *root = root_cert();
+        ASSERT_NE(root, nullptr);
+        const auto anchor = decree_test::anchor(decree_hash, {root});
+        zyr_cert_delete(root);
+        const uint8_t *ab = (const uint8_t *)anchor.get();
+        place_datum(c_full, {ZYR_CHAIN_DATUM_ANCHOR, std::vector<uint8_t>(ab, ab + decree_test::size_of(anchor.get()))});
+        ASSERT_FALSE(HasFatalFailure());
+        // A transfer carried after the anchor's block: the three go on.
+        ASSERT_TRUE(m_nodes.waitFor(c_full, "{\"op\":\"mempool_list\"," + c_net + ",\"chain\":\"main\"}",
+                                    [&](const ZyrTestNodeReply &r) { return r.list("hashes").empty() && atoms(c_full) > before; },
+                                    60000))
+            << m_nodes.allLogTails(20);
+        ASSERT_LT(next, (size_t)c_payments);
+        place_transfer(1, next);
+        wait_carried(next);
+        ASSERT_FALSE(HasFatalFailure());
+        const int64_t head = atoms(1);
+        ASSERT_TRUE(m_nodes.kill(c_full, SIGKILL));
+        std::error_code ec;
+        std::filesystem::remove_all(m_nodes.folder(c_full) + "/cells/main", ec);
+        std::filesystem::remove_all(m_nodes.folder(c_full) + "/var/lib/global_db", ec);
+        ASSERT_TRUE(m_nodes.start(c_full)) << m_nodes.error();
+        EXPECT_TRUE(m_nodes.waitFor(c_full, "{\"op\":\"chain_info\"," + c_net + ",\"chain\":\"main\"}",
+                                    [&](const ZyrTestNodeReply &r) { return r.num("atoms") >= head; }, 60000))
+            << m_nodes.logTail(c_full, 40);
+        for (size_t t = 0; t <= next; t++)
+            EXPECT_TRUE(in_ledger(c_full, t)) << "transfer " << t;
     }
 
     ZyrTestNodes m_nodes;

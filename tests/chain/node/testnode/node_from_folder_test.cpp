@@ -292,6 +292,19 @@ protected:
                    ",\"payload\":\"" + hex(payload.data(), payload.size()) + "\"}");
         ASSERT_TRUE(r.ok()) << r.text();
     }
+    // The root's anchor of the decree (its hash text), placed in the TESSAL chain's mempool on the
+    // full node as a datum.
+    void place_anchor(const std::string &a_decree)
+    {
+        zyr_hash_fast_t decree_hash = {};
+        ASSERT_EQ(zyr_chain_hash_fast_from_str(a_decree.c_str(), &decree_hash), 0);
+        zyr_cert_t *root = root_cert();
+        ASSERT_NE(root, nullptr);
+        const auto anchor = decree_test::anchor(decree_hash, {root});
+        zyr_cert_delete(root);
+        const uint8_t *ab = (const uint8_t *)anchor.get();
+        place_datum(c_full, {ZYR_CHAIN_DATUM_ANCHOR, std::vector<uint8_t>(ab, ab + decree_test::size_of(anchor.get()))});
+    }
     bool in_ledger(size_t i, size_t t)
     {
         return m_nodes
@@ -414,14 +427,7 @@ protected:
                 << m_nodes.allLogTails(20);
             // Its anchor, signed by the root: no node command makes one, so it goes into the
             // TESSAL chain's mempool as a datum. Then a is delegated and waits for its order.
-            zyr_hash_fast_t decree_hash = {};
-            ASSERT_EQ(zyr_chain_hash_fast_from_str(decree.c_str(), &decree_hash), 0);
-            zyr_cert_t *root = root_cert();
-            ASSERT_NE(root, nullptr);
-            const auto anchor = decree_test::anchor(decree_hash, {root});
-            zyr_cert_delete(root);
-            const uint8_t *ab = (const uint8_t *)anchor.get();
-            place_datum(c_full, {ZYR_CHAIN_DATUM_ANCHOR, std::vector<uint8_t>(ab, ab + decree_test::size_of(anchor.get()))});
+            place_anchor(decree);
             ASSERT_FALSE(HasFatalFailure());
             ASSERT_TRUE(m_nodes.waitFor(0, "{\"op\":\"tessal_info\"," + c_net + ",\"chain\":\"main\"}",
                                         [](const ZyrTestNodeReply &r) { return r.num("created") == -4; }, 60000))
@@ -514,14 +520,7 @@ protected:
                          node_test::hex(m_signers[0]), "-signing_pkey_type", "sig_dil"}),
             "decree");
         ASSERT_FALSE(decree.empty());
-        zyr_hash_fast_t decree_hash = {};
-        ASSERT_EQ(zyr_chain_hash_fast_from_str(decree.c_str(), &decree_hash), 0);
-        zyr_cert_t *root = root_cert();
-        ASSERT_NE(root, nullptr);
-        const auto anchor = decree_test::anchor(decree_hash, {root});
-        zyr_cert_delete(root);
-        const uint8_t *ab = (const uint8_t *)anchor.get();
-        place_datum(c_full, {ZYR_CHAIN_DATUM_ANCHOR, std::vector<uint8_t>(ab, ab + decree_test::size_of(anchor.get()))});
+        place_anchor(decree);
         ASSERT_FALSE(HasFatalFailure());
         // A transfer carried after the anchor's block: the three go on.
         ASSERT_TRUE(m_nodes.waitFor(c_full, "{\"op\":\"mempool_list\"," + c_net + ",\"chain\":\"main\"}",

@@ -47,6 +47,15 @@ bool s_hash_eq(const zyr_hash_fast_t *a, const zyr_hash_fast_t *b) { return !mem
 // `stored`: the block is read back from this node's own cell, where it went only once accepted;
 // the rule for new genesis blocks (seed mode or the static genesis) judges what a peer or the
 // consensus offers, not what the node already holds.
+// The chain and the number of the block this thread's verificator is judging (-1: not known).
+struct verifying_place {
+    const zyr_chain_t *chain = nullptr;
+    int64_t number = -1;
+};
+thread_local verifying_place t_verifying;
+
+long s_fork_point(zyr_chain_cs_blocks_state_t *st, const fork_branch *br);
+
 zyr_chain_atom_verdict_t s_verify(zyr_chain_t *chain, void *atom, size_t size, const zyr_hash_fast_t *hash,
                                   bool stored)
 {
@@ -92,7 +101,9 @@ zyr_chain_atom_verdict_t s_verify(zyr_chain_t *chain, void *atom, size_t size, c
         return ATOM_REJECT;
     }
     zyr_chain_atom_verdict_t verdict = ATOM_REJECT;
+    int64_t number = -1;  // the block's number where it would stand (its branch's, for a fork)
     if (zyr_chain_block_meta_get(block, size, ZYR_CHAIN_BLOCK_META_GENESIS)) {
+        number = 0;
         static const zyr_hash_fast_t zero{};
         if (st->blocks_count.load()) {
             log_it(ZYR_LOG_WARNING, "Can't accept genesis block %s: already present data in blockchain", ht.s);
@@ -134,9 +145,10 @@ zyr_chain_atom_verdict_t s_verify(zyr_chain_t *chain, void *atom, size_t size, c
             tip = st->blocks.empty() ? nullptr : st->blocks.back();
             pthread_rwlock_unlock(&st->main_lock);
         }
-        if (tip && s_hash_eq(&tip->block_hash, prev))
+        if (tip && s_hash_eq(&tip->block_hash, prev)) {
             verdict = ATOM_ACCEPT;
-        else {
+            number = (int64_t)tip->block_number + 1;
+        } else {
             bool placed = false;
             pthread_rwlock_rdlock(&st->main_lock);
             pthread_rwlock_rdlock(&st->fork_lock);
@@ -155,6 +167,9 @@ zyr_chain_atom_verdict_t s_verify(zyr_chain_t *chain, void *atom, size_t size, c
                         log_it(ZYR_LOG_DEBUG, "Accept block to a forked branch.");
                     verdict = ATOM_ACCEPT;
                     placed = true;
+                    const long point = s_fork_point(st, br);
+                    if (point >= 0)
+                        number = point + 1 + (int64_t)br->entries.size();
                     break;
                 }
                 if (br->by_hash.count(*prev)) {
@@ -179,6 +194,7 @@ zyr_chain_atom_verdict_t s_verify(zyr_chain_t *chain, void *atom, size_t size, c
                 auto it = st->by_hash.find(*prev);
                 if (it != st->by_hash.end()) {
                     placed = true;
+                    number = (int64_t)it->second->block_number + 1;
                     if (it->second->block_number + 1 < st->blocks.size()) {
                         if (dbg)
                             log_it(ZYR_LOG_DEBUG, "New fork!");
@@ -198,7 +214,11 @@ zyr_chain_atom_verdict_t s_verify(zyr_chain_t *chain, void *atom, size_t size, c
             }
         }
     }
-    if (blocks->callback_block_verify && blocks->callback_block_verify(blocks, block, hash, size)) {
+    const verifying_place was_verifying = t_verifying;
+    t_verifying = {chain, number};
+    const int verified = blocks->callback_block_verify ? blocks->callback_block_verify(blocks, block, hash, size) : 0;
+    t_verifying = was_verifying;
+    if (verified) {
         if (s_hard_accepted(st, hash))
             return verdict;
         log_it(ZYR_LOG_WARNING, "Block %s rejected by block verificator", ht.s);
@@ -855,6 +875,15 @@ void zyr_chain_cs_blocks_set_switch_notify(zyr_chain_cs_blocks_switch_notify_t n
 void zyr_chain_cs_blocks_set_load_notify(zyr_chain_cs_blocks_load_notify_t notify) { s_load_notify.store(notify); }
 
 bool zyr_chain_cs_blocks_reading_cells(const zyr_chain_t *chain) { return chain && t_reading_cells == chain; }
+
+bool zyr_chain_cs_blocks_verifying_number(const zyr_chain_t *chain, uint64_t *number)
+{
+    if (!chain || t_verifying.chain != chain || t_verifying.number < 0)
+        return false;
+    if (number)
+        *number = (uint64_t)t_verifying.number;
+    return true;
+}
 
 uint64_t zyr_chain_cs_blocks_taken_count(zyr_chain_cs_blocks_t *blocks)
 {

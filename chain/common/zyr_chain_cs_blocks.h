@@ -85,6 +85,10 @@ void zyr_chain_cs_blocks_set_load_notify(zyr_chain_cs_blocks_load_notify_t notif
 /* True while this thread checks a block of the chain read from its cells (a load or a purge's
  * reload), not one from the network or the consensus: what the consensus's block check may ask. */
 bool zyr_chain_cs_blocks_reading_cells(const zyr_chain_t *chain);
+/* While the chain's block verificator runs on this thread: the number the block would have in
+ * its chain (its branch's for a fork: the fork point's number plus its place in the branch);
+ * false when none is being judged or its place is not known. */
+bool zyr_chain_cs_blocks_verifying_number(const zyr_chain_t *chain, uint64_t *number);
 
 /* JSON object of one block (owned by the caller). */
 struct json_object *zyr_chain_cs_blocks_atom_dump_json(struct json_object **reply, zyr_chain_t *chain,

@@ -621,7 +621,10 @@ int s_created(zyr_chain_tessal_t *t, zyr_chain_t *chain, zyr_chain_net_t *net, z
     // 18-20. New blocks, the first round, the timer.
     zyr_chain_tessal_new_block_notifier_add(s);
     (void)zyr_chain_tessal_new_round_schedule(s);
-    s->timer_running.store(zyr_chain_tessal_timer_start(s));
+    // The rounds run while the network is asked for ONLINE: its request for ONLINE starts the
+    // timer, OFFLINE stops it (a node started with auto_online=false runs none until asked).
+    if (zyr_chain_net_get_target_state(net) == NET_STATE_ONLINE)
+        s->timer_running.store(zyr_chain_tessal_timer_start(s));
     if (s->timer_running.load() && zyr_chain_tessal_debug(s))
         log_it(ZYR_LOG_MSG, "Consensus main timer is started");
     chain->cs_started = true;

@@ -61,10 +61,17 @@ bool s_is_emergency_validator(const zyr_chain_tessal_config_t &c, const zyr_hash
     return false;
 }
 
-// loading: the block is one of the chain's stored blocks, read from its cells; a key revoked
-// since the block was made signed it as a validator of its time.
-bool s_known_validator(const zyr_chain_tessal_config_t &c, const zyr_chain_addr_t &addr, bool loading,
-                       uint64_t block_time)
+// Where the block stands: its chain and number (when known) and its time; loading: it is one of
+// the chain's stored blocks, read from its cells.
+struct block_where {
+    bool placed = false;
+    uint64_t chain = 0, number = 0, time = 0;
+    bool loading = false;
+};
+
+// A key revoked since the block was made (the block stands before the revocation took effect)
+// signed it as a validator of its place.
+bool s_known_validator(const zyr_chain_tessal_config_t &c, const zyr_chain_addr_t &addr, const block_where &w)
 {
     if (c.poa_mode) {
         for (const zyr_chain_tessal_validator_t &v : c.poa_validators)
@@ -73,7 +80,7 @@ bool s_known_validator(const zyr_chain_tessal_config_t &c, const zyr_chain_addr_
         return false;
     }
     return zyr_chain_net_srv_stake_key_delegated(&addr) != 0 ||
-           (loading && zyr_chain_net_srv_stake_key_revoked_after(&addr, block_time));
+           zyr_chain_net_srv_stake_key_valid_at(&addr, w.placed, w.chain, w.number, w.time, w.loading);
 }
 
 // The validator list a block's metadata reproduces, drawn once for all its signers.
@@ -261,7 +268,11 @@ int zyr_chain_tessal_block_verify(zyr_chain_cs_blocks_t *blocks, const zyr_chain
            sizeof(image_size_field));
     // 6. The walk.
     const uint64_t net_id = blocks->chain ? blocks->chain->net_id : 0;
-    const bool loading = zyr_chain_cs_blocks_reading_cells(blocks->chain);
+    block_where where;
+    where.loading = zyr_chain_cs_blocks_reading_cells(blocks->chain);
+    where.time = block->hdr.ts_created;
+    where.chain = blocks->chain ? blocks->chain->id : 0;
+    where.placed = blocks->chain && zyr_chain_cs_blocks_verifying_number(blocks->chain, &where.number);
     std::optional<block_round> round;  // drawn on the first signer that needs it
     auto rights = [&](const zyr_chain_addr_t &addr, bool submitter) {
         if (!round)
@@ -278,7 +289,7 @@ int zyr_chain_tessal_block_verify(zyr_chain_cs_blocks_t *blocks, const zyr_chain
         zyr_chain_addr_t addr;
         zyr_chain_addr_fill(&addr, sign->header.type, &key_hash, net_id);
         const std::string sh = s_hex(&key_hash);
-        if (!s_known_validator(c, addr, loading, block->hdr.ts_created)) {
+        if (!s_known_validator(c, addr, where)) {
             if (debug)
                 log_it(ZYR_LOG_ATTENTION, c.poa_mode ? "Unknown PoA signer %s for block %s" : "Unknown PoS signer %s for block %s",
                        sh.c_str(), bh.c_str());

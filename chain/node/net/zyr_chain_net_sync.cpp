@@ -35,6 +35,8 @@
 #include "sdk/core/zyr_config.h"
 #include "sdk/core/zyr_log.h"
 #include "sdk/io/zyr_events.h"
+#include "sdk/net/global_db/zyr_global_db.h"
+#include "sdk/net/global_db/zyr_global_db_driver.h"
 #include "sdk/net/zyr_stream.h"
 
 #define LOG_TAG "chain_net"
@@ -970,13 +972,18 @@ void s_chain_time_moved(zyr_chain_t *a_chain, zyr_chain_block_cache_t *a_entry)
 }
 
 // A block joined the main chain: its datums go to the ledger in order, the stake registry told
-// the block's time (a revocation it enacts takes effect from then), and the chain's time moves.
+// the block's time and place (a revocation it enacts takes effect there), and the chain's time
+// moves.
 void s_block_to_ledger(zyr_ledger_t *a_ledger, zyr_chain_t *a_chain, zyr_chain_block_cache_t *a_entry)
 {
+    // Revocations enacted in another chain take effect here from this block on when it is younger.
+    zyr_chain_net_srv_stake_block_joined(a_chain->net_id, a_chain->id, a_entry->block_number, a_entry->ts_created);
     const uint64_t l_was = zyr_chain_net_srv_stake_apply_time_set(a_entry->ts_created);
+    zyr_chain_net_srv_stake_apply_place_set(true, a_chain->id, a_entry->block_number);
     for (size_t i = 0; i < a_entry->datum_count; i++)
         if (a_entry->datum[i])
             s_ledger_datum_add(a_ledger, a_chain, a_entry->datum[i], &a_entry->datum_hash[i], &a_entry->block_hash);
+    zyr_chain_net_srv_stake_apply_place_set(false, 0, 0);
     (void)zyr_chain_net_srv_stake_apply_time_set(l_was);
     s_chain_time_moved(a_chain, a_entry);
 }
@@ -1044,8 +1051,13 @@ void zyr_chain_net_branch_switched(zyr_chain_t *chain, zyr_chain_block_cache_t *
     for (size_t b = 0; b + 1 < taken_count; b++)
         s_block_to_ledger(l_ledger, chain, taken[b]);
     // 3. A transaction taken out that the new main chain does not carry goes back to the
-    //    mempool while the ledger would still take it; one it would not take is dropped.
-    size_t l_back = 0, l_gone = 0;
+    //    mempool while the ledger would still take it; one it would not take is dropped. While
+    //    the chains load (a switch the cells replay) the mempool's group has no cluster yet: one
+    //    the mempool still holds is back there, the others are counted as such, not refused.
+    size_t l_back = 0, l_gone = 0, l_unplaced = 0;
+    char *l_mempool = zyr_chain_mempool_group_new(chain);
+    zyr_global_db_instance_t *l_dbi = zyr_global_db_instance_get_default();
+    const bool l_mempool_open = l_mempool && l_dbi && zyr_global_db_cluster_by_group(l_dbi, l_mempool);
     for (auto it = l_removed.rbegin(); it != l_removed.rend(); ++it) {
         const zyr_chain_datum_t *d = *it;
         zyr_hash_fast_t l_hash;
@@ -1057,6 +1069,13 @@ void zyr_chain_net_branch_switched(zyr_chain_t *chain, zyr_chain_block_cache_t *
             continue;  // carried by the branch: the ledger holds it again
         auto *l_tx = const_cast<zyr_chain_datum_tx_t *>(zyr_chain_datum_tx_from_bytes(d->data, d->header.data_size));
         if (l_tx && zyr_ledger_tx_add_check(l_ledger, l_tx, d->header.data_size, &l_hash) == 0) {
+            if (!l_mempool_open) {
+                zyr_hash_fast_t l_key_hash;
+                zyr_chain_datum_calc_hash(d, &l_key_hash);
+                const bool l_held = l_mempool && zyr_global_db_driver_is(l_mempool, s_hex(&l_key_hash).c_str());
+                (l_held ? l_back : l_unplaced)++;
+                continue;
+            }
             char *l_key = zyr_chain_mempool_datum_add(d, chain, "hex");
             if (l_key) {
                 l_back++;
@@ -1066,20 +1085,26 @@ void zyr_chain_net_branch_switched(zyr_chain_t *chain, zyr_chain_block_cache_t *
         }
         l_gone++;
     }
+    free(l_mempool);
+    char l_unplaced_text[96] = "";
+    if (l_unplaced)
+        snprintf(l_unplaced_text, sizeof l_unplaced_text, ", %zu valid but not put back: the mempool opens after the chains load",
+                 l_unplaced);
     if (!taken_count) {  // the load took its last block out again
         log_it(ZYR_LOG_WARNING,
                "Chain %s.%s: %zu blocks taken out of the main chain as it loads; %zu transactions taken out of the "
-               "ledger (%zu back in the mempool, %zu no longer valid), %zu anchors undone, %zu transactions could "
+               "ledger (%zu back in the mempool, %zu no longer valid%s), %zu anchors undone, %zu transactions could "
                "not be taken out",
-               chain->net_name, chain->name, dropped_count, l_removed.size(), l_back, l_gone, l_anchors, l_kept);
+               chain->net_name, chain->name, dropped_count, l_removed.size(), l_back, l_gone, l_unplaced_text,
+               l_anchors, l_kept);
         return;
     }
     log_it(ZYR_LOG_WARNING,
-           "Chain %s.%s switched to a fork branch: %zu blocks replaced by %zu; %zu transactions taken out of the "
-           "ledger (%zu back in the mempool, %zu no longer valid), %zu anchors undone, %zu transactions could not be "
+           "Chain %s.%s switched to a fork branch%s: %zu blocks replaced by %zu; %zu transactions taken out of the "
+           "ledger (%zu back in the mempool, %zu no longer valid%s), %zu anchors undone, %zu transactions could not be "
            "taken out",
-           chain->net_name, chain->name, dropped_count, taken_count, l_removed.size(), l_back, l_gone, l_anchors,
-           l_kept);
+           chain->net_name, chain->name, l_mempool_open ? "" : " as its cells replay it", dropped_count, taken_count,
+           l_removed.size(), l_back, l_gone, l_unplaced_text, l_anchors, l_kept);
 }
 
 void zyr_chain_net_loaded_blocks(zyr_chain_t *chain, zyr_chain_block_cache_t *const *dropped, size_t dropped_count,

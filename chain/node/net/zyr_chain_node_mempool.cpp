@@ -6,6 +6,7 @@
 #include "chain/common/zyr_chain_datum_token.h"
 #include "chain/common/zyr_chain_datum_tx.h"
 #include "chain/node/consensus/zyr_chain_cs_tessal.h"
+#include "chain/node/ledger/zyr_ledger.h"
 #include "chain/node/ledger/zyr_ledger_codes.h"
 #include "chain/node/ledger/zyr_ledger_token.h"
 #include "chain/node/base/zyr_chain_net.h"
@@ -16,6 +17,7 @@
 #include "sdk/core/zyr_log.h"
 #include "sdk/core/zyr_math_convert.h"
 #include "sdk/net/global_db/zyr_global_db.h"
+#include "sdk/net/global_db/zyr_global_db_driver.h"
 #include "sdk/net/global_db/zyr_global_db_pkt.h"
 #include "sdk/crypto/zyr_enc_key.h"
 #include "sdk/net/zyr_cluster.h"
@@ -34,6 +36,7 @@
 #include <string>
 #include <tuple>
 #include <unordered_map>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -76,14 +79,17 @@ bool s_autoproc(const zyr_chain_t *a_chain, uint16_t a_type)
     return false;
 }
 
-// The fee rule of "tessal" chains: false when the transaction must wait.
-bool s_fee_passes(zyr_chain_t *a_chain, zyr_chain_net_t *a_net, const zyr_chain_datum_t *a_datum, const char *a_key)
+// The fee rule of "tessal" chains: false when the transaction must wait (told when a_tell).
+bool s_fee_passes(zyr_chain_t *a_chain, zyr_chain_net_t *a_net, const zyr_chain_datum_t *a_datum, const char *a_key,
+                  bool a_tell)
 {
     const auto *l_tx = (const zyr_chain_datum_tx_t *)a_datum->data;
     uint256_t l_fee = uint256_0;
     if (!zyr_chain_datum_tx_get_fee_value(l_tx, &l_fee) && (l_fee.hi || l_fee.lo)) {
         uint256_t l_min = s_consensus_min_fee(a_chain);
         if (s_cmp(l_fee, l_min) < 0) {
+            if (!a_tell)
+                return false;
             std::string l_fee_text = s_coins(l_fee);
             log_it(ZYR_LOG_WARNING, "Fee %s is lower than minimum fee %s for tx %s", l_fee_text.c_str(),
                    s_coins(l_min).c_str(), a_key);
@@ -95,7 +101,8 @@ bool s_fee_passes(zyr_chain_t *a_chain, zyr_chain_net_t *a_net, const zyr_chain_
         log_it(ZYR_LOG_DEBUG, "Process service tx without fee");
         return true;
     }
-    log_it(ZYR_LOG_WARNING, "Can't get fee value from tx %s", a_key);
+    if (a_tell)
+        log_it(ZYR_LOG_WARNING, "Can't get fee value from tx %s", a_key);
     return false;
 }
 
@@ -151,6 +158,8 @@ struct chain_waiting {
     uint64_t arrival_mark = 0;
     waiting_clock::time_point lines_since;
     size_t lines = 0;
+    bool read_whole = false;   // a pass read the group whole since the table was made
+    uint64_t judged_state = 0; // the network's state (s_net_state) the waiting datums were last judged in
 };
 constexpr uint64_t c_waiting_ttl_default = 600;
 constexpr uint64_t c_waiting_max_default = 1000;
@@ -369,6 +378,64 @@ std::vector<std::string> s_evict_by_share(const waiting_txs &a_txs, size_t a_max
     return l_out;
 }
 
+// Keys written or erased in each mempool group a pass has read whole, told by the database as
+// each write holds: the next pass reads only those. Past c_changed_keys_max keys, or a group
+// erased whole, the next pass reads the group whole again (in pages).
+struct group_changes {
+    std::unordered_set<std::string> keys;
+    bool whole = false;
+};
+constexpr size_t c_changed_keys_max = 65536;
+constexpr size_t c_read_page = 256;  // records a page of a whole read
+// Never destroyed: the database may tell a write while the process exits.
+std::mutex &s_changes_lock()
+{
+    static std::mutex *m = new std::mutex;
+    return *m;
+}
+std::unordered_map<std::string, group_changes> &s_changes()
+{
+    static auto *m = new std::unordered_map<std::string, group_changes>;
+    return *m;
+}
+void s_on_written(const char *a_group, const char *a_key)
+{
+    if (!a_group)
+        return;
+    try {
+        std::lock_guard l_lock(s_changes_lock());
+        auto it = s_changes().find(a_group);
+        if (it == s_changes().end() || it->second.whole)
+            return;
+        if (!a_key || it->second.keys.size() >= c_changed_keys_max) {
+            it->second.whole = true;
+            it->second.keys.clear();
+            return;
+        }
+        it->second.keys.insert(a_key);
+    } catch (const std::bad_alloc &) {
+        zyr_log_alloc_error();
+        std::lock_guard l_lock(s_changes_lock());
+        if (auto it = s_changes().find(a_group); it != s_changes().end())
+            it->second.whole = true;
+    }
+}
+
+// A number that changes when the network's chains or ledger take or lose something a waiting
+// datum may need (a transaction, an emission, a decree arrive in some atom of its chains).
+uint64_t s_net_state(const zyr_chain_net_t *a_net)
+{
+    if (!a_net)
+        return 0;
+    uint64_t l_state = a_net->ledger ? zyr_ledger_count_from_to(a_net->ledger, 0, 0) * 0x9E3779B97F4A7C15ULL : 0;
+    for (size_t i = 0; i < a_net->chains_count; i++) {
+        zyr_chain_t *c = a_net->chains ? a_net->chains[i] : nullptr;
+        if (c && c->cb.callback_count_atom)
+            l_state = (l_state ^ c->cb.callback_count_atom(c)) * 0x100000001B3ULL + i;
+    }
+    return l_state;
+}
+
 std::mutex &s_waiting_lock()
 {
     static std::mutex m;
@@ -498,37 +565,53 @@ void zyr_chain_node_mempool_process_all(zyr_chain_t *chain, bool force)
     char *l_group = zyr_chain_mempool_group_new(chain);
     if (!l_group)
         return;
-    size_t l_count = 0;
+    static std::once_flag s_listening;
+    std::call_once(s_listening, [] { zyr_global_db_written_cb_set(s_on_written); });
     // Notes of the links records came in over up to here: what the next pass's read does not
     // take either is of records no longer there (or never stored), and goes at its end.
     const uint64_t l_arrival_mark = zyr_chain_mempool_arrival_mark();
-    // The raw records: their signer names the node that wrote each (holes are skipped).
-    zyr_store_obj_t *l_objs = zyr_global_db_get_all_raw_sync(l_group, &l_count);
-    log_it(ZYR_LOG_DEBUG, "zyr_chain_node_mempool_process_all: Found %zu datums in mempool for chain '%s' (group: %s)",
-           l_count, chain->name, l_group);
     const bool l_tessal = zyr_chain_get_cs_type(chain) && !strcmp(zyr_chain_get_cs_type(chain), "tessal");
     const uint64_t l_ttl_s = _zyr_config_get_item_uint(g_config, "mempool", "waiting_ttl", c_waiting_ttl_default);
     const uint64_t l_max = _zyr_config_get_item_uint(g_config, "mempool", "waiting_max", c_waiting_max_default);
     const auto l_ttl = std::chrono::seconds(std::min<uint64_t>(l_ttl_s, UINT32_MAX));
     const waiting_clock::time_point l_now = waiting_clock::now();
+    const uint64_t l_state = s_net_state(l_net);
     size_t l_dropped_old = 0, l_lines_held = 0;
     std::shared_ptr<chain_waiting> l_waiting;
     uint64_t l_pass = 0, l_forget_to = 0;
+    // What this pass reads: the whole group the first time (and when too much changed), else the
+    // keys written since the last pass; and the waiting datums again only when the network took
+    // or lost something since they were judged, or something new came into the group.
+    bool l_whole = false, l_rejudge = false;
+    std::vector<std::string> l_changed;
     try {
-        std::lock_guard l_lock(s_waiting_lock());
-        std::shared_ptr<chain_waiting> &l_slot = s_waiting()[{chain->net_id, chain->id}];
-        if (!l_slot)
-            l_slot = std::make_shared<chain_waiting>();
-        l_waiting = l_slot;
-        l_pass = ++l_waiting->pass;
-        l_forget_to = l_waiting->arrival_mark;
-        l_waiting->arrival_mark = std::max(l_waiting->arrival_mark, l_arrival_mark);
+        {
+            std::lock_guard l_lock(s_waiting_lock());
+            std::shared_ptr<chain_waiting> &l_slot = s_waiting()[{chain->net_id, chain->id}];
+            if (!l_slot)
+                l_slot = std::make_shared<chain_waiting>();
+            l_waiting = l_slot;
+            l_pass = ++l_waiting->pass;
+            l_forget_to = l_waiting->arrival_mark;
+            l_waiting->arrival_mark = std::max(l_waiting->arrival_mark, l_arrival_mark);
+            l_whole = !l_waiting->read_whole;
+            l_waiting->read_whole = true;
+            l_rejudge = l_waiting->judged_state != l_state;
+            l_waiting->judged_state = l_state;
+        }
+        std::lock_guard l_lock(s_changes_lock());
+        auto [it, inserted] = s_changes().try_emplace(l_group);
+        l_whole = l_whole || inserted || it->second.whole;
+        if (!l_whole)
+            l_changed.assign(it->second.keys.begin(), it->second.keys.end());
+        it->second.keys.clear();
+        it->second.whole = false;
     } catch (const std::bad_alloc &) {
         zyr_log_alloc_error();
-        zyr_store_obj_free(l_objs, l_count);
         free(l_group);
         return;
     }
+    l_rejudge = l_rejudge || !l_changed.empty();
     // One line per datum while the chain's budget lasts; afterwards counted for the summary.
     auto datum_line = [&](const char *a_format, const char *a_key) {
         bool l_allowed;
@@ -541,19 +624,27 @@ void zyr_chain_node_mempool_process_all(zyr_chain_t *chain, bool force)
         else
             l_lines_held++;
     };
-    for (size_t i = 0; i < l_count; i++) {
-        zyr_store_obj_t &l_obj = l_objs[i];
+    std::unordered_set<std::string> l_seen;  // keys read in this pass
+    size_t l_count = 0;
+    // Judges one record of the group (deleted ones too: they only take their link notes).
+    auto judge = [&](zyr_store_obj_t &l_obj) {
         if (!l_obj.key)
-            continue;
+            return;
+        l_count++;
+        try {
+            l_seen.insert(l_obj.key);
+        } catch (const std::bad_alloc &) {
+            zyr_log_alloc_error();
+        }
         uint64_t l_links[ZYR_CHAIN_MEMPOOL_ARRIVAL_LINKS];
         const size_t l_link_count = zyr_chain_mempool_arrival_take(l_group, l_obj.key, l_links);
         if (l_obj.flags & ZYR_GLOBAL_DB_RECORD_DEL)
-            continue;
+            return;
         if (!l_obj.value || l_obj.value_len <= ZYR_CHAIN_DATUM_HEADER_SIZE)
-            continue;
+            return;
         auto *l_datum = (zyr_chain_datum_t *)l_obj.value;
         if (l_obj.value_len != ZYR_CHAIN_DATUM_HEADER_SIZE + (uint64_t)l_datum->header.data_size)
-            continue;
+            return;
         if (l_datum->header.type_id == ZYR_CHAIN_DATUM_TOKEN && s_debug_more()) {
             const auto *l_token = (const zyr_chain_datum_token_t *)l_datum->data;
             char l_ticker[sizeof l_token->ticker + 1] = "";
@@ -563,9 +654,7 @@ void zyr_chain_node_mempool_process_all(zyr_chain_t *chain, bool force)
                    l_ticker, chain->name, (unsigned)chain->autoproc_datum_types_count);
         }
         if (!s_autoproc(chain, l_datum->header.type_id))
-            continue;
-        if (l_datum->header.type_id == ZYR_CHAIN_DATUM_TX && l_tessal && !s_fee_passes(chain, l_net, l_datum, l_obj.key))
-            continue;
+            return;
         int l_dropped_code = 0;
         bool l_known = false;
         {
@@ -579,20 +668,28 @@ void zyr_chain_node_mempool_process_all(zyr_chain_t *chain, bool force)
         }
         if (l_dropped_code) {
             s_delete(l_group, l_obj.key, l_dropped_code, false);
-            continue;
+            return;
         }
+        const bool l_tx = l_datum->header.type_id == ZYR_CHAIN_DATUM_TX;
         int l_code = 0;
-        const process_outcome l_outcome = s_process(chain, l_datum, l_obj.key, &l_code);
+        process_outcome l_outcome;
+        // A transaction below the fee rule waits like one whose input is not there yet (told
+        // once, when it starts waiting; the waiting bounds hold for it).
+        if (l_tx && l_tessal && !s_fee_passes(chain, l_net, l_datum, l_obj.key, !l_known)) {
+            l_outcome = process_outcome::waits;
+            l_code = ZYR_LEDGER_TX_FEE_TOO_LOW;
+        } else {
+            l_outcome = s_process(chain, l_datum, l_obj.key, &l_code);
+        }
         if (l_outcome == process_outcome::leaves) {
             datum_line(" ! Delete datum %s from mempool", l_obj.key);
             s_delete(l_group, l_obj.key, l_code, false);
-            continue;
+            return;
         }
         if (l_outcome != process_outcome::waits) {
             datum_line(" ! Datum %s remains in mempool", l_obj.key);
-            continue;
+            return;
         }
-        const bool l_tx = l_datum->header.type_id == ZYR_CHAIN_DATUM_TX;
         bool l_fresh = false, l_expired = false;
         try {
             // Read outside the table's lock: it asks the database's clusters.
@@ -623,32 +720,90 @@ void zyr_chain_node_mempool_process_all(zyr_chain_t *chain, bool force)
         if (l_expired) {
             l_dropped_old++;
             s_delete(l_group, l_obj.key, l_code, false);
-        } else if (l_fresh) {
+        } else if (l_fresh && l_code != ZYR_LEDGER_TX_FEE_TOO_LOW) {
             datum_line(" ! Datum %s remains in mempool", l_obj.key);
         }
+    };
+    if (l_whole) {
+        // In pages, so a large group is never held whole; its pages go back to the system.
+        zyr_global_db_driver_hash_t l_cursor = c_zyr_global_db_driver_hash_blank;
+        for (bool l_end = false; !l_end;) {
+            size_t l_n = c_read_page;
+            zyr_store_obj_t *l_objs = zyr_global_db_driver_cond_read(l_group, l_cursor, &l_n, true);
+            if (!l_objs)
+                l_n = 0;
+            size_t l_recs = 0, l_bytes = 0;
+            for (size_t i = 0; i < l_n; i++) {
+                zyr_global_db_driver_hash_t h = zyr_global_db_driver_hash_get(&l_objs[i]);
+                if (zyr_global_db_driver_hash_is_blank(&h))
+                    continue;
+                l_cursor = h;
+                l_recs++;
+                l_bytes += l_objs[i].value_len;
+                judge(l_objs[i]);
+            }
+            l_end = l_recs < c_read_page;
+            zyr_store_obj_free(l_objs, l_n);
+            zyr_global_db_memory_freed(l_bytes);
+        }
+    } else {
+        auto read_key = [&](const std::string &a_key) {
+            if (l_seen.count(a_key))
+                return;
+            zyr_store_obj_t *l_obj = zyr_global_db_get_raw_sync(l_group, a_key.c_str());
+            if (!l_obj) {
+                (void)l_seen.insert(a_key);  // gone: its entry goes
+                return;
+            }
+            judge(*l_obj);
+            zyr_store_obj_free(l_obj, 1);
+        };
+        try {
+            for (const std::string &k : l_changed)
+                read_key(k);
+            if (l_rejudge) {
+                std::vector<std::string> l_waiting_keys;
+                {
+                    std::lock_guard l_lock(s_waiting_lock());
+                    for (const auto &[k, e] : l_waiting->by_key)
+                        if (!e.dropped)
+                            l_waiting_keys.push_back(k);
+                }
+                for (const std::string &k : l_waiting_keys)
+                    read_key(k);
+            }
+        } catch (const std::bad_alloc &) {
+            zyr_log_alloc_error();
+        }
     }
-    size_t l_read_bytes = 0;
-    for (size_t i = 0; i < l_count; i++)
-        l_read_bytes += l_objs[i].value_len;
-    zyr_store_obj_free(l_objs, l_count);
-    // The whole group was read: a large one's pages go back to the system.
-    zyr_global_db_memory_freed(l_read_bytes);
+    log_it(ZYR_LOG_DEBUG, "zyr_chain_node_mempool_process_all: Found %zu datums in mempool for chain '%s' (group: %s)",
+           l_count, chain->name, l_group);
     if (l_forget_to)
         zyr_chain_mempool_arrival_forget_to(l_group, l_forget_to);
-    // Entries of records gone from the mempool (taken, deleted, or removed by others) go; past
-    // the count bound the largest shares lose their own.
-    std::vector<std::pair<std::string, int>> l_over;
+    // Entries of records gone from the mempool (taken, deleted, or removed by others) go: all
+    // those a whole read did not find, those of keys read and not found waiting. A waiting
+    // transaction not read again still waits only its time; past the count bound the largest
+    // shares lose their own.
+    std::vector<std::pair<std::string, int>> l_over, l_old;
     {
         std::lock_guard l_lock(s_waiting_lock());
         waiting_txs l_txs;
         try {
             for (auto it = l_waiting->by_key.begin(); it != l_waiting->by_key.end();) {
-                if (it->second.pass < l_pass) {  // a later pass running beside this one keeps its own
-                    it = l_waiting->by_key.erase(it);
+                waiting_entry &e = it->second;
+                if (e.pass < l_pass && (l_whole || l_seen.count(it->first))) {
+                    it = l_waiting->by_key.erase(it);  // a later pass running beside this one keeps its own
                     continue;
                 }
-                if (it->second.tx && !it->second.dropped)
-                    l_txs.push_back({&it->first, &it->second});
+                if (e.pass < l_pass) {
+                    e.pass = l_pass;
+                    if (e.tx && !e.dropped && l_now - e.since >= l_ttl) {
+                        e.dropped = true;
+                        l_old.push_back({it->first, e.code});
+                    }
+                }
+                if (e.tx && !e.dropped)
+                    l_txs.push_back({&it->first, &e});
                 ++it;
             }
             if (l_txs.size() > l_max) {
@@ -664,6 +819,9 @@ void zyr_chain_node_mempool_process_all(zyr_chain_t *chain, bool force)
             l_over.clear();
         }
     }
+    l_dropped_old += l_old.size();
+    for (const auto &o : l_old)
+        s_delete(l_group, o.first, o.second, false);
     for (const auto &o : l_over)
         s_delete(l_group, o.first, o.second, false);
     if (l_dropped_old || !l_over.empty())
@@ -681,6 +839,14 @@ void zyr_chain_node_mempool_forget(const zyr_chain_t *chain)
 {
     if (!chain)
         return;
-    std::lock_guard l_lock(s_waiting_lock());
-    s_waiting().erase({chain->net_id, chain->id});
+    {
+        std::lock_guard l_lock(s_waiting_lock());
+        s_waiting().erase({chain->net_id, chain->id});
+    }
+    // The next pass reads the group whole again.
+    if (char *l_group = zyr_chain_mempool_group_new(chain)) {
+        std::lock_guard l_lock(s_changes_lock());
+        s_changes().erase(l_group);
+        free(l_group);
+    }
 }

@@ -248,15 +248,52 @@ extern "C" int zyr_global_db_set_sync(const char *a_group, const char *a_key, co
                                               a_pin ? ZYR_GLOBAL_DB_RECORD_PINNED : 0, 0, true);
 }
 
+// A record's own verdict (kept, already held, older, refused by a rule) rather than a failure
+// to write it: such an answer leaves the rest of a batch standing.
+static bool s_is_verdict(int a_rc) {
+    switch (a_rc) {
+    case ZYR_GLOBAL_DB_RC_SUCCESS:
+    case ZYR_GLOBAL_DB_RC_NOT_FOUND:  // a deletion of what was already gone
+    case ZYR_GLOBAL_DB_RC_NO_CLUSTER:
+    case ZYR_GLOBAL_DB_RC_HASH_EXISTS:
+    case ZYR_GLOBAL_DB_RC_TIME_WINDOW:
+    case ZYR_GLOBAL_DB_RC_NO_ACCESS:
+    case ZYR_GLOBAL_DB_RC_NOT_OWNER:
+    case ZYR_GLOBAL_DB_RC_SAME_RECORD:
+    case ZYR_GLOBAL_DB_RC_OLDER: return true;
+    default: return false;
+    }
+}
+
+static bool s_is_held(int a_rc) {
+    return a_rc == ZYR_GLOBAL_DB_RC_SUCCESS || a_rc == ZYR_GLOBAL_DB_RC_NOT_FOUND ||
+           a_rc == ZYR_GLOBAL_DB_RC_HASH_EXISTS || a_rc == ZYR_GLOBAL_DB_RC_SAME_RECORD ||
+           a_rc == ZYR_GLOBAL_DB_RC_OLDER;
+}
+
+int zyr_global_db_set_raw_batch_internal(zyr_global_db_instance_t *a_dbi, zyr_store_obj_t *a_objs, size_t a_count) {
+    if (a_count == 1) return zyr_global_db_set_raw_one(a_dbi, a_objs);
+    zyr_global_db_clusters_use l_use;  // before the driver's transaction: one lock order
+    zyr_global_db_driver_txn_start();
+    int l_failed = 0, l_refused = 0;
+    for (size_t i = 0; i < a_count && !l_failed; i++) {
+        int l_rc = zyr_global_db_set_raw_one(a_dbi, &a_objs[i]);
+        if (l_rc && g_zyr_global_db_debug_more)
+            log_it(ZYR_LOG_ERROR, "Can't save raw gdb data to %s/%s, code %d", a_objs[i].group,
+                   a_objs[i].key ? a_objs[i].key : "", l_rc);
+        if (!s_is_verdict(l_rc))
+            l_failed = l_rc;
+        else if (!s_is_held(l_rc))
+            l_refused = l_rc;
+    }
+    // Only a failed write undoes the batch: what was written before it may be half of a step.
+    int l_rc = zyr_global_db_driver_txn_close(!l_failed, l_failed);
+    return l_failed ? l_failed : l_rc ? l_rc : l_refused;
+}
+
 extern "C" int zyr_global_db_set_raw_sync(zyr_store_obj_t *a_objs, size_t a_count) {
     zyr_return_val_if_fail(s_dbi_default && a_objs && a_count, ZYR_GLOBAL_DB_RC_ERROR);
-    bool l_txn = a_count > 1;
-    zyr_global_db_clusters_use l_use;  // before the driver's transaction: one lock order
-    if (l_txn) zyr_global_db_driver_txn_start();
-    int l_rc = 0;
-    for (size_t i = 0; i < a_count; i++) l_rc = zyr_global_db_set_raw_one(s_dbi_default, &a_objs[i]);
-    if (l_txn) l_rc = zyr_global_db_driver_txn_close(l_rc == 0, l_rc);
-    return l_rc;
+    return zyr_global_db_set_raw_batch_internal(s_dbi_default, a_objs, a_count);
 }
 
 int zyr_global_db_erase_group_internal(const char *a_group, const void *a_value, size_t a_value_len) {

@@ -86,6 +86,13 @@ void zyr_global_db_instance_delete(zyr_global_db_instance_t *a_dbi);
 void zyr_global_db_instance_set_default(zyr_global_db_instance_t *a_dbi);
 zyr_global_db_instance_t *zyr_global_db_instance_get_default(void);
 
+// Told of each record the driver now holds written or erased (its group and key, the key NULL
+// for a group erased whole), once its batch holds, on the writer's thread: a reader that keeps
+// what it read learns what changed without reading the group again. One listener; NULL none.
+// It must be quick and must not write to the database. The strings are borrowed for the call.
+typedef void (*zyr_global_db_written_cb_t)(const char *a_group, const char *a_key);
+void zyr_global_db_written_cb_set(zyr_global_db_written_cb_t a_cb);
+
 // Synchronous calls. Returned values, keys, arrays are owned by the caller.
 uint8_t *zyr_global_db_get_sync(const char *a_group, const char *a_key, size_t *a_value_len, bool *a_is_pinned,
                                 uint64_t *a_ts);

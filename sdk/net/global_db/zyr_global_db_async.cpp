@@ -199,19 +199,7 @@ bool s_queue_io_callback(void *a_arg) {
         break;
     }
     case OP_SET_RAW: {
-        bool l_txn = l_req->count > 1;
-        int l_rc = 0;
-        {
-            zyr_global_db_clusters_use l_use;  // before the driver's transaction: one lock order
-            if (l_txn) zyr_global_db_driver_txn_start();
-            for (size_t i = 0; i < l_req->count; i++) {
-                l_rc = zyr_global_db_set_raw_one(l_dbi, &l_req->objs[i]);
-                if (l_rc && g_zyr_global_db_debug_more)
-                    log_it(ZYR_LOG_ERROR, "Can't save raw gdb data to %s/%s, code %d", l_req->objs[i].group,
-                           l_req->objs[i].key ? l_req->objs[i].key : "", l_rc);
-            }
-            if (l_txn) l_rc = zyr_global_db_driver_txn_close(l_rc == 0, l_rc);
-        }
+        int l_rc = zyr_global_db_set_raw_batch_internal(l_dbi, l_req->objs, l_req->count);
         if (l_req->callback)
             ((zyr_global_db_raw_values_cb_t)l_req->callback)(l_dbi, l_rc ? ZYR_GLOBAL_DB_RC_ERROR : 0, nullptr,
                                                              l_req->count, l_req->count, l_req->objs,

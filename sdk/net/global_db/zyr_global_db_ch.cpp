@@ -23,7 +23,11 @@
  * groups of the links they came over take turns and senders within a group take turns, and what this node sends in answer is bounded per period for each peer and for
  * all peers together. What peers' records hold in a group is bounded in bytes and shared out
  * per sender the same way, and what one sender's hold over all groups is bounded too; a record
- * stops counting as soon as the database no longer holds it.
+ * stops counting as soon as the database no longer holds it. A record is charged to the member
+ * that signed it, not to the link that relayed it (an unsigned one to its link), and this node's
+ * own records are never charged. The accounts are rebuilt from what the database holds before
+ * the first peer's record after a start (or a change of driver) is judged, so a restart gives no
+ * member a second share: what is past a share then gives way at once, oldest first.
  */
 #include <stddef.h>
 #include <stdlib.h>
@@ -41,10 +45,12 @@
 #include <new>
 #include <set>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "sdk/core/zyr_clock.h"
 #include "sdk/core/zyr_log.h"
+#include "sdk/crypto/zyr_enc_key.h"
 #include "sdk/io/zyr_events.h"
 #include "sdk/net/global_db/zyr_global_db.h"
 #include "sdk/net/global_db/zyr_global_db_internal.h"
@@ -137,9 +143,51 @@ zyr_counted_lines s_refusals(c_refusals_max);
 zyr_counted_lines s_unanswered(c_answer_peers_max);
 
 void s_refused(zyr_stream_node_addr_t a_sender, const std::string &a_what) {
+    if (!a_sender.uint64) return;
     if (const size_t l_count = s_refusals.count(a_sender.uint64, a_what))
         log_it(ZYR_LOG_WARNING, "Node %s: %zu of its Global DB records not stored: %s",
                zyr_stream_node_addr_to_str_static_(a_sender).s, l_count, a_what.c_str());
+}
+
+// Records of a peer that this node's own check refused for their content (no pass could ever take
+// them), by (peer, group, hash): neither asked for again in that peer's synchronisation nor
+// checked again when it sends them. Only the peer that sent one loses anything by it (a record
+// another peer sends under the same hash is judged on its own). Bounded: a full table drops the
+// oldest of the peer holding the most.
+constexpr size_t c_refused_hashes_max = 65536;
+std::mutex s_refused_lock;
+std::unordered_set<std::string> s_refused_set;
+std::map<uint64_t, std::deque<std::string>> s_refused_by_peer;
+size_t s_refused_total = 0;
+
+std::string s_refused_key(uint64_t a_peer, const std::string &a_group, const hash_t &a_hash) {
+    std::string l_key((const char *)&a_peer, sizeof a_peer);
+    l_key.append((const char *)&a_hash, sizeof a_hash);
+    l_key += a_group;
+    return l_key;
+}
+
+bool s_refused_known(uint64_t a_peer, const std::string &a_group, const hash_t &a_hash) {
+    std::lock_guard l(s_refused_lock);
+    return !s_refused_set.empty() && s_refused_set.count(s_refused_key(a_peer, a_group, a_hash));
+}
+
+void s_refused_note(uint64_t a_peer, const std::string &a_group, const hash_t &a_hash) {
+    std::lock_guard l(s_refused_lock);
+    try {
+        std::string l_key = s_refused_key(a_peer, a_group, a_hash);
+        if (!s_refused_set.insert(l_key).second) return;
+        s_refused_by_peer[a_peer].push_back(std::move(l_key));
+        if (++s_refused_total <= c_refused_hashes_max) return;
+        auto l_most = std::max_element(s_refused_by_peer.begin(), s_refused_by_peer.end(),
+                                       [](const auto &a, const auto &b) { return a.second.size() < b.second.size(); });
+        s_refused_set.erase(l_most->second.front());
+        l_most->second.pop_front();
+        s_refused_total--;
+        if (l_most->second.empty()) s_refused_by_peer.erase(l_most);
+    } catch (const std::bad_alloc &) {
+        zyr_log_alloc_error();  // checked again next time, as before
+    }
 }
 
 // The starts this node sent, by (peer, group): the "from" hash the peer's next page must name.
@@ -588,7 +636,8 @@ void s_on_hashes(const job_t &a_job) {
     std::vector<uint8_t> l_req_body;
     uint32_t l_req_count = 0;
     for (const hash_t &h : l_theirs)
-        if (!zyr_global_db_driver_hash_is_blank(&h) && !zyr_global_db_driver_is_hash(l_group.c_str(), h)) {
+        if (!zyr_global_db_driver_hash_is_blank(&h) && !zyr_global_db_driver_is_hash(l_group.c_str(), h) &&
+            !s_refused_known(a_job.sender.uint64, l_group, h)) {
             l_req_body.insert(l_req_body.end(), (const uint8_t *)&h, (const uint8_t *)&h + 16);
             l_req_count++;
         }
@@ -795,39 +844,149 @@ void s_group_make_room(const std::string &a_group, uint64_t a_sender) {
     s_give_back();
 }
 
-// Counts an applied record against its sender in its group; the number it is counted under (0
+// Under s_groups_lock: counts a record held here against its holder in its group; the number
+// it is counted under. Throws std::bad_alloc with nothing counted.
+uint64_t s_count_locked(held_record &&a_rec) {
+    const uint64_t l_seq = ++s_record_seq;
+    auto l_held = s_held.try_emplace(l_seq, std::move(a_rec));
+    const held_record &r = l_held.first->second;
+    try {
+        group_account &l_acc = s_groups[r.group];
+        group_holder &l_holder = l_acc.holders[r.holder];
+        member_account &l_member = s_members[r.holder];
+        l_holder.seqs.insert(l_seq);
+        l_member.seqs.insert(l_seq);
+        if (!r.key.empty()) l_acc.by_key[r.key].insert(l_seq);
+        l_holder.bytes += r.bytes;
+        l_acc.bytes += r.bytes;
+        l_member.bytes += r.bytes;
+        l_member.peak = std::max(l_member.peak, l_member.bytes);
+    } catch (const std::bad_alloc &) {
+        s_release(l_held.first, nullptr);  // half counted: uncounted again
+        throw;
+    }
+    return l_seq;
+}
+
+// Counts an applied record against its holder in its group; the number it is counted under (0
 // when it could not be).
-uint64_t s_group_count(const zyr_store_obj_t *a_obj, uint64_t a_sender) {
+uint64_t s_group_count(const zyr_store_obj_t *a_obj, uint64_t a_holder) {
     std::lock_guard l(s_groups_lock);
     try {
-        const size_t l_size = s_record_bytes(a_obj);
-        const uint64_t l_seq = ++s_record_seq;
-        auto l_held = s_held.try_emplace(l_seq, held_record{a_obj->group, a_obj->key ? a_obj->key : "",
-                                                            zyr_global_db_driver_hash_get(a_obj), l_size, a_sender});
-        try {
-            group_account &l_acc = s_groups[a_obj->group];
-            group_holder &l_holder = l_acc.holders[a_sender];
-            member_account &l_member = s_members[a_sender];
-            l_holder.seqs.insert(l_seq);
-            l_member.seqs.insert(l_seq);
-            if (a_obj->key) l_acc.by_key[a_obj->key].insert(l_seq);
-            l_holder.bytes += l_size;
-            l_acc.bytes += l_size;
-            l_member.bytes += l_size;
-            l_member.peak = std::max(l_member.peak, l_member.bytes);
-        } catch (const std::bad_alloc &) {
-            s_release(l_held.first, nullptr);  // half counted: uncounted again
-            throw;
-        }
-        return l_seq;
+        return s_count_locked(held_record{a_obj->group, a_obj->key ? a_obj->key : "",
+                                          zyr_global_db_driver_hash_get(a_obj), s_record_bytes(a_obj), a_holder});
     } catch (const std::bad_alloc &) {
         zyr_log_alloc_error();
     }
     return 0;
 }
 
+// ---- the accounts at start ----
+
+std::mutex s_build_lock;             // one build at a time; appliers wait for it
+std::atomic<bool> s_built{false};    // the accounts follow what the driver holds
+std::atomic<uint64_t> s_own{0};      // this node's address, as its signatures name it
+
+// The address this node's signing key stands for (0 without one).
+uint64_t s_own_addr() {
+    zyr_global_db_instance_t *l_dbi = zyr_global_db_instance_get_default();
+    zyr_hash_fast_t l_hash;
+    if (!l_dbi || !l_dbi->signing_key || zyr_enc_key_get_pkey_hash(l_dbi->signing_key, &l_hash) != 0) return 0;
+    return zyr_stream_node_addr_from_pkey_hash(&l_hash).uint64;
+}
+
+// Whom a record is charged to: its signer, or the link it came over when it carries no signature.
+uint64_t s_holder_of(const zyr_store_obj_t *a_obj, uint64_t a_link) {
+    return a_obj->sign ? zyr_stream_node_addr_from_sign(a_obj->sign).uint64 : a_link;
+}
+
+// Whether the group's records can have come from peers: it has a cluster and is none of the
+// node's own (local, pinned copies).
+bool s_group_from_peers(const char *a_group) {
+    if (zyr_global_db_group_match_mask(a_group, "local.*") || zyr_global_db_group_match_mask(a_group, "*pinned"))
+        return false;
+    zyr_global_db_clusters_use l_use;
+    return zyr_global_db_cluster_by_group(zyr_global_db_instance_get_default(), a_group) != nullptr;
+}
+
+// Counts every stored record of peers (signed by another node, or unsigned: charged to nobody
+// known, so it gives way first), oldest first, and gives back what is past a share.
+void s_build() {
+    const uint64_t l_own = s_own_addr();
+    s_own.store(l_own, std::memory_order_relaxed);
+    std::vector<std::pair<uint64_t, held_record>> l_found;  // by timestamp
+    zyr_list_t *l_groups = zyr_global_db_driver_get_groups_by_mask("*");
+    try {
+        for (zyr_list_t *g = l_groups; g; g = g->next) {
+            const std::string l_group = (const char *)g->data;
+            if (!s_group_from_peers(l_group.c_str())) continue;
+            hash_t l_cursor = c_zyr_global_db_driver_hash_blank;
+            for (bool l_end = false; !l_end;) {
+                read_page l_page(l_group, l_cursor, 256);
+                l_end = l_page.end;
+                for (zyr_store_obj_t *o : l_page.recs) {
+                    l_cursor = zyr_global_db_driver_hash_get(o);
+                    const uint64_t l_holder = s_holder_of(o, 0);
+                    if (l_own && l_holder == l_own) continue;
+                    l_found.emplace_back(o->timestamp, held_record{l_group, o->key ? o->key : "", l_cursor,
+                                                                   s_record_bytes(o), l_holder});
+                }
+            }
+        }
+    } catch (const std::bad_alloc &) {
+        zyr_log_alloc_error();
+    }
+    zyr_list_free_full(l_groups, free);
+    std::stable_sort(l_found.begin(), l_found.end(), [](const auto &a, const auto &b) { return a.first < b.first; });
+    std::vector<held_record> l_gone;
+    size_t l_members = 0;
+    {
+        std::lock_guard l(s_groups_lock);
+        try {
+            for (auto &f : l_found) (void)s_count_locked(std::move(f.second));
+        } catch (const std::bad_alloc &) {
+            zyr_log_alloc_error();
+        }
+        l_members = s_members.size();
+        // What a restart or an older build let grow past a share goes now, oldest first.
+        std::vector<uint64_t> l_over;
+        for (const auto &m : s_members)
+            if (m.second.bytes > c_member_bytes) l_over.push_back(m.first);
+        for (uint64_t l_holder : l_over)
+            for (auto m = s_members.find(l_holder); m != s_members.end() && m->second.bytes > c_member_bytes;
+                 m = s_members.find(l_holder))
+                if (!s_drop_oldest(nullptr, l_holder, &l_gone)) break;
+        std::vector<std::string> l_full;
+        for (const auto &g : s_groups)
+            if (g.second.bytes > c_group_bytes) l_full.push_back(g.first);
+        for (const std::string &l_name : l_full)
+            for (auto g = s_groups.find(l_name); g != s_groups.end() && g->second.bytes > c_group_bytes;
+                 g = s_groups.find(l_name)) {
+                auto l_most = std::max_element(g->second.holders.begin(), g->second.holders.end(),
+                                               [](const auto &a, const auto &b) { return a.second.bytes < b.second.bytes; });
+                if (l_most == g->second.holders.end() || !s_drop_oldest(&l_name, l_most->first, &l_gone)) break;
+            }
+    }
+    if (!l_found.empty())
+        log_it(ZYR_LOG_NOTICE, "Global DB: %zu stored records of %zu members counted against their shares, %zu past "
+               "a share given back", l_found.size(), l_members, l_gone.size());
+    s_erase_given_back(l_gone);
+    s_give_back();
+}
+
+// Builds the accounts from the database when they do not follow it yet.
+void s_accounts_ready() {
+    if (s_built.load(std::memory_order_acquire)) return;
+    std::lock_guard l(s_build_lock);
+    if (s_built.load(std::memory_order_relaxed)) return;
+    s_build();
+    s_built.store(true, std::memory_order_release);
+}
+
 // Checks and applies one record a peer sent; false when it was refused.
 bool s_apply_from_peer(zyr_store_obj_t *a_obj, zyr_stream_node_addr_t a_sender) {
+    const hash_t l_hash = zyr_global_db_driver_hash_get(a_obj);
+    if (s_refused_known(a_sender.uint64, a_obj->group, l_hash)) return false;  // refused before: not checked again
     if (!zyr_global_db_ch_check_store_obj(a_obj, a_sender)) {
         log_it(ZYR_LOG_WARNING, "Wrong Global DB record packet rejected");
         return false;
@@ -837,12 +996,20 @@ bool s_apply_from_peer(zyr_store_obj_t *a_obj, zyr_stream_node_addr_t a_sender) 
     if (!l_dbi) return false;
     if (zyr_global_db_ch_store_hook_t l_hook = s_store_hook.load(); l_hook && !l_hook(a_obj, a_sender)) {
         s_refused(a_sender, std::string("the node would not take it into group ") + a_obj->group);
+        s_refused_note(a_sender.uint64, a_obj->group, l_hash);
         return false;
     }
-    // A record already here costs nothing; another needs room in its group.
+    // A record already here costs nothing; another needs room in its group, charged to the
+    // member that signed it (this node's own records are not charged).
     if (zyr_global_db_driver_is_hash(a_obj->group, zyr_global_db_driver_hash_get(a_obj))) return false;
-    if (!s_group_may_take(a_obj, a_sender.uint64)) {
-        s_refused(a_sender, std::string("it holds more than its share of group ") + a_obj->group);
+    s_accounts_ready();
+    const uint64_t l_holder = s_holder_of(a_obj, a_sender.uint64);
+    const uint64_t l_own = s_own.load(std::memory_order_relaxed);
+    if (l_own && l_holder == l_own) return zyr_global_db_set_raw_one(l_dbi, a_obj) == 0;
+    zyr_stream_node_addr_t l_holder_addr;
+    l_holder_addr.uint64 = l_holder;
+    if (!s_group_may_take(a_obj, l_holder)) {
+        s_refused(l_holder_addr, std::string("it holds more than its share of group ") + a_obj->group);
         return false;
     }
     // Room is made only for a record the database took: one it refuses costs no one anything.
@@ -850,7 +1017,7 @@ bool s_apply_from_peer(zyr_store_obj_t *a_obj, zyr_stream_node_addr_t a_sender) 
     // Another thread may have replaced or removed the record since it was applied, before it was
     // counted here (its write then found nothing counted to take back): counted, it goes again
     // when the database no longer holds it. Checked after counting, a later write finds it.
-    if (const uint64_t l_seq = s_group_count(a_obj, a_sender.uint64);
+    if (const uint64_t l_seq = s_group_count(a_obj, l_holder);
         l_seq && !zyr_global_db_driver_is_hash(a_obj->group, zyr_global_db_driver_hash_get(a_obj))) {
         {
             std::lock_guard l(s_groups_lock);
@@ -858,7 +1025,7 @@ bool s_apply_from_peer(zyr_store_obj_t *a_obj, zyr_stream_node_addr_t a_sender) 
         }
         s_give_back();
     }
-    s_group_make_room(a_obj->group, a_sender.uint64);
+    s_group_make_room(a_obj->group, l_holder);
     return true;
 }
 
@@ -1108,11 +1275,13 @@ extern "C" void zyr_global_db_ch_forget_internal(void) {
         s_held.clear();
         s_groups.clear();
         s_members.clear();
+        s_built.store(false, std::memory_order_release);
     }
     zyr_global_db_memory_freed(c_trim_after);
 }
 
 extern "C" size_t zyr_global_db_ch_held_count_internal(void) {
+    s_accounts_ready();
     std::lock_guard l(s_groups_lock);
     return s_held.size();
 }
@@ -1120,12 +1289,14 @@ extern "C" size_t zyr_global_db_ch_held_count_internal(void) {
 extern "C" bool zyr_global_db_ch_idle_internal(void) { return !s_runners.load() && !s_anything_waiting(); }
 
 extern "C" size_t zyr_global_db_ch_member_bytes_internal(zyr_stream_node_addr_t a_sender) {
+    s_accounts_ready();
     std::lock_guard l(s_groups_lock);
     auto it = s_members.find(a_sender.uint64);
     return it == s_members.end() ? 0 : it->second.bytes;
 }
 
 extern "C" size_t zyr_global_db_ch_group_bytes_internal(const char *a_group) {
+    s_accounts_ready();
     std::lock_guard l(s_groups_lock);
     auto it = a_group ? s_groups.find(a_group) : s_groups.end();
     return it == s_groups.end() ? 0 : it->second.bytes;

@@ -9,6 +9,7 @@
 #include <stdlib.h>
 #include <string.h>
 
+#include <atomic>
 #include <string>
 
 #include "sdk/core/zyr_log.h"
@@ -20,6 +21,7 @@
 namespace {
 
 zyr_global_db_driver_callbacks_t s_drv = {};
+std::atomic<zyr_global_db_written_cb_t> s_written_cb{nullptr};
 char s_drv_name[32] = "";
 
 void s_missing(const char *a_slot) {
@@ -42,6 +44,10 @@ extern "C" void zyr_global_db_driver_register(const char *a_name, const zyr_glob
 }
 
 extern "C" const char *zyr_global_db_driver_name(void) { return s_drv_name; }
+
+extern "C" void zyr_global_db_written_cb_set(zyr_global_db_written_cb_t a_cb) {
+    s_written_cb.store(a_cb, std::memory_order_release);
+}
 
 extern "C" int zyr_global_db_driver_apply(zyr_store_obj_t *a_objs, size_t a_count) {
     if (!a_objs || !a_count) return -1;
@@ -86,8 +92,13 @@ extern "C" int zyr_global_db_driver_apply(zyr_store_obj_t *a_objs, size_t a_coun
     }
     if (l_txn) l_ret = zyr_global_db_driver_txn_close(l_ret == 0 || l_ret == 1, l_ret);
     // What peers' records are counted to hold follows what the driver now holds.
-    if (l_ret == 0 || l_ret == 1)
-        for (size_t i = 0; i < l_applied; i++) zyr_global_db_ch_written_internal(&a_objs[i]);
+    if (l_ret == 0 || l_ret == 1) {
+        const zyr_global_db_written_cb_t l_cb = s_written_cb.load(std::memory_order_acquire);
+        for (size_t i = 0; i < l_applied; i++) {
+            zyr_global_db_ch_written_internal(&a_objs[i]);
+            if (l_cb) l_cb(a_objs[i].group, a_objs[i].key);
+        }
+    }
     if (g_zyr_global_db_debug_more)
         log_it(ZYR_LOG_DEBUG, "[%p] Finished DB Request (code %d)", (void *)a_objs, l_ret);
     return l_ret;

@@ -12,6 +12,11 @@ zyr_global_db_obj_t *zyr_global_db_objs_from_store_internal(zyr_store_obj_t *a_o
 int zyr_global_db_write_local_internal(zyr_global_db_instance_t *a_dbi, const char *a_group, const char *a_key,
                                        const void *a_value, size_t a_value_len, uint8_t a_flags, uint64_t a_ts,
                                        bool a_sign_required);
+// Applies the records in order, several in one driver transaction. Each record's answer stands
+// on its own: one already held, older or refused leaves the others kept; only a failed write
+// rolls the whole batch back and is the answer. Else 0 when every record is now held (stored,
+// or already held in this or a newer form), or the last refusal's code. One record: its answer.
+int zyr_global_db_set_raw_batch_internal(zyr_global_db_instance_t *a_dbi, zyr_store_obj_t *a_objs, size_t a_count);
 int zyr_global_db_erase_group_internal(const char *a_group, const void *a_value, size_t a_value_len);
 // Runs one channel 'D' packet of a peer at once, in the caller's thread, as the processing
 // thread would (for the fuzz target of the packet readers).

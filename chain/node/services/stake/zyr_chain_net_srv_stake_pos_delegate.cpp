@@ -67,6 +67,54 @@ struct cache_item {
     zyr_chain_addr_t signing_addr;
 };
 
+// Where a decree's revocation took effect: the time and the place (chain, block number) of the
+// block whose anchor enacted it (no place: made outside a block, at the wall clock's time), and
+// in each other chain of the network the number of its first block joined after that time. A
+// block is judged before or after the revocation by its place: in the revocation's chain by its
+// number; in another chain by that first number, while no block after the time has joined
+// there by its time.
+struct revocation {
+    uint64_t time = 0;
+    bool placed = false;
+    uint64_t chain = 0;
+    uint64_t number = 0;
+    std::unordered_map<uint64_t, uint64_t> from;
+};
+
+// The place of a block whose datums are applied, or of a block judged.
+struct block_place {
+    bool placed = false;
+    uint64_t chain = 0;
+    uint64_t number = 0;
+    uint64_t time = 0;
+};
+
+// Whether the block was made before the revocation took effect (strictly: the enacting block
+// itself is not before it).
+bool s_before(const revocation &r, const block_place &b, bool a_strict)
+{
+    if (!r.placed || !b.placed)
+        return a_strict ? b.time < r.time : b.time <= r.time;
+    if (b.chain == r.chain)
+        return a_strict ? b.number < r.number : b.number <= r.number;
+    if (auto it = r.from.find(b.chain); it != r.from.end())
+        return b.number < it->second;
+    return a_strict ? b.time < r.time : b.time <= r.time;
+}
+
+// Of two revocations of one key, the one that took effect later.
+void s_keep_later(revocation &a_slot, const revocation &a_new, bool a_had)
+{
+    if (!a_had) {
+        a_slot = a_new;
+        return;
+    }
+    const bool l_later = a_slot.placed && a_new.placed && a_slot.chain == a_new.chain ? a_new.number > a_slot.number
+                                                                                      : a_new.time > a_slot.time;
+    if (l_later)
+        a_slot = a_new;
+}
+
 struct stake_net {
     uint64_t net_id = 0;
     uint256_t delegate_allowed_min = uint256_0;
@@ -77,11 +125,11 @@ struct stake_net {
     std::vector<cache_item> cache;
     // Keys revoked by decree, with the chain time from which the revocation holds: a block made
     // before it was signed by a validator of its time.
-    std::unordered_map<key32, uint64_t, key32_hash> revoked;
+    std::unordered_map<key32, revocation, key32_hash> revoked;
     // Keys a decree revoked in a block, with the block's time, whether delegated then or not: an
     // approval read later from a block older than that (one of a chain loaded or synchronised
     // after the decree chain, or taken again by a fork switch) is one the revocation ended.
-    std::unordered_map<key32, uint64_t, key32_hash> revoked_in_block;
+    std::unordered_map<key32, revocation, key32_hash> revoked_in_block;
 };
 
 std::mutex s_lock;
@@ -268,8 +316,15 @@ void s_stake_net_clear(stake_net *srv)
     srv->revoked_in_block.clear();
 }
 
-// The time of the block whose datums this thread applies (0: none).
+// The time of the block whose datums this thread applies (0: none), and its place.
 thread_local uint64_t s_apply_time = 0;
+thread_local bool s_apply_placed = false;
+thread_local uint64_t s_apply_chain = 0, s_apply_number = 0;
+
+block_place s_apply_place()
+{
+    return {s_apply_placed, s_apply_chain, s_apply_number, s_apply_time};
+}
 
 } // namespace
 
@@ -351,11 +406,11 @@ void zyr_chain_net_srv_stake_key_delegate(zyr_chain_net_t *net, const zyr_chain_
     }
     const key32 l_key = s_key(signing_addr->hash);
     if (auto l_rev = l_srv->revoked_in_block.find(l_key);
-        l_rev != l_srv->revoked_in_block.end() && s_apply_time && s_apply_time < l_rev->second) {
+        l_rev != l_srv->revoked_in_block.end() && s_apply_time && s_before(l_rev->second, s_apply_place(), true)) {
         // A block already read revoked the key after this approval: it stays revoked, and
         // signed as a validator until then.
-        uint64_t &l_slot = l_srv->revoked[l_key];
-        l_slot = std::max(l_slot, l_rev->second);
+        const bool l_had = l_srv->revoked.count(l_key);
+        s_keep_later(l_srv->revoked[l_key], l_rev->second, l_had);
         log_it(ZYR_LOG_NOTICE, "Key with fingerprint %s not added: a decree revoked it after this approval",
                s_fingerprint(signing_addr->hash).c_str());
         return;
@@ -476,20 +531,49 @@ void zyr_chain_net_srv_stake_key_revoke(const zyr_chain_addr_t *signing_addr)
     {
         std::lock_guard l_guard(s_lock);
         stake_net *l_srv = s_find(signing_addr->net_id);
-        if (l_srv && l_srv->by_key.count(s_key(signing_addr->hash))) {
-            const uint64_t l_at = s_apply_time ? s_apply_time : (uint64_t)zyr_clock_wall_s();
-            uint64_t &l_slot = l_srv->revoked[s_key(signing_addr->hash)];
-            l_slot = std::max(l_slot, l_at);
+        revocation l_new;
+        l_new.time = s_apply_time ? s_apply_time : (uint64_t)zyr_clock_wall_s();
+        l_new.placed = s_apply_time && s_apply_placed;
+        l_new.chain = s_apply_chain;
+        l_new.number = s_apply_number;
+        const key32 l_key = s_key(signing_addr->hash);
+        if (l_srv && l_srv->by_key.count(l_key)) {
+            const bool l_had = l_srv->revoked.count(l_key);
+            s_keep_later(l_srv->revoked[l_key], l_new, l_had);
         }
         if (l_srv && s_apply_time) {  // its approval may be read after it
-            uint64_t &l_slot = l_srv->revoked_in_block[s_key(signing_addr->hash)];
-            l_slot = std::max(l_slot, s_apply_time);
+            const bool l_had = l_srv->revoked_in_block.count(l_key);
+            s_keep_later(l_srv->revoked_in_block[l_key], l_new, l_had);
         }
     }
     zyr_chain_net_srv_stake_key_invalidate(signing_addr);
 }
 
-bool zyr_chain_net_srv_stake_key_revoked_after(const zyr_chain_addr_t *signing_addr, uint64_t ts)
+void zyr_chain_net_srv_stake_apply_place_set(bool placed, uint64_t chain_id, uint64_t number)
+{
+    s_apply_placed = placed;
+    s_apply_chain = chain_id;
+    s_apply_number = number;
+}
+
+void zyr_chain_net_srv_stake_block_joined(uint64_t net_id, uint64_t chain_id, uint64_t number, uint64_t ts)
+{
+    std::lock_guard l_guard(s_lock);
+    stake_net *l_srv = s_find(net_id);
+    if (!l_srv)
+        return;
+    try {
+        for (auto *l_map : {&l_srv->revoked, &l_srv->revoked_in_block})
+            for (auto &[l_key, r] : *l_map)
+                if (r.placed && r.chain != chain_id && ts > r.time && !r.from.count(chain_id))
+                    r.from.emplace(chain_id, number);
+    } catch (const std::bad_alloc &) {
+        zyr_log_alloc_error();  // judged by the block's time there meanwhile
+    }
+}
+
+bool zyr_chain_net_srv_stake_key_valid_at(const zyr_chain_addr_t *signing_addr, bool placed, uint64_t chain_id,
+                                          uint64_t number, uint64_t ts, bool loading)
 {
     if (!signing_addr)
         return false;
@@ -498,7 +582,14 @@ bool zyr_chain_net_srv_stake_key_revoked_after(const zyr_chain_addr_t *signing_a
     if (!l_srv)
         return false;
     auto l_found = l_srv->revoked.find(s_key(signing_addr->hash));
-    return l_found != l_srv->revoked.end() && ts <= l_found->second;
+    if (l_found == l_srv->revoked.end())
+        return false;
+    const revocation &r = l_found->second;
+    // A revocation made outside a block, or a block whose place is not known, is judged by time,
+    // and only for the node's own stored blocks.
+    if (!r.placed || !placed)
+        return loading && ts <= r.time;
+    return s_before(r, {true, chain_id, number, ts}, false);
 }
 
 int zyr_chain_net_srv_stake_key_delegated(const zyr_chain_addr_t *signing_addr)

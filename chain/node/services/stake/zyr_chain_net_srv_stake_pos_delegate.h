@@ -88,9 +88,22 @@ uint64_t zyr_chain_net_srv_stake_apply_time_set(uint64_t ts);
  * also holds against an approval read after it from an older block (the key not delegated then
  * stays revoked): the chains load and synchronise one after the other. */
 void zyr_chain_net_srv_stake_key_revoke(const zyr_chain_addr_t *signing_addr);
-/* True when the key's revocation holds from ts or later: a block of time ts that it signed was
- * signed while it was delegated (the chain's load judges its stored blocks so). */
-bool zyr_chain_net_srv_stake_key_revoked_after(const zyr_chain_addr_t *signing_addr, uint64_t ts);
+/* The place of the block whose datums this thread is applying (set beside the time above;
+ * placed false: none): its chain's id and its number in that chain. A revocation it enacts
+ * takes effect there. */
+void zyr_chain_net_srv_stake_apply_place_set(bool placed, uint64_t chain_id, uint64_t number);
+/* A block of the chain joined its main chain: where a revocation enacted in another chain of the
+ * network takes effect in this one (its first block joined after the revocation's time). */
+void zyr_chain_net_srv_stake_block_joined(uint64_t net_id, uint64_t chain_id, uint64_t number, uint64_t ts);
+/* True when the key was revoked by decree and a block at that place (chain id, number; placed
+ * false: not known) and time was made before the revocation took effect: in the revocation's
+ * chain a block up to the enacting one, in another chain one before its first block joined
+ * after the revocation (while none has, one of that time or earlier). Alike for a block read
+ * from the cells, taken from a peer or moved by a fork switch. A revocation made outside a
+ * block, or a block of no known place, is judged by time for the node's own stored blocks
+ * (loading) only. */
+bool zyr_chain_net_srv_stake_key_valid_at(const zyr_chain_addr_t *signing_addr, bool placed, uint64_t chain_id,
+                                          uint64_t number, uint64_t ts, bool loading);
 /* Where a delegated key's node joins (and an invalidated one's leaves) the consensus clusters of
  * its network: the validator consensus installs its own when it starts (zyr_chain_cs_tessal_init);
  * with none nobody is told. Called after the registry's lock is released. */

@@ -288,6 +288,10 @@ TEST_F(TessalSetupTest, CreatedSessionRunsItsTimerOnce)
     zyr_chain_tessal_session_t *s = tessal()->session;
     ASSERT_NE(s->penalty_cluster, nullptr) << m_log.dump();
     EXPECT_TRUE(zyr_chain_tessal_started(c_order_net));
+    // Created while its network is not asked for ONLINE (a node with auto_online=false): no
+    // round runs until the network's request for ONLINE starts the timer.
+    EXPECT_FALSE(s->timer_running.load());
+    zyr_chain_tessal_start_timer(c_order_net);
     EXPECT_TRUE(s->timer_running.load());
     // The first round is set up on the session's thread, whose timer runs meanwhile: the round
     // is read there (bounded wait).

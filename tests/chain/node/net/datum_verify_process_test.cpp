@@ -5,6 +5,7 @@
 
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <filesystem>
 #include <map>
@@ -22,6 +23,7 @@
 #include "sdk/net/global_db/zyr_global_db_pkt.h"
 #include "sdk/net/zyr_cluster.h"
 #include "tests/chain/node/consensus/tessal_test_support.h"
+#include "tests/support/zyr_test_clock.h"
 #include "tests/support/zyr_test_time.h"
 
 #include <malloc.h>
@@ -170,11 +172,20 @@ protected:
         m_chain->autoproc_datum_types_count = (uint16_t)m_autoproc.size();
         zyr_chain_node_mempool_forget(m_chain);
         zyr_char_group();
+        m_chain->cb.callback_count_atom = [](zyr_chain_t *) { return s_atoms(); };
     }
+    // The chain's atom count: a block that came (what a waiting datum needs may be in it).
+    static uint64_t &s_atoms()
+    {
+        static uint64_t n = 0;
+        return n;
+    }
+    static void atoms_came() { s_atoms()++; }
     void TearDown() override
     {
         drop_config();
         zyr_chain_node_mempool_forget(m_chain);
+        m_chain->cb.callback_count_atom = nullptr;
         m_chain->autoproc_datum_types = nullptr;
         m_chain->autoproc_datum_types_count = 0;
         zyr_proc_thread_deinit();
@@ -472,6 +483,9 @@ TEST_F(ProcessTest, WaitingTransactionsAreBoundedInTimeAndCount)
     EXPECT_TRUE(present(k_later));
     EXPECT_TRUE(s_taken().empty());
     tx_codes()[k_later] = 0;
+    zyr_chain_node_mempool_process_all(m_chain, false);  // nothing came: not judged again
+    EXPECT_TRUE(s_taken().empty());
+    atoms_came();
     zyr_chain_node_mempool_process_all(m_chain, false);
     EXPECT_EQ(s_taken(), std::vector<uint16_t>{ZYR_CHAIN_DATUM_TX});
     ASSERT_EQ(zyr_global_db_del_sync(m_group.c_str(), k_later.c_str()), 0);  // as the chain would
@@ -1064,6 +1078,73 @@ TEST_F(ProcessTest, WaitingBoundsExactlyAtTheirEdges)
     EXPECT_EQ(count(), 1u);
 }
 
+// The driver's reads counted in bytes of values, over the in-memory store.
+struct read_meter {
+    static inline zyr_global_db_driver_callbacks_t under = {};
+    static inline std::atomic<size_t> bytes{0};
+    static size_t sum(const zyr_store_obj_t *o, size_t n)
+    {
+        size_t b = 0;
+        for (size_t i = 0; o && i < n; i++)
+            b += o[i].value_len;
+        return b;
+    }
+    static zyr_store_obj_t *read(const char *g, const char *k, size_t *n, bool d)
+    {
+        size_t l_n = 0;
+        zyr_store_obj_t *o = under.read_store_obj(g, k, &l_n, d);
+        bytes += sum(o, l_n);
+        if (n)
+            *n = l_n;
+        return o;
+    }
+    static zyr_store_obj_t *cond(const char *g, zyr_global_db_driver_hash_t h, size_t *n, bool d)
+    {
+        zyr_store_obj_t *o = under.read_cond_store(g, h, n, d);
+        bytes += sum(o, *n);
+        return o;
+    }
+};
+
+// The pass reads the group whole once, then only what was written since: 200 custom datums of
+// 32 KiB the chain does not take by itself cost one read, not one a pass, while a record written
+// between two passes is still judged by the next one.
+TEST_F(ProcessTest, APassReadsOnlyWhatChangedSinceTheLast)
+{
+    m_node.mempool_autoproc = true;
+    std::vector<uint8_t> big(32u << 10, 0x5A);
+    for (uint32_t i = 0; i < 200; i++) {
+        memcpy(big.data(), &i, sizeof i);
+        zyr_chain_datum_t *d = datum(ZYR_CHAIN_DATUM_CUSTOM, big.data(), big.size());
+        store(d);
+        free(d);
+    }
+    read_meter::under = m_drv;
+    zyr_global_db_driver_callbacks_t drv = m_drv;
+    drv.read_store_obj = read_meter::read;
+    drv.read_cond_store = read_meter::cond;
+    zyr_global_db_driver_register("memory", &drv);
+    read_meter::bytes = 0;
+    zyr_chain_node_mempool_process_all(m_chain, false);
+    EXPECT_GE(read_meter::bytes.load(), 200u * big.size());
+    for (int pass = 0; pass < 5; pass++) {
+        SCOPED_TRACE(pass);
+        tx_builder t;
+        t.out(addr(1), 10 + pass);
+        zyr_chain_datum_t *d = t.datum();
+        const std::string k = store(d);
+        free(d);
+        atoms_came();
+        read_meter::bytes = 0;
+        s_taken().clear();
+        zyr_chain_node_mempool_process_all(m_chain, false);
+        EXPECT_LT(read_meter::bytes.load(), big.size()) << "the group was read whole again";
+        EXPECT_EQ(s_taken(), std::vector<uint16_t>{ZYR_CHAIN_DATUM_TX});
+        ASSERT_EQ(zyr_global_db_del_sync(m_group.c_str(), k.c_str()), 0);  // as the chain would
+    }
+    zyr_global_db_driver_register("memory", &m_drv);
+}
+
 TEST_F(ProcessTest, SingleDatumNeedsTheChainCallbackAndItsKey)
 {
     tx_builder tx;
@@ -1156,6 +1237,38 @@ TEST_F(TessalFeeTest, MinimumFeeAndAuthoritySignedFeelessTransactions)
     EXPECT_FALSE(m_log.has(" ! Datum " + keys[3]));
     for (zyr_chain_datum_t *d : ds)
         free(d);
+}
+
+// Transfers the fee rule stops (none, or below the minimum; a hostile member's unfunded ones)
+// wait like a transfer whose input is not there: each is told once, not once a pass however
+// much the chain takes meanwhile, and after the waiting time they go, with the fee's code.
+TEST_F(TessalFeeTest, ATransferStoppedByTheFeeRuleIsToldOnceAndWaitsItsTime)
+{
+    use_config("[mempool]\nwaiting_ttl=1\n");
+    std::vector<std::string> keys;
+    for (int i = 0; i < 20; i++) {
+        tx_builder t;
+        t.out(addr(2), 100 + i);
+        if (i % 2)
+            t.fee(999);
+        zyr_chain_datum_t *d = t.datum();
+        keys.push_back(store(d));
+        free(d);
+    }
+    zyr_test::stepped_clock clock;
+    for (int pass = 0; pass < 5; pass++) {
+        zyr_chain_node_mempool_process_all(m_tessal, true);
+        atoms_came();
+    }
+    EXPECT_EQ(m_log.count("Can't get fee value from tx"), 10u) << m_log.dump().substr(0, 2000);
+    EXPECT_EQ(m_log.count("is lower than minimum fee"), 10u);
+    EXPECT_EQ(count(), keys.size());
+    EXPECT_TRUE(s_taken().empty());
+    clock.step_ms(1500);
+    zyr_chain_node_mempool_process_all(m_tessal, true);
+    for (const std::string &k : keys)
+        EXPECT_EQ(deleted_with(k), std::to_string(ZYR_LEDGER_TX_FEE_TOO_LOW)) << k;
+    EXPECT_EQ(m_log.count("Can't get fee value from tx"), 10u);
 }
 
 // The minimum fee is this validator's own price (its order): a transaction below it, or one

@@ -161,6 +161,15 @@ protected:
         *net = zyr_chain_net_by_name("Dunmoor");
         return *net ? zyr_chain_net_get_chain_by_name(*net, "tsl") : nullptr;
     }
+    // Stops the node and starts it again over its folder; the TESSAL chain (NULL when missing).
+    zyr_chain_t *restart(zyr_chain_net_t **net)
+    {
+        zyr_chain_node_stop();
+        EXPECT_EQ(zyr_config_init(folder.path.c_str()), 0);
+        EXPECT_EQ(zyr_chain_node_start(), 0);
+        *net = zyr_chain_net_by_name("Dunmoor");
+        return *net ? zyr_chain_net_get_chain_by_name(*net, "tsl") : nullptr;
+    }
     uint64_t balance(zyr_chain_net_t *n, const zyr_chain_addr_t &a)
     {
         return (uint64_t)zyr_ledger_calc_balance(n->ledger, &a, "ZORB").lo;
@@ -474,9 +483,10 @@ TEST_F(NodeChainEffects, TheValidatorsAfterALoadAreThoseInForceBeforeIt)
     }
 
     // From a peer, over a chain of one block and a decree chain that revoked the third key, then
-    // the second: a block that approves its own signer, and a block by the revoked key that
-    // claims a time before the revocation, are both refused; a block that carries the third
-    // key's approval, older than its revocation, is taken and leaves it revoked.
+    // the second: a block that approves its own signer is refused; a block that carries the third
+    // key's approval, older than its revocation, is taken and leaves it revoked; once a block made
+    // after the revocations stands in the chain, a block by a revoked key at or past its place is
+    // refused whatever time it claims, at the tip and as a fork.
     zero.push_back(signed_block(&zero.back(), c_revoked + 1, revoke(1), {}));
     std::vector<std::vector<uint8_t>> tsl{signed_block(nullptr, c_t0 + 10, {}, {keys[0]})};
     zyr_chain_net_t *n = nullptr;
@@ -484,24 +494,33 @@ TEST_F(NodeChainEffects, TheValidatorsAfterALoadAreThoseInForceBeforeIt)
     ASSERT_NE(chain, nullptr);
     ASSERT_EQ(zyr_chain_net_srv_stake_key_delegated(&signing[1]), 0);
     ASSERT_NE(chain, nullptr);
+    {
+        const zyr_chain_atom_verdict_t v = offer(chain, signed_block(&tsl[0], c_t0 + 11, approve(2, 2), {keys[2]}));
+        EXPECT_NE(v, ATOM_ACCEPT);
+        EXPECT_NE(v, ATOM_FORK);
+        EXPECT_EQ(chain->cb.callback_count_atom(chain), 1u);
+        EXPECT_EQ(zyr_chain_net_srv_stake_key_delegated(&signing[2]), 0);
+    }
+    const std::vector<uint8_t> approval = signed_block(&tsl[0], c_t0 + 11, approve(2, 2), {keys[0]});
+    EXPECT_EQ(offer(chain, approval), ATOM_ACCEPT);
+    EXPECT_EQ(chain->cb.callback_count_atom(chain), 2u);
+    EXPECT_EQ(zyr_chain_net_srv_stake_key_delegated(&signing[2]), 0);
+    const std::vector<uint8_t> after = signed_block(&approval, c_revoked + 5, {}, {keys[0]});
+    EXPECT_EQ(offer(chain, after), ATOM_ACCEPT);
     const struct {
         const char *what;
         std::vector<uint8_t> block;
     } offered[] = {
-        {"its own approval", signed_block(&tsl[0], c_t0 + 11, approve(2, 2), {keys[2]})},
-        {"backdated by a revoked key", signed_block(&tsl[0], c_t0 + 11, {}, {keys[1]})},
+        {"backdated at the tip", signed_block(&after, c_t0 + 12, {}, {keys[1]})},
+        {"backdated as a fork", signed_block(&approval, c_t0 + 12, {}, {keys[1]})},
     };
     for (const auto &o : offered) {
         SCOPED_TRACE(o.what);
         const zyr_chain_atom_verdict_t v = offer(chain, o.block);
         EXPECT_NE(v, ATOM_ACCEPT);
         EXPECT_NE(v, ATOM_FORK);
-        EXPECT_EQ(chain->cb.callback_count_atom(chain), 1u);
-        EXPECT_EQ(zyr_chain_net_srv_stake_key_delegated(&signing[2]), 0);
+        EXPECT_EQ(chain->cb.callback_count_atom(chain), 3u);
     }
-    EXPECT_EQ(offer(chain, signed_block(&tsl[0], c_t0 + 11, approve(2, 2), {keys[0]})), ATOM_ACCEPT);
-    EXPECT_EQ(chain->cb.callback_count_atom(chain), 2u);
-    EXPECT_EQ(zyr_chain_net_srv_stake_key_delegated(&signing[2]), 0);
     zyr_chain_node_stop();
 
     // As it happens: the TESSAL chain approves the third key, which signs; the revocation comes
@@ -516,12 +535,7 @@ TEST_F(NodeChainEffects, TheValidatorsAfterALoadAreThoseInForceBeforeIt)
     ASSERT_NE(decrees, nullptr);
     ASSERT_EQ(offer(decrees, signed_block(&zero.back(), c_revoked, revoke(2), {})), ATOM_ACCEPT);
     ASSERT_EQ(zyr_chain_net_srv_stake_key_delegated(&signing[2]), 0);
-    zyr_chain_node_stop();
-    ASSERT_EQ(zyr_config_init(folder.path.c_str()), 0);
-    ASSERT_EQ(zyr_chain_node_start(), 0);
-    n = zyr_chain_net_by_name("Dunmoor");
-    ASSERT_NE(n, nullptr);
-    chain = zyr_chain_net_get_chain_by_name(n, "tsl");
+    chain = restart(&n);
     ASSERT_NE(chain, nullptr);
     EXPECT_EQ(chain->cb.callback_count_atom(chain), 3u);
     EXPECT_EQ(zyr_chain_net_srv_stake_key_delegated(&signing[2]), 0);
@@ -539,6 +553,80 @@ TEST_F(NodeChainEffects, TheValidatorsAfterALoadAreThoseInForceBeforeIt)
     }
     ASSERT_EQ(chain->cb.callback_count_atom(chain), 5u);
     EXPECT_EQ(zyr_chain_net_srv_stake_key_delegated(&signing[2]), 0);
+}
+
+// A node that takes a network's history from a peer (its chain of one block, the rest offered
+// block by block as the synchronisation takes them) follows it past a revocation: the blocks a
+// since-revoked key signed before its revocation took effect are taken, those after it are not,
+// whatever time they claim. Revoked in the TESSAL chain itself, the place is the enacting
+// block's; revoked by the decree chain (read first), it is the TESSAL chain's first block made
+// after the revocation.
+TEST_F(NodeChainEffects, ANewNodeFollowsAHistoryThatHoldsARevocation)
+{
+    decree_test::certs keys({"dunmoor-validator-1", "dunmoor-validator-2"});
+    zyr_chain_addr_t signing[2];
+    for (size_t i = 0; i < 2; i++)
+        ASSERT_EQ(zyr_chain_addr_fill_from_key(&signing[i], keys[i]->enc_key, c_dunmoor), 0);
+    const uint64_t nodes[2] = {0x1111, 0x2222};
+    auto revoke = [&](uint64_t chain_id) {
+        const bytes data = decree_test::tsd(ZYR_CHAIN_DATUM_DECREE_TSD_TYPE_STAKE_SIGNING_ADDR, &signing[1], sizeof signing[1]);
+        return decree_test::decree_datums(ZYR_CHAIN_DATUM_DECREE_COMMON_SUBTYPE_STAKE_INVALIDATE, data, owner, chain_id,
+                                          c_dunmoor);
+    };
+    std::vector<std::vector<uint8_t>> zero;
+    for (size_t v = 0; v < 2; v++)
+        zero.push_back(signed_block(zero.empty() ? nullptr : &zero.back(), c_t0 + v,
+                                    decree_test::stake_approve_datums(decree_test::hash_of("stake", v), node_test::u(1000),
+                                                                      signing[v], nodes[v], owner, 1, c_dunmoor),
+                                    {}));
+    constexpr uint64_t c_revoked = c_t0 + 100;
+    const std::vector<std::vector<uint8_t>> tsl{signed_block(nullptr, c_t0 + 10, {}, {keys[0]})};
+
+    {
+        SCOPED_TRACE("revoked by the decree chain");
+        std::vector<std::vector<uint8_t>> zero_revoked = zero;
+        zero_revoked.push_back(signed_block(&zero.back(), c_revoked, revoke(1), {}));
+        zyr_chain_net_t *n = nullptr;
+        zyr_chain_t *chain = start_with_tessal(zero_revoked, tsl, &n);
+        ASSERT_NE(chain, nullptr);
+        ASSERT_EQ(zyr_chain_net_srv_stake_key_delegated(&signing[1]), 0);
+        std::vector<std::vector<uint8_t>> peer{tsl[0]};
+        for (uint64_t t : {c_t0 + 20, c_t0 + 30}) {  // the revoked key's blocks before the revocation
+            peer.push_back(signed_block(&peer.back(), t, {}, {keys[1]}));
+            EXPECT_EQ(offer(chain, peer.back()), ATOM_ACCEPT) << t;
+        }
+        peer.push_back(signed_block(&peer.back(), c_revoked + 5, {}, {keys[0]}));
+        EXPECT_EQ(offer(chain, peer.back()), ATOM_ACCEPT);
+        const zyr_chain_atom_verdict_t v = offer(chain, signed_block(&peer.back(), c_t0 + 40, {}, {keys[1]}));
+        EXPECT_NE(v, ATOM_ACCEPT);
+        EXPECT_NE(v, ATOM_FORK);
+        EXPECT_EQ(chain->cb.callback_count_atom(chain), 4u);
+        zyr_chain_node_stop();
+    }
+    {
+        SCOPED_TRACE("revoked in the TESSAL chain");
+        zyr_chain_net_t *n = nullptr;
+        zyr_chain_t *chain = start_with_tessal(zero, tsl, &n);
+        ASSERT_NE(chain, nullptr);
+        ASSERT_NE(zyr_chain_net_srv_stake_key_delegated(&signing[1]), 0);
+        std::vector<std::vector<uint8_t>> peer{tsl[0]};
+        peer.push_back(signed_block(&peer.back(), c_t0 + 20, {}, {keys[1]}));
+        EXPECT_EQ(offer(chain, peer.back()), ATOM_ACCEPT);
+        peer.push_back(signed_block(&peer.back(), c_t0 + 30, revoke(2), {keys[0]}));
+        EXPECT_EQ(offer(chain, peer.back()), ATOM_ACCEPT);
+        EXPECT_EQ(zyr_chain_net_srv_stake_key_delegated(&signing[1]), 0);
+        // After the enacting block, however early it claims to be.
+        const zyr_chain_atom_verdict_t v = offer(chain, signed_block(&peer.back(), c_t0 + 25, {}, {keys[1]}));
+        EXPECT_NE(v, ATOM_ACCEPT);
+        EXPECT_NE(v, ATOM_FORK);
+        EXPECT_EQ(chain->cb.callback_count_atom(chain), 3u);
+        // A restart judges the stored blocks alike: the revoked key's block before its revocation stays.
+        chain = restart(&n);
+        ASSERT_NE(chain, nullptr);
+        EXPECT_EQ(chain->cb.callback_count_atom(chain), 3u);
+        EXPECT_EQ(zyr_chain_net_srv_stake_key_delegated(&signing[1]), 0);
+        zyr_chain_node_stop();
+    }
 }
 
 }  // namespace

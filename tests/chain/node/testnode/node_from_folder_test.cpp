@@ -292,6 +292,19 @@ protected:
                    ",\"payload\":\"" + hex(payload.data(), payload.size()) + "\"}");
         ASSERT_TRUE(r.ok()) << r.text();
     }
+    // The root's anchor of the decree (its hash text), placed in the TESSAL chain's mempool on the
+    // full node as a datum.
+    void place_anchor(const std::string &a_decree)
+    {
+        zyr_hash_fast_t decree_hash = {};
+        ASSERT_EQ(zyr_chain_hash_fast_from_str(a_decree.c_str(), &decree_hash), 0);
+        zyr_cert_t *root = root_cert();
+        ASSERT_NE(root, nullptr);
+        const auto anchor = decree_test::anchor(decree_hash, {root});
+        zyr_cert_delete(root);
+        const uint8_t *ab = (const uint8_t *)anchor.get();
+        place_datum(c_full, {ZYR_CHAIN_DATUM_ANCHOR, std::vector<uint8_t>(ab, ab + decree_test::size_of(anchor.get()))});
+    }
     bool in_ledger(size_t i, size_t t)
     {
         return m_nodes
@@ -414,14 +427,7 @@ protected:
                 << m_nodes.allLogTails(20);
             // Its anchor, signed by the root: no node command makes one, so it goes into the
             // TESSAL chain's mempool as a datum. Then a is delegated and waits for its order.
-            zyr_hash_fast_t decree_hash = {};
-            ASSERT_EQ(zyr_chain_hash_fast_from_str(decree.c_str(), &decree_hash), 0);
-            zyr_cert_t *root = root_cert();
-            ASSERT_NE(root, nullptr);
-            const auto anchor = decree_test::anchor(decree_hash, {root});
-            zyr_cert_delete(root);
-            const uint8_t *ab = (const uint8_t *)anchor.get();
-            place_datum(c_full, {ZYR_CHAIN_DATUM_ANCHOR, std::vector<uint8_t>(ab, ab + decree_test::size_of(anchor.get()))});
+            place_anchor(decree);
             ASSERT_FALSE(HasFatalFailure());
             ASSERT_TRUE(m_nodes.waitFor(0, "{\"op\":\"tessal_info\"," + c_net + ",\"chain\":\"main\"}",
                                         [](const ZyrTestNodeReply &r) { return r.num("created") == -4; }, 60000))
@@ -498,8 +504,44 @@ protected:
             for (size_t t = 0; t < next; t++)
                 EXPECT_TRUE(in_ledger(i, t)) << "node " << c_names[i] << ", transfer " << t;
         }
+        if (pos)
+            revoked_then_new_full_node(next);
         for (size_t i = 0; i < std::size(c_names); i++)
             EXPECT_TRUE(m_nodes.stop(i)) << m_nodes.statusText(i);
+    }
+    // Validator a's key is revoked by the root's decree and its anchor, which the other three's
+    // blocks carry; then the full node, its TESSAL chain's cells and its database gone, takes the
+    // whole history from its peers (a's blocks from before its revocation among it) up to the head.
+    void revoked_then_new_full_node(size_t next)
+    {
+        const int64_t before = atoms(c_full);
+        const std::string decree = hash_after(
+            cli(c_full, {"srv_stake", "invalidate", "-net", "Dunmoor", "-poa_cert", c_root_name, "-signing_pkey_hash",
+                         node_test::hex(m_signers[0]), "-signing_pkey_type", "sig_dil"}),
+            "decree");
+        ASSERT_FALSE(decree.empty());
+        place_anchor(decree);
+        ASSERT_FALSE(HasFatalFailure());
+        // A transfer carried after the anchor's block: the three go on.
+        ASSERT_TRUE(m_nodes.waitFor(c_full, "{\"op\":\"mempool_list\"," + c_net + ",\"chain\":\"main\"}",
+                                    [&](const ZyrTestNodeReply &r) { return r.list("hashes").empty() && atoms(c_full) > before; },
+                                    60000))
+            << m_nodes.allLogTails(20);
+        ASSERT_LT(next, (size_t)c_payments);
+        place_transfer(1, next);
+        wait_carried(next);
+        ASSERT_FALSE(HasFatalFailure());
+        const int64_t head = atoms(1);
+        ASSERT_TRUE(m_nodes.kill(c_full, SIGKILL));
+        std::error_code ec;
+        std::filesystem::remove_all(m_nodes.folder(c_full) + "/cells/main", ec);
+        std::filesystem::remove_all(m_nodes.folder(c_full) + "/var/lib/global_db", ec);
+        ASSERT_TRUE(m_nodes.start(c_full)) << m_nodes.error();
+        EXPECT_TRUE(m_nodes.waitFor(c_full, "{\"op\":\"chain_info\"," + c_net + ",\"chain\":\"main\"}",
+                                    [&](const ZyrTestNodeReply &r) { return r.num("atoms") >= head; }, 60000))
+            << m_nodes.logTail(c_full, 40);
+        for (size_t t = 0; t <= next; t++)
+            EXPECT_TRUE(in_ledger(c_full, t)) << "transfer " << t;
     }
 
     ZyrTestNodes m_nodes;
@@ -613,7 +655,8 @@ TEST_F(NodeFromFolder, AMembersFloodCostsItsPeersABoundedShareThatComesBack)
     ASSERT_FALSE(junk_hashes.empty());
     for (size_t v = 0; v < c_validators; v++) {
         const std::vector<std::string> got = list(v);
-        EXPECT_LE(got.size(), c_share_datums) << "validator " << c_names[v];
+        // The member's share, and the honest transfer while it waits to be carried.
+        EXPECT_LE(got.size(), c_share_datums + 1) << "validator " << c_names[v];
         for (const std::string &h : junk_hashes)
             EXPECT_EQ(std::find(got.begin(), got.end(), h), got.end()) << "validator " << c_names[v] << " keeps " << h;
     }
@@ -650,6 +693,48 @@ TEST_F(NodeFromFolder, AMembersFloodCostsItsPeersABoundedShareThatComesBack)
         EXPECT_NE(m_nodes.logTail(v, 1u << 30).find(left), std::string::npos) << "validator " << c_names[v];
     for (size_t v = 0; v < c_validators; v++)
         EXPECT_TRUE(m_nodes.stop(v)) << m_nodes.statusText(v);
+}
+
+// A validator SIGKILLed during a member's flood and started again over its folder holds one share
+// of the member's datums, not a second one beside what its database kept: the member goes on
+// flooding past the share while it is down and after it is back.
+TEST_F(NodeFromFolder, AValidatorKilledDuringAFloodHoldsOneShareAfterItsRestart)
+{
+    start(false);
+    ASSERT_FALSE(HasFatalFailure());
+    for (size_t i = 0; i < std::size(c_names); i++)
+        ASSERT_TRUE(linked_to_all(i)) << "node " << c_names[i];
+    size_t n = 0;
+    auto flood = [&](size_t count) {  // the member's 32 KiB datums
+        for (size_t end = n + count; n < end; n++) {
+            std::string data = "flood " + std::to_string(n) + " ";
+            data.resize(32 * 1024, 'F');
+            (void)m_nodes.command(c_full, "{\"op\":\"mempool_add\"," + c_net + ",\"chain\":\"main\",\"data\":\"" + data + "\"}");
+        }
+    };
+    auto held = [&](size_t v) {
+        return m_nodes.command(v, "{\"op\":\"mempool_list\"," + c_net + ",\"chain\":\"main\"}").list("hashes").size();
+    };
+    constexpr size_t c_killed = 1;
+    flood(1200);
+    ASSERT_TRUE(m_nodes.kill(c_killed, SIGKILL));
+    flood(600);
+    ASSERT_TRUE(m_nodes.start(c_killed)) << m_nodes.error();
+    ASSERT_TRUE(linked_to_all(c_killed));
+    // Past a share again after its start: it takes the member's newest in place of its oldest.
+    const bool full = zyr_test::wait_until(
+        [&] {
+            flood(100);
+            return held(c_killed) >= c_near_share;
+        },
+        std::chrono::seconds(120), std::chrono::milliseconds(0));
+    ASSERT_TRUE(full) << "the restarted validator took " << held(c_killed) << " of the member's datums";
+    flood(600);
+    for (size_t v = 0; v < c_validators; v++)
+        EXPECT_LE(held(v), c_share_datums) << "validator " << c_names[v] << m_nodes.logTail(v, 20);
+    EXPECT_NE(m_nodes.logTail(c_killed, 1u << 30).find("counted against their shares"), std::string::npos);
+    for (size_t i = 0; i < std::size(c_names); i++)
+        EXPECT_TRUE(m_nodes.stop(i)) << m_nodes.statusText(i);
 }
 
 TEST_F(NodeFromFolder, PosValidatorsDelegatedInTheChainStartFromTheirFoldersAndComeBackWithTheirChains) { run(true); }

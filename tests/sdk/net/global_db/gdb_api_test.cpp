@@ -47,6 +47,17 @@ TEST(GdbNoInstance, EveryCallAnswersItsSanityError) {
     EXPECT_EQ(called, 0);
 }
 
+// A record of the group and key made at ts, signed by the key; its group and key (strdup) and
+// signature are the caller's to free.
+zyr_store_obj_t signed_obj(const char *a_group, const char *a_key, uint64_t a_ts, zyr_enc_key_t *a_sign_key) {
+    zyr_store_obj_t o = {};
+    o.group = strdup(a_group);
+    o.key = strdup(a_key);
+    o.timestamp = a_ts;
+    o.sign = zyr_store_obj_sign(&o, a_sign_key, &o.crc);
+    return o;
+}
+
 TEST(GdbMask, Matching) {
     struct {
         const char *group, *mask;
@@ -96,14 +107,7 @@ TEST_F(GdbFixture, WriteReadDeleteRoundTrip) {
 TEST_F(GdbFixture, ApplyRules) {
     ASSERT_NE(add_cluster("test.*", 3600), nullptr);
     ASSERT_NE(add_cluster("guest.*", 0, ZYR_GDB_ROLE_GUEST), nullptr);
-    auto make = [&](const char *group, const char *key, uint64_t ts, zyr_enc_key_t *key_sign) {
-        zyr_store_obj_t o = {};
-        o.group = strdup(group);
-        o.key = strdup(key);
-        o.timestamp = ts;
-        o.sign = zyr_store_obj_sign(&o, key_sign, &o.crc);
-        return o;
-    };
+    auto make = signed_obj;
     uint64_t now = now_ns();
     zyr_store_obj_t future = make("test.a", "k", now + 60ULL * 1000000000ULL, m_key);
     zyr_store_obj_t stale = make("test.a", "k", now - 7200ULL * 1000000000ULL, m_key);
@@ -527,6 +531,90 @@ struct async_log {
 template <typename F>
 bool wait_for(F f) {
     return zyr_test::wait_until(f, std::chrono::seconds(2), std::chrono::milliseconds(2));
+}
+
+// A driver that counts how its transactions end and can fail the write of one key.
+struct txn_probe {
+    static inline zyr_global_db_driver_callbacks_t mem = {};
+    static inline const char *fail_key = nullptr;
+    static inline int commits = 0, rollbacks = 0;
+    static int apply(zyr_store_obj_t *o) {
+        if (fail_key && o->key && !strcmp(o->key, fail_key)) return -42;
+        return mem.apply_store_obj(o);
+    }
+    static int end(bool a_commit) {
+        (a_commit ? commits : rollbacks)++;
+        return mem.transaction_end(a_commit);
+    }
+};
+
+// Each record of a batch is answered on its own: a duplicate, an older or a refused record
+// anywhere in it leaves the fresh ones stored; only a failed write undoes the batch (and the
+// driver is asked to roll back, never to commit after it), in the synchronous and the queued call.
+TEST_F(GdbFixture, BatchKeepsFreshRecordsWhateverTheOthersAnswer) {
+    ASSERT_NE(add_cluster("test.*", 0), nullptr);
+    ASSERT_NE(add_cluster("guest.*", 0, ZYR_GDB_ROLE_GUEST), nullptr);
+    txn_probe::mem = m_drv;
+    zyr_global_db_driver_callbacks_t drv = m_drv;
+    drv.apply_store_obj = txn_probe::apply;
+    drv.transaction_end = txn_probe::end;
+    zyr_global_db_driver_register("probe", &drv);
+    uint64_t now = now_ns();
+    auto make = [&](const char *group, const char *key, uint64_t ts) { return signed_obj(group, key, ts, m_key); };
+    zyr_store_obj_t held = make("test.a", "held", now - 1000);
+    ASSERT_EQ(zyr_global_db_set_raw_one(m_dbi, &held), 0);
+    struct Case {
+        const char *name;
+        const char *other_group, *other_key;  // the record beside the fresh one
+        uint64_t other_ts;
+        bool other_first;
+        int rc;
+        bool fresh_kept;
+    } cases[] = {
+        {"duplicate last", "test.a", "held", now - 1000, false, 0, true},
+        {"duplicate first", "test.a", "held", now - 1000, true, 0, true},
+        {"older last", "test.a", "held", now - 5000, false, 0, true},
+        {"refused last", "guest.a", "g", now - 1000, false, -14, true},
+        {"failed write last", "test.a", "fails", now - 1000, false, -42, false},
+        {"failed write first", "test.a", "fails", now - 1000, true, -42, false},
+    };
+    txn_probe::fail_key = "fails";
+    int n = 0;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string fresh_key = "fresh" + std::to_string(n++);
+        zyr_store_obj_t fresh = make("test.a", fresh_key.c_str(), now - 1000);
+        zyr_store_obj_t other = make(c.other_group, c.other_key, c.other_ts);
+        zyr_store_obj_t batch[2] = {c.other_first ? other : fresh, c.other_first ? fresh : other};
+        int commits = txn_probe::commits, rollbacks = txn_probe::rollbacks;
+        EXPECT_EQ(zyr_global_db_set_raw_sync(batch, 2), c.rc);
+        EXPECT_EQ(zyr_global_db_driver_is("test.a", fresh_key.c_str()), c.fresh_kept);
+        EXPECT_EQ(txn_probe::commits - commits, c.fresh_kept ? 1 : 0);
+        EXPECT_EQ(txn_probe::rollbacks - rollbacks, c.fresh_kept ? 0 : 1);
+        for (zyr_store_obj_t *o : {&fresh, &other}) free(o->group), free(o->key), free(o->sign);
+    }
+    // The queued call: a batch whose last record is held keeps its fresh one and answers 0.
+    ASSERT_EQ(zyr_proc_thread_init(1), 0);
+    zyr_store_obj_t *queued = (zyr_store_obj_t *)calloc(2, sizeof(zyr_store_obj_t));
+    queued[0] = make("test.a", "queued", now - 1000);
+    queued[1] = make("test.a", "held", now - 1000);
+    std::atomic<int> answer{1};
+    ASSERT_EQ(zyr_global_db_set_raw(
+                  queued, 2,
+                  [](zyr_global_db_instance_t *, int rc, const char *, size_t, size_t, zyr_store_obj_t *, void *a) {
+                      ((std::atomic<int> *)a)->store(rc);
+                      return true;
+                  },
+                  &answer),
+              0);
+    EXPECT_TRUE(wait_for([&] { return answer.load() != 1; }));
+    zyr_store_obj_free(queued, 2);
+    zyr_proc_thread_deinit();
+    EXPECT_EQ(answer.load(), 0);
+    EXPECT_TRUE(zyr_global_db_driver_is("test.a", "queued"));
+    txn_probe::fail_key = nullptr;
+    zyr_global_db_driver_register("memory", &m_drv);
+    free(held.group), free(held.key), free(held.sign);
 }
 
 TEST_F(GdbFixture, AsyncCallsAndNotifications) {

@@ -10,9 +10,11 @@
 #include <functional>
 #include <map>
 #include <mutex>
+#include <set>
 #include <utility>
 #include <vector>
 
+#include "sdk/crypto/zyr_enc_key.h"
 #include "sdk/io/zyr_events.h"
 #include "sdk/net/global_db/gdb_test_support.h"
 #include "sdk/net/global_db/zyr_global_db_internal.h"
@@ -101,6 +103,31 @@ void run_held(const std::function<void()> &a_fill) {
 // no address.
 std::string group_of(zyr_stream_node_addr_t a_sender) { return "n:" + std::to_string(a_sender.uint64); }
 
+// Deletes a test's cluster and the links cluster it made.
+void drop_cluster(zyr_global_db_cluster_t *a_cluster) {
+    zyr_cluster_t *l_links = a_cluster->links_cluster;
+    zyr_global_db_cluster_delete(a_cluster);
+    zyr_cluster_delete(l_links);
+}
+
+// Whether a start of the group's synchronisation was sent to the link within the time: the
+// last (and only) page of its answer, naming no hashes, is then read, not dropped.
+bool sync_asked(zyr_stream_node_addr_t a_link, const char *a_group, std::chrono::milliseconds a_within) {
+    std::vector<uint8_t> l_page(6 + strlen(a_group) + 1, 0);
+    const uint16_t l_n = (uint16_t)(strlen(a_group) + 1);
+    memcpy(l_page.data(), &l_n, 2);
+    memcpy(l_page.data() + 6, a_group, strlen(a_group));
+    l_page.insert(l_page.end(), 16, 0);
+    l_page.push_back(1);
+    return zyr_test::wait_until(
+        [&] {
+            net_test::LogCapture l_log;
+            zyr_global_db_ch_run_internal(ZYR_GLOBAL_DB_PKT_HASHES, a_link, l_page.data(), l_page.size());
+            return !l_log.has("this node did not ask for");
+        },
+        a_within, std::chrono::milliseconds(50));
+}
+
 // A record packet as the gossip channel hands it to 'D': a message whose trace holds this node.
 std::vector<uint8_t> gossiped(const std::vector<uint8_t> &a_pkt) {
     std::vector<uint8_t> l_msg(sizeof(zyr_gossip_msg_t) + 8 + a_pkt.size(), 0);
@@ -164,9 +191,7 @@ TEST_F(GdbFixture, ChannelFloodLeavesRoomForEverySender) {
 
     zyr_proc_thread_deinit();
     zyr_global_db_ch_set_store_hook(nullptr);
-    zyr_cluster_t *links = c->links_cluster;
-    zyr_global_db_cluster_delete(c);
-    zyr_cluster_delete(links);
+    drop_cluster(c);
 }
 
 }  // namespace
@@ -202,6 +227,20 @@ std::vector<uint8_t> group_record(zyr_enc_key_t *a_key, const char *a_group, con
     return out;
 }
 
+// A member with a signing key of its own, linked under the address its signatures name: what
+// it signs is charged to it whoever relays it.
+struct member {
+    zyr_enc_key_t *key;
+    zyr_stream_node_addr_t addr = {};
+    explicit member(const char *a_seed) : key(gdb_test::sign_key(a_seed)) {
+        zyr_hash_fast_t l_hash;
+        if (key && zyr_enc_key_get_pkey_hash(key, &l_hash) == 0) addr = zyr_stream_node_addr_from_pkey_hash(&l_hash);
+    }
+    ~member() { zyr_enc_key_delete(key); }
+    member(const member &) = delete;
+    member &operator=(const member &) = delete;
+};
+
 }  // namespace
 
 // A record pack holds records of the group it names only; and what peers' records hold in a
@@ -215,7 +254,8 @@ TEST_F(GdbFixture, PeersRecordsOfAGroupAreBoundedPerSender) {
                                                             ZYR_GDB_ROLE_ROOT, ZYR_CLUSTER_TYPE_EMBEDDED);
     ASSERT_NE(c, nullptr);
     ASSERT_NE(c2, nullptr);
-    const zyr_stream_node_addr_t flood = {0xF200000000000001ULL}, honest = {0xB0B0000000000002ULL};
+    const member flood_m("bound-flood"), honest_m("bound-honest");
+    const zyr_stream_node_addr_t flood = flood_m.addr, honest = honest_m.addr;
     zyr_cluster_member_add(c->links_cluster, &flood, 0, nullptr);
     zyr_cluster_member_add(c->links_cluster, &honest, 0, nullptr);
 
@@ -226,10 +266,10 @@ TEST_F(GdbFixture, PeersRecordsOfAGroupAreBoundedPerSender) {
     // 1 MiB records: 100 MiB offered to a group of 64 MiB, the honest record after the first 40.
     for (int i = 0; i < 100; i++) {
         if (i == 40) {
-            const std::vector<uint8_t> mine = pack_of("bound.a", {group_record(m_key, "bound.a", "mine", 64)});
+            const std::vector<uint8_t> mine = pack_of("bound.a", {group_record(honest_m.key, "bound.a", "mine", 64)});
             zyr_global_db_ch_run_internal(ZYR_GLOBAL_DB_PKT_RECORD_PACK, honest, mine.data(), mine.size());
         }
-        const std::vector<uint8_t> big = pack_of("bound.a", {group_record(m_key, "bound.a", "f" + std::to_string(i), 1u << 20)});
+        const std::vector<uint8_t> big = pack_of("bound.a", {group_record(flood_m.key, "bound.a", "f" + std::to_string(i), 1u << 20)});
         zyr_global_db_ch_run_internal(ZYR_GLOBAL_DB_PKT_RECORD_PACK, flood, big.data(), big.size());
     }
     EXPECT_LE(zyr_global_db_ch_group_bytes_internal("bound.a"), 64u << 20);
@@ -259,7 +299,8 @@ TEST_F(GdbFixture, AMembersRecordsOverAllGroupsHoldItsShare) {
     zyr_guuid_t id = {0x67726f7571ULL, 1};
     const char *c_groups[] = {"member.a", "member.b", "member.c"};
     std::vector<zyr_global_db_cluster_t *> cl;
-    const zyr_stream_node_addr_t flood = {0xF300000000000001ULL}, honest = {0xB0B1000000000002ULL};
+    const member flood_m("member-flood"), honest_m("member-honest");
+    const zyr_stream_node_addr_t flood = flood_m.addr, honest = honest_m.addr;
     for (const char *g : c_groups) {
         cl.push_back(zyr_global_db_cluster_add(m_dbi, "member-net", id, g, 0, false, ZYR_GDB_ROLE_ROOT,
                                                ZYR_CLUSTER_TYPE_EMBEDDED));
@@ -267,11 +308,11 @@ TEST_F(GdbFixture, AMembersRecordsOverAllGroupsHoldItsShare) {
     }
     zyr_cluster_member_add(cl[0]->links_cluster, &flood, 0, nullptr);
     zyr_cluster_member_add(cl[0]->links_cluster, &honest, 0, nullptr);
-    const std::vector<uint8_t> mine = pack_of("member.a", {group_record(m_key, "member.a", "mine", 64)});
+    const std::vector<uint8_t> mine = pack_of("member.a", {group_record(honest_m.key, "member.a", "mine", 64)});
     zyr_global_db_ch_run_internal(ZYR_GLOBAL_DB_PKT_RECORD_PACK, honest, mine.data(), mine.size());
     for (int i = 0; i < 96; i++) {  // 32 MiB a group
         const char *g = c_groups[i % 3];
-        const std::vector<uint8_t> big = pack_of(g, {group_record(m_key, g, "f" + std::to_string(i), 1u << 20)});
+        const std::vector<uint8_t> big = pack_of(g, {group_record(flood_m.key, g, "f" + std::to_string(i), 1u << 20)});
         zyr_global_db_ch_run_internal(ZYR_GLOBAL_DB_PKT_RECORD_PACK, flood, big.data(), big.size());
     }
     EXPECT_LE(zyr_global_db_ch_member_bytes_internal(flood), 64u << 20);
@@ -297,7 +338,7 @@ TEST_F(GdbFixture, AMembersRecordsOverAllGroupsHoldItsShare) {
     // from the future.)
     zyr_test::stepped_clock l_clock;
     net_test::LogCapture l_log;
-    const std::vector<uint8_t> huge = pack_of("member.b", {group_record(m_key, "member.b", "huge", 65u << 20)});
+    const std::vector<uint8_t> huge = pack_of("member.b", {group_record(flood_m.key, "member.b", "huge", 65u << 20)});
     for (int i = 0; i < 50; i++)
         zyr_global_db_ch_run_internal(ZYR_GLOBAL_DB_PKT_RECORD_PACK, flood, huge.data(), huge.size());
     EXPECT_EQ(l_log.count("of its Global DB records not stored"), 1u);
@@ -309,7 +350,7 @@ TEST_F(GdbFixture, AMembersRecordsOverAllGroupsHoldItsShare) {
     // good) is neither stored nor passed on.
     zyr_global_db_ch_set_store_hook(
         [](const zyr_store_obj_t *o, zyr_stream_node_addr_t) { return !o->key || strcmp(o->key, "junk") != 0; });
-    const std::vector<uint8_t> junk = pack_of("member.a", {group_record(m_key, "member.a", "junk", 64)});
+    const std::vector<uint8_t> junk = pack_of("member.a", {group_record(honest_m.key, "member.a", "junk", 64)});
     zyr_global_db_ch_run_internal(ZYR_GLOBAL_DB_PKT_RECORD_PACK, honest, junk.data(), junk.size());
     zyr_global_db_ch_set_store_hook(nullptr);
     EXPECT_EQ(zyr_global_db_get_sync("member.a", "junk", nullptr, nullptr, nullptr), nullptr);
@@ -318,6 +359,172 @@ TEST_F(GdbFixture, AMembersRecordsOverAllGroupsHoldItsShare) {
     for (auto it = cl.rbegin(); it != cl.rend(); ++it)
         zyr_global_db_cluster_delete(*it);
     zyr_cluster_delete(links);
+}
+
+// A record is charged to the member that signed it, not to the link that relayed it: a member
+// whose 1 MiB records come over two honest relays, half each, still holds one share (not one a
+// relay), the relays are charged nothing for passing them on and are told of no refusal, and a
+// relay's own record is kept.
+TEST_F(GdbFixture, RelayedRecordsAreChargedToTheirSigner) {
+    zyr_guuid_t id = {0x72656c6179ULL, 1};
+    zyr_global_db_cluster_t *c = zyr_global_db_cluster_add(m_dbi, "relay-net", id, "relay.a", 0, false,
+                                                           ZYR_GDB_ROLE_ROOT, ZYR_CLUSTER_TYPE_EMBEDDED);
+    ASSERT_NE(c, nullptr);
+    const member flood("relay-flood"), relay1("relay-one"), relay2("relay-two");
+    for (const member *m : {&flood, &relay1, &relay2}) zyr_cluster_member_add(c->links_cluster, &m->addr, 0, nullptr);
+    for (int i = 0; i < 100; i++) {
+        const std::vector<uint8_t> rec =
+            pack_of("relay.a", {group_record(flood.key, "relay.a", "f" + std::to_string(i), 1u << 20)});
+        zyr_global_db_ch_run_internal(ZYR_GLOBAL_DB_PKT_RECORD_PACK, i % 2 ? relay1.addr : relay2.addr, rec.data(),
+                                      rec.size());
+    }
+    EXPECT_LE(zyr_global_db_ch_member_bytes_internal(flood.addr), 64u << 20);
+    EXPECT_GE(zyr_global_db_ch_member_bytes_internal(flood.addr), 60u << 20);
+    EXPECT_EQ(zyr_global_db_ch_member_bytes_internal(relay1.addr), 0u);
+    EXPECT_EQ(zyr_global_db_ch_member_bytes_internal(relay2.addr), 0u);
+    EXPECT_EQ(m_log.count("of its Global DB records not stored"), 0u) << m_log.dump();
+    const std::vector<uint8_t> own = pack_of("relay.a", {group_record(relay1.key, "relay.a", "own", 64)});
+    zyr_global_db_ch_run_internal(ZYR_GLOBAL_DB_PKT_RECORD_PACK, relay1.addr, own.data(), own.size());
+    uint8_t *v = zyr_global_db_get_sync("relay.a", "own", nullptr, nullptr, nullptr);
+    EXPECT_NE(v, nullptr);
+    free(v);
+    EXPECT_GT(zyr_global_db_ch_member_bytes_internal(relay1.addr), 0u);
+    EXPECT_LE(zyr_global_db_ch_group_bytes_internal("relay.a"), 64u << 20);
+    drop_cluster(c);
+}
+
+// The accounts follow what the database holds across a restart (here: the driver's store
+// opened again): a member holding 80 MiB that an earlier run let it keep is brought back to one
+// share at once, its oldest records first; what it holds is still counted, so more of its
+// records find no second share; and this node's own records are never charged or given away.
+TEST_F(GdbFixture, ARestartGivesNoMemberASecondShare) {
+    zyr_guuid_t id = {0x72657374ULL, 1};
+    zyr_global_db_cluster_t *c = zyr_global_db_cluster_add(m_dbi, "restart-net", id, "restart.a", 0, false,
+                                                           ZYR_GDB_ROLE_ROOT, ZYR_CLUSTER_TYPE_EMBEDDED);
+    ASSERT_NE(c, nullptr);
+    const member flood("restart-flood");
+    zyr_cluster_member_add(c->links_cluster, &flood.addr, 0, nullptr);
+    ASSERT_EQ(zyr_global_db_set_sync("restart.a", "mine", "local", 5, false), 0);
+    // Stored as an earlier run stored them, past any share.
+    const uint64_t l_ts = now_ns() - 1000000000ULL * 600;
+    for (int i = 0; i < 80; i++) {
+        const std::vector<uint8_t> pkt = group_record(flood.key, "restart.a", "f" + std::to_string(i), 1u << 20, l_ts + i);
+        zyr_store_obj_t *o = zyr_global_db_pkt_deserialize(pkt.data(), pkt.size());
+        ASSERT_NE(o, nullptr);
+        ASSERT_EQ(zyr_global_db_set_raw_one(m_dbi, o), 0);
+        zyr_store_obj_free(o, 1);
+    }
+    auto count = [] {
+        size_t n = 0;
+        zyr_store_obj_t *all = zyr_global_db_get_all_raw_sync("restart.a", &n);
+        zyr_store_obj_free(all, n);
+        return n;
+    };
+    ASSERT_EQ(count(), 81u);
+    zyr_global_db_driver_register("memory", &m_drv);  // what a start sees: the store, no accounts
+    EXPECT_LE(zyr_global_db_ch_member_bytes_internal(flood.addr), 64u << 20);
+    EXPECT_GE(zyr_global_db_ch_member_bytes_internal(flood.addr), 60u << 20);
+    EXPECT_LE(count(), 65u);
+    EXPECT_EQ(zyr_global_db_get_sync("restart.a", "f0", nullptr, nullptr, nullptr), nullptr);  // the oldest went
+    uint8_t *v = zyr_global_db_get_sync("restart.a", "f79", nullptr, nullptr, nullptr);
+    EXPECT_NE(v, nullptr);
+    free(v);
+    v = zyr_global_db_get_sync("restart.a", "mine", nullptr, nullptr, nullptr);
+    EXPECT_NE(v, nullptr);
+    free(v);
+    // Once more after a restart within its share: the same count, and new records take the
+    // room of its own oldest.
+    const size_t l_held = zyr_global_db_ch_member_bytes_internal(flood.addr);
+    zyr_global_db_driver_register("memory", &m_drv);
+    EXPECT_EQ(zyr_global_db_ch_member_bytes_internal(flood.addr), l_held);
+    for (int i = 0; i < 20; i++) {
+        const std::vector<uint8_t> rec =
+            pack_of("restart.a", {group_record(flood.key, "restart.a", "n" + std::to_string(i), 1u << 20)});
+        zyr_global_db_ch_run_internal(ZYR_GLOBAL_DB_PKT_RECORD_PACK, flood.addr, rec.data(), rec.size());
+    }
+    EXPECT_LE(zyr_global_db_ch_member_bytes_internal(flood.addr), 64u << 20);
+    EXPECT_LE(count(), 65u);
+    v = zyr_global_db_get_sync("restart.a", "n19", nullptr, nullptr, nullptr);
+    EXPECT_NE(v, nullptr);
+    free(v);
+    drop_cluster(c);
+}
+
+// A record this node's own check refused is not checked again when the same peer sends it again
+// (as every synchronisation would offer it): the check runs once for it; the same record from
+// another peer is judged on its own.
+TEST_F(GdbFixture, ARefusedRecordIsNotCheckedTwice) {
+    zyr_guuid_t id = {0x7265667573ULL, 1};
+    zyr_global_db_cluster_t *c = zyr_global_db_cluster_add(m_dbi, "refused-net", id, "refused.a", 0, false,
+                                                           ZYR_GDB_ROLE_ROOT, ZYR_CLUSTER_TYPE_EMBEDDED);
+    ASSERT_NE(c, nullptr);
+    const member one("refused-one"), two("refused-two");
+    for (const member *m : {&one, &two}) zyr_cluster_member_add(c->links_cluster, &m->addr, 0, nullptr);
+    static std::atomic<int> s_checks;
+    s_checks = 0;
+    zyr_global_db_ch_set_store_hook([](const zyr_store_obj_t *, zyr_stream_node_addr_t) {
+        s_checks++;
+        return false;
+    });
+    const std::vector<uint8_t> junk = pack_of("refused.a", {group_record(one.key, "refused.a", "junk", 64)});
+    for (int i = 0; i < 5; i++)
+        zyr_global_db_ch_run_internal(ZYR_GLOBAL_DB_PKT_RECORD_PACK, one.addr, junk.data(), junk.size());
+    EXPECT_EQ(s_checks.load(), 1);
+    zyr_global_db_ch_run_internal(ZYR_GLOBAL_DB_PKT_RECORD_PACK, two.addr, junk.data(), junk.size());
+    EXPECT_EQ(s_checks.load(), 2);
+    zyr_global_db_ch_set_store_hook(nullptr);
+    EXPECT_EQ(zyr_global_db_get_sync("refused.a", "junk", nullptr, nullptr, nullptr), nullptr);
+    drop_cluster(c);
+}
+
+// A member that joins a cluster's links is sent the cluster's synchronisation start at once (its
+// HASHES answer is read), not when the periodic step next draws it: the cluster already syncs
+// with another member, whose turn lasts the idle time (30 s), yet the newcomer's answer is read
+// within seconds.
+TEST_F(GdbFixture, ANewLinkIsAskedToSynchroniseAtOnce) {
+    ASSERT_EQ(zyr_events_init(2, 0), 0);  // the clusters' timers tick on the reactor's threads
+    ASSERT_EQ(zyr_events_start(), 0);
+    zyr_guuid_t id = {0x6772656574ULL, 1};
+    zyr_global_db_cluster_t *c = zyr_global_db_cluster_add(m_dbi, "greet-net", id, "greet.a", 0, false,
+                                                           ZYR_GDB_ROLE_ROOT, ZYR_CLUSTER_TYPE_EMBEDDED);
+    ASSERT_NE(c, nullptr);
+    ASSERT_EQ(zyr_global_db_set_sync("greet.a", "k", "v", 1, false), 0);
+    const zyr_stream_node_addr_t first = {0x6700000000000001ULL}, later = {0x6700000000000002ULL};
+    zyr_cluster_member_add(c->links_cluster, &first, 0, nullptr);
+    ASSERT_TRUE(sync_asked(first, "greet.a", std::chrono::milliseconds(5000)));
+    zyr_cluster_member_add(c->links_cluster, &later, 0, nullptr);
+    EXPECT_TRUE(sync_asked(later, "greet.a", std::chrono::milliseconds(5000)));
+    zyr_events_stop_all();
+    zyr_proc_thread_deinit();
+    drop_cluster(c);
+}
+
+// Once a synchronisation link's turn ends (no answer for the idle time), the cluster draws its
+// next link among its members: over the turns, each member is asked.
+TEST_F(GdbFixture, LinksTakeTurnsInTheSynchronisation) {
+    zyr_test::stepped_clock l_clock;
+    ASSERT_EQ(zyr_events_init(2, 0), 0);
+    ASSERT_EQ(zyr_events_start(), 0);
+    zyr_guuid_t id = {0x7475726e73ULL, 1};
+    zyr_global_db_cluster_t *c = zyr_global_db_cluster_add(m_dbi, "turns-net", id, "turns.a", 0, false,
+                                                           ZYR_GDB_ROLE_ROOT, ZYR_CLUSTER_TYPE_EMBEDDED);
+    ASSERT_NE(c, nullptr);
+    ASSERT_EQ(zyr_global_db_set_sync("turns.a", "k", "v", 1, false), 0);
+    const zyr_stream_node_addr_t links[2] = {{0x7400000000000001ULL}, {0x7400000000000002ULL}};
+    for (const auto &l : links) {
+        zyr_cluster_member_add(c->links_cluster, &l, 0, nullptr);
+        ASSERT_TRUE(sync_asked(l, "turns.a", std::chrono::milliseconds(5000)));  // greeted once
+    }
+    std::set<uint64_t> asked;
+    for (int turn = 0; turn < 40 && asked.size() < 2; turn++) {
+        l_clock.step_s(31);  // past the idle time: the turn ends at the next step
+        for (const auto &l : links)
+            if (sync_asked(l, "turns.a", std::chrono::milliseconds(1500))) asked.insert(l.uint64);
+    }
+    EXPECT_EQ(asked.size(), 2u);
+    zyr_events_stop_all();
+    zyr_proc_thread_deinit();
+    drop_cluster(c);
 }
 
 // What a sender's records are counted to hold follows the database, not only the room a group
@@ -332,14 +539,15 @@ TEST_F(GdbFixture, ASendersCountGoesWithItsRecordsAndItsMemoryComesBack) {
                                                ZYR_CLUSTER_TYPE_EMBEDDED));
         ASSERT_NE(cl.back(), nullptr);
     }
-    const zyr_stream_node_addr_t first = {0xF300000000000011ULL}, second = {0xB0B1000000000012ULL};
+    const member first_m("held-first"), second_m("held-second");
+    const zyr_stream_node_addr_t first = first_m.addr, second = second_m.addr;
     zyr_cluster_member_add(cl[0]->links_cluster, &first, 0, nullptr);
     zyr_cluster_member_add(cl[0]->links_cluster, &second, 0, nullptr);
     const uint64_t l_before = zyr_test::resident_bytes();
     constexpr size_t c_records = 96, c_size = 512u << 10;  // 48 MiB, within the share
     for (size_t i = 0; i < c_records; i++) {
         const char *g = i % 2 ? "held.b" : "held.a";
-        const std::vector<uint8_t> rec = pack_of(g, {group_record(m_key, g, "r" + std::to_string(i), c_size)});
+        const std::vector<uint8_t> rec = pack_of(g, {group_record(first_m.key, g, "r" + std::to_string(i), c_size)});
         zyr_global_db_ch_run_internal(ZYR_GLOBAL_DB_PKT_RECORD_PACK, first, rec.data(), rec.size());
     }
     const size_t l_full = zyr_global_db_ch_member_bytes_internal(first);
@@ -349,7 +557,7 @@ TEST_F(GdbFixture, ASendersCountGoesWithItsRecordsAndItsMemoryComesBack) {
     ASSERT_EQ(zyr_global_db_del_sync("held.a", "r0"), 0);
     EXPECT_EQ(zyr_global_db_ch_member_bytes_internal(first), l_full - (l_full / c_records));
     // Replaced under its key by another sender's newer record.
-    const std::vector<uint8_t> newer = pack_of("held.b", {group_record(m_key, "held.b", "r1", 64, now_ns())});
+    const std::vector<uint8_t> newer = pack_of("held.b", {group_record(second_m.key, "held.b", "r1", 64, now_ns())});
     zyr_global_db_ch_run_internal(ZYR_GLOBAL_DB_PKT_RECORD_PACK, second, newer.data(), newer.size());
     EXPECT_EQ(zyr_global_db_ch_member_bytes_internal(first), l_full - 2 * (l_full / c_records));
     EXPECT_GT(zyr_global_db_ch_member_bytes_internal(second), 64u);
@@ -382,13 +590,14 @@ TEST_F(GdbFixture, AKeyReplacedOverAndOverIsNoTrimARecord) {
     zyr_global_db_cluster_t *cl =
         zyr_global_db_cluster_add(m_dbi, "trim-net", id, "trim.a", 0, false, ZYR_GDB_ROLE_ROOT, ZYR_CLUSTER_TYPE_EMBEDDED);
     ASSERT_NE(cl, nullptr);
-    const zyr_stream_node_addr_t sender = {0xF300000000000021ULL};
+    const member sender_m("trim-sender");
+    const zyr_stream_node_addr_t sender = sender_m.addr;
     zyr_cluster_member_add(cl->links_cluster, &sender, 0, nullptr);
     constexpr int c_updates = 200;
     const size_t l_trims = zyr_global_db_trims_internal();
     uint64_t l_ts = now_ns() - 1000000000ULL * 60;
     for (int i = 0; i < c_updates; i++) {
-        const std::vector<uint8_t> rec = pack_of("trim.a", {group_record(m_key, "trim.a", "entry", 256, l_ts += 1000)});
+        const std::vector<uint8_t> rec = pack_of("trim.a", {group_record(sender_m.key, "trim.a", "entry", 256, l_ts += 1000)});
         zyr_global_db_ch_run_internal(ZYR_GLOBAL_DB_PKT_RECORD_PACK, sender, rec.data(), rec.size());
     }
     EXPECT_EQ(zyr_global_db_ch_held_count_internal(), 1u);  // the last one only
@@ -419,7 +628,8 @@ TEST_F(GdbFixture, ARecordGoneBeforeItWasCountedStaysUncounted) {
     zyr_global_db_cluster_t *cl =
         zyr_global_db_cluster_add(m_dbi, "race-net", id, "race.a", 0, false, ZYR_GDB_ROLE_ROOT, ZYR_CLUSTER_TYPE_EMBEDDED);
     ASSERT_NE(cl, nullptr);
-    const zyr_stream_node_addr_t first = {0xF300000000000031ULL}, second = {0xF300000000000032ULL};
+    const member first_m("race-first"), second_m("race-second");
+    const zyr_stream_node_addr_t first = first_m.addr, second = second_m.addr;
     zyr_cluster_member_add(cl->links_cluster, &first, 0, nullptr);
     zyr_cluster_member_add(cl->links_cluster, &second, 0, nullptr);
     s_under_drv = m_drv;
@@ -427,9 +637,9 @@ TEST_F(GdbFixture, ARecordGoneBeforeItWasCountedStaysUncounted) {
     l_drv.apply_store_obj = s_apply_then_write;
     zyr_global_db_driver_register("memory", &l_drv);
     const uint64_t l_ts = now_ns() - 1000000000ULL * 60;
-    const std::vector<uint8_t> removed = pack_of("race.a", {group_record(m_key, "race.a", "gone", 64, l_ts)});
-    const std::vector<uint8_t> older = pack_of("race.a", {group_record(m_key, "race.a", "kept", 64, l_ts)});
-    const std::vector<uint8_t> newer = pack_of("race.a", {group_record(m_key, "race.a", "kept", 80, l_ts + 1000)});
+    const std::vector<uint8_t> removed = pack_of("race.a", {group_record(first_m.key, "race.a", "gone", 64, l_ts)});
+    const std::vector<uint8_t> older = pack_of("race.a", {group_record(first_m.key, "race.a", "kept", 64, l_ts)});
+    const std::vector<uint8_t> newer = pack_of("race.a", {group_record(second_m.key, "race.a", "kept", 80, l_ts + 1000)});
     // Removed here in between.
     s_between = [] { EXPECT_EQ(zyr_global_db_del_sync("race.a", "gone"), 0); };
     zyr_global_db_ch_run_internal(ZYR_GLOBAL_DB_PKT_RECORD_PACK, first, removed.data(), removed.size());
@@ -459,7 +669,8 @@ TEST_F(GdbFixture, RefusedRecordsTakeNoRoomFromAnotherSender) {
     zyr_global_db_cluster_t *c = zyr_global_db_cluster_add(m_dbi, "refuse-net", id, "refuse.a", 0, false,
                                                            ZYR_GDB_ROLE_ROOT, ZYR_CLUSTER_TYPE_EMBEDDED);
     ASSERT_NE(c, nullptr);
-    const zyr_stream_node_addr_t holder = {0xA500000000000001ULL}, hostile = {0xB500000000000002ULL};
+    const member holder_m("refuse-holder"), hostile_m("refuse-hostile");
+    const zyr_stream_node_addr_t holder = holder_m.addr, hostile = hostile_m.addr;
     zyr_cluster_member_add(c->links_cluster, &holder, 0, nullptr);
     zyr_cluster_member_add(c->links_cluster, &hostile, 0, nullptr);
     auto count = [] {
@@ -469,14 +680,14 @@ TEST_F(GdbFixture, RefusedRecordsTakeNoRoomFromAnotherSender) {
         return n;
     };
     for (int i = 0; i < 63; i++) {
-        const std::vector<uint8_t> rec = pack_of("refuse.a", {group_record(m_key, "refuse.a", "h" + std::to_string(i), 1u << 20)});
+        const std::vector<uint8_t> rec = pack_of("refuse.a", {group_record(holder_m.key, "refuse.a", "h" + std::to_string(i), 1u << 20)});
         zyr_global_db_ch_run_internal(ZYR_GLOBAL_DB_PKT_RECORD_PACK, holder, rec.data(), rec.size());
     }
     ASSERT_EQ(count(), 63u);
     const size_t held = zyr_global_db_ch_group_bytes_internal("refuse.a");
     for (int i = 0; i < 3; i++) {
         const std::vector<uint8_t> ahead = pack_of(
-            "refuse.a", {group_record(m_key, "refuse.a", "x" + std::to_string(i), 30u << 20, now_ns() + 3600ull * 1000000000ull)});
+            "refuse.a", {group_record(hostile_m.key, "refuse.a", "x" + std::to_string(i), 30u << 20, now_ns() + 3600ull * 1000000000ull)});
         zyr_global_db_ch_run_internal(ZYR_GLOBAL_DB_PKT_RECORD_PACK, hostile, ahead.data(), ahead.size());
     }
     EXPECT_EQ(count(), 63u);
@@ -485,16 +696,14 @@ TEST_F(GdbFixture, RefusedRecordsTakeNoRoomFromAnotherSender) {
     EXPECT_NE(v, nullptr);
     free(v);
     // A record it takes still gets room, from the holder's oldest.
-    const std::vector<uint8_t> taken = pack_of("refuse.a", {group_record(m_key, "refuse.a", "y", 1u << 20)});
+    const std::vector<uint8_t> taken = pack_of("refuse.a", {group_record(hostile_m.key, "refuse.a", "y", 1u << 20)});
     zyr_global_db_ch_run_internal(ZYR_GLOBAL_DB_PKT_RECORD_PACK, hostile, taken.data(), taken.size());
     v = zyr_global_db_get_sync("refuse.a", "y", nullptr, nullptr, nullptr);
     EXPECT_NE(v, nullptr);
     free(v);
     EXPECT_EQ(zyr_global_db_get_sync("refuse.a", "h0", nullptr, nullptr, nullptr), nullptr);
     EXPECT_LE(zyr_global_db_ch_group_bytes_internal("refuse.a"), 64u << 20);
-    zyr_cluster_t *links = c->links_cluster;
-    zyr_global_db_cluster_delete(c);
-    zyr_cluster_delete(links);
+    drop_cluster(c);
 }
 
 // Senders are served in turn: a sender's backlog of a hundred records delays another's one
@@ -550,9 +759,7 @@ TEST_F(GdbFixture, WaitingSendersAreServedInTurnWithinTheirShare) {
     });
     zyr_proc_thread_deinit();
     zyr_global_db_ch_set_store_hook(nullptr);
-    zyr_cluster_t *links = c->links_cluster;
-    zyr_global_db_cluster_delete(c);
-    zyr_cluster_delete(links);
+    drop_cluster(c);
 }
 
 // Senders base+1 … base+count.
@@ -612,9 +819,7 @@ TEST_F(GdbFixture, AGroupsCrowdOfSendersDelaysAnotherGroupsSenderByOneJob) {
     }
     zyr_proc_thread_deinit();
     zyr_global_db_ch_set_store_hook(nullptr);
-    zyr_cluster_t *links = c->links_cluster;
-    zyr_global_db_cluster_delete(c);
-    zyr_cluster_delete(links);
+    drop_cluster(c);
 }
 
 // A backlog of peers' jobs holds none of the node's other work on the processing threads: its

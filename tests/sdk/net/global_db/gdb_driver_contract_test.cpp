@@ -733,6 +733,7 @@ struct bad_file {
     const char *kept_as;  // the kept copy's name, up to its time
     bool same_bytes;      // the kept copy is the file as it was
     const char *found = ZYR_GLOBAL_DB_SQLITE_FILE;  // the file the copy was
+    const char *told = nullptr;  // the verdict the log line gives, when named
 };
 
 void s_make_db(const std::string &a_dir, size_t a_records) {
@@ -746,13 +747,24 @@ TEST_F(GdbSqliteFile, ADamagedOrWrongFileIsKeptAsideAndToldAndANewDatabaseStarts
     const bad_file cases[] = {
         {"garbage",
          [](const std::string &f, const std::string &) { std::ofstream(f, std::ios::binary) << s_value(1, 3000); },
-         "gdb-sqlite.db.damaged-", true},
+         "gdb-sqlite.db.damaged-", true, ZYR_GLOBAL_DB_SQLITE_FILE, "is damaged (file is not a database)"},
         {"cut short",
          [](const std::string &f, const std::string &d) {
              s_make_db(d, 400);
              ASSERT_EQ(truncate(f.c_str(), (off_t)(std::filesystem::file_size(f) / 2)), 0);
          },
-         "gdb-sqlite.db.damaged-", true},
+         "gdb-sqlite.db.damaged-", true, ZYR_GLOBAL_DB_SQLITE_FILE, "is damaged (database disk image is malformed)"},
+        {"a page overwritten in its middle",
+         [](const std::string &f, const std::string &d) {
+             s_make_db(d, 400);
+             // Past the header and the first pages: the file opens, its check finds the damage.
+             int fd = open(f.c_str(), O_WRONLY);
+             ASSERT_GE(fd, 0);
+             const std::string junk(512, '\xA5');
+             ASSERT_EQ(pwrite(fd, junk.data(), junk.size(), (off_t)(std::filesystem::file_size(f) / 2)), (ssize_t)junk.size());
+             close(fd);
+         },
+         "gdb-sqlite.db.damaged-", true, ZYR_GLOBAL_DB_SQLITE_FILE, "fails the check at open (*** in database main ***"},
         {"another program's database",
          [](const std::string &f, const std::string &d) {
              s_make_db(d, 3);
@@ -762,7 +774,7 @@ TEST_F(GdbSqliteFile, ADamagedOrWrongFileIsKeptAsideAndToldAndANewDatabaseStarts
              ASSERT_EQ(pwrite(fd, "ABCD", 4, 68), 4);
              close(fd);
          },
-         "gdb-sqlite.db.foreign-", true},
+         "gdb-sqlite.db.foreign-", true, ZYR_GLOBAL_DB_SQLITE_FILE, "is not a global database of this program"},
         {"FIFO", [](const std::string &f, const std::string &) { ASSERT_EQ(mkfifo(f.c_str(), 0600), 0); },
          "gdb-sqlite.db.not-a-file-", false},
         {"folder", [](const std::string &f, const std::string &) { ASSERT_TRUE(std::filesystem::create_directory(f)); },
@@ -808,6 +820,9 @@ TEST_F(GdbSqliteFile, ADamagedOrWrongFileIsKeptAsideAndToldAndANewDatabaseStarts
                 kept = n;
         ASSERT_FALSE(kept.empty()) << log.dump();
         EXPECT_TRUE(log.has("is kept as \"" + m_dir + "/" + kept + "\" and a new database is started")) << log.dump();
+        if (c.told) {
+            EXPECT_TRUE(log.has(c.told)) << log.dump();
+        }
         if (c.same_bytes) {
             EXPECT_EQ(s_read_file(m_dir + "/" + kept), bytes) << "kept as it was found";
         }

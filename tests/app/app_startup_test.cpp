@@ -960,8 +960,13 @@ TEST_F(AppStartupTest, ARefusalsWindowLeavesNoShaderCacheInTheUsersFolders)
     ASSERT_TRUE(server.waitForStarted(10000));
     QByteArray display;
     QDeadlineTimer shown(zyr_test::scaled_ms(30000));
-    while (!display.contains('\n') && !shown.hasExpired() && server.waitForReadyRead(200))
+    // The server writes its number once it is up, which a loaded machine takes a while to be:
+    // each read waits a step, and only the deadline (or the server's end) stops the wait.
+    while (!display.contains('\n') && !shown.hasExpired() && server.state() == QProcess::Running) {
+        server.waitForReadyRead(200);
         display += server.readAllStandardOutput();
+    }
+    display += server.readAllStandardOutput();
     display = display.trimmed();
     ASSERT_FALSE(display.isEmpty()) << "no X server";
     const QString cache = m_home.filePath("cache");

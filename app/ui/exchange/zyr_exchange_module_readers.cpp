@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <optional>
 #include <cstring>
 #include <string>
 #include <string_view>
@@ -363,14 +364,22 @@ std::vector<std::pair<const std::string*, const ZyrJsonArray*>> s_networkLists(c
     return lists;
 }
 
+// The threads a large read takes: one fewer than the processor's threads, so that the GUI
+// thread keeps one, but two on a 2-thread machine. There the GUI thread waits for the read and
+// needs little meanwhile (its timers, then the one hand-over): a single reader left one core
+// idle, and on a loaded machine got half the share of the processors that two readers get.
+int s_readers()
+{
+    const int cores = QThread::idealThreadCount();
+    return cores >= 2 ? std::max(2, cores - 1) : 1;
+}
+
 // Runs work(i) for each i below n, on as many threads as pay for `orders` (this one among
 // them); returns once every call has returned. The work only reads what they share.
 template <class Work>
 void s_acrossThreads(size_t n, qsizetype orders, Work&& work)
 {
-    const int threads = orders < kOrdersReadTogether
-                            ? 1
-                            : std::min({int(n), kMostReaders, std::max(1, QThread::idealThreadCount() - 1)});
+    const int threads = orders < kOrdersReadTogether ? 1 : std::min({int(n), kMostReaders, s_readers()});
     std::atomic<size_t> next{0};
     const auto run = [&] {
         for (size_t i = next++; i < n; i = next++)
@@ -499,35 +508,61 @@ private:
     size_t m_used = 0;
 };
 
+// The digest of a large list made in parts: each member's value digested on its own (by
+// digestMember, on any thread), then the object of their digests.
+class MemberDigests {
+public:
+    explicit MemberDigests(const ZyrJsonObject& byNetwork)
+    {
+        for (const auto& [key, member] : byNetwork.members()) {
+            m_members.emplace_back(&key, QByteArray());
+            m_values.push_back(&member);
+        }
+    }
+    size_t size() const { return m_members.size(); }
+    void digestMember(size_t i)
+    {
+        DigestWriter part;
+        part.value(*m_values[i]);
+        m_members[i].second = part.result();
+    }
+    QByteArray result() const
+    {
+        DigestWriter writer;
+        writer.objectOfDigests(m_members);
+        return writer.result();
+    }
+
+private:
+    std::vector<std::pair<const std::string*, QByteArray>> m_members;
+    std::vector<const ZyrJsonValue*> m_values;
+};
+
+// Whether a value is a large list, digested (and read) in parts.
+bool s_large(const ZyrJsonValue& value)
+{
+    const ZyrJsonObject* byNetwork = value.objectPtr();
+    qsizetype orders = 0;
+    if (byNetwork)
+        s_networkLists(*byNetwork, orders);
+    return orders >= kOrdersReadTogether;
+}
+
 }  // namespace
 
 QByteArray orderListDigest(const ZyrJsonValue& value)
 {
     if (value.isNull())
         return {};
-    const ZyrJsonObject* byNetwork = value.objectPtr();
-    qsizetype orders = 0;
-    if (byNetwork)
-        s_networkLists(*byNetwork, orders);
-    DigestWriter writer;
-    if (orders < kOrdersReadTogether) {
+    if (!s_large(value)) {
+        DigestWriter writer;
         writer.value(value);
         return writer.result();
     }
     // A large list: each member's value digested on its own thread, then the object of them.
-    std::vector<std::pair<const std::string*, QByteArray>> members;
-    std::vector<const ZyrJsonValue*> values;
-    for (const auto& [key, member] : byNetwork->members()) {
-        members.emplace_back(&key, QByteArray());
-        values.push_back(&member);
-    }
-    s_acrossThreads(members.size(), orders, [&](size_t i) {
-        DigestWriter part;
-        part.value(*values[i]);
-        members[i].second = part.result();
-    });
-    writer.objectOfDigests(members);
-    return writer.result();
+    MemberDigests digests(*value.objectPtr());
+    s_acrossThreads(digests.size(), kOrdersReadTogether, [&](size_t i) { digests.digestMember(i); });
+    return digests.result();
 }
 
 namespace {
@@ -591,7 +626,7 @@ void s_readNetwork(const QString& listNetwork, const ZyrJsonArray& list, const Q
         qint64 index = -1;  // in part.rows, once an order of the kind has a row
     };
     std::unordered_map<std::string, Kind> kinds;
-    std::string key;
+    std::string key, scratch;
     const auto addToKey = [&key](std::string_view text) {
         const quint32 n = quint32(text.size());
         key.append(reinterpret_cast<const char*>(&n), sizeof n);
@@ -624,7 +659,10 @@ void s_readNetwork(const QString& listNetwork, const ZyrJsonArray& list, const Q
         }
         Kind& kind = found->second;
         const quint32 at = part.orders++;
-        if (!ZyrCommonDexMethods::isCorrectAmountText(std::string(t.amount)))
+        // The amount and rate texts go through buffers of the network's own (allocated once,
+        // not twice an order).
+        scratch.assign(t.amount);
+        if (!ZyrCommonDexMethods::isCorrectAmountText(scratch))
             continue;
         if (kind.index < 0)
             kind.index = part.rows.kindIndexOf(ZyrOrderRows::kindOf(kind.shared, listNetwork));
@@ -635,13 +673,17 @@ void s_readNetwork(const QString& listNetwork, const ZyrJsonArray& list, const Q
         const ZyrOrderRows::OwnText own[] = {
             {t.unixDate}, {t.hash}, {t.amount}, {t.rate, kind.inverse ? &inverted : nullptr}, {t.rate}, {t.filled}};
         part.rows.appendOrderOfKind(quint32(kind.index), at, own);
-        part.prices.push_back(kind.inverse ? Zyr::Coin(inverted.toStdString()) : Zyr::Coin(std::string(t.rate)));
+        if (kind.inverse)
+            scratch = inverted.toStdString();
+        else
+            scratch.assign(t.rate);
+        part.prices.emplace_back(scratch);
     }
 }
 
 }  // namespace
 
-OrderListRead readOrderList(const ZyrJsonValue& result, const QList<DEX::InfoTokenPair>& pairs)
+OrderListRead readOrderList(const ZyrJsonValue& result, const QList<DEX::InfoTokenPair>& pairs, bool withDigest)
 {
     OrderListRead read;
     const ZyrJsonObject* byNetwork = result.objectPtr();
@@ -649,6 +691,8 @@ OrderListRead readOrderList(const ZyrJsonValue& result, const QList<DEX::InfoTok
         s_readOrderList(result, pairs, read.pairList, [](DEX::Order&&, const Zyr::Coin&, const QString&) {});
         read.shape = result.isNull() ? OrderListRead::Shape::None : OrderListRead::Shape::NotAList;
         read.pairList.clear();
+        if (withDigest)
+            read.digest = orderListDigest(result);
         return read;
     }
     qsizetype total = 0;
@@ -665,9 +709,22 @@ OrderListRead readOrderList(const ZyrJsonValue& result, const QList<DEX::InfoTok
         parts[i].rows.reserve(orders, orders * 64);
         parts[i].prices.reserve(size_t(orders));
     }
-    s_acrossThreads(lists.size(), total, [&](size_t i) {
-        s_readNetwork(QString::fromStdString(*lists[i].first), *lists[i].second, pairs, parts[i]);
+    // The digest asked for with the read: a large list's members are digested in the same pass
+    // (the digest's parts after the reads', on whichever thread is free), a small one's here.
+    std::optional<MemberDigests> digests;
+    if (withDigest && total >= kOrdersReadTogether)
+        digests.emplace(*byNetwork);
+    else if (withDigest)
+        read.digest = orderListDigest(result);
+    const size_t reads = lists.size(), digestParts = digests ? digests->size() : 0;
+    s_acrossThreads(reads + digestParts, total, [&](size_t i) {
+        if (i < reads)
+            s_readNetwork(QString::fromStdString(*lists[i].first), *lists[i].second, pairs, parts[i]);
+        else
+            digests->digestMember(i - reads);
     });
+    if (digests)
+        read.digest = digests->result();
 
     PairList listed(read.pairList);
     QSet<OrderListRead::Tokens> seen;

@@ -111,9 +111,12 @@ inline size_t qHash(const OrderListRead::Tokens& t, size_t seed = 0)
 // equal values in one run of the program; empty for Null. What the module keeps to tell the
 // same list again (about the cost of comparing two lists).
 QByteArray orderListDigest(const ZyrJsonValue& value);
-// The order list of an answer's "result" value read as readOrderRows does (no digest); a Null value is
+// The order list of an answer's "result" value read as readOrderRows does; a Null value is
 // Shape::None, any other that is not an object Shape::NotAList (warned), both without rows.
-OrderListRead readOrderList(const ZyrJsonValue& result, const QList<DEX::InfoTokenPair>& pairs);
+// With `withDigest` the read's digest is orderListDigest of the value, made in the same pass
+// over the networks (for a list with no earlier one to compare with); else it is left empty.
+OrderListRead readOrderList(const ZyrJsonValue& result, const QList<DEX::InfoTokenPair>& pairs,
+                            bool withDigest = false);
 // The same orders seen from other pairs, from what was kept alone: the rows and pair list a
 // read of the list itself from `pairs` gives.
 OrderListRead seeOrderListFrom(const OrderListRead& read, const QList<DEX::InfoTokenPair>& pairs);

@@ -204,6 +204,14 @@ void ZyrModuleDex::takeOrderList(const ZyrJsonValue& answered, bool again)
                 if (samePairs)
                     return {};
                 read = std::make_shared<OrderListRead>(ZyrExchangeModuleReaders::seeOrderListFrom(last, pairs));
+            } else if (last.digest.isEmpty()) {
+                // Nothing to compare with (the first list since the screen opened): the list is
+                // read and digested in one pass.
+                read = std::make_shared<OrderListRead>(
+                    ZyrExchangeModuleReaders::readOrderList(s_orderList(answered), pairs, true));
+                sameList = read->digest.isEmpty();  // a Null answer, as the one kept
+                if (sameList && samePairs)
+                    return {};
             } else {
                 const ZyrJsonValue list = s_orderList(answered);
                 QByteArray digest = ZyrExchangeModuleReaders::orderListDigest(list);

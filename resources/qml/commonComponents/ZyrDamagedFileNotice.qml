@@ -5,7 +5,6 @@
 // once; the next comes when this one is closed. Paths are shown as plain text.
 import QtQuick
 import "qrc:/widgets"
-import "qrc:/commonComponents/ZyrFocus.js" as ZyrFocus
 
 ZyrMessagePopup {
     id: notice
@@ -71,13 +70,20 @@ ZyrMessagePopup {
     }
 
     // Each notice, the next one too, opens with the keyboard on its button, the ring shown (the
-    // popup gives it back to the button of the one before with none).
+    // popup gives it back to the button of the one before with none). A button not shown yet
+    // is waited for (the popup gives it the keyboard as it gets its size).
     function focusButton() {
-        var first = ZyrFocus.first(notice.contentItem)
-        if (!notice.opened || !first || first.visualFocus === true)
+        if (!notice.opened)
             return
-        first.focus = false
-        first.forceActiveFocus(Qt.TabFocusReason)
+        var button = notice.buttonForKeyboard()
+        if (!button) {
+            notice.keyboardWaits = true
+            return
+        }
+        if (button.visualFocus === true)
+            return
+        button.focus = false
+        button.forceActiveFocus(Qt.TabFocusReason)
     }
     onOpened: Qt.callLater(focusButton)
     // Closed over another popup (the node-mode choice), that popup has the keyboard back on

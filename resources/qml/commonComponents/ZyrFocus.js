@@ -23,7 +23,9 @@ function first(container) {
     for (var guard = 0; item && guard < 500; ++guard) {
         if (!holds(container, item))
             return null
-        if (shown(item))
+        // The chain comes back to the container itself when nothing in it can be shown yet:
+        // that is no control.
+        if (item !== container && shown(item))
             return item
         item = item.nextItemInFocusChain(true)
         if (item === start)

@@ -106,6 +106,7 @@ Popup {
         // A folder that is not there would list another one (the program's own folder).
         currentFolder = ZyrFiles.existingFolder(currentFolder)
         entries.currentIndex = -1
+        entries.keptRow = ""
     }
     onOpened: entries.forceActiveFocus(Qt.TabFocusReason)
     onClosed: {
@@ -188,22 +189,44 @@ Popup {
             }
             // A file picker gives the keyboard its first row; a folder picker highlights
             // nothing until asked, so that the folder shown stays the one chosen.
-            onActiveFocusChanged: if (activeFocus && currentIndex < 0 && count > 0 && !picker.selectFolder) currentIndex = 0
-            // The rows are read after the folder is set: the keyboard's first row once they are.
-            onCountChanged: {
-                if (currentIndex >= count)
-                    currentIndex = count - 1
-                else if (activeFocus && currentIndex < 0 && count > 0 && !picker.selectFolder)
-                    currentIndex = 0
+            onActiveFocusChanged: if (activeFocus && currentIndex < 0 && count > 0 && !picker.selectFolder) highlight(0)
+            // The highlighted row's file. The model reads the folder again on its own thread
+            // (once it has listed it, when a file comes or goes), and the list moves its current
+            // row as the model's rows go and come, wherever the keyboard is: only the user's
+            // moves (the arrows, a click) and the picker's own set this, and after each reading
+            // the highlight goes back to this file, and Open with it. Another folder starts
+            // afresh.
+            property url keptRow
+            property url keptIn
+            function highlight(index) {
+                currentIndex = index
+                keptRow = index >= 0 && index < folderModel.count ? folderModel.get(index, "fileUrl") : ""
             }
+            function restoreRow() {
+                var at = String(keptRow) !== "" ? folderModel.indexOf(keptRow) : -1
+                if (at >= 0)
+                    currentIndex = at
+                else if (picker.selectFolder)
+                    currentIndex = -1
+                else if (currentIndex >= count)
+                    currentIndex = count - 1
+                else if (currentIndex < 0 && activeFocus && count > 0)
+                    highlight(0)
+                // Else the file is not (or not yet) listed: it is kept until the user moves.
+            }
+            // The rows are read after the folder is set: the keyboard's first row once they are.
+            onCountChanged: restoreRow()
             Keys.onReturnPressed: picker.take(currentIndex)
             Keys.onEnterPressed: picker.take(currentIndex)
             Keys.onPressed: function (event) {
                 if (event.key === Qt.Key_Backspace) {
                     picker.goUp()
                     event.accepted = true
-                } else if (event.key === Qt.Key_Down && currentIndex < 0 && count > 0) {
-                    currentIndex = 0
+                } else if (event.key === Qt.Key_Down && count > 0) {
+                    highlight(Math.min(currentIndex + 1, count - 1))
+                    event.accepted = true
+                } else if (event.key === Qt.Key_Up && count > 0) {
+                    highlight(Math.max(currentIndex - 1, 0))
                     event.accepted = true
                 }
             }
@@ -225,7 +248,16 @@ Popup {
                 showDirsFirst: true
                 showDotAndDotDot: false
                 sortCaseSensitive: false
-                onFolderChanged: entries.currentIndex = entries.activeFocus && !picker.selectFolder ? 0 : -1
+                // Said when the folder is set and again once it is listed: only the first starts
+                // the highlight afresh.
+                onFolderChanged: {
+                    if (String(folder) !== String(entries.keptIn)) {
+                        entries.keptIn = folder
+                        entries.highlight(entries.activeFocus && !picker.selectFolder ? 0 : -1)
+                    } else {
+                        entries.restoreRow()
+                    }
+                }
             }
             delegate: ItemDelegate {
                 id: row
@@ -245,7 +277,7 @@ Popup {
                 // A file picker opens or picks at a click; a folder picker highlights at a
                 // click and opens at a double click.
                 onClicked: {
-                    entries.currentIndex = index
+                    entries.highlight(index)
                     if (!picker.selectFolder)
                         picker.take(index)
                 }

@@ -1,7 +1,9 @@
 // A modal message with a title, a text and a row of buttons; reports the button pressed
 // and closes. Its buttons are made anew when their labels change (a language switch while it
 // is open): the keyboard, which went with the old button to the popup itself where nothing
-// shows it, is given to the new button at the same place, ring shown.
+// shows it, is given to the new button at the same place, ring shown. A button is taken only
+// once it is shown (on a loaded machine it has no size yet when it is made): until then the
+// keyboard waits for it, and goes to it as it gets its size.
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
@@ -20,18 +22,35 @@ Popup {
 
     // The button the keyboard was last on (-1: none since the popup opened).
     property int keyboardButton: -1
-    onAboutToShow: keyboardButton = -1
+    // The keyboard is to go to a button that is not shown yet.
+    property bool keyboardWaits: false
+    onAboutToShow: { keyboardButton = -1; keyboardWaits = false }
+    onClosed: keyboardWaits = false
+    // The button the keyboard goes to: the one it was last on, else the first one shown.
+    function buttonForKeyboard() {
+        var last = buttonRepeater.itemAt(Math.min(Math.max(popup.keyboardButton, 0), buttonRepeater.count - 1))
+        if (popup.keyboardButton >= 0 && ZyrFocus.shown(last))
+            return last
+        for (var i = 0; i < buttonRepeater.count; ++i)
+            if (ZyrFocus.shown(buttonRepeater.itemAt(i)))
+                return buttonRepeater.itemAt(i)
+        return null
+    }
+    // Whether the keyboard is on no control of the popup's: on the popup itself, its content's
+    // layout, or an item that left the scene.
+    function keyboardIdle(item) {
+        return !item || item === popup.contentItem.parent || item === popup.contentItem || !item.parent
+    }
     function keyboardToButtons() {
         if (!popup.opened)
             return
         var window = popup.contentItem.Window.window
         var item = window ? window.activeFocusItem : null
         // Still on a control of the popup, or taken by another popup or the page: left there.
-        if (item && item !== popup.contentItem.parent && item.parent)
+        if (!keyboardIdle(item))
             return
-        var target = buttonRepeater.itemAt(Math.min(Math.max(popup.keyboardButton, 0), buttonRepeater.count - 1))
-        if (popup.keyboardButton < 0 || !ZyrFocus.shown(target))
-            target = ZyrFocus.first(popup.contentItem)
+        var target = buttonForKeyboard()
+        popup.keyboardWaits = !target
         if (target)
             target.forceActiveFocus(Qt.TabFocusReason)
     }
@@ -108,8 +127,11 @@ Popup {
                 Button {
                     objectName: "popupButton_" + modelData
                     text: modelData
-                    onActiveFocusChanged: if (activeFocus) popup.keyboardButton = index
+                    onActiveFocusChanged: if (activeFocus) { popup.keyboardButton = index; popup.keyboardWaits = false }
                     onImplicitWidthChanged: buttonRow.measure()
+                    onWidthChanged: if (popup.keyboardWaits) Qt.callLater(popup.keyboardToButtons)
+                    onHeightChanged: if (popup.keyboardWaits) Qt.callLater(popup.keyboardToButtons)
+                    onVisibleChanged: if (popup.keyboardWaits) Qt.callLater(popup.keyboardToButtons)
                     // A label longer than the popup is cut rather than pushing out of it.
                     width: Math.min(implicitWidth, popup.availableWidth)
                     onClicked: {

@@ -213,7 +213,7 @@ TEST_F(NotifyChannel, ConfigurationChoosesTheServer)
     EXPECT_NE(dynamic_cast<NotificationChannelLocalSocketImpl*>(channel.get()), nullptr);
     sink.attach(*channel);
     pollfd p{server, POLLIN, 0};
-    ASSERT_EQ(::poll(&p, 1, 5000), 1);
+    ASSERT_EQ(::poll(&p, 1, zyr_test::scaled_ms(5000)), 1);  // the channel dials from its own thread
     const int client = ::accept(server, nullptr, nullptr);
     ASSERT_GE(client, 0);
     const char message[] = "{\"class\":\"local\"}";  // sent with its NUL

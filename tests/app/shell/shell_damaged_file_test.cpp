@@ -16,6 +16,7 @@
 #include "sdk/core/zyr_file_tmp.h"
 #include "sdk/crypto/zyr_sign.h"
 #include "shell_harness.h"
+#include "tests/support/zyr_test_time.h"
 
 #include <gtest/gtest.h>
 
@@ -34,6 +35,7 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QtQuickTest/quicktest.h>
 
 using namespace zyr_shell_harness;
 
@@ -234,9 +236,19 @@ TEST(DISABLED_ShellDamagedFilePhase, StartsAndTellsOfWhatWasDamaged)
         s_gui()->qmlEngine()->rootContext()->contextProperty("damagedFileNotices").value<QObject*>());
     ASSERT_TRUE(notices);
 
-    if (kinds.isEmpty()) {
-        EXPECT_FALSE(s_wait([&]() { return s_opened(popup); }, 3000)) << popup->property("text").toString().toStdString();
+    // What the sources found while the window loaded is gathered at its first frame, and a
+    // notice opens as it is announced: once the frame has shown and the sources were asked once
+    // more, a popup that is not showing was told nothing.
+    const auto toldNothing = [&]() {
+        notices->collect();
+        QCoreApplication::processEvents();
+        EXPECT_FALSE(popup->property("visible").toBool())
+            << popup->property("kind").toString().toStdString() << ": " << popup->property("keptAs").toString().toStdString();
         EXPECT_EQ(notices->pending(), 0);
+    };
+    if (kinds.isEmpty()) {
+        ASSERT_TRUE(s_wait([]() { return ZyrFirstFrame::isOpen(); }, 15000));
+        toldNothing();
         return;
     }
     auto* content = popup->property("contentItem").value<QQuickItem*>();
@@ -255,10 +267,17 @@ TEST(DISABLED_ShellDamagedFilePhase, StartsAndTellsOfWhatWasDamaged)
         EXPECT_EQ(text->property("textFormat").toInt(), 0) << "the path is shown as plain text";
         s_shot(QStringLiteral("damaged-%1-%2").arg(kind, layout));
         // It opens with the keyboard on its button, the ring shown.
+        // The item with the keyboard, named by its nearest named holder when it has no name.
         const auto focusedName = []() {
             QQuickItem* f = s_window()->activeFocusItem();
-            return f ? f->objectName().toStdString() + (f->property("visualFocus").toBool() ? " (ring)" : " (no ring)")
-                     : std::string("nothing");
+            if (!f)
+                return std::string("nothing");
+            std::string name = f->objectName().toStdString();
+            for (QQuickItem* p = f; name.empty() && p; p = p->parentItem())
+                if (!p->objectName().isEmpty())
+                    name = std::string(f->metaObject()->className()) + " in " + p->objectName().toStdString();
+            return (name.empty() ? std::string(f->metaObject()->className()) : name) +
+                   (f->property("visualFocus").toBool() ? " (ring)" : " (no ring)");
         };
         EXPECT_TRUE(s_wait([&]() {
             QQuickItem* f = s_window()->activeFocusItem();
@@ -278,12 +297,12 @@ TEST(DISABLED_ShellDamagedFilePhase, StartsAndTellsOfWhatWasDamaged)
                     names << b->objectName();
             return names;
         };
-        (void)s_wait([&]() { return out().isEmpty(); }, 1000);
+        ASSERT_TRUE(QQuickTest::qWaitForPolish(s_window(), zyr_test::scaled_ms(5000)));
         EXPECT_EQ(out().join(QLatin1Char(',')).toStdString(), "") << "as it first shows";
         for (const char* code : {"ru", "pt", "en"}) {
             s_gui()->translator()->setLanguage(QLatin1String(code));
-            QTest::qWait(50);
-            (void)s_wait([&]() { return out().isEmpty(); }, 1000);
+            // The buttons made anew are placed by the polish passes that follow.
+            ASSERT_TRUE(QQuickTest::qWaitForPolish(s_window(), zyr_test::scaled_ms(5000))) << code;
             EXPECT_EQ(out().join(QLatin1Char(',')).toStdString(), "") << code;
             // The switch made the button anew: the keyboard is on the new one, ring shown (it
             // was left on the popup itself, where nothing shows).
@@ -306,10 +325,7 @@ TEST(DISABLED_ShellDamagedFilePhase, StartsAndTellsOfWhatWasDamaged)
             })) << "focus on " << focusedName();
     }
     // Told once: gathering again (as when another source reports) brings nothing back.
-    notices->collect();
-    EXPECT_FALSE(s_wait([&]() { return s_opened(popup); }, 1500))
-        << popup->property("kind").toString().toStdString() << ": " << popup->property("keptAs").toString().toStdString();
-    EXPECT_EQ(notices->pending(), 0);
+    toldNothing();
 }
 
 // The list itself: nothing before the window shows, then each kept copy once, in order,

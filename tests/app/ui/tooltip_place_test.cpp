@@ -9,6 +9,7 @@
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTest>
+#include <QtQuickTest/quicktest.h>
 
 #include <memory>
 
@@ -113,8 +114,8 @@ TEST(ToolTipPlace, ATooltipCoversNoNeighbouringControlAndStaysInTheWindow)
         QRectF tip;
         ASSERT_TRUE(QTest::qWaitFor([&] { return !(tip = s_openTip(window)).isEmpty(); }, zyr_test::scaled_ms(3000)))
             << name.toStdString();
-        // The tooltip is placed as it opens; a frame later it stands where it stays.
-        QTest::qWait(20);
+        // The tooltip is placed as it opens, and where it stays by the polish passes that follow.
+        ASSERT_TRUE(QQuickTest::qWaitForPolish(window, zyr_test::scaled_ms(3000))) << name.toStdString();
         tip = s_openTip(window);
         EXPECT_TRUE(QRectF(0, 0, window->width(), window->height()).contains(tip)) << name.toStdString();
         for (const QString& other : buttons) {

@@ -328,3 +328,38 @@ TEST(FilePickers, KeyboardWalksRowsAndControlsAndEscapeClosesThePickerAlone)
         EXPECT_TRUE(outer->property("visible").toBool());
     }
 }
+
+// The folder shown is read again while the picker is open (on the model's own thread, when a
+// file comes or goes): the highlighted row stays the one the user chose, and Open with it, even
+// with the keyboard on another control, so Tab from the list always meets Open.
+TEST(FilePickers, HighlightAndOpenOutliveTheFolderReadAgain)
+{
+    for (const Size& size : kSizes) {
+        SCOPED_TRACE(size.layout);
+        PickerScene s(size);
+        QObject* picker = s.open("openPicker", "alpha.vwallet");
+        ASSERT_TRUE(picker);
+        QQuickItem* entries = s.item("openPickerEntries");
+        QQuickItem* open = s.item("openPickerOpen");
+        ASSERT_TRUE(entries && open);
+        ASSERT_TRUE(s.wait([&] { return entries->hasActiveFocus() && entries->property("currentIndex").toInt() == 0; }));
+        s.key(Qt::Key_Down);
+        s.key(Qt::Key_Down);  // first, second, alpha.vwallet
+        ASSERT_EQ(entries->property("currentIndex").toInt(), 2);
+        s.item("openPickerCancel")->forceActiveFocus(Qt::TabFocusReason);
+        // Files come before and after the highlighted one, and one goes.
+        for (const char* name : {"aaa.vwallet", "zed.vwallet"}) {
+            QFile file(s.dir.filePath(name));
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        }
+        ASSERT_TRUE(s.wait([&] { return s.item("openPickerEntry_aaa.vwallet") && s.item("openPickerEntry_zed.vwallet"); }));
+        ASSERT_TRUE(QFile::remove(s.dir.filePath("zed.vwallet")));
+        ASSERT_TRUE(s.wait([&] { return !s.item("openPickerEntry_zed.vwallet"); }));
+        EXPECT_TRUE(s.item("openPickerEntry_alpha.vwallet")->property("highlighted").toBool());
+        EXPECT_TRUE(open->isEnabled());
+        QSignalSpy fileChosen(picker, SIGNAL(fileChosen(QUrl)));
+        s.click(open);
+        ASSERT_TRUE(s.wait([&] { return fileChosen.count() == 1; }));
+        EXPECT_EQ(fileChosen.at(0).at(0).toUrl(), s.dirUrl("alpha.vwallet"));
+    }
+}

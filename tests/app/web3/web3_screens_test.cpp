@@ -21,6 +21,7 @@
 #include <QQuickWindow>
 #include <QSettings>
 #include <QTest>
+#include <QtQuickTest/quicktest.h>
 #include <QTcpSocket>
 #include <QTcpServer>
 #include <QRegularExpression>
@@ -239,7 +240,8 @@ protected:
     void click(QQuickItem* item)
     {
         ASSERT_TRUE(item);
-        QTest::qWait(100);  // let the layouts place new rows first
+        // The layouts place new rows in the polish passes that follow: clicked once none is left.
+        ASSERT_TRUE(QQuickTest::qWaitForPolish(m_window, zyr_test::scaled_ms(5000)));
         QTest::mouseClick(m_window, Qt::LeftButton, {}, item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint());
     }
 

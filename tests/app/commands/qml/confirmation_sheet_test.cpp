@@ -13,6 +13,7 @@
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTest>
+#include <QtQuickTest/quicktest.h>
 #include <QSet>
 #include <QXmlStreamReader>
 
@@ -332,7 +333,9 @@ TEST_F(ConfirmationSheetTest, ApprovalLabelsKeepToOneLineInEveryLanguage)
                 QObject* opened = QByteArray(where) == "showSheet" ? bottom : popup;
                 ASSERT_TRUE(waitFor([&] { return opened->property("opened").toBool(); })) << where;
                 ASSERT_TRUE(waitFor([&] { return find("confirmationRow_" + shown.last()) != nullptr; })) << where;
-                QTest::qWait(20);  // the rows' layouts settle over the next polish
+                // The rows' layouts place their labels in the polish passes that follow: the
+                // line counts are read once none is left to run.
+                ASSERT_TRUE(QQuickTest::qWaitForPolish(m_window, zyr_test::scaled_ms(5000))) << where;
                 for (const QString& name : shown) {
                     auto* rowItem = qobject_cast<QQuickItem*>(find("confirmationRow_" + name));
                     ASSERT_TRUE(rowItem) << name.toStdString();

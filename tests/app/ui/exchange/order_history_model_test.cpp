@@ -233,6 +233,27 @@ TEST(ZyrOrderHistoryModel, RowsReadOffTheGuiThreadEqualTheEarlierRows)
     EXPECT_EQ(ZyrExchangeModuleReaders::orderListDigest(bigDoc.root()), ZyrExchangeModuleReaders::orderListDigest(same.root()));
     EXPECT_NE(ZyrExchangeModuleReaders::orderListDigest(bigDoc.root()),
               ZyrExchangeModuleReaders::orderListDigest(changedDoc.root()));
+    // Read with its digest in one pass: the same rows, and the digest made apart, for the large
+    // list, one with a member that is no list among its networks, and a small one.
+    QByteArray withNote = big;
+    withNote.insert(1, R"("note":{"said":"Vell"},)");
+    const QByteArray small = R"({"Vell0":[{"order_hash":"0x1","sell_token":"ZORB","buy_token":"VEX","network":"Vell0",)"
+                             R"("amount":"1.5","rate":"2.0","created_unix":"1797501600","filled":"0","status":"OPENED"}]})";
+    for (const QByteArray& text : {big, withNote, small}) {
+        const ZyrJsonDocument doc = ZyrJsonDocument::fromJson(text.constData(), size_t(text.size()));
+        ASSERT_FALSE(doc.hasError());
+        const ZyrExchangeModuleReaders::OrderListRead apart = ZyrExchangeModuleReaders::readOrderList(doc.root(), bigPairs);
+        const ZyrExchangeModuleReaders::OrderListRead together =
+            ZyrExchangeModuleReaders::readOrderList(doc.root(), bigPairs, true);
+        EXPECT_TRUE(apart.digest.isEmpty());
+        EXPECT_EQ(together.digest, ZyrExchangeModuleReaders::orderListDigest(doc.root())) << text.size();
+        EXPECT_EQ(together.pairList, apart.pairList);
+        ASSERT_EQ(together.rows.size(), apart.rows.size());
+        for (int r = 0; r < together.rows.size(); ++r)
+            ASSERT_EQ(together.rows.own(r, ZyrOrderRows::Own::hash), apart.rows.own(r, ZyrOrderRows::Own::hash)) << r;
+    }
+    EXPECT_NE(ZyrExchangeModuleReaders::orderListDigest(ZyrJsonDocument::fromJson(withNote.constData(), size_t(withNote.size())).root()),
+              ZyrExchangeModuleReaders::orderListDigest(bigDoc.root()));
 
     // A row replaced by hand keeps what it is given, a date that is not the derived one too.
     ZyrOrderHistoryRow changed = m.at(1);

@@ -595,13 +595,16 @@ TEST_F(NodeFromFolder, AMembersFloodCostsItsPeersABoundedShareThatComesBack)
     const std::string list_group = "Dunmoor.nodes.list", own_key = m_nodes.addrText(c_full);
     size_t n = 0, placed = 0;
     std::vector<std::string> junk_hashes;
+    std::set<std::string> flood_hashes;  // the member's own datums
     auto flood = [&](size_t count) {
         for (size_t end = n + count; n < end; n++) {
             std::string data = "flood " + std::to_string(n) + " ";
             data.resize(32 * 1024, 'F');
-            placed += m_nodes.command(c_full, "{\"op\":\"mempool_add\"," + c_net + ",\"chain\":\"main\",\"data\":\"" +
-                                                  data + "\"}")
-                          .ok();
+            ZyrTestNodeReply added = m_nodes.command(
+                c_full, "{\"op\":\"mempool_add\"," + c_net + ",\"chain\":\"main\",\"data\":\"" + data + "\"}");
+            placed += added.ok();
+            if (added.ok())
+                flood_hashes.insert(added.str("hash"));
             if (n % 2 == 0) {  // its node list record, written anew under its key
                 std::string value = "node list " + std::to_string(n) + " ";
                 value.resize(2000, 'L');
@@ -633,7 +636,12 @@ TEST_F(NodeFromFolder, AMembersFloodCostsItsPeersABoundedShareThatComesBack)
     auto list = [&](size_t v) {
         return m_nodes.command(v, "{\"op\":\"mempool_list\"," + c_net + ",\"chain\":\"main\"}").list("hashes");
     };
-    auto held = [&](size_t v) { return list(v).size(); };
+    // The member's datums a validator holds: its mempool holds the honest transfers too until
+    // they are carried, which are no part of the member's share.
+    auto members = [&](const std::vector<std::string> &hashes) {
+        return size_t(std::count_if(hashes.begin(), hashes.end(), [&](const std::string &h) { return flood_hashes.count(h) > 0; }));
+    };
+    auto held = [&](size_t v) { return members(list(v)); };
     flood(600);
     place_transfer(0, 1);  // an honest transfer in the middle of the flood
     // The flood goes on until every validator holds nearly its share of the member's datums, and
@@ -655,8 +663,7 @@ TEST_F(NodeFromFolder, AMembersFloodCostsItsPeersABoundedShareThatComesBack)
     ASSERT_FALSE(junk_hashes.empty());
     for (size_t v = 0; v < c_validators; v++) {
         const std::vector<std::string> got = list(v);
-        // The member's share, and the honest transfer while it waits to be carried.
-        EXPECT_LE(got.size(), c_share_datums + 1) << "validator " << c_names[v];
+        EXPECT_LE(members(got), c_share_datums) << "validator " << c_names[v];
         for (const std::string &h : junk_hashes)
             EXPECT_EQ(std::find(got.begin(), got.end(), h), got.end()) << "validator " << c_names[v] << " keeps " << h;
     }

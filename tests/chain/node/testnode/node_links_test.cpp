@@ -196,12 +196,12 @@ TEST(NodeLinks, TwoNodesWithFullBuffersTowardEachOtherDoNotDeadlock)
         ASSERT_TRUE(sent.ok()) << sent.text();
         EXPECT_EQ(sent.num("refused"), 0);
         sent_count += 100;
-        held = nodes.waitFor(a, a_links, [&](const ZyrTestNodeReply &r) {
+        // A probe: when the sockets took all of these, a sends more (a miss is no failure).
+        held = nodes.reaches(a, a_links, [&](const ZyrTestNodeReply &r) {
             return link_to(r, nodes.addrText(b)).num("held") > 0;
         }, 1000);
     }
     EXPECT_TRUE(held) << sent_count << " packets sent";
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
     ASSERT_EQ(::kill(nodes.pid(b), SIGCONT), 0);
     const ZyrTestNodeReply back = nodes.command(b, flood(nodes.addrText(a), sent_count));
     ASSERT_TRUE(back.ok()) << back.text();

@@ -446,21 +446,35 @@ public:
     bool waitFor(size_t i, const std::string &json_line, const std::function<bool(const ZyrTestNodeReply &)> &pred,
                  int ms = 3000)
     {
-        ms = zyr_test::scaled_ms(ms);
-        auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
         ZyrTestNodeReply last;
-        for (;;) {
-            last = command_ex(i, json_line, false);
-            if (pred(last))
-                return true;
-            if (std::chrono::steady_clock::now() > end || !running(i))
-                break;
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        }
-        ADD_FAILURE() << "node " << m_nodes[i].name << ": " << json_line << " did not reach the condition in " << ms
-                      << " ms; last reply: " << last.text() << "\n"
+        if (reaches(i, json_line, pred, ms, &last))
+            return true;
+        ADD_FAILURE() << "node " << m_nodes[i].name << ": " << json_line << " did not reach the condition in "
+                      << zyr_test::scaled_ms(ms) << " ms; last reply: " << last.text() << "\n"
                       << allLogTails(15);
         return false;
+    }
+    // The same wait for a state that may not come, whose absence is no failure (a probe: the
+    // caller goes on and asks again); its last reply in `last` when given.
+    bool reaches(size_t i, const std::string &json_line, const std::function<bool(const ZyrTestNodeReply &)> &pred,
+                 int ms, ZyrTestNodeReply *last = nullptr)
+    {
+        auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(zyr_test::scaled_ms(ms));
+        ZyrTestNodeReply reply;
+        for (;;) {
+            reply = command_ex(i, json_line, false);
+            if (pred(reply))
+                break;
+            if (std::chrono::steady_clock::now() > end || !running(i)) {
+                if (last)
+                    *last = std::move(reply);
+                return false;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        if (last)
+            *last = std::move(reply);
+        return true;
     }
 
     // Sends the signal and waits (bounded) for the process to end; false when it did not.

@@ -526,6 +526,14 @@ bool zyr_stream_server_rate::group_part(shared_rate &a_rate, double a_total, dou
     return true;
 }
 
+void zyr_stream_server_rate::take(const std::vector<bucket *> &a_spent, uint64_t a_now_ms) {
+    for (bucket *l_b : a_spent) {
+        l_b->tokens -= 1;
+        l_b->spent = true;
+        l_b->last_spent_ms = a_now_ms;
+    }
+}
+
 bool zyr_stream_server_rate::spend_node(uint64_t a_node_addr, const zyr_stream_server_origin &a_origin, bool a_kept,
                                         uint64_t a_now_ms) {
     // A kept node's own bucket is among the kept ones (the node's configuration bounds them), out
@@ -547,11 +555,7 @@ bool zyr_stream_server_rate::spend_node(uint64_t a_node_addr, const zyr_stream_s
     // part of the total for all of them.
     if (!a_kept && !group_part(m_linked, m_share.total, m_share.per_group, a_origin.group, a_now_ms, &l_spent))
         return false;
-    for (bucket *l_b : l_spent) {
-        l_b->tokens -= 1;
-        l_b->spent = true;
-        l_b->last_spent_ms = a_now_ms;
-    }
+    take(l_spent, a_now_ms);
     return true;
 }
 
@@ -571,11 +575,7 @@ bool zyr_stream_server_rate::spend_claim(uint64_t a_node_addr, const zyr_stream_
     if (!group_part(a_kept ? m_claims_kept : m_claims_linked, c_claims_total, c_claims_total / 4, a_origin.group,
                     a_now_ms, &l_spent))
         return false;
-    for (bucket *l_b : l_spent) {
-        l_b->tokens -= 1;
-        l_b->spent = true;
-        l_b->last_spent_ms = a_now_ms;
-    }
+    take(l_spent, a_now_ms);
     return true;
 }
 

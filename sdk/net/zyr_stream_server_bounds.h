@@ -206,6 +206,8 @@ private:
     // a_spent.
     bool group_part(shared_rate &a_rate, double a_total, double a_cap, const std::string &a_group, uint64_t a_now_ms,
                     std::vector<bucket *> *a_spent);
+    // Spends one of each bucket (all of them had one).
+    static void take(const std::vector<bucket *> &a_spent, uint64_t a_now_ms);
     shared_rate m_linked;                        // exchanges of nodes linked before
     shared_rate m_claims_linked, m_claims_kept;  // checks of claims of those, and of kept nodes
     // Peers known by their node address, and the rate of all of them.

@@ -25,6 +25,14 @@ zyr_stream_server_origin origin(const std::string &a_addr) {
     return zyr_stream_server_origin_of(&l_ss);
 }
 
+// The key exchanges' rate with the listener's own shares.
+zyr_stream_server_rate listener_rate() {
+    return zyr_stream_server_rate({ZYR_STREAM_SERVER_KEX_PER_SOURCE, ZYR_STREAM_SERVER_KEX_PER_GROUP,
+                                   ZYR_STREAM_SERVER_KEX_TOTAL, ZYR_STREAM_SERVER_KEX_NEWCOMERS,
+                                   ZYR_STREAM_SERVER_KEX_BURST_S, ZYR_STREAM_SERVER_KEX_QUIET_MS,
+                                   ZYR_STREAM_SERVER_KEX_NEWCOMERS_PER_GROUP});
+}
+
 zyr_stream_server_origin o(const std::string &a_addr, bool a_kept = false) {
     zyr_stream_server_origin l_o = origin(a_addr);
     l_o.kept = a_kept;
@@ -284,10 +292,7 @@ TEST(StreamServerBounds, ReplaysKeptAddressesAndKnownNodesOnTheirOwn) {
 // the cost of the group that linked the most, so the crowd's ever new keys push out none of
 // another group's.
 TEST(StreamServerBounds, ACrowdsNodesLinkedBeforeTakeNoConfiguredPeersNorAnotherGroupsRate) {
-    zyr_stream_server_rate l_r({ZYR_STREAM_SERVER_KEX_PER_SOURCE, ZYR_STREAM_SERVER_KEX_PER_GROUP,
-                                ZYR_STREAM_SERVER_KEX_TOTAL, ZYR_STREAM_SERVER_KEX_NEWCOMERS,
-                                ZYR_STREAM_SERVER_KEX_BURST_S, ZYR_STREAM_SERVER_KEX_QUIET_MS,
-                                ZYR_STREAM_SERVER_KEX_NEWCOMERS_PER_GROUP});
+    zyr_stream_server_rate l_r = listener_rate();
     uint64_t l_now = 1000;
     int l_tries = 0, l_configured = 0, l_linked = 0, l_configured_claims = 0;
     for (int l_step = 0; l_step < 800; l_step++, l_now += 10) {
@@ -331,10 +336,7 @@ TEST(StreamServerBounds, ACrowdsNodesLinkedBeforeTakeNoConfiguredPeersNorAnother
 // as it can: a peer of a ninth group, returning at one try a second as a 503 says, gets through
 // at most a second or two after its first try.
 TEST(StreamServerBounds, EightGroupsOfNewcomersLeaveTheNinthItsShare) {
-    zyr_stream_server_rate l_r({ZYR_STREAM_SERVER_KEX_PER_SOURCE, ZYR_STREAM_SERVER_KEX_PER_GROUP,
-                                ZYR_STREAM_SERVER_KEX_TOTAL, ZYR_STREAM_SERVER_KEX_NEWCOMERS,
-                                ZYR_STREAM_SERVER_KEX_BURST_S, ZYR_STREAM_SERVER_KEX_QUIET_MS,
-                                ZYR_STREAM_SERVER_KEX_NEWCOMERS_PER_GROUP});
+    zyr_stream_server_rate l_r = listener_rate();
     uint64_t l_now = 1000;
     int l_honest = 0, l_tries = 0;
     for (int l_step = 0; l_step < 1000; l_step++, l_now += 10) {
@@ -362,10 +364,7 @@ TEST(StreamServerBounds, EightGroupsOfNewcomersLeaveTheNinthItsShare) {
 // newcomer's pass nor, by the number of its sources, takes a lone peer's place among the
 // tracked sources, so a peer of another group passes within its retries.
 TEST(StreamServerBounds, ACrowdRotatingSourcesInOneGroupLeavesNewcomersOfOthersTheirPasses) {
-    zyr_stream_server_rate l_r({ZYR_STREAM_SERVER_KEX_PER_SOURCE, ZYR_STREAM_SERVER_KEX_PER_GROUP,
-                                ZYR_STREAM_SERVER_KEX_TOTAL, ZYR_STREAM_SERVER_KEX_NEWCOMERS,
-                                ZYR_STREAM_SERVER_KEX_BURST_S, ZYR_STREAM_SERVER_KEX_QUIET_MS,
-                                ZYR_STREAM_SERVER_KEX_NEWCOMERS_PER_GROUP});
+    zyr_stream_server_rate l_r = listener_rate();
     uint64_t l_now = 1000, l_rotating = 0;
     int l_honest = 0;
     for (int l_step = 0; l_step < 500; l_step++, l_now += 20) {

@@ -133,7 +133,8 @@ int zyr_stream_server_start(const char *const *a_addrs, size_t a_count, zyr_enc_
 void zyr_stream_server_stop(void);
 /* Names a peer host the node keeps places for: the peers of its own configuration. An IPv4 or
  * IPv6 text is kept as it stands; a name by each address it resolves to at the call (the call
- * may wait for the resolver). Its connections, sessions and streams take places past the
+ * may wait for the resolver; a name is resolved at most once a minute, the call answering in
+ * between as its last resolution did). Its connections, sessions and streams take places past the
  * strangers' totals that no stranger's newcomer takes, and its key exchanges are bound only by
  * a rate of that address's own. Kept for the process (at most 1024 addresses). 0 kept (a name:
  * some address of it is new); 1 kept already; -1 neither an address nor a name that resolves;

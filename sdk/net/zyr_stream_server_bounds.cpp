@@ -13,6 +13,8 @@
 #include <unordered_set>
 #include <vector>
 
+#include "sdk/core/zyr_clock.h"
+
 #include "sdk/net/zyr_addr_group.h"
 #include "sdk/net/zyr_stream_server.h"
 
@@ -121,6 +123,13 @@ int s_keep_text(const std::string &a_text) {
     return 0;
 }
 
+// Host names given to zyr_stream_server_keep_address: when each was last resolved, and the
+// answer then.
+std::mutex s_names_mtx;
+std::unordered_map<std::string, std::pair<uint64_t, int>> s_names;
+size_t s_resolutions = 0;
+constexpr uint64_t c_name_resolve_ms = 60000;
+
 std::mutex s_nodes_mtx;
 std::unordered_set<uint64_t> s_nodes_kept;
 // Node addresses linked before, shared by the address group each linked from: past the bound
@@ -165,9 +174,26 @@ extern "C" int zyr_stream_server_keep_address(const char *a_host) {
         if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' || c == '.'))
             return -1;
     }
+    // A name is resolved at most once each c_name_resolve_ms (the link manager names its
+    // configured peers at each of its passes, and the resolver may wait): in between the call
+    // answers as the last resolution did.
+    const std::string l_name(a_host);
+    const uint64_t l_now = zyr_clock_mono_ms();
+    {
+        std::lock_guard<std::mutex> l(s_names_mtx);
+        auto it = s_names.find(l_name);
+        if (it != s_names.end() && l_now >= it->second.first && l_now - it->second.first < c_name_resolve_ms)
+            return it->second.second == 0 ? 1 : it->second.second;
+        s_resolutions++;
+    }
+    auto l_remember = [&](int a_rc) {
+        std::lock_guard<std::mutex> l(s_names_mtx);
+        if (s_names.count(l_name) || s_names.size() < c_kept_addresses_max) s_names[l_name] = {l_now, a_rc};
+        return a_rc;
+    };
     struct addrinfo l_hints = {}, *l_res = nullptr;
     l_hints.ai_socktype = SOCK_STREAM;
-    if (getaddrinfo(a_host, nullptr, &l_hints, &l_res) != 0 || !l_res) return -1;
+    if (getaddrinfo(a_host, nullptr, &l_hints, &l_res) != 0 || !l_res) return l_remember(-1);
     int l_out = -1;
     for (struct addrinfo *l_ai = l_res; l_ai; l_ai = l_ai->ai_next) {
         if (l_ai->ai_family != AF_INET && l_ai->ai_family != AF_INET6) continue;
@@ -178,7 +204,12 @@ extern "C" int zyr_stream_server_keep_address(const char *a_host) {
         if (l_one == 0 || l_out == -1 || (l_one == 1 && l_out < 0)) l_out = l_one;
     }
     freeaddrinfo(l_res);
-    return l_out;
+    return l_remember(l_out);
+}
+
+size_t zyr_stream_server_resolutions_internal(void) {
+    std::lock_guard<std::mutex> l(s_names_mtx);
+    return s_resolutions;
 }
 
 extern "C" void zyr_stream_server_keep_node(uint64_t a_node_addr) {

@@ -227,4 +227,6 @@ bool zyr_stream_server_node_kept(uint64_t a_node_addr);
 // group: past it the group holding the most loses the one it linked longest ago.
 void zyr_stream_server_node_linked(uint64_t a_node_addr, const std::string &a_group);
 bool zyr_stream_server_node_known(uint64_t a_node_addr);
+// How many times zyr_stream_server_keep_address asked the resolver (for tests).
+size_t zyr_stream_server_resolutions_internal(void);
 constexpr size_t c_nodes_linked_max = 4096;

@@ -10,6 +10,7 @@
 
 #include "sdk/net/zyr_stream_server.h"
 #include "sdk/net/zyr_stream_server_bounds.h"
+#include "tests/support/zyr_test_clock.h"
 
 namespace {
 
@@ -205,6 +206,19 @@ TEST(StreamServerBounds, KeptAddressesHavePlacesNoStrangerTakes) {
     EXPECT_EQ(zyr_stream_server_keep_address("-not.a.name"), -1);
     EXPECT_TRUE(origin("2001:db8::77").kept);
     EXPECT_FALSE(origin("2001:db8::78").kept);
+    // A host name (here one the resolver reads as it stands, asking no server) is kept by the
+    // address it resolves to, and goes to the resolver at most once a minute: the link manager
+    // names its configured peers at each pass over its links.
+    zyr_test::stepped_clock l_clock;
+    l_clock.step_s(61);  // past any earlier resolution
+    const size_t l_asked = zyr_stream_server_resolutions_internal();
+    EXPECT_EQ(zyr_stream_server_keep_address("10.77.1"), 0);
+    EXPECT_TRUE(origin("10.77.0.1").kept);
+    for (int i = 0; i < 3; i++) EXPECT_EQ(zyr_stream_server_keep_address("10.77.1"), 1);
+    EXPECT_EQ(zyr_stream_server_resolutions_internal(), l_asked + 1) << "a name was resolved at each call";
+    l_clock.step_s(61);
+    EXPECT_EQ(zyr_stream_server_keep_address("10.77.1"), 1);
+    EXPECT_EQ(zyr_stream_server_resolutions_internal(), l_asked + 2);
 }
 
 TEST(StreamServerBounds, KeyExchangesHaveARatePerSourceGroupAndAllAndALoneSourcePasses) {

@@ -228,8 +228,10 @@ void zyr_stream_server_node_linked(uint64_t a_node_addr, const std::string &a_gr
     std::lock_guard<std::mutex> l(s_nodes_mtx);
     const uint64_t l_turn = ++s_nodes_linked_turn;
     auto it = s_nodes_linked.find(a_node_addr);
-    if (it != s_nodes_linked.end() && !--s_nodes_linked_by_group[it->second.group])
+    if (it != s_nodes_linked.end() && !--s_nodes_linked_by_group[it->second.group]) {
         s_nodes_linked_by_group.erase(it->second.group);
+        s_nodes_linked_order.erase(it->second.group);  // only stale turns left there
+    }
     s_nodes_linked[a_node_addr] = {l_turn, a_group};
     s_nodes_linked_by_group[a_group]++;
     auto &l_order = s_nodes_linked_order[a_group];

@@ -144,19 +144,22 @@ std::unordered_map<std::string, std::deque<std::pair<uint64_t, uint64_t>>> s_nod
 std::unordered_map<std::string, size_t> s_nodes_linked_by_group;
 uint64_t s_nodes_linked_turn = 0;
 
-// Drops the oldest node of the group (stale turns of nodes linked again are skipped).
-void s_linked_drop_oldest(const std::string &a_group) {
+// Drops the oldest node of the group (stale turns of nodes linked again are skipped); false
+// when it held none.
+bool s_linked_drop_oldest(const std::string &a_group) {
     auto &l_order = s_nodes_linked_order[a_group];
-    while (!l_order.empty()) {
+    bool l_dropped = false;
+    while (!l_order.empty() && !l_dropped) {
         const auto [l_node, l_turn] = l_order.front();
         l_order.pop_front();
         auto it = s_nodes_linked.find(l_node);
         if (it == s_nodes_linked.end() || it->second.turn != l_turn) continue;
         s_nodes_linked.erase(it);
         if (!--s_nodes_linked_by_group[a_group]) s_nodes_linked_by_group.erase(a_group);
-        break;
+        l_dropped = true;
     }
     if (l_order.empty()) s_nodes_linked_order.erase(a_group);
+    return l_dropped;
 }
 
 }  // namespace
@@ -252,8 +255,7 @@ void zyr_stream_server_node_linked(uint64_t a_node_addr, const std::string &a_gr
                 l_most = &l_group;
                 l_most_count = l_count;
             }
-        if (!l_most) break;
-        s_linked_drop_oldest(std::string(*l_most));
+        if (!l_most || !s_linked_drop_oldest(std::string(*l_most))) break;
     }
 }
 

@@ -18,6 +18,7 @@
 #include <map>
 #include <mutex>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "sdk/core/zyr_clock.h"
@@ -824,9 +825,16 @@ extern "C" int zyr_link_manager_link_update_configured(const zyr_stream_node_add
     if (a_addr && a_addr->uint64 && a_host) {
         zyr_stream_server_keep_node(a_addr->uint64);
         const int l_kept = zyr_stream_server_keep_address(a_host);
-        if (l_kept == -2)
+        // A host not kept by address is told once (this runs at each pass over the links).
+        static std::mutex s_told_mtx;
+        static std::unordered_set<std::string> s_told;
+        auto l_first = [&] {
+            std::lock_guard<std::mutex> l(s_told_mtx);
+            return s_told.size() < 1024 && s_told.insert(a_host).second;
+        };
+        if (l_kept == -2 && l_first())
             log_it(ZYR_LOG_WARNING, "The listener keeps no more peer addresses, %s is not kept by address", a_host);
-        else if (l_kept == -1)
+        else if (l_kept == -1 && l_first())
             log_it(ZYR_LOG_WARNING, "The configured peer host %s resolves to no address: kept by its node address only",
                    a_host);
         else if (l_kept == 0)  // told when new, not at each update

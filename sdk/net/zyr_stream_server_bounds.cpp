@@ -11,6 +11,9 @@
 #include <cassert>
 #include <mutex>
 #include <unordered_set>
+#include <vector>
+
+#include "sdk/core/zyr_clock.h"
 
 #include "sdk/net/zyr_addr_group.h"
 #include "sdk/net/zyr_stream_server_places.h"
@@ -120,11 +123,44 @@ int s_keep_text(const std::string &a_text) {
     return 0;
 }
 
+// Host names given to zyr_stream_server_keep_address: when each was last resolved, and the
+// answer then.
+std::mutex s_names_mtx;
+std::unordered_map<std::string, std::pair<uint64_t, int>> s_names;
+size_t s_resolutions = 0;
+constexpr uint64_t c_name_resolve_ms = 60000;
+
 std::mutex s_nodes_mtx;
 std::unordered_set<uint64_t> s_nodes_kept;
-std::unordered_map<uint64_t, uint64_t> s_nodes_linked;  // node address -> its turn in the order
-std::deque<std::pair<uint64_t, uint64_t>> s_nodes_linked_order;
+// Node addresses linked before, shared by the address group each linked from: past the bound
+// the group holding the most loses its oldest, so a crowd's ever new node keys push out only
+// its own.
+struct linked_node {
+    uint64_t turn;
+    std::string group;
+};
+std::unordered_map<uint64_t, linked_node> s_nodes_linked;
+std::unordered_map<std::string, std::deque<std::pair<uint64_t, uint64_t>>> s_nodes_linked_order;  // by group
+std::unordered_map<std::string, size_t> s_nodes_linked_by_group;
 uint64_t s_nodes_linked_turn = 0;
+
+// Drops the oldest node of the group (stale turns of nodes linked again are skipped); false
+// when it held none.
+bool s_linked_drop_oldest(const std::string &a_group) {
+    auto &l_order = s_nodes_linked_order[a_group];
+    bool l_dropped = false;
+    while (!l_order.empty() && !l_dropped) {
+        const auto [l_node, l_turn] = l_order.front();
+        l_order.pop_front();
+        auto it = s_nodes_linked.find(l_node);
+        if (it == s_nodes_linked.end() || it->second.turn != l_turn) continue;
+        s_nodes_linked.erase(it);
+        if (!--s_nodes_linked_by_group[a_group]) s_nodes_linked_by_group.erase(a_group);
+        l_dropped = true;
+    }
+    if (l_order.empty()) s_nodes_linked_order.erase(a_group);
+    return l_dropped;
+}
 
 }  // namespace
 
@@ -141,9 +177,26 @@ extern "C" int zyr_stream_server_keep_address(const char *a_host) {
         if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' || c == '.'))
             return -1;
     }
+    // A name is resolved at most once each c_name_resolve_ms (the link manager names its
+    // configured peers at each of its passes, and the resolver may wait): in between the call
+    // answers as the last resolution did.
+    const std::string l_name(a_host);
+    const uint64_t l_now = zyr_clock_mono_ms();
+    {
+        std::lock_guard<std::mutex> l(s_names_mtx);
+        auto it = s_names.find(l_name);
+        if (it != s_names.end() && l_now >= it->second.first && l_now - it->second.first < c_name_resolve_ms)
+            return it->second.second == 0 ? 1 : it->second.second;
+        s_resolutions++;
+    }
+    auto l_remember = [&](int a_rc) {
+        std::lock_guard<std::mutex> l(s_names_mtx);
+        if (s_names.count(l_name) || s_names.size() < c_kept_addresses_max) s_names[l_name] = {l_now, a_rc};
+        return a_rc;
+    };
     struct addrinfo l_hints = {}, *l_res = nullptr;
     l_hints.ai_socktype = SOCK_STREAM;
-    if (getaddrinfo(a_host, nullptr, &l_hints, &l_res) != 0 || !l_res) return -1;
+    if (getaddrinfo(a_host, nullptr, &l_hints, &l_res) != 0 || !l_res) return l_remember(-1);
     int l_out = -1;
     for (struct addrinfo *l_ai = l_res; l_ai; l_ai = l_ai->ai_next) {
         if (l_ai->ai_family != AF_INET && l_ai->ai_family != AF_INET6) continue;
@@ -154,7 +207,12 @@ extern "C" int zyr_stream_server_keep_address(const char *a_host) {
         if (l_one == 0 || l_out == -1 || (l_one == 1 && l_out < 0)) l_out = l_one;
     }
     freeaddrinfo(l_res);
-    return l_out;
+    return l_remember(l_out);
+}
+
+size_t zyr_stream_server_resolutions_internal(void) {
+    std::lock_guard<std::mutex> l(s_names_mtx);
+    return s_resolutions;
 }
 
 extern "C" void zyr_stream_server_keep_node(uint64_t a_node_addr) {
@@ -168,16 +226,36 @@ bool zyr_stream_server_node_kept(uint64_t a_node_addr) {
     return a_node_addr && s_nodes_kept.count(a_node_addr);
 }
 
-void zyr_stream_server_node_linked(uint64_t a_node_addr) {
+void zyr_stream_server_node_linked(uint64_t a_node_addr, const std::string &a_group) {
     if (!a_node_addr) return;
     std::lock_guard<std::mutex> l(s_nodes_mtx);
     const uint64_t l_turn = ++s_nodes_linked_turn;
-    s_nodes_linked[a_node_addr] = l_turn;
-    s_nodes_linked_order.emplace_back(a_node_addr, l_turn);
-    while (s_nodes_linked.size() > c_nodes_linked_max || s_nodes_linked_order.size() > 2 * c_nodes_linked_max) {
-        auto it = s_nodes_linked.find(s_nodes_linked_order.front().first);
-        if (it != s_nodes_linked.end() && it->second == s_nodes_linked_order.front().second) s_nodes_linked.erase(it);
-        s_nodes_linked_order.pop_front();
+    auto it = s_nodes_linked.find(a_node_addr);
+    if (it != s_nodes_linked.end() && !--s_nodes_linked_by_group[it->second.group]) {
+        s_nodes_linked_by_group.erase(it->second.group);
+        s_nodes_linked_order.erase(it->second.group);  // only stale turns left there
+    }
+    s_nodes_linked[a_node_addr] = {l_turn, a_group};
+    s_nodes_linked_by_group[a_group]++;
+    auto &l_order = s_nodes_linked_order[a_group];
+    l_order.emplace_back(a_node_addr, l_turn);
+    if (l_order.size() > 2 * s_nodes_linked_by_group[a_group] + 16) {  // stale turns of nodes linked again
+        std::deque<std::pair<uint64_t, uint64_t>> l_live;
+        for (const auto &l_e : l_order) {
+            auto n = s_nodes_linked.find(l_e.first);
+            if (n != s_nodes_linked.end() && n->second.turn == l_e.second) l_live.push_back(l_e);
+        }
+        l_order.swap(l_live);
+    }
+    while (s_nodes_linked.size() > c_nodes_linked_max) {
+        const std::string *l_most = nullptr;
+        size_t l_most_count = 0;
+        for (const auto &[l_group, l_count] : s_nodes_linked_by_group)
+            if (l_count > l_most_count) {
+                l_most = &l_group;
+                l_most_count = l_count;
+            }
+        if (!l_most || !s_linked_drop_oldest(std::string(*l_most))) break;
     }
 }
 
@@ -363,9 +441,9 @@ void zyr_stream_server_rate::trim(std::unordered_map<std::string, bucket> &a_map
 bool zyr_stream_server_rate::spend(const zyr_stream_server_origin &a_origin, uint64_t a_now_ms) {
     if (a_origin.kept) {
         // Its address's own rate: not shared with strangers of its /64.
-        trim(m_nodes, m_share.per_source, a_now_ms);
-        if (!m_nodes.count("a " + a_origin.address) && m_nodes.size() >= c_buckets_max) return false;
-        bucket &l_own = m_nodes["a " + a_origin.address];
+        trim(m_kept_own, m_share.per_source, a_now_ms);
+        if (!m_kept_own.count("a " + a_origin.address) && m_kept_own.size() >= c_buckets_max) return false;
+        bucket &l_own = m_kept_own["a " + a_origin.address];
         fill(l_own, m_share.per_source, a_now_ms);
         if (l_own.tokens < 1) return false;
         l_own.tokens -= 1;
@@ -431,14 +509,15 @@ bool zyr_stream_server_rate::spend(const zyr_stream_server_origin &a_origin, uin
         bucket *l_group_newcomers = nullptr;
         if (l_group && (m_group_newcomers.count(a_origin.group) || m_group_newcomers.size() < c_buckets_max))
             l_group_newcomers = &m_group_newcomers[a_origin.group];
-        if (l_group_newcomers) fill(*l_group_newcomers, newcomer_share(a_now_ms), a_now_ms);
+        if (l_group_newcomers)
+            fill(*l_group_newcomers, m_newcomer_groups.share(a_now_ms, m_share.newcomer, m_share.newcomer_per_group),
+                 a_now_ms);
         if (!l_newcomer || m_newcomers.tokens < 1 || (l_group_newcomers && l_group_newcomers->tokens < 1))
             return false;
         l_take(&m_newcomers);
         l_take(l_group_newcomers);
         l_take(l_source);
-        if (m_newcomer_groups.count(a_origin.group) || m_newcomer_groups.size() < c_buckets_max)
-            m_newcomer_groups[a_origin.group] = a_now_ms;
+        m_newcomer_groups.spent(a_origin.group, a_now_ms);
         return true;
     }
     l_take(l_source);
@@ -447,48 +526,91 @@ bool zyr_stream_server_rate::spend(const zyr_stream_server_origin &a_origin, uin
     return true;
 }
 
-double zyr_stream_server_rate::newcomer_share(uint64_t a_now_ms) {
-    if (!m_newcomer_groups_ms || a_now_ms < m_newcomer_groups_ms || a_now_ms - m_newcomer_groups_ms >= 100) {
-        m_newcomer_groups_ms = a_now_ms ? a_now_ms : 1;
-        for (auto it = m_newcomer_groups.begin(); it != m_newcomer_groups.end();)
-            it = a_now_ms < it->second || a_now_ms - it->second >= c_newcomer_groups_ms ? m_newcomer_groups.erase(it)
-                                                                                       : std::next(it);
-        m_newcomer_groups_counted = m_newcomer_groups.size();
+double zyr_stream_server_rate::recent_groups::share(uint64_t a_now_ms, double a_rate, double a_cap) {
+    if (!counted_ms || a_now_ms < counted_ms || a_now_ms - counted_ms >= 100) {
+        counted_ms = a_now_ms ? a_now_ms : 1;
+        for (auto it = last.begin(); it != last.end();)
+            it = a_now_ms < it->second || a_now_ms - it->second >= c_newcomer_groups_ms ? last.erase(it) : std::next(it);
+        counted = last.size();
     }
     // The groups that spent it lately and one more (a group new to it) share the rate.
-    return std::min(m_share.newcomer_per_group, m_share.newcomer / (double)(m_newcomer_groups_counted + 1));
+    return std::min(a_cap, a_rate / (double)(counted + 1));
 }
 
-bool zyr_stream_server_rate::spend_node(uint64_t a_node_addr, uint64_t a_now_ms) {
-    trim(m_nodes, m_share.per_source, a_now_ms);
-    const std::string l_key = "n " + std::to_string(a_node_addr);
-    if (!m_nodes.count(l_key) && m_nodes.size() >= c_buckets_max) return false;
-    bucket &l_own = m_nodes[l_key];
-    fill(l_own, m_share.per_source, a_now_ms);
-    fill(m_nodes_total, m_share.total, a_now_ms);
-    if (l_own.tokens < 1 || m_nodes_total.tokens < 1) return false;
-    for (bucket *l_b : {&l_own, &m_nodes_total}) {
-        l_b->tokens -= 1;
-        l_b->spent = true;
-        l_b->last_spent_ms = a_now_ms;
-    }
+void zyr_stream_server_rate::recent_groups::spent(const std::string &a_group, uint64_t a_now_ms) {
+    if (last.count(a_group) || last.size() < c_buckets_max) last[a_group] = a_now_ms;
+}
+
+void zyr_stream_server_rate::recent_groups::clear() {
+    last.clear();
+    counted = 0;
+    counted_ms = 0;
+}
+
+bool zyr_stream_server_rate::group_part(shared_rate &a_rate, double a_total, double a_cap, const std::string &a_group,
+                                        uint64_t a_now_ms, std::vector<bucket *> *a_spent) {
+    trim(a_rate.groups, a_cap, a_now_ms);
+    if (!a_rate.groups.count(a_group) && a_rate.groups.size() >= c_buckets_max) return false;
+    bucket &l_group = a_rate.groups[a_group];
+    fill(l_group, a_rate.recent.share(a_now_ms, a_total, a_cap), a_now_ms);
+    fill(a_rate.total, a_total, a_now_ms);
+    if (l_group.tokens < 1 || a_rate.total.tokens < 1) return false;
+    a_rate.recent.spent(a_group, a_now_ms);
+    a_spent->push_back(&l_group);
+    a_spent->push_back(&a_rate.total);
     return true;
 }
 
-bool zyr_stream_server_rate::spend_claim(uint64_t a_node_addr, const zyr_stream_server_origin &a_origin,
-                                         uint64_t a_now_ms) {
-    trim(m_claims, 2 * m_share.per_source, a_now_ms);
-    const std::string l_key = std::to_string(a_node_addr) + " " + a_origin.group;
-    if (!m_claims.count(l_key) && m_claims.size() >= c_buckets_max) return false;
-    bucket &l_claims = m_claims[l_key];
-    fill(l_claims, 2 * m_share.per_source, a_now_ms);
-    fill(m_claims_total, c_claims_total, a_now_ms);
-    if (l_claims.tokens < 1 || m_claims_total.tokens < 1) return false;
-    for (bucket *l_b : {&l_claims, &m_claims_total}) {
+void zyr_stream_server_rate::take(const std::vector<bucket *> &a_spent, uint64_t a_now_ms) {
+    for (bucket *l_b : a_spent) {
         l_b->tokens -= 1;
         l_b->spent = true;
         l_b->last_spent_ms = a_now_ms;
     }
+}
+
+bool zyr_stream_server_rate::spend_node(uint64_t a_node_addr, const zyr_stream_server_origin &a_origin, bool a_kept,
+                                        uint64_t a_now_ms) {
+    // A kept node's own bucket is among the kept ones (the node's configuration bounds them), out
+    // of reach of strangers' keys; past the bound of buckets a node linked before is judged by
+    // its group's part and the total alone.
+    auto &l_map = a_kept ? m_kept_own : m_nodes;
+    trim(l_map, m_share.per_source, a_now_ms);
+    const std::string l_key = "n " + std::to_string(a_node_addr);
+    std::vector<bucket *> l_spent;
+    if (l_map.count(l_key) || l_map.size() < c_buckets_max) {
+        bucket &l_own = l_map[l_key];
+        fill(l_own, m_share.per_source, a_now_ms);
+        if (l_own.tokens < 1) return false;
+        l_spent.push_back(&l_own);
+    } else if (a_kept) {
+        return false;
+    }
+    // Linked before (any stranger links, with as many node keys as it makes): also its group's
+    // part of the total for all of them.
+    if (!a_kept && !group_part(m_linked, m_share.total, m_share.per_group, a_origin.group, a_now_ms, &l_spent))
+        return false;
+    take(l_spent, a_now_ms);
+    return true;
+}
+
+bool zyr_stream_server_rate::spend_claim(uint64_t a_node_addr, const zyr_stream_server_origin &a_origin, bool a_kept,
+                                         uint64_t a_now_ms) {
+    trim(m_claims, 2 * m_share.per_source, a_now_ms);
+    const std::string l_key = std::to_string(a_node_addr) + " " + a_origin.group;
+    std::vector<bucket *> l_spent;
+    // Past the bound of buckets (a crowd claiming its many keys fills them) a claim is judged by
+    // its group's part and the total alone.
+    if (m_claims.count(l_key) || m_claims.size() < c_buckets_max) {
+        bucket &l_claims = m_claims[l_key];
+        fill(l_claims, 2 * m_share.per_source, a_now_ms);
+        if (l_claims.tokens < 1) return false;
+        l_spent.push_back(&l_claims);
+    }
+    if (!group_part(a_kept ? m_claims_kept : m_claims_linked, c_claims_total, c_claims_total / 4, a_origin.group,
+                    a_now_ms, &l_spent))
+        return false;
+    take(l_spent, a_now_ms);
     return true;
 }
 
@@ -509,12 +631,10 @@ bool zyr_stream_server_rate::first_sight(const std::string &a_digest, uint64_t a
 
 void zyr_stream_server_rate::clear() {
     m_newcomer_groups.clear();
-    m_newcomer_groups_counted = 0;
-    m_newcomer_groups_ms = 0;
+    for (shared_rate *l_r : {&m_linked, &m_claims_linked, &m_claims_kept}) *l_r = shared_rate();
     m_nodes.clear();
+    m_kept_own.clear();
     m_claims.clear();
-    m_nodes_total = bucket();
-    m_claims_total = bucket();
     m_replays.clear();
     m_replay_order.clear();
     m_sources.clear();

@@ -45,6 +45,7 @@
 #include <deque>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 // Where a peer comes from, as the listener's tables share by it.
 struct zyr_stream_server_origin {
@@ -124,15 +125,22 @@ public:
     // Spends one exchange for the origin at a_now_ms: true when it may go on. A kept origin
     // is bound only by a rate of its address's own (per_source).
     bool spend(const zyr_stream_server_origin &a_origin, uint64_t a_now_ms);
-    // Spends one exchange of a peer known by its node address (kept, or linked before) whose
-    // records verified: its own per_source rate, under the total rate for all such peers.
-    bool spend_node(uint64_t a_node_addr, uint64_t a_now_ms);
+    // Spends one exchange of a peer known by its node address whose records verified, from
+    // a_origin: its own per_source rate; a node kept (a_kept: of the node's configuration) no
+    // more, one linked before also its origin group's part of the total rate for all such
+    // peers (that rate split among the groups that spent it lately and one more, per_group at
+    // most), so that strangers' node keys linked before take no configured peer's rate nor, from
+    // however many groups, another group's part.
+    bool spend_node(uint64_t a_node_addr, const zyr_stream_server_origin &a_origin, bool a_kept, uint64_t a_now_ms);
     // Before the records of a body claiming a known node are verified past spent rates: the
     // verifications of that node's claims from the origin's group have a rate of their own
     // (2 * per_source), under c_claims_total a second in all, so that bodies claiming a node
     // with records that do not verify cost a bounded number of checks, and a crowd of one
-    // group spends no claims of that node from another.
-    bool spend_claim(uint64_t a_node_addr, const zyr_stream_server_origin &a_origin, uint64_t a_now_ms);
+    // group spends no claims of that node from another. That total is split among the groups
+    // that spent it lately and one more (a quarter of it at most for one), and claims of kept
+    // nodes (a_kept) have a total of their own, which claims of nodes linked before spend none
+    // of.
+    bool spend_claim(uint64_t a_node_addr, const zyr_stream_server_origin &a_origin, bool a_kept, uint64_t a_now_ms);
     static constexpr double c_claims_total = 512;
     // A body's digest: false when a body of that digest was answered within c_replay_ms (a
     // replay); else true, and the digest is held from then when a_hold.
@@ -146,7 +154,9 @@ public:
     // known nodes' own, known nodes' claims by group), which a flood of sources bounds: full
     // buckets are dropped past half of c_buckets_max, each map holding at most c_buckets_max.
     size_t buckets() const {
-        return m_sources.size() + m_groups.size() + m_group_newcomers.size() + m_nodes.size() + m_claims.size();
+        return m_sources.size() + m_groups.size() + m_group_newcomers.size() + m_nodes.size() + m_kept_own.size() +
+               m_claims.size() +
+               m_linked.groups.size() + m_claims_linked.groups.size() + m_claims_kept.groups.size();
     }
     static constexpr size_t c_buckets_max = 4096;
     // Of the sources' buckets, what one group holds: a group of ever new sources (an IPv6 /48
@@ -174,15 +184,37 @@ private:
     std::unordered_map<std::string, size_t> m_group_sources;    // sources' buckets by group
     bucket m_total, m_newcomers;
     uint64_t m_forced_trim_ms = 0;
-    // The newcomers' groups lately, and their count as last counted (at most every 100 ms).
-    double newcomer_share(uint64_t a_now_ms);
-    std::unordered_map<std::string, uint64_t> m_newcomer_groups;  // group -> its last newcomer's spend
-    size_t m_newcomer_groups_counted = 0;
-    uint64_t m_newcomer_groups_ms = 0;
+    // The groups that spent a rate lately, and their count as last counted (at most every
+    // 100 ms): a group's part of that rate.
+    struct recent_groups {
+        std::unordered_map<std::string, uint64_t> last;  // group -> its last spend
+        size_t counted = 0;
+        uint64_t counted_ms = 0;
+        double share(uint64_t a_now_ms, double a_rate, double a_cap);
+        void spent(const std::string &a_group, uint64_t a_now_ms);
+        void clear();
+    };
+    recent_groups m_newcomer_groups;  // of the newcomers' rate
+    // A rate shared by groups: each group's part of it, and its total.
+    struct shared_rate {
+        std::unordered_map<std::string, bucket> groups;
+        recent_groups recent;
+        bucket total;
+    };
+    // A group's part of a_rate (a_total a second split among the groups that spent it lately
+    // and one more, a_cap at most) and its total: false when either is spent, else both go to
+    // a_spent.
+    bool group_part(shared_rate &a_rate, double a_total, double a_cap, const std::string &a_group, uint64_t a_now_ms,
+                    std::vector<bucket *> *a_spent);
+    // Spends one of each bucket (all of them had one).
+    static void take(const std::vector<bucket *> &a_spent, uint64_t a_now_ms);
+    shared_rate m_linked;                        // exchanges of nodes linked before
+    shared_rate m_claims_linked, m_claims_kept;  // checks of claims of those, and of kept nodes
     // Peers known by their node address, and the rate of all of them.
-    std::unordered_map<std::string, bucket> m_nodes;   // kept addresses' and known nodes' own
+    std::unordered_map<std::string, bucket> m_nodes;     // nodes' own, of those linked before
+    std::unordered_map<std::string, bucket> m_kept_own;  // kept addresses' and kept nodes' own
     std::unordered_map<std::string, bucket> m_claims;  // a known node's claims from a group
-    bucket m_nodes_total, m_claims_total;
+
     // Digests of bodies answered, with when, oldest first.
     std::unordered_map<std::string, uint64_t> m_replays;
     std::deque<std::pair<std::string, uint64_t>> m_replay_order;
@@ -190,8 +222,11 @@ private:
 
 // A node address given to zyr_stream_server_keep_node.
 bool zyr_stream_server_node_kept(uint64_t a_node_addr);
-// A node address whose stream this listener opened: its later key exchanges have a rate of their
-// own. At most c_nodes_linked_max are held (the one linked longest ago goes first).
-void zyr_stream_server_node_linked(uint64_t a_node_addr);
+// A node address whose stream this listener opened, from a peer of address group a_group: its
+// later key exchanges have a rate of their own. At most c_nodes_linked_max are held, shared by
+// group: past it the group holding the most loses the one it linked longest ago.
+void zyr_stream_server_node_linked(uint64_t a_node_addr, const std::string &a_group);
 bool zyr_stream_server_node_known(uint64_t a_node_addr);
+// How many times zyr_stream_server_keep_address asked the resolver (for tests).
+size_t zyr_stream_server_resolutions_internal(void);
 constexpr size_t c_nodes_linked_max = 4096;

@@ -119,9 +119,10 @@ void zyr_stream_server_enc_init(zyr_events_socket_t *a_es, const zyr_stream_serv
     if (l_rate == REPLAYED) return zyr_stream_server_refuse(a_es, 403, "a key exchange answered before (a replay)");
     bool l_checked = false;
     bool l_may_check = false;
-    if (l_rate == SPENT && zyr_stream_server_node_known(l_claimed)) {
+    const bool l_claimed_kept = l_rate == SPENT && zyr_stream_server_node_kept(l_claimed);
+    if (l_rate == SPENT && (l_claimed_kept || zyr_stream_server_node_known(l_claimed))) {
         std::lock_guard<std::mutex> l(l_st.mtx);
-        l_may_check = l_st.kex_rate.spend_claim(l_claimed, l_origin, zyr_stream_server_now_ms());
+        l_may_check = l_st.kex_rate.spend_claim(l_claimed, l_origin, l_claimed_kept, zyr_stream_server_now_ms());
     }
     if (l_may_check) {
         if (!l_verified())
@@ -129,7 +130,8 @@ void zyr_stream_server_enc_init(zyr_events_socket_t *a_es, const zyr_stream_serv
         l_checked = true;
         std::lock_guard<std::mutex> l(l_st.mtx);
         const uint64_t l_now = zyr_stream_server_now_ms();
-        if (l_st.kex_rate.first_sight(l_digest, l_now, false) && l_st.kex_rate.spend_node(l_claimed, l_now)) {
+        if (l_st.kex_rate.first_sight(l_digest, l_now, false) &&
+            l_st.kex_rate.spend_node(l_claimed, l_origin, l_claimed_kept, l_now)) {
             l_rate = PASSED;
             (void)l_st.kex_rate.first_sight(l_digest, l_now, true);
         }

@@ -48,7 +48,8 @@ extern "C" {
 typedef uint8_t *(*zyr_enc_http_acl_callback_t)(const zyr_hash_fast_t *a_key_hash, size_t *a_count);
 /* Names a peer host the node keeps places for: the peers of its own configuration. An IPv4 or
  * IPv6 text is kept as it stands; a name by each address it resolves to at the call (the call
- * may wait for the resolver). Its connections, sessions and streams take places past the
+ * may wait for the resolver; a name is resolved at most once a minute, the call answering in
+ * between as its last resolution did). Its connections, sessions and streams take places past the
  * strangers' totals that no stranger's newcomer takes, and its key exchanges are bound only by
  * a rate of that address's own. Kept for the process (at most 1024 addresses). 0 kept (a name:
  * some address of it is new); 1 kept already; -1 neither an address nor a name that resolves;

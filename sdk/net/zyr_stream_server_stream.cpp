@@ -290,7 +290,7 @@ void zyr_stream_server_stream_open(zyr_events_socket_t *a_es, const std::string 
         std::lock_guard<std::mutex> l(l_st.mtx);
         zyr_stream_server_conn_release_unsafe(a_es->uuid);
     }
-    zyr_stream_server_node_linked(l_s.peer.uint64);
+    zyr_stream_server_node_linked(l_s.peer.uint64, l_s.origin.group);
     log_it(ZYR_LOG_NOTICE, "Link from node %s (%s) is a stream with channels \"%s\"",
            zyr_stream_node_addr_to_str_static_(l_s.peer).s, l_s.origin.address.c_str(), l_s.channels.c_str());
     zyr_stream_server_session_free(l_s);

@@ -167,6 +167,15 @@ TEST_F(LinkManagerTest, UpdateConnectsAndAccountingCountsTheLink) {
     EXPECT_EQ(zyr_link_manager_get_net_links_addrs(c_net, &l_up, &l_down, false), nullptr);
 }
 
+// A configured peer's host the listener cannot keep by address is told once, not at each pass
+// over the links (which names the configured peers each time).
+TEST_F(LinkManagerTest, AConfiguredHostNotKeptByAddressIsToldOnce) {
+    LogCapture l_log;
+    const zyr_stream_node_addr_t l_addr = {0x7E11};
+    for (int i = 0; i < 3; i++) (void)zyr_link_manager_link_update_configured(&l_addr, "not_a_host", 8079);
+    EXPECT_EQ(l_log.count("not_a_host resolves to no address"), 1u) << l_log.dump();
+}
+
 TEST_F(LinkManagerTest, UnreachableNodesAreGivenUp) {
     uint16_t l_closed;
     {

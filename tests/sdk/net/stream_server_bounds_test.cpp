@@ -10,6 +10,7 @@
 
 #include "sdk/net/zyr_stream_server.h"
 #include "sdk/net/zyr_stream_server_bounds.h"
+#include "tests/support/zyr_test_clock.h"
 
 namespace {
 
@@ -23,6 +24,14 @@ zyr_stream_server_origin origin(const std::string &a_addr) {
     else if (inet_pton(AF_INET6, a_addr.c_str(), &((struct sockaddr_in6 *)&l_ss)->sin6_addr) == 1)
         l_ss.ss_family = AF_INET6;
     return zyr_stream_server_origin_of(&l_ss);
+}
+
+// The key exchanges' rate with the listener's own shares.
+zyr_stream_server_rate listener_rate() {
+    return zyr_stream_server_rate({ZYR_STREAM_SERVER_KEX_PER_SOURCE, ZYR_STREAM_SERVER_KEX_PER_GROUP,
+                                   ZYR_STREAM_SERVER_KEX_TOTAL, ZYR_STREAM_SERVER_KEX_NEWCOMERS,
+                                   ZYR_STREAM_SERVER_KEX_BURST_S, ZYR_STREAM_SERVER_KEX_QUIET_MS,
+                                   ZYR_STREAM_SERVER_KEX_NEWCOMERS_PER_GROUP});
 }
 
 zyr_stream_server_origin o(const std::string &a_addr, bool a_kept = false) {
@@ -197,6 +206,19 @@ TEST(StreamServerBounds, KeptAddressesHavePlacesNoStrangerTakes) {
     EXPECT_EQ(zyr_stream_server_keep_address("-not.a.name"), -1);
     EXPECT_TRUE(origin("2001:db8::77").kept);
     EXPECT_FALSE(origin("2001:db8::78").kept);
+    // A host name (here one the resolver reads as it stands, asking no server) is kept by the
+    // address it resolves to, and goes to the resolver at most once a minute: the link manager
+    // names its configured peers at each pass over its links.
+    zyr_test::stepped_clock l_clock;
+    l_clock.step_s(61);  // past any earlier resolution
+    const size_t l_asked = zyr_stream_server_resolutions_internal();
+    EXPECT_EQ(zyr_stream_server_keep_address("10.77.1"), 0);
+    EXPECT_TRUE(origin("10.77.0.1").kept);
+    for (int i = 0; i < 3; i++) EXPECT_EQ(zyr_stream_server_keep_address("10.77.1"), 1);
+    EXPECT_EQ(zyr_stream_server_resolutions_internal(), l_asked + 1) << "a name was resolved at each call";
+    l_clock.step_s(61);
+    EXPECT_EQ(zyr_stream_server_keep_address("10.77.1"), 1);
+    EXPECT_EQ(zyr_stream_server_resolutions_internal(), l_asked + 2);
 }
 
 TEST(StreamServerBounds, KeyExchangesHaveARatePerSourceGroupAndAllAndALoneSourcePasses) {
@@ -261,16 +283,16 @@ TEST(StreamServerBounds, ReplaysKeptAddressesAndKnownNodesOnTheirOwn) {
     EXPECT_EQ(l_kept, 4);
     // Known node addresses: their own rate each.
     int l_node = 0;
-    for (int i = 0; i < 10; i++) l_node += l_r.spend_node(0xABCD, l_now);
+    for (int i = 0; i < 10; i++) l_node += l_r.spend_node(0xABCD, o("10.70.0.1"), false, l_now);
     EXPECT_EQ(l_node, 4);
-    EXPECT_TRUE(l_r.spend_node(0xABCE, l_now));
+    EXPECT_TRUE(l_r.spend_node(0xABCE, o("10.70.0.1"), false, l_now));
     // Checks of bodies that claim a known node: a bounded number from a group, none of another
     // group's.
     int l_claims = 0;
-    for (int i = 0; i < 100; i++) l_claims += l_r.spend_claim(0xABCD, o("10.70.0.1"), l_now);
+    for (int i = 0; i < 100; i++) l_claims += l_r.spend_claim(0xABCD, o("10.70.0.1"), false, l_now);
     EXPECT_EQ(l_claims, 8);
-    EXPECT_TRUE(l_r.spend_claim(0xABCD, o("10.71.0.1"), l_now));
-    zyr_stream_server_node_linked(0x1234);
+    EXPECT_TRUE(l_r.spend_claim(0xABCD, o("10.71.0.1"), false, l_now));
+    zyr_stream_server_node_linked(0x1234, o("10.70.0.1").group);
     EXPECT_TRUE(zyr_stream_server_node_known(0x1234));
     EXPECT_FALSE(zyr_stream_server_node_kept(0x1234));
     EXPECT_FALSE(zyr_stream_server_node_known(0x1235));
@@ -278,14 +300,57 @@ TEST(StreamServerBounds, ReplaysKeptAddressesAndKnownNodesOnTheirOwn) {
     EXPECT_TRUE(zyr_stream_server_node_kept(0x1236) && zyr_stream_server_node_known(0x1236));
 }
 
+// Node keys cost a crowd nothing: it links many, then spends the rate of nodes linked before
+// from eight groups. A configured peer's exchanges are its own and pass; a peer linked before
+// from a ninth group keeps its group's part; and the list of nodes linked before makes room at
+// the cost of the group that linked the most, so the crowd's ever new keys push out none of
+// another group's.
+TEST(StreamServerBounds, ACrowdsNodesLinkedBeforeTakeNoConfiguredPeersNorAnotherGroupsRate) {
+    zyr_stream_server_rate l_r = listener_rate();
+    uint64_t l_now = 1000;
+    int l_tries = 0, l_configured = 0, l_linked = 0, l_configured_claims = 0;
+    for (int l_step = 0; l_step < 800; l_step++, l_now += 10) {
+        // Every 10 ms each group tries four of its 1,024 keys (each under its own rate).
+        for (uint64_t g = 1; g <= 8; g++)
+            for (int k = 0; k < 4; k++) {
+                const uint64_t l_node = (g << 32) | (uint64_t)((l_step * 4 + k) % 1024);
+                const zyr_stream_server_origin l_o = o("10." + std::to_string(g) + ".0." + std::to_string(1 + k));
+                if (l_r.spend_claim(l_node, l_o, false, l_now)) (void)l_r.spend_node(l_node, l_o, false, l_now);
+            }
+        if (l_step >= 300 && l_step % 100 == 0) {  // from 3 s on (the crowd's bursts spent), once a second
+            l_tries++;
+            const zyr_stream_server_origin l_c = o("10.99.0.1"), l_p = o("10.98.0.1");
+            if (l_r.spend_claim(0xC0F1, l_c, true, l_now)) {
+                l_configured_claims++;
+                l_configured += l_r.spend_node(0xC0F1, l_c, true, l_now);
+            }
+            if (l_r.spend_claim(0xC0F2, l_p, false, l_now)) l_linked += l_r.spend_node(0xC0F2, l_p, false, l_now);
+        }
+    }
+    EXPECT_EQ(l_tries, 5);
+    EXPECT_EQ(l_configured_claims, l_tries) << "the crowd's claims spent a configured peer's checks";
+    EXPECT_EQ(l_configured, l_tries) << "the crowd's nodes linked before spent a configured peer's rate";
+    EXPECT_EQ(l_linked, l_tries) << "eight groups' nodes linked before took a ninth group's part";
+
+    const std::string l_honest = o("10.97.0.1").group, l_crowd = o("10.96.0.1").group;
+    zyr_stream_server_node_linked(0x5151, l_honest);
+    for (uint64_t n = 0; n < 2 * c_nodes_linked_max; n++) zyr_stream_server_node_linked(0x77000000 + n, l_crowd);
+    EXPECT_TRUE(zyr_stream_server_node_known(0x5151)) << "a crowd's new keys pushed out another group's node";
+    EXPECT_TRUE(zyr_stream_server_node_known(0x77000000 + 2 * c_nodes_linked_max - 1));
+    EXPECT_FALSE(zyr_stream_server_node_known(0x77000000)) << "the list grew past its bound";
+    // A node linked again from its group is one entry: it stays while the crowd's go.
+    for (uint64_t n = 0; n < 3 * c_nodes_linked_max; n++) {
+        if (n % 64 == 0) zyr_stream_server_node_linked(0x5152, l_crowd);
+        zyr_stream_server_node_linked(0x78000000 + n, l_crowd);
+    }
+    EXPECT_TRUE(zyr_stream_server_node_known(0x5152) && zyr_stream_server_node_known(0x5151));
+}
+
 // A crowd over eight groups, each source a newcomer once in a while, spends the newcomers' rate
 // as it can: a peer of a ninth group, returning at one try a second as a 503 says, gets through
 // at most a second or two after its first try.
 TEST(StreamServerBounds, EightGroupsOfNewcomersLeaveTheNinthItsShare) {
-    zyr_stream_server_rate l_r({ZYR_STREAM_SERVER_KEX_PER_SOURCE, ZYR_STREAM_SERVER_KEX_PER_GROUP,
-                                ZYR_STREAM_SERVER_KEX_TOTAL, ZYR_STREAM_SERVER_KEX_NEWCOMERS,
-                                ZYR_STREAM_SERVER_KEX_BURST_S, ZYR_STREAM_SERVER_KEX_QUIET_MS,
-                                ZYR_STREAM_SERVER_KEX_NEWCOMERS_PER_GROUP});
+    zyr_stream_server_rate l_r = listener_rate();
     uint64_t l_now = 1000;
     int l_honest = 0, l_tries = 0;
     for (int l_step = 0; l_step < 1000; l_step++, l_now += 10) {
@@ -313,10 +378,7 @@ TEST(StreamServerBounds, EightGroupsOfNewcomersLeaveTheNinthItsShare) {
 // newcomer's pass nor, by the number of its sources, takes a lone peer's place among the
 // tracked sources, so a peer of another group passes within its retries.
 TEST(StreamServerBounds, ACrowdRotatingSourcesInOneGroupLeavesNewcomersOfOthersTheirPasses) {
-    zyr_stream_server_rate l_r({ZYR_STREAM_SERVER_KEX_PER_SOURCE, ZYR_STREAM_SERVER_KEX_PER_GROUP,
-                                ZYR_STREAM_SERVER_KEX_TOTAL, ZYR_STREAM_SERVER_KEX_NEWCOMERS,
-                                ZYR_STREAM_SERVER_KEX_BURST_S, ZYR_STREAM_SERVER_KEX_QUIET_MS,
-                                ZYR_STREAM_SERVER_KEX_NEWCOMERS_PER_GROUP});
+    zyr_stream_server_rate l_r = listener_rate();
     uint64_t l_now = 1000, l_rotating = 0;
     int l_honest = 0;
     for (int l_step = 0; l_step < 500; l_step++, l_now += 20) {

@@ -110,7 +110,11 @@ QJsonObject IUIFormatter::defaultQueueRow(const CommandExecution::OperationConte
     // from the shared-funds and stake forms, "token_name" from Send, ...).
     row.insert(QStringLiteral("token"), s_q(CommandExecution::transferToken(params)));
 
+    // The recipient under either name the transfer's parameters carry it: "addr" from Send,
+    // "addr_to" from a site's transfer (its "to").
     QString address = s_q(s_param(params, "addr"));
+    if (address.isEmpty())
+        address = s_q(s_param(params, "addr_to"));
     if (address.contains(QLatin1Char(','))) {
         const QStringList parts = address.split(QLatin1Char(','));
         address = QStringLiteral("%1 (+%2)").arg(parts.first().trimmed()).arg(parts.size() - 1);

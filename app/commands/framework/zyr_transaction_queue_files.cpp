@@ -1110,8 +1110,10 @@ void ZyrTransactionQueueController::queueFromJson(const ZyrJsonValue& doc)
         for (const ZyrJsonValue& item : items.elements()) {
             const QueuedOperation op =
                 QueuedOperation::fromJsonString(ZyrJsonDocument(ZyrJsonValue(item.toObject())).toJson(false));
+            // One already sent (its transaction hash known) is in the node's hands, whoever asked
+            // for it: it stays to be watched to its end, never told as "nothing was sent".
             if (op.sessionId.empty() || op.sessionId == CommandExecution::SessionRegistry::UI_SESSION_ID ||
-                sessions->isSessionActive(op.sessionId)) {
+                !op.txHash.empty() || sessions->isSessionActive(op.sessionId)) {
                 list.append(op);
                 continue;
             }

@@ -60,7 +60,8 @@ function amountText(direction, value, token) {
 // What tells one entry from the next for a screen reader: the network, the status, the
 // amount, when it was made and its hash (the queue's, while it is queued), as plain text.
 function accessibleEntry(row) {
-    var parts = [row.network, statusLabel(row), amountText(row.direction, row.value, row.token), row.time]
+    // The note beside the status ("Not confirmed: the node does not answer") is heard with it.
+    var parts = [row.network, statusLabel(row), noteText(row), amountText(row.direction, row.value, row.token), row.time]
     var hash = row.tx_hash !== "" && row.tx_hash !== undefined ? row.tx_hash : row.queue_hash
     // A transfer that never went out has no hash ("UNKNOWN" stands in for it): nothing to hear.
     if (hash !== "" && hash !== undefined && hash !== "UNKNOWN")

@@ -322,6 +322,12 @@ TEST_F(ApprovalBridgeTest, QueueRemovalNamesTheTransfer)
     queued.effectiveParams = {{"network", "Dunmoor"}, {"wallet", "w1"}, {"token_name", "ZORB"}, {"amount", "1.5"},
                               {"addr", "RECIPIENT1"}};
     ASSERT_TRUE(queue->addOperation(queued, false));
+    // A site's transfer (its "to" is the command's "addr_to") is named by its recipient too.
+    OperationContext fromSite = queued;
+    fromSite.queueHash = "0xQ2";
+    fromSite.effectiveParams = {{"network", "Dunmoor"}, {"wallet", "w1"}, {"token_name", "ZORB"}, {"amount", "2.5"},
+                                {"addr_to", "RECIPIENT2"}};
+    ASSERT_TRUE(queue->addOperation(fromSite, false));
 
     QSignalSpy sent(&m_bridge, &ZyrOperationUIManager::sendOperationData);
     UISession wallet;
@@ -331,6 +337,8 @@ TEST_F(ApprovalBridgeTest, QueueRemovalNamesTheTransfer)
     } cases[] = {
         {"0xQ1", {"Remove 1.5 ZORB from the queue?", "Send to: RECIPIENT1", "Network: Dunmoor", "Wallet name: w1",
                   "Then: The transfer leaves the queue and is not sent.", "Amount: 1.5"}},
+        {"0xQ2", {"Remove 2.5 ZORB from the queue?", "Send to: RECIPIENT2", "Network: Dunmoor", "Wallet name: w1",
+                  "Then: The transfer leaves the queue and is not sent.", "Amount: 2.5"}},
         {"0xGONE", {"Remove a queued transfer", "Transfer: The queue no longer holds this transfer"}},
     };
     for (const Case& c : cases) {

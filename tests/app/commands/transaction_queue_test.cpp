@@ -280,8 +280,10 @@ TEST_F(QueueTest, OperationsOfClosedSessionsAreDroppedAndRecorded)
         {"walletAddress": "W1", "operations": [
             {"commandName": "A", "queueHash": "0x01", "sessionId": "ui-session", "walletAddress": "W1"},
             {"commandName": "B", "queueHash": "0x02", "sessionId": "dapp-gone", "walletAddress": "W1",
-             "txHash": "0xAB", "createdAt": 1699990000},
+             "createdAt": 1699990000},
             {"commandName": "C", "queueHash": "0x03", "sessionId": "", "walletAddress": "W1"},
+            {"commandName": "S", "queueHash": "0x06", "sessionId": "dapp-gone", "walletAddress": "W1",
+             "txHash": "0xAB"},
             {"commandName": "D", "queueHash": "0x04", "sessionId": "dapp-live", "walletAddress": "W1"}]},
         {"walletAddress": "W2", "operations": [
             {"commandName": "E", "queueHash": "0x05", "sessionId": "dapp-gone", "walletAddress": "W2"}]},
@@ -292,7 +294,9 @@ TEST_F(QueueTest, OperationsOfClosedSessionsAreDroppedAndRecorded)
     QStringList hashes;
     for (const auto& o : queue->operations("W1"))
         hashes << QString::fromStdString(o.queueHash);
-    EXPECT_EQ(hashes, (QStringList{"0x01", "0x03", "0x04"}));
+    // A transfer already sent (0x06, its hash known) stays to be watched though its site's
+    // session is gone: the node holds it, and "nothing was sent" would be false.
+    EXPECT_EQ(hashes, (QStringList{"0x01", "0x03", "0x06", "0x04"}));
 
     // The record lives on in the history file, with no transaction hash and the load time.
     queue->saveRemovedHistory();

@@ -27,6 +27,7 @@
 #include <gtest/gtest.h>
 
 #include <QAccessible>
+#include <QClipboard>
 #include <QColor>
 #include <QImage>
 #include <QHash>
@@ -1474,4 +1475,69 @@ TEST(ShellAccessibleTest, EachPopupIsHeardAsItIsSeenKeepsItsSecretsAndLeavesTheF
         }
     }
     s_a11yLayout("horizontal");
+}
+
+// Where the restore's word check meets the screen reader (desktop layout): a word outside the
+// list is heard on its field and in the texts, the second question is heard whole, and its
+// "Check the words" gives the keyboard, ringed, to the word to mend as soon as it is closed.
+// (The field was read "Word 5" with its placeholder "5" as its description: the mark was red
+// for the eye alone.)
+TEST(ShellAccessibleTest, ARestoreWordOutsideTheListIsHeardOnItsFieldAndItsQuestionGivesTheKeyboardBack)
+{
+    Shell& s = s_a11yApp();
+    s.app->setNodeMode(2);
+    QQuickItem* main = s_a11yLayout("horizontal");
+    ASSERT_TRUE(main);
+    s_window()->requestActivate();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(s_window()));
+    QMetaObject::invokeMethod(main, "openTab", Q_ARG(QVariant, QStringLiteral("Wallet")));
+    QObject* tab = nullptr;
+    ASSERT_TRUE(s_wait([&]() { return (tab = s_find("walletTab")) != nullptr; }));
+    QMetaObject::invokeMethod(tab, "restoreWalletFunc");
+    ASSERT_TRUE(s_wait([]() { return s_a11yShown("createWalletName"); }));
+    s_item("createWalletName")->setProperty("text", "heard");
+    s_item("createWalletReminder")->setProperty("checked", true);
+    QMetaObject::invokeMethod(s_find("createWalletNext"), "clicked");
+    ASSERT_TRUE(s_wait([]() { return s_a11yShown("recoveryPanel"); }));
+    // The step takes the keyboard on its first word once it is shown.
+    ASSERT_TRUE(s_wait([]() { QQuickItem* first = s_item("recoveryWord_0"); return first && first->hasActiveFocus(); }));
+    const QStringList words = QString("lick haze clever signify populatinx compel sister waistline various rejected flap "
+                                "surfed illusory dreaded ear egg paw mix elk key hob gas fir tun").split(' ');
+    QGuiApplication::clipboard()->setText(words.join(' '));
+    QMetaObject::invokeMethod(s_find("recoveryPaste"), "clicked");
+    const QString said = QStringLiteral("Word 5 is not in the word list.");
+    ASSERT_TRUE(s_wait([&]() { return s_a11yShown("recoveryWordCheck"); }));
+    QQuickItem* fifth = s_item("recoveryWord_4");
+    ASSERT_TRUE(fifth);
+    QAccessibleInterface* field = QAccessible::queryAccessibleInterface(fifth);
+    ASSERT_TRUE(field);
+    EXPECT_EQ(field->text(QAccessible::Description).toStdString(), said.toStdString());
+    EXPECT_EQ(field->text(QAccessible::Name).toStdString(), "Word 5");
+    EXPECT_TRUE(s_texts().contains(said)) << s_texts().join(" | ").toStdString();
+    s_expectNamed("restore words");
+
+    // Next from the keyboard: the question, heard whole; "Check the words" gives the keyboard
+    // to the fifth word at once.
+    QQuickItem* next = s_item("recoveryNext");
+    ASSERT_TRUE(next);
+    ASSERT_TRUE(s_wait([&]() { return next->isEnabled(); }));
+    next->forceActiveFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(next->hasActiveFocus());
+    QObject* dialog = s_find("outsideWordsDialog");
+    ASSERT_TRUE(dialog);
+    QTest::keyClick(s_window(), Qt::Key_Space);
+    ASSERT_TRUE(s_wait([&]() { return s_opened(dialog); })) << "focus on " << s_where(s_window()->activeFocusItem()).toStdString();
+    s_expectNamed("restore question", true);
+    QQuickItem* check = s_item("outsideWordsCheck");
+    ASSERT_TRUE(check);
+    ASSERT_TRUE(s_wait([&]() { return s_window()->activeFocusItem() == check; }));
+    QTest::keyClick(s_window(), Qt::Key_Space);
+    ASSERT_TRUE(s_wait([&]() { return !dialog->property("visible").toBool(); }));
+    QCoreApplication::processEvents();
+    QQuickItem* f = s_window()->activeFocusItem();
+    // A text field has no visualFocus of its own: its ring follows a keyboard reason.
+    EXPECT_TRUE(f == fifth && f->property("focusReason").toInt() == Qt::TabFocusReason)
+        << "focus on " << (f ? s_where(f).toStdString() : "nothing");
+    QMetaObject::invokeMethod(tab, "popPage");
+    ASSERT_TRUE(s_wait([]() { return s_find("recoveryPanel") == nullptr; }));
 }

@@ -152,7 +152,8 @@ QtObject {
 }
 
 // A row's buttons say which row they act on; a transfer that never went out has no hash, and
-// the word standing in for it ("UNKNOWN") is not read out.
+// the word standing in for it ("UNKNOWN") is not read out; a note drawn beside the status is
+// heard there too.
 TEST(FailureWords, ARowsDescriptionHasNoStandInForAMissingHash)
 {
     QQmlEngine engine;
@@ -167,9 +168,14 @@ QtObject { function described(row) { return Texts.accessibleEntry(row) } }
     QVariantMap sent = failed;
     sent.insert("status", "Sent");
     sent.insert("tx_hash", "0xAF12");
+    // A pending row the node has not answered for is heard with its note, as drawn beside it.
+    QVariantMap unanswered = sent;
+    unanswered.insert("status", "Pending");
+    unanswered.insert("note", "Not confirmed: the node does not answer");
     const struct { QVariantMap row; const char* said; } cases[] = {
         {failed, "Dunmoor, Error, - 1.5 VEX, 03:44"},
         {sent, "Dunmoor, Sent, - 1.5 VEX, 03:44, 0xAF12"},
+        {unanswered, "Dunmoor, Pending, Not confirmed: the node does not answer, - 1.5 VEX, 03:44, 0xAF12"},
     };
     for (const auto& c : cases) {
         QVariant out;

@@ -1171,6 +1171,10 @@ TEST(WalletScreens, RestoreChecksEachWordAgainstTheList)
         ASSERT_TRUE(s_wait([]() { return s_shown("recoveryPanel"); }));
         paste(typo);
         EXPECT_EQ(s_text("recoveryWordCheck"), "Word 5 is not in the word list.");
+        // The mark is the field's description too (what the accessibility tree gives for it):
+        // a reader on the field hears it, not only an eye that sees it red.
+        EXPECT_EQ(s_find("recoveryWord_4")->property("zyrAccessibleDescription").toString(), "Word 5 is not in the word list.");
+        EXPECT_EQ(s_find("recoveryWord_3")->property("zyrAccessibleDescription").toString(), "");
         EXPECT_TRUE(s_find("recoveryNext")->property("enabled").toBool());
         s_shot("restore-word-outside-list-vertical");
         s_press("recoveryNext");
@@ -1192,6 +1196,7 @@ TEST(WalletScreens, RestoreChecksEachWordAgainstTheList)
         EXPECT_EQ(s_text("recoveryWordCheck"), "Word 5 is not in the word list.");  // no list word yet
         QTest::keyClick(s_window(), 'g');
         EXPECT_FALSE(s_shown("recoveryWordCheck"));
+        EXPECT_EQ(fifth->property("zyrAccessibleDescription").toString(), "");
         s_press("recoveryNext");
         ASSERT_TRUE(s_wait([]() { return s_shown("createResultPanel"); }, 20000));
         EXPECT_EQ(s_text("createResultHeader"), "Wallet created\nsuccessfully!") << s_text("createResultMessage").toStdString();

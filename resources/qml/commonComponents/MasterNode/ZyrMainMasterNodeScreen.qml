@@ -123,9 +123,13 @@ Item {
                 enabled: !nodeMasterModule.isRegistrationNode && !requirements.nodeMissing
                 // Drawn disabled, with the reason beside it: the style draws both states alike.
                 opacity: enabled ? 1 : 0.45
+                // The reason is heard on the button itself, where a reader lands on it.
+                readonly property string zyrAccessibleDescription: nodeMasterModule.isRegistrationNode ? busyText.text
+                                                                   : requirements.nodeMissing ? noNodeText.text : ""
                 onClicked: requirements.startClicked()
             }
             Text {
+                id: noNodeText
                 objectName: "masterNodeStartNoNode"
                 visible: requirements.nodeMissing && !nodeMasterModule.isRegistrationNode
                 text: qsTr("No node is installed on this computer, and a Master Node runs on one: install the node, then start here.")
@@ -135,6 +139,7 @@ Item {
                 Layout.fillWidth: true
             }
             Text {
+                id: busyText
                 objectName: "masterNodeStartBusy"
                 visible: nodeMasterModule.isRegistrationNode
                 text: qsTr("A registration is under way: follow it, retry or cancel it in its panel.")

@@ -167,6 +167,8 @@ Rectangle {
                     }
                     readonly property bool outsideList: panel.outsidePlaces.indexOf(index + 1) >= 0
                     Binding on color { when: outsideList; value: "#ff6b6b" }
+                    // The mark is heard where the keyboard is, not only seen in red.
+                    readonly property string zyrAccessibleDescription: outsideList ? panel.outsideText([index + 1]) : ""
                 }
             }
         }

@@ -438,6 +438,7 @@ TEST_F(Screens, StartMasterNodeIsDisabledWithItsReasonAboveARegistration)
     EXPECT_LT(start->opacity(), 1.0);
     EXPECT_TRUE(module->isRegistrationNode());
     EXPECT_FALSE(text("masterNodeStartBusy").isEmpty());
+    EXPECT_EQ(start->property("zyrAccessibleDescription").toString(), text("masterNodeStartBusy"));
 }
 
 // With no node installed on this computer "Start Master Node" is drawn disabled and says why;
@@ -453,12 +454,17 @@ TEST_F(Screens, StartMasterNodeWaitsForAnInstalledNodeAndSaysSo)
     QQuickItem* requirements = item("masterNodeRequirements");
     ASSERT_TRUE(requirements);
     EXPECT_TRUE(requirements->property("nodeMissing").toBool());  // what shows the reason beside the button
-    EXPECT_EQ(text("masterNodeStartNoNode"),
-              "No node is installed on this computer, and a Master Node runs on one: install the node, then start here.");
+    const QString reason =
+        "No node is installed on this computer, and a Master Node runs on one: install the node, then start here.";
+    EXPECT_EQ(text("masterNodeStartNoNode"), reason);
+    // The reason is the disabled button's description too (what the accessibility tree gives
+    // for it), heard where a reader lands, not only in a text beside it.
+    EXPECT_EQ(start->property("zyrAccessibleDescription").toString(), reason);
     nodeInstalled = true;
     QMetaObject::invokeMethod(requirements, "refreshNode");  // the screen's next look
     EXPECT_TRUE(QTest::qWaitFor([&] { return start->isEnabled(); }, zyr_test::scaled_ms(2000)));
     EXPECT_FALSE(requirements->property("nodeMissing").toBool());
+    EXPECT_EQ(start->property("zyrAccessibleDescription").toString(), "");
 }
 
 // A failure told while the progress panel offers Retry and Cancel: the notice never lies over

@@ -1,17 +1,29 @@
 // The queue removal confirmation; see zyr_queue_removal_formatter.h.
 #include "app/formatters/zyr_queue_removal_formatter.h"
 
-#include "app/commands/framework/zyr_transaction_queue_controller.h"
 #include "app/formatters/zyr_ui_formatter_factory.h"
 
 ZYR_REGISTER_UI_FORMATTER(ZyrQueueRemovalFormatter, ZyrCommandName::kRemoveTransactionsQueue)
+
+namespace {
+ZyrQueueRemovalFormatter::QueueRows& queueRows()
+{
+    static ZyrQueueRemovalFormatter::QueueRows rows;
+    return rows;
+}
+}  // namespace
+
+void ZyrQueueRemovalFormatter::setQueueRows(QueueRows rows)
+{
+    queueRows() = std::move(rows);
+}
 
 QVariantMap ZyrQueueRemovalFormatter::format(const CommandExecution::OperationContext& context)
 {
     const QString wallet = paramQ(context.effectiveParams, "wallet_address");
     const QString queueHash = paramQ(context.effectiveParams, "queueHash");
     ZyrJsonObject row;
-    const ZyrJsonArray rows = ZyrTransactionQueueController::getTransactionController()->getHistoryInfo(wallet);
+    const ZyrJsonArray rows = queueRows() ? queueRows()(wallet) : ZyrJsonArray();
     for (const ZyrJsonValue& r : rows.elements())
         if (!queueHash.isEmpty() && QString::fromStdString(r.toObject().value("queueHash").toString()) == queueHash)
             row = r.toObject();

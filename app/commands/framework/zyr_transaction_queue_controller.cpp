@@ -8,6 +8,7 @@
 #include "app/commands/framework/session_registry.h"
 #include "app/commands/framework/zyr_param_conversions.h"
 #include "app/core/zyr_thread_checks.h"
+#include "app/formatters/zyr_queue_removal_formatter.h"
 #include "app/json/coin.h"
 #include "app/json/exp_convert.h"
 #include "app/json/json_document.h"
@@ -84,10 +85,13 @@ ZyrTransactionQueueController::ZyrTransactionQueueController()
 {
     m_checkTimer->setInterval(kCheckIntervalMs);
     connect(m_checkTimer, &QTimer::timeout, this, &ZyrTransactionQueueController::updateInfoHash);
+    // The removal confirmation names the transfer from this queue's own record of it.
+    ZyrQueueRemovalFormatter::setQueueRows([this](const QString& wallet) { return getHistoryInfo(wallet); });
 }
 
 ZyrTransactionQueueController::~ZyrTransactionQueueController()
 {
+    ZyrQueueRemovalFormatter::setQueueRows({});
     stopWriter();  // what was handed over is written first
     delete m_checkTimer;
 }

@@ -872,3 +872,84 @@ TEST_F(GdbFixture, ABacklogOfPeersJobsHoldsNoOtherWorkOfTheNode) {
     zyr_global_db_cluster_delete(c);
     zyr_cluster_delete(links);
 }
+
+// Holds sender a's records in the store hook until released; counts b's.
+namespace {
+struct held_a {
+    static inline std::mutex mtx;
+    static inline std::condition_variable cv;
+    static inline std::vector<std::string> a_keys;  // a's records as their check began
+    static inline int b_seen = 0;
+    static inline bool released = false;
+    static bool hook(const zyr_store_obj_t *a_obj, zyr_stream_node_addr_t a_sender) {
+        std::unique_lock l(mtx);
+        if (a_sender.uint64 != 0xA400000000000001ULL) {
+            b_seen++;
+            cv.notify_all();
+            return true;
+        }
+        a_keys.push_back(a_obj->key);
+        cv.notify_all();
+        cv.wait(l, [] { return released; });
+        return true;
+    }
+};
+}  // namespace
+
+// With four runners on four processing threads, one sender's jobs still run one at a time in
+// the order they came (its next page of hashes must follow the last, its newer record the older
+// one), while another sender's job runs beside them. Runners that each took the sender's next
+// job at once ran its second record while its first was still being applied.
+TEST_F(GdbFixture, OneSendersJobsRunOneAtATimeInTheirOrder) {
+    const zyr_stream_node_addr_t a = {0xA400000000000001ULL}, b = {0xB400000000000002ULL};
+    zyr_global_db_cluster_t *c = members_cluster(m_dbi, "order-net", 0x6f726472ULL, {a, b});
+    ASSERT_NE(c, nullptr);
+    ASSERT_EQ(zyr_global_db_ch_init(), 0);
+    {
+        std::lock_guard l(held_a::mtx);
+        held_a::a_keys.clear();
+        held_a::b_seen = 0;
+        held_a::released = false;
+    }
+    zyr_global_db_ch_set_store_hook(held_a::hook);
+    zyr_gossip_receiver_t receiver = zyr_gossip_receiver_find(ZYR_GLOBAL_DB_CH_ID);
+    ASSERT_NE(receiver, nullptr);
+    auto intake = [&](const char *a_key, zyr_stream_node_addr_t a_from) {
+        const std::vector<uint8_t> l_msg = gossiped(record_pkt(m_key, a_key, 64));
+        receiver((const zyr_gossip_msg_t *)l_msg.data(), l_msg.size(), a_from, group_of(a_from).c_str());
+    };
+    auto release = [] {
+        std::lock_guard l(held_a::mtx);
+        held_a::released = true;
+        held_a::cv.notify_all();
+    };
+    ASSERT_EQ(zyr_proc_thread_init(4), 0);
+    struct on_exit {
+        std::function<void()> f;
+        ~on_exit() { f(); }
+    } l_release_anyway{release};  // a failed check leaves no thread held
+    const auto l_wait = zyr_test::scaled(std::chrono::milliseconds(10000));
+    intake("a1", a);
+    {
+        std::unique_lock l(held_a::mtx);
+        ASSERT_TRUE(held_a::cv.wait_for(l, l_wait, [] { return held_a::a_keys.size() == 1; }));
+    }
+    intake("a2", a);
+    intake("a3", a);
+    intake("b1", b);
+    {
+        std::unique_lock l(held_a::mtx);
+        const bool l_b = held_a::cv.wait_for(l, l_wait, [] { return held_a::b_seen == 1; });
+        EXPECT_TRUE(l_b) << "another sender's job waited behind a's";
+        EXPECT_EQ(held_a::a_keys, std::vector<std::string>{"a1"}) << "a's next job ran beside its first";
+    }
+    release();
+    ASSERT_TRUE(zyr_test::wait_until([] { return zyr_global_db_ch_idle_internal(); }, std::chrono::seconds(20)));
+    {
+        std::lock_guard l(held_a::mtx);
+        EXPECT_EQ(held_a::a_keys, (std::vector<std::string>{"a1", "a2", "a3"}));
+    }
+    zyr_proc_thread_deinit();
+    zyr_global_db_ch_set_store_hook(nullptr);
+    drop_cluster(c);
+}

@@ -42,6 +42,7 @@
 #include <deque>
 #include <map>
 #include <mutex>
+#include <tuple>
 #include <new>
 #include <set>
 #include <string>
@@ -969,13 +970,31 @@ void s_build() {
     std::stable_sort(l_found.begin(), l_found.end(), [](const auto &a, const auto &b) { return a.first < b.first; });
     std::vector<held_record> l_gone;
     size_t l_members = 0;
+    // What was counted, to see whether the database still holds it (below).
+    std::vector<std::tuple<uint64_t, std::string, hash_t>> l_counted;
     {
         std::lock_guard l(s_groups_lock);
         try {
-            for (auto &f : l_found) (void)s_count_locked(std::move(f.second));
+            l_counted.reserve(l_found.size());
+            for (auto &f : l_found) {
+                std::string l_group = f.second.group;
+                const hash_t l_hash = f.second.hash;
+                l_counted.emplace_back(s_count_locked(std::move(f.second)), std::move(l_group), l_hash);
+            }
         } catch (const std::bad_alloc &) {
             zyr_log_alloc_error();
         }
+    }
+    // A record removed or replaced after it was read above, before it was counted, found nothing
+    // counted to take back: it goes now (a write after it was counted finds it, as for a peer's
+    // record in s_apply_from_peer). Asked outside the accounts' lock, as the driver tells them.
+    std::vector<uint64_t> l_stale;
+    for (const auto &[l_seq, l_group, l_hash] : l_counted)
+        if (!zyr_global_db_driver_is_hash(l_group.c_str(), l_hash)) l_stale.push_back(l_seq);
+    {
+        std::lock_guard l(s_groups_lock);
+        for (uint64_t l_seq : l_stale)
+            if (auto it = s_held.find(l_seq); it != s_held.end()) s_release(it, nullptr);
         l_members = s_members.size();
         // What a restart or an older build let grow past a share goes now, oldest first.
         std::vector<uint64_t> l_over;

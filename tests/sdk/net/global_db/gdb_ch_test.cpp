@@ -953,3 +953,53 @@ TEST_F(GdbFixture, OneSendersJobsRunOneAtATimeInTheirOrder) {
     zyr_global_db_ch_set_store_hook(nullptr);
     drop_cluster(c);
 }
+
+// A driver whose first page read at a start is followed, before the accounts count it, by the
+// removal of a record on that page (as the mempool removes a datum while the node starts).
+namespace {
+struct removed_meanwhile {
+    static inline zyr_global_db_driver_callbacks_t mem = {};
+    static inline const char *group = nullptr, *key = nullptr;
+    static zyr_store_obj_t *cond(const char *a_group, zyr_global_db_driver_hash_t a_hash, size_t *a_count,
+                                 bool a_deleted) {
+        zyr_store_obj_t *l_page = mem.read_cond_store(a_group, a_hash, a_count, a_deleted);
+        if (group && !strcmp(a_group, group)) {
+            zyr_store_obj_t l_erase = {};
+            l_erase.group = (char *)group;
+            l_erase.key = (char *)key;
+            l_erase.timestamp = now_ns();
+            group = nullptr;
+            (void)zyr_global_db_driver_delete(&l_erase, 1);
+        }
+        return l_page;
+    }
+};
+}  // namespace
+
+// A record removed while the accounts are rebuilt at a start, after the rebuild read it, is not
+// charged to its signer: its removal came before it was counted and found nothing to take back.
+TEST_F(GdbFixture, ARecordRemovedWhileTheAccountsAreBuiltIsNotCharged) {
+    zyr_guuid_t id = {0x6d65616eULL, 1};
+    zyr_global_db_cluster_t *c = zyr_global_db_cluster_add(m_dbi, "meanwhile-net", id, "meanwhile.a", 0, false,
+                                                           ZYR_GDB_ROLE_ROOT, ZYR_CLUSTER_TYPE_EMBEDDED);
+    ASSERT_NE(c, nullptr);
+    const member peer("meanwhile-peer");
+    zyr_cluster_member_add(c->links_cluster, &peer.addr, 0, nullptr);
+    for (const char *k : {"kept", "gone"}) {
+        const std::vector<uint8_t> pkt = group_record(peer.key, "meanwhile.a", k, 4096);
+        zyr_store_obj_t *o = zyr_global_db_pkt_deserialize(pkt.data(), pkt.size());
+        ASSERT_NE(o, nullptr);
+        ASSERT_EQ(zyr_global_db_set_raw_one(m_dbi, o), 0);
+        zyr_store_obj_free(o, 1);
+    }
+    removed_meanwhile::mem = m_drv;
+    removed_meanwhile::group = "meanwhile.a";
+    removed_meanwhile::key = "gone";
+    zyr_global_db_driver_callbacks_t drv = m_drv;
+    drv.read_cond_store = removed_meanwhile::cond;
+    zyr_global_db_driver_register("meanwhile", &drv);  // a start: the accounts are built again
+    EXPECT_EQ(zyr_global_db_ch_held_count_internal(), 1u) << "the removed record is still charged";
+    EXPECT_EQ(zyr_global_db_get_sync("meanwhile.a", "gone", nullptr, nullptr, nullptr), nullptr);
+    zyr_global_db_driver_register("memory", &m_drv);
+    drop_cluster(c);
+}

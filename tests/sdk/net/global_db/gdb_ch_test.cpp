@@ -393,27 +393,38 @@ TEST_F(GdbFixture, RelayedRecordsAreChargedToTheirSigner) {
     drop_cluster(c);
 }
 
+// A cluster of one group whose links cluster holds one member; NULL when it cannot be made.
+zyr_global_db_cluster_t *one_member_cluster(zyr_global_db_instance_t *a_dbi, const char *a_name, uint64_t a_id,
+                                            const char *a_group, const zyr_stream_node_addr_t &a_member) {
+    zyr_guuid_t l_id = {a_id, 1};
+    zyr_global_db_cluster_t *c = zyr_global_db_cluster_add(a_dbi, a_name, l_id, a_group, 0, false,
+                                                           ZYR_GDB_ROLE_ROOT, ZYR_CLUSTER_TYPE_EMBEDDED);
+    if (c) zyr_cluster_member_add(c->links_cluster, &a_member, 0, nullptr);
+    return c;
+}
+
+// Stores a record packet as this node's database held it from an earlier run.
+void store_pkt(zyr_global_db_instance_t *a_dbi, const std::vector<uint8_t> &a_pkt) {
+    zyr_store_obj_t *o = zyr_global_db_pkt_deserialize(a_pkt.data(), a_pkt.size());
+    ASSERT_NE(o, nullptr);
+    ASSERT_EQ(zyr_global_db_set_raw_one(a_dbi, o), 0);
+    zyr_store_obj_free(o, 1);
+}
+
 // The accounts follow what the database holds across a restart (here: the driver's store
 // opened again): a member holding 80 MiB that an earlier run let it keep is brought back to one
 // share at once, its oldest records first; what it holds is still counted, so more of its
 // records find no second share; and this node's own records are never charged or given away.
 TEST_F(GdbFixture, ARestartGivesNoMemberASecondShare) {
-    zyr_guuid_t id = {0x72657374ULL, 1};
-    zyr_global_db_cluster_t *c = zyr_global_db_cluster_add(m_dbi, "restart-net", id, "restart.a", 0, false,
-                                                           ZYR_GDB_ROLE_ROOT, ZYR_CLUSTER_TYPE_EMBEDDED);
-    ASSERT_NE(c, nullptr);
     const member flood("restart-flood");
-    zyr_cluster_member_add(c->links_cluster, &flood.addr, 0, nullptr);
+    zyr_global_db_cluster_t *c = one_member_cluster(m_dbi, "restart-net", 0x72657374ULL, "restart.a", flood.addr);
+    ASSERT_NE(c, nullptr);
     ASSERT_EQ(zyr_global_db_set_sync("restart.a", "mine", "local", 5, false), 0);
     // Stored as an earlier run stored them, past any share.
     const uint64_t l_ts = now_ns() - 1000000000ULL * 600;
-    for (int i = 0; i < 80; i++) {
-        const std::vector<uint8_t> pkt = group_record(flood.key, "restart.a", "f" + std::to_string(i), 1u << 20, l_ts + i);
-        zyr_store_obj_t *o = zyr_global_db_pkt_deserialize(pkt.data(), pkt.size());
-        ASSERT_NE(o, nullptr);
-        ASSERT_EQ(zyr_global_db_set_raw_one(m_dbi, o), 0);
-        zyr_store_obj_free(o, 1);
-    }
+    for (int i = 0; i < 80; i++)
+        ASSERT_NO_FATAL_FAILURE(
+            store_pkt(m_dbi, group_record(flood.key, "restart.a", "f" + std::to_string(i), 1u << 20, l_ts + i)));
     auto count = [] {
         size_t n = 0;
         zyr_store_obj_t *all = zyr_global_db_get_all_raw_sync("restart.a", &n);
@@ -979,19 +990,11 @@ struct removed_meanwhile {
 // A record removed while the accounts are rebuilt at a start, after the rebuild read it, is not
 // charged to its signer: its removal came before it was counted and found nothing to take back.
 TEST_F(GdbFixture, ARecordRemovedWhileTheAccountsAreBuiltIsNotCharged) {
-    zyr_guuid_t id = {0x6d65616eULL, 1};
-    zyr_global_db_cluster_t *c = zyr_global_db_cluster_add(m_dbi, "meanwhile-net", id, "meanwhile.a", 0, false,
-                                                           ZYR_GDB_ROLE_ROOT, ZYR_CLUSTER_TYPE_EMBEDDED);
-    ASSERT_NE(c, nullptr);
     const member peer("meanwhile-peer");
-    zyr_cluster_member_add(c->links_cluster, &peer.addr, 0, nullptr);
-    for (const char *k : {"kept", "gone"}) {
-        const std::vector<uint8_t> pkt = group_record(peer.key, "meanwhile.a", k, 4096);
-        zyr_store_obj_t *o = zyr_global_db_pkt_deserialize(pkt.data(), pkt.size());
-        ASSERT_NE(o, nullptr);
-        ASSERT_EQ(zyr_global_db_set_raw_one(m_dbi, o), 0);
-        zyr_store_obj_free(o, 1);
-    }
+    zyr_global_db_cluster_t *c = one_member_cluster(m_dbi, "meanwhile-net", 0x6d65616eULL, "meanwhile.a", peer.addr);
+    ASSERT_NE(c, nullptr);
+    for (const char *k : {"kept", "gone"})
+        ASSERT_NO_FATAL_FAILURE(store_pkt(m_dbi, group_record(peer.key, "meanwhile.a", k, 4096)));
     removed_meanwhile::mem = m_drv;
     removed_meanwhile::group = "meanwhile.a";
     removed_meanwhile::key = "gone";

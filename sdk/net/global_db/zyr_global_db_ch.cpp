@@ -42,6 +42,7 @@
 #include <deque>
 #include <map>
 #include <mutex>
+#include <tuple>
 #include <new>
 #include <set>
 #include <string>
@@ -220,11 +221,15 @@ struct job_t {
 // take turns, and in its turn a group serves its next sender. So one sender's backlog delays
 // another's job by one job at most, and a crowd of senders in one group (many keys, many
 // addresses of one network) delays a sender of another group by one job of that group at most.
+// One sender's jobs run one at a time, in the order they came: while a runner holds one, the
+// sender is out of the turns (its next page of hashes names where the last one ended, and a
+// newer version of a record comes after the older one), and it is listed again once that job is
+// done (s_waiting_done).
 struct sender_jobs {
     std::deque<job_t *> jobs;
     size_t bytes = 0;
     std::string group;     // the group whose turns it is listed in
-    bool in_turn = false;  // listed in its group's turns
+    bool in_turn = false;  // listed in its group's turns, or one of its jobs is running
 };
 struct group_turns {
     std::deque<uint64_t> senders;  // senders of the group with jobs waiting, in turn
@@ -333,10 +338,7 @@ job_t *s_waiting_next() {
             }
             l_job = it->second.jobs.front();
             it->second.jobs.pop_front();
-            if (!it->second.jobs.empty()) {
-                l_group->second.senders.push_back(l_sender);
-                it->second.in_turn = true;
-            }
+            it->second.in_turn = true;  // running: listed again by s_waiting_done
             s_waiting_gone(it, s_cost(l_job));
         }
         if (l_group->second.senders.empty()) {
@@ -348,6 +350,34 @@ job_t *s_waiting_next() {
         if (l_job) return l_job;
     }
     return nullptr;
+}
+
+// The sender's job taken by s_waiting_next is done: the sender takes its turns again while it
+// has jobs waiting, else its account goes.
+void s_waiting_done(uint64_t a_sender) {
+    std::lock_guard l(s_waiting_lock);
+    auto it = s_waiting.find(a_sender);
+    if (it == s_waiting.end()) return;
+    if (it->second.jobs.empty()) {
+        s_waiting.erase(it);
+        return;
+    }
+    try {
+        group_turns &l_group = s_turn_groups[it->second.group];
+        l_group.senders.push_back(a_sender);
+        if (!l_group.in_turn) {
+            s_turns.push_back(it->second.group);
+            l_group.in_turn = true;
+        }
+    } catch (const std::bad_alloc &) {
+        // Unlisted, its jobs could never run: they go, and the sender starts afresh.
+        zyr_log_alloc_error();
+        for (job_t *l_job : it->second.jobs) {
+            s_waiting_total -= std::min(s_waiting_total, s_cost(l_job));
+            delete l_job;
+        }
+        s_waiting.erase(it);
+    }
 }
 
 // Takes a job back out of the account (its processing entry was not queued); false when it
@@ -940,13 +970,31 @@ void s_build() {
     std::stable_sort(l_found.begin(), l_found.end(), [](const auto &a, const auto &b) { return a.first < b.first; });
     std::vector<held_record> l_gone;
     size_t l_members = 0;
+    // What was counted, to see whether the database still holds it (below).
+    std::vector<std::tuple<uint64_t, std::string, hash_t>> l_counted;
     {
         std::lock_guard l(s_groups_lock);
         try {
-            for (auto &f : l_found) (void)s_count_locked(std::move(f.second));
+            l_counted.reserve(l_found.size());
+            for (auto &f : l_found) {
+                std::string l_group = f.second.group;
+                const hash_t l_hash = f.second.hash;
+                l_counted.emplace_back(s_count_locked(std::move(f.second)), std::move(l_group), l_hash);
+            }
         } catch (const std::bad_alloc &) {
             zyr_log_alloc_error();
         }
+    }
+    // A record removed or replaced after it was read above, before it was counted, found nothing
+    // counted to take back: it goes now (a write after it was counted finds it, as for a peer's
+    // record in s_apply_from_peer). Asked outside the accounts' lock, as the driver tells them.
+    std::vector<uint64_t> l_stale;
+    for (const auto &[l_seq, l_group, l_hash] : l_counted)
+        if (!zyr_global_db_driver_is_hash(l_group.c_str(), l_hash)) l_stale.push_back(l_seq);
+    {
+        std::lock_guard l(s_groups_lock);
+        for (uint64_t l_seq : l_stale)
+            if (auto it = s_held.find(l_seq); it != s_held.end()) s_release(it, nullptr);
         l_members = s_members.size();
         // What a restart or an older build let grow past a share goes now, oldest first.
         std::vector<uint64_t> l_over;
@@ -1114,6 +1162,7 @@ bool s_job_run(void *) {
     default: s_on_record(*l_job); break;
     }
     const size_t l_cost = s_cost(l_job);
+    s_waiting_done(l_job->sender.uint64);
     delete l_job;
     zyr_global_db_memory_freed(l_cost);
     return true;  // again, at the back of the queue (it leaves when it finds nothing)
@@ -1121,7 +1170,10 @@ bool s_job_run(void *) {
 
 // A runner dropped unrun (the threads stop): what waits goes with it.
 void s_job_free(void *) {
-    while (job_t *l_job = s_waiting_next()) delete l_job;
+    while (job_t *l_job = s_waiting_next()) {
+        s_waiting_done(l_job->sender.uint64);
+        delete l_job;
+    }
     s_runners.fetch_sub(1);
 }
 

@@ -393,27 +393,38 @@ TEST_F(GdbFixture, RelayedRecordsAreChargedToTheirSigner) {
     drop_cluster(c);
 }
 
+// A cluster of one group whose links cluster holds one member; NULL when it cannot be made.
+zyr_global_db_cluster_t *one_member_cluster(zyr_global_db_instance_t *a_dbi, const char *a_name, uint64_t a_id,
+                                            const char *a_group, const zyr_stream_node_addr_t &a_member) {
+    zyr_guuid_t l_id = {a_id, 1};
+    zyr_global_db_cluster_t *c = zyr_global_db_cluster_add(a_dbi, a_name, l_id, a_group, 0, false,
+                                                           ZYR_GDB_ROLE_ROOT, ZYR_CLUSTER_TYPE_EMBEDDED);
+    if (c) zyr_cluster_member_add(c->links_cluster, &a_member, 0, nullptr);
+    return c;
+}
+
+// Stores a record packet as this node's database held it from an earlier run.
+void store_pkt(zyr_global_db_instance_t *a_dbi, const std::vector<uint8_t> &a_pkt) {
+    zyr_store_obj_t *o = zyr_global_db_pkt_deserialize(a_pkt.data(), a_pkt.size());
+    ASSERT_NE(o, nullptr);
+    ASSERT_EQ(zyr_global_db_set_raw_one(a_dbi, o), 0);
+    zyr_store_obj_free(o, 1);
+}
+
 // The accounts follow what the database holds across a restart (here: the driver's store
 // opened again): a member holding 80 MiB that an earlier run let it keep is brought back to one
 // share at once, its oldest records first; what it holds is still counted, so more of its
 // records find no second share; and this node's own records are never charged or given away.
 TEST_F(GdbFixture, ARestartGivesNoMemberASecondShare) {
-    zyr_guuid_t id = {0x72657374ULL, 1};
-    zyr_global_db_cluster_t *c = zyr_global_db_cluster_add(m_dbi, "restart-net", id, "restart.a", 0, false,
-                                                           ZYR_GDB_ROLE_ROOT, ZYR_CLUSTER_TYPE_EMBEDDED);
-    ASSERT_NE(c, nullptr);
     const member flood("restart-flood");
-    zyr_cluster_member_add(c->links_cluster, &flood.addr, 0, nullptr);
+    zyr_global_db_cluster_t *c = one_member_cluster(m_dbi, "restart-net", 0x72657374ULL, "restart.a", flood.addr);
+    ASSERT_NE(c, nullptr);
     ASSERT_EQ(zyr_global_db_set_sync("restart.a", "mine", "local", 5, false), 0);
     // Stored as an earlier run stored them, past any share.
     const uint64_t l_ts = now_ns() - 1000000000ULL * 600;
-    for (int i = 0; i < 80; i++) {
-        const std::vector<uint8_t> pkt = group_record(flood.key, "restart.a", "f" + std::to_string(i), 1u << 20, l_ts + i);
-        zyr_store_obj_t *o = zyr_global_db_pkt_deserialize(pkt.data(), pkt.size());
-        ASSERT_NE(o, nullptr);
-        ASSERT_EQ(zyr_global_db_set_raw_one(m_dbi, o), 0);
-        zyr_store_obj_free(o, 1);
-    }
+    for (int i = 0; i < 80; i++)
+        ASSERT_NO_FATAL_FAILURE(
+            store_pkt(m_dbi, group_record(flood.key, "restart.a", "f" + std::to_string(i), 1u << 20, l_ts + i)));
     auto count = [] {
         size_t n = 0;
         zyr_store_obj_t *all = zyr_global_db_get_all_raw_sync("restart.a", &n);
@@ -871,4 +882,127 @@ TEST_F(GdbFixture, ABacklogOfPeersJobsHoldsNoOtherWorkOfTheNode) {
     zyr_cluster_t *links = c->links_cluster;
     zyr_global_db_cluster_delete(c);
     zyr_cluster_delete(links);
+}
+
+// Holds sender a's records in the store hook until released; counts b's.
+namespace {
+struct held_a {
+    static inline std::mutex mtx;
+    static inline std::condition_variable cv;
+    static inline std::vector<std::string> a_keys;  // a's records as their check began
+    static inline int b_seen = 0;
+    static inline bool released = false;
+    static bool hook(const zyr_store_obj_t *a_obj, zyr_stream_node_addr_t a_sender) {
+        std::unique_lock l(mtx);
+        if (a_sender.uint64 != 0xA400000000000001ULL) {
+            b_seen++;
+            cv.notify_all();
+            return true;
+        }
+        a_keys.push_back(a_obj->key);
+        cv.notify_all();
+        cv.wait(l, [] { return released; });
+        return true;
+    }
+};
+}  // namespace
+
+// With four runners on four processing threads, one sender's jobs still run one at a time in
+// the order they came (its next page of hashes must follow the last, its newer record the older
+// one), while another sender's job runs beside them. Runners that each took the sender's next
+// job at once ran its second record while its first was still being applied.
+TEST_F(GdbFixture, OneSendersJobsRunOneAtATimeInTheirOrder) {
+    const zyr_stream_node_addr_t a = {0xA400000000000001ULL}, b = {0xB400000000000002ULL};
+    zyr_global_db_cluster_t *c = members_cluster(m_dbi, "order-net", 0x6f726472ULL, {a, b});
+    ASSERT_NE(c, nullptr);
+    ASSERT_EQ(zyr_global_db_ch_init(), 0);
+    {
+        std::lock_guard l(held_a::mtx);
+        held_a::a_keys.clear();
+        held_a::b_seen = 0;
+        held_a::released = false;
+    }
+    zyr_global_db_ch_set_store_hook(held_a::hook);
+    zyr_gossip_receiver_t receiver = zyr_gossip_receiver_find(ZYR_GLOBAL_DB_CH_ID);
+    ASSERT_NE(receiver, nullptr);
+    auto intake = [&](const char *a_key, zyr_stream_node_addr_t a_from) {
+        const std::vector<uint8_t> l_msg = gossiped(record_pkt(m_key, a_key, 64));
+        receiver((const zyr_gossip_msg_t *)l_msg.data(), l_msg.size(), a_from, group_of(a_from).c_str());
+    };
+    auto release = [] {
+        std::lock_guard l(held_a::mtx);
+        held_a::released = true;
+        held_a::cv.notify_all();
+    };
+    ASSERT_EQ(zyr_proc_thread_init(4), 0);
+    struct on_exit {
+        std::function<void()> f;
+        ~on_exit() { f(); }
+    } l_release_anyway{release};  // a failed check leaves no thread held
+    const auto l_wait = zyr_test::scaled(std::chrono::milliseconds(10000));
+    intake("a1", a);
+    {
+        std::unique_lock l(held_a::mtx);
+        ASSERT_TRUE(held_a::cv.wait_for(l, l_wait, [] { return held_a::a_keys.size() == 1; }));
+    }
+    intake("a2", a);
+    intake("a3", a);
+    intake("b1", b);
+    {
+        std::unique_lock l(held_a::mtx);
+        const bool l_b = held_a::cv.wait_for(l, l_wait, [] { return held_a::b_seen == 1; });
+        EXPECT_TRUE(l_b) << "another sender's job waited behind a's";
+        EXPECT_EQ(held_a::a_keys, std::vector<std::string>{"a1"}) << "a's next job ran beside its first";
+    }
+    release();
+    ASSERT_TRUE(zyr_test::wait_until([] { return zyr_global_db_ch_idle_internal(); }, std::chrono::seconds(20)));
+    {
+        std::lock_guard l(held_a::mtx);
+        EXPECT_EQ(held_a::a_keys, (std::vector<std::string>{"a1", "a2", "a3"}));
+    }
+    zyr_proc_thread_deinit();
+    zyr_global_db_ch_set_store_hook(nullptr);
+    drop_cluster(c);
+}
+
+// A driver whose first page read at a start is followed, before the accounts count it, by the
+// removal of a record on that page (as the mempool removes a datum while the node starts).
+namespace {
+struct removed_meanwhile {
+    static inline zyr_global_db_driver_callbacks_t mem = {};
+    static inline const char *group = nullptr, *key = nullptr;
+    static zyr_store_obj_t *cond(const char *a_group, zyr_global_db_driver_hash_t a_hash, size_t *a_count,
+                                 bool a_deleted) {
+        zyr_store_obj_t *l_page = mem.read_cond_store(a_group, a_hash, a_count, a_deleted);
+        if (group && !strcmp(a_group, group)) {
+            zyr_store_obj_t l_erase = {};
+            l_erase.group = (char *)group;
+            l_erase.key = (char *)key;
+            l_erase.timestamp = now_ns();
+            group = nullptr;
+            (void)zyr_global_db_driver_delete(&l_erase, 1);
+        }
+        return l_page;
+    }
+};
+}  // namespace
+
+// A record removed while the accounts are rebuilt at a start, after the rebuild read it, is not
+// charged to its signer: its removal came before it was counted and found nothing to take back.
+TEST_F(GdbFixture, ARecordRemovedWhileTheAccountsAreBuiltIsNotCharged) {
+    const member peer("meanwhile-peer");
+    zyr_global_db_cluster_t *c = one_member_cluster(m_dbi, "meanwhile-net", 0x6d65616eULL, "meanwhile.a", peer.addr);
+    ASSERT_NE(c, nullptr);
+    for (const char *k : {"kept", "gone"})
+        ASSERT_NO_FATAL_FAILURE(store_pkt(m_dbi, group_record(peer.key, "meanwhile.a", k, 4096)));
+    removed_meanwhile::mem = m_drv;
+    removed_meanwhile::group = "meanwhile.a";
+    removed_meanwhile::key = "gone";
+    zyr_global_db_driver_callbacks_t drv = m_drv;
+    drv.read_cond_store = removed_meanwhile::cond;
+    zyr_global_db_driver_register("meanwhile", &drv);  // a start: the accounts are built again
+    EXPECT_EQ(zyr_global_db_ch_held_count_internal(), 1u) << "the removed record is still charged";
+    EXPECT_EQ(zyr_global_db_get_sync("meanwhile.a", "gone", nullptr, nullptr, nullptr), nullptr);
+    zyr_global_db_driver_register("memory", &m_drv);
+    drop_cluster(c);
 }

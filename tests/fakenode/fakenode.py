@@ -161,7 +161,8 @@ def mempool_answer(words, body):
         h = mempool_hash(args["tx_obj"])
         with lock:
             mempool["kept"][h] = {"net": args.get("net"), "chain": args.get("chain"),
-                                  "tx_obj": args["tx_obj"], "dropped": False}
+                                  "tx_obj": args["tx_obj"], "dropped": False,
+                                  "spenders": spenders_of(args["tx_obj"])}
             addr = mempool["addr"]
         return json.dumps({"result": [{"hash": h, "addr": addr}]})
     if words[:2] == ["mempool", "check"]:
@@ -221,6 +222,17 @@ def note_output_owners(words, reply):
     walk(doc)
 
 
+def spenders_of(tx_obj):
+    """The addresses whose outputs the transaction's "in" items spend, as the node served them
+    (call with the lock held): fixed when the mempool takes it."""
+    items = tx_obj.get("items")
+    items = items if isinstance(items, list) else []
+    owners = {output_owners.get("%s:%s" % (i.get("prev_hash"), i.get("out_prev_idx", 0)))
+              for i in items if isinstance(i, dict) and i.get("type") == "in"}
+    owners.discard(None)
+    return owners
+
+
 def chain_history(addr):
     """The node's "tx_history" elements, newest first, of the transactions the mempool mode took
     to its chain that spend from or pay to `addr` (call with the lock held)."""
@@ -230,10 +242,8 @@ def chain_history(addr):
             continue
         items = e["tx_obj"].get("items")
         items = items if isinstance(items, list) else []
-        spenders = {output_owners.get("%s:%s" % (i.get("prev_hash"), i.get("out_prev_idx", 0)))
-                    for i in items if isinstance(i, dict) and i.get("type") == "in"}
-        spenders.discard(None)
-        sender = next(iter(spenders), "")
+        spenders = e.get("spenders") or set()
+        sender = next(iter(sorted(spenders)), "")
         paid = [i for i in items if isinstance(i, dict) and i.get("type") == "out_std" and i.get("addr")]
         if addr in spenders:
             data = [{"tx_type": "send", "send_coins": i.get("coins", ""), "token": i.get("token", ""),

@@ -1526,6 +1526,10 @@ stav svého příkazu</translation>
         <translation>Nic nebylo odesláno: uzel operaci odmítl („%1“). Zkontrolujte zadané údaje a zkuste to znovu.</translation>
     </message>
     <message>
+        <source>Nothing was sent: the site&apos;s session ended before the transfer went out.</source>
+        <translation>Nic nebylo odesláno: relace webu skončila dřív, než převod odešel.</translation>
+    </message>
+    <message>
         <source>Nothing was sent: the wallet could not read the node&apos;s network fee address. Check that the node&apos;s network is set up, then try again.</source>
         <translation>Nic nebylo odesláno: peněženka nemohla přečíst adresu síťového poplatku uzlu. Zkontrolujte, že je síť uzlu nastavena, a zkuste to znovu.</translation>
     </message>

@@ -1525,6 +1525,10 @@ van uw order te bekijken</translation>
         <translation>Er is niets verzonden: de node weigerde de bewerking (&quot;%1&quot;). Controleer wat u hebt ingevoerd en probeer het opnieuw.</translation>
     </message>
     <message>
+        <source>Nothing was sent: the site&apos;s session ended before the transfer went out.</source>
+        <translation>Er is niets verzonden: de sessie van de site eindigde voordat de overboeking verstuurd werd.</translation>
+    </message>
+    <message>
         <source>Nothing was sent: the wallet could not read the node&apos;s network fee address. Check that the node&apos;s network is set up, then try again.</source>
         <translation>Er is niets verzonden: de wallet kon het adres voor de netwerkkosten van de node niet lezen. Controleer of het netwerk van de node is ingesteld en probeer het opnieuw.</translation>
     </message>

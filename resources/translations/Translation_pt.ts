@@ -1525,6 +1525,10 @@ o status da sua ordem</translation>
         <translation>Nada foi enviado: o nó recusou a operação (&quot;%1&quot;). Verifique o que você digitou e tente novamente.</translation>
     </message>
     <message>
+        <source>Nothing was sent: the site&apos;s session ended before the transfer went out.</source>
+        <translation>Nada foi enviado: a sessão do site terminou antes de a transferência sair.</translation>
+    </message>
+    <message>
         <source>Nothing was sent: the wallet could not read the node&apos;s network fee address. Check that the node&apos;s network is set up, then try again.</source>
         <translation>Nada foi enviado: a carteira não conseguiu ler o endereço da taxa de rede do nó. Verifique se a rede do nó está configurada e tente novamente.</translation>
     </message>

@@ -1526,6 +1526,10 @@ the status of your order</source>
         <translation>Ничего не отправлено: нода отклонила операцию («%1»). Проверьте введённые данные и попробуйте снова.</translation>
     </message>
     <message>
+        <source>Nothing was sent: the site&apos;s session ended before the transfer went out.</source>
+        <translation>Ничего не отправлено: сеанс сайта завершился до того, как перевод был отправлен.</translation>
+    </message>
+    <message>
         <source>Nothing was sent: the wallet could not read the node&apos;s network fee address. Check that the node&apos;s network is set up, then try again.</source>
         <translation>Ничего не отправлено: кошелёк не смог прочитать адрес сетевой комиссии ноды. Проверьте, что сеть ноды настроена, и попробуйте снова.</translation>
     </message>

@@ -1524,6 +1524,10 @@ the status of your order</source>
         <translation>未发送任何内容：节点拒绝了该操作（“%1”）。请检查输入内容后重试。</translation>
     </message>
     <message>
+        <source>Nothing was sent: the site&apos;s session ended before the transfer went out.</source>
+        <translation>未发送任何内容：在转账发出之前，该网站的会话已结束。</translation>
+    </message>
+    <message>
         <source>Nothing was sent: the wallet could not read the node&apos;s network fee address. Check that the node&apos;s network is set up, then try again.</source>
         <translation>未发送任何内容：钱包无法读取节点的网络费地址。请检查节点的网络是否已设置，然后重试。</translation>
     </message>

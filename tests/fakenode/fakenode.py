@@ -10,6 +10,7 @@ command on stdout. See README.md beside this file.
 import argparse
 import base64
 import hashlib
+import itertools
 import json
 import os
 import shutil
@@ -40,6 +41,12 @@ mempool = {"on": False, "addr": "", "kept": {}, "chain_after": -1}
 # "tx_history" element form); "tx_history -addr A" answers the page its "-limit" and
 # "-offset" ask for, "mempool list -addr A" an empty mempool. address -> [transactions]
 histories = {}
+# In the mempool mode, the address each output a "wallet outputs -addr A" reply listed belongs
+# to ("prev_hash:idx" -> A): a transaction spending it is that address's.
+output_owners = {}
+# The order transactions reach the chain in (newest listed first), and the atom they are in.
+chain_order = itertools.count(1)
+CHAIN_ATOM = "0x" + "AB" * 32
 # Publication mode: a "node add -net N" makes "node list -net N" name the node's own address
 # (the status fixture's), from the list request after `after` more on; off until asked.
 published = {"on": False, "after": 0, "addr": "AAAA::0000::0000::0001", "nets": {}}
@@ -154,7 +161,8 @@ def mempool_answer(words, body):
         h = mempool_hash(args["tx_obj"])
         with lock:
             mempool["kept"][h] = {"net": args.get("net"), "chain": args.get("chain"),
-                                  "tx_obj": args["tx_obj"], "dropped": False}
+                                  "tx_obj": args["tx_obj"], "dropped": False,
+                                  "spenders": spenders_of(args["tx_obj"])}
             addr = mempool["addr"]
         return json.dumps({"result": [{"hash": h, "addr": addr}]})
     if words[:2] == ["mempool", "check"]:
@@ -168,6 +176,7 @@ def mempool_answer(words, body):
                 kept["looks"] = kept.get("looks", 0) + 1
                 if kept["looks"] > mempool["chain_after"]:
                     kept["dropped"] = True
+                    kept["taken"] = next(chain_order)
             entry = dict(kept) if kept else None
         # The node's reply keys, in its order (the newer key names).
         if entry is None:
@@ -176,7 +185,7 @@ def mempool_answer(words, body):
         if entry["dropped"]:
             return json.dumps({"result": [{"datum_hash": h, "net": net, "chain": chain, "find": True,
                                            "source": "chain",
-                                           "atom": {"atom_hash": "0x" + "AB" * 32,
+                                           "atom": {"atom_hash": CHAIN_ATOM,
                                                     "ledger_response_code": "No error"}}]})
         return json.dumps({"result": [{"datum_hash": h, "net": net, "chain": chain, "find": True,
                                        "source": "mempool", "datum": {"datum": entry["tx_obj"]}}]})
@@ -191,12 +200,85 @@ def mempool_answer(words, body):
     return None
 
 
+def note_output_owners(words, reply):
+    """Remembers whose outputs a "wallet outputs -addr A" reply listed (mempool mode only)."""
+    addr = option(words, "-addr")
+    if not mempool["on"] or words[:2] != ["wallet", "outputs"] or not addr:
+        return
+    try:
+        doc = json.loads(reply.decode("utf-8") if isinstance(reply, bytes) else reply)
+    except (ValueError, UnicodeDecodeError, AttributeError):
+        return
+    def walk(v):
+        if isinstance(v, dict):
+            if "prev_hash" in v:
+                with lock:
+                    output_owners["%s:%s" % (v.get("prev_hash"), v.get("out_prev_idx", 0))] = addr
+            for x in v.values():
+                walk(x)
+        elif isinstance(v, list):
+            for x in v:
+                walk(x)
+    walk(doc)
+
+
+def spenders_of(tx_obj):
+    """The addresses whose outputs the transaction's "in" items spend, as the node served them
+    (call with the lock held): fixed when the mempool takes it."""
+    items = tx_obj.get("items")
+    items = items if isinstance(items, list) else []
+    owners = {output_owners.get("%s:%s" % (i.get("prev_hash"), i.get("out_prev_idx", 0)))
+              for i in items if isinstance(i, dict) and i.get("type") == "in"}
+    owners.discard(None)
+    return owners
+
+
+def chain_history(addr):
+    """The node's "tx_history" elements, newest first, of the transactions the mempool mode took
+    to its chain that spend from or pay to `addr` (call with the lock held)."""
+    out = []
+    for h, e in mempool["kept"].items():
+        if not e["dropped"]:
+            continue
+        items = e["tx_obj"].get("items")
+        items = items if isinstance(items, list) else []
+        spenders = e.get("spenders") or set()
+        sender = next(iter(sorted(spenders)), "")
+        paid = [i for i in items if isinstance(i, dict) and i.get("type") == "out_std" and i.get("addr")]
+        if addr in spenders:
+            data = [{"tx_type": "send", "send_coins": i.get("coins", ""), "token": i.get("token", ""),
+                     "destination_address": i["addr"]} for i in paid if i["addr"] not in spenders]
+            # The validator's fee, as the node lists a conditional output of the fee subtype.
+            token = paid[0].get("token", "") if paid else ""
+            data += [{"tx_type": "send", "send_coins": i.get("coins", ""), "token": token,
+                      "destination_address": "ZYR_CHAIN_TX_OUT_COND_SUBTYPE_FEE"}
+                     for i in items if isinstance(i, dict) and i.get("type") == "out_cond" and i.get("subtype") == "fee"]
+        else:
+            data = [{"tx_type": "recv", "recv_coins": i.get("coins", ""), "token": i.get("token", ""),
+                     "source_address": sender} for i in paid if i["addr"] == addr]
+        if not data:
+            continue
+        try:
+            ts = int(e["tx_obj"].get("ts_created", 0))
+        except (TypeError, ValueError):
+            ts = 0
+        created = time.strftime("%a, %d %b %Y %H:%M:%S +0000", time.gmtime(ts))
+        out.append({"hash": h, "status": "ACCEPTED", "tx_created": created, "atom_hash": CHAIN_ATOM,
+                    "data": data, "_ts": e.get("taken", 0)})
+    out.sort(key=lambda x: x.pop("_ts"), reverse=True)
+    return out
+
+
 def history_answer(words):
     """The history mode's reply text, or None when the command is not about a stored history."""
     addr = option(words, "-addr")
     with lock:
         stored = histories.get(addr) if addr is not None else None
         stored = list(stored) if stored is not None else None
+        # The mempool mode's chain lists what it took there, newest first, before what is stored.
+        taken = chain_history(addr) if mempool["on"] and addr is not None else []
+        if taken:
+            stored = taken + (stored or [])
     if stored is None:
         return None
     if words[:1] == ["tx_history"]:
@@ -441,6 +523,7 @@ class RpcHandler(BaseHTTPRequestHandler):
         if key is None:
             self.send_body(200, error_reply(-32601, "fakenode: no fixture for " + ";".join(words)))
             return
+        note_output_owners(words, reply)
         # A reply may name the network it was asked for ("-net" value) as {{net}}. Run-time
         # fixtures are bytes and were looked at when set.
         with lock:
@@ -788,6 +871,7 @@ def control(cmd, notify):
                 mempool["chain_after"] = int(cmd.get("chain_after"))
             if cmd.get("reset"):
                 mempool["kept"].clear()
+                output_owners.clear()
         return {"ok": True}
     if op == "published":
         with lock:
@@ -808,6 +892,7 @@ def control(cmd, notify):
             if entry is None:
                 return {"error": "not kept: %r" % cmd.get("hash")}
             entry["dropped"] = True
+            entry["taken"] = next(chain_order)
         return {"ok": True}
     if op == "mempool_kept":
         with lock:

@@ -38,6 +38,10 @@ function failureText(raw) {
         return qsTranslate("QueuedWriteProcessor", "You cancelled the transaction")
     var words = nodeWords(raw)
     var lower = words.toLowerCase()
+    // The queue let go of a site's operation that never went out because the site's session
+    // ended (closed, or gone over a restart): the node refused nothing, nothing entered is wrong.
+    if (lower === "session_closed" || /removed from the queue:\s*session_closed$/.test(lower))
+        return qsTr("Nothing was sent: the site's session ended before the transfer went out.")
     if (lower.indexOf("not enough funds") >= 0 || lower.indexOf("insufficient funds") >= 0
             || lower.indexOf("not enough") >= 0 && lower.indexOf("fee") >= 0)
         return qsTr("Nothing was sent: the wallet does not hold enough for the amount and its fees. Lower the amount or add funds, then try again.")

@@ -88,6 +88,11 @@ QtObject { function said(raw) { return Words.failureText(raw) } }
         {"Error code: -32601 message: Method not found",
          "Nothing was sent: the node does not offer this operation (\"Method not found\"); nothing you entered is wrong. "
          "Check that the node is set up for it (its version and networks), then try again."},
+        // A site's operation let go because its session ended (live, or gone over a restart):
+        // the queue's reason, alone or in the answer to the site; no refusal by the node.
+        {"session_closed", "Nothing was sent: the site's session ended before the transfer went out."},
+        {"Operation removed from the queue: session_closed",
+         "Nothing was sent: the site's session ended before the transfer went out."},
         {"Error code: -13 message: Not enough time has passed for unlocking",
          "Nothing was sent: the node refused the operation (\"Not enough time has passed for unlocking\"). Check what "
          "you entered and try again."},

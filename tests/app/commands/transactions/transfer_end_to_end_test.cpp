@@ -14,6 +14,7 @@
 #include "app/commands/framework/zyr_worker_factory.h"
 #include "app/commands/transactions/register_transaction_commands.h"
 #include "app/commands/wallet/register_wallet_commands.h"
+#include "app/commands/wallet/zyr_wallet_history_base.h"
 #include "app/requests/fee_response.h"
 #include "app/ui/wallet/zyr_data_manager.h"
 #include "qt_test_app.h"
@@ -243,6 +244,40 @@ TEST(TransferEndToEnd, TheQuickTryStandInTakesTheFirstSend)
     ASSERT_EQ(removed.size(), 1);
     EXPECT_EQ(removed[0].reason, Queue::RemovalReason::MempoolLeft);
     EXPECT_TRUE(removed[0].confirmed);
+
+    // The wallet then reads the history of the address (a wallet of the user's own, not the
+    // stand-in's walk wallet): the chain lists the transfer there, "Sent" 1.5 ZORB with its
+    // fees, and in the recipient's history as received from this address.
+    const std::string hash = result.value("tx_hash").toString();
+    const std::string to = addr_str(make_addr(2));
+    ZyrGetWalletHistoryCommandBase::NetCommissionInfo netFee;
+    netFee.feeAddress = OneWalletSource::feeAddress.toStdString();
+    netFee.feeTicker = "ZORB";
+    netFee.feeValue = "0.002";
+    const std::string url = "127.0.0.1:" + std::to_string(node.rpcPort());
+    const auto history = [&](const std::string& addr) {
+        ZyrGetWalletHistoryCommandBase command("ZyrGetWalletHistoryCommand");
+        std::unordered_set<std::string> seen;
+        ZyrJsonArray out;
+        EXPECT_EQ(command.getHistory("Dunmoor", "txw", addr, netFee, seen, out,
+                                     {{"network", "Dunmoor"}, {"addr", addr}, {"nodeUrl", url}}),
+                  "");
+        return out;
+    };
+    const ZyrJsonArray sentList = history(from);
+    ASSERT_EQ(sentList.size(), 1);
+    const ZyrJsonObject sentRow = sentList.at(0).toObject();
+    EXPECT_EQ(sentRow.value("tx_hash").toString(), hash);
+    EXPECT_EQ(sentRow.value("status").toString(), "Sent");
+    EXPECT_EQ(sentRow.value("value").toString(), "1.5");
+    EXPECT_EQ(sentRow.value("address").toString(), to);
+    EXPECT_EQ(sentRow.value("fee").toString(), "0.05");
+    EXPECT_EQ(sentRow.value("tx_status").toString(), "ACCEPTED");
+    const ZyrJsonArray receivedList = history(to);
+    ASSERT_EQ(receivedList.size(), 1);
+    EXPECT_EQ(receivedList.at(0).toObject().value("status").toString(), "Received");
+    EXPECT_EQ(receivedList.at(0).toObject().value("value").toString(), "1.5");
+    EXPECT_EQ(receivedList.at(0).toObject().value("address").toString(), from);
 }
 
 // The node refuses the transaction ("mempool_add" answered with HTTP 500, or with an error

@@ -160,7 +160,13 @@ struct chain_waiting {
     size_t lines = 0;
     bool read_whole = false;   // a pass read the group whole since the table was made
     uint64_t judged_state = 0; // the network's state (s_net_state) the waiting datums were last judged in
+    // Datums handed to the chain (its block in the making) that are still in the group, with
+    // when they were handed: a round that ends without its block drops what it held, so what is
+    // still here after c_offer_again is handed again (the oldest first, at most c_read_page a
+    // pass), as a whole read once did at every pass.
+    std::unordered_map<std::string, waiting_clock::time_point> offered;
 };
+constexpr auto c_offer_again = std::chrono::seconds(10);
 constexpr uint64_t c_waiting_ttl_default = 600;
 constexpr uint64_t c_waiting_max_default = 1000;
 constexpr size_t c_datum_lines_per_minute = 100;
@@ -626,6 +632,7 @@ void zyr_chain_node_mempool_process_all(zyr_chain_t *chain, bool force)
     };
     std::unordered_set<std::string> l_seen;  // keys read in this pass
     size_t l_count = 0;
+    bool l_offered_again = false;  // the datum judged is one handed to the chain before (told once)
     // Judges one record of the group (deleted ones too: they only take their link notes).
     auto judge = [&](zyr_store_obj_t &l_obj) {
         if (!l_obj.key)
@@ -681,13 +688,23 @@ void zyr_chain_node_mempool_process_all(zyr_chain_t *chain, bool force)
         } else {
             l_outcome = s_process(chain, l_datum, l_obj.key, &l_code);
         }
+        try {
+            std::lock_guard l_lock(s_waiting_lock());
+            if (l_outcome == process_outcome::taken)
+                l_waiting->offered[l_obj.key] = l_now;
+            else
+                l_waiting->offered.erase(l_obj.key);
+        } catch (const std::bad_alloc &) {
+            zyr_log_alloc_error();  // handed again only by a later whole read
+        }
         if (l_outcome == process_outcome::leaves) {
             datum_line(" ! Delete datum %s from mempool", l_obj.key);
             s_delete(l_group, l_obj.key, l_code, false);
             return;
         }
         if (l_outcome != process_outcome::waits) {
-            datum_line(" ! Datum %s remains in mempool", l_obj.key);
+            if (!l_offered_again)
+                datum_line(" ! Datum %s remains in mempool", l_obj.key);
             return;
         }
         bool l_fresh = false, l_expired = false;
@@ -753,6 +770,8 @@ void zyr_chain_node_mempool_process_all(zyr_chain_t *chain, bool force)
             zyr_store_obj_t *l_obj = zyr_global_db_get_raw_sync(l_group, a_key.c_str());
             if (!l_obj) {
                 (void)l_seen.insert(a_key);  // gone: its entry goes
+                std::lock_guard l_lock(s_waiting_lock());
+                l_waiting->offered.erase(a_key);
                 return;
             }
             judge(*l_obj);
@@ -772,9 +791,31 @@ void zyr_chain_node_mempool_process_all(zyr_chain_t *chain, bool force)
                 for (const std::string &k : l_waiting_keys)
                     read_key(k);
             }
+            // What was handed to the chain a while ago and is still here is handed again.
+            std::vector<std::pair<waiting_clock::time_point, std::string>> l_again;
+            {
+                std::lock_guard l_lock(s_waiting_lock());
+                for (const auto &[k, t] : l_waiting->offered)
+                    if (l_now - t >= c_offer_again && !l_seen.count(k))
+                        l_again.emplace_back(t, k);
+            }
+            if (l_again.size() > c_read_page) {
+                std::nth_element(l_again.begin(), l_again.begin() + c_read_page, l_again.end());
+                l_again.resize(c_read_page);
+            }
+            l_offered_again = true;
+            for (const auto &a : l_again)
+                read_key(a.second);
+            l_offered_again = false;
         } catch (const std::bad_alloc &) {
             zyr_log_alloc_error();
         }
+    }
+    if (l_whole) {
+        // A whole read found every datum still here: what it did not find is gone.
+        std::lock_guard l_lock(s_waiting_lock());
+        for (auto it = l_waiting->offered.begin(); it != l_waiting->offered.end();)
+            it = l_seen.count(it->first) ? std::next(it) : l_waiting->offered.erase(it);
     }
     log_it(ZYR_LOG_DEBUG, "zyr_chain_node_mempool_process_all: Found %zu datums in mempool for chain '%s' (group: %s)",
            l_count, chain->name, l_group);

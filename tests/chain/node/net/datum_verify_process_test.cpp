@@ -1145,6 +1145,38 @@ TEST_F(ProcessTest, APassReadsOnlyWhatChangedSinceTheLast)
     zyr_global_db_driver_register("memory", &m_drv);
 }
 
+// A datum handed to the chain whose block never came (a round that ended without it) is handed
+// again once it has stayed a while, and not at once; once the chain carried it (it left the
+// group) it is not handed again. Its "remains" line is told once.
+TEST_F(ProcessTest, ADatumHandedToTheChainAndStillThereIsHandedAgain)
+{
+    m_node.mempool_autoproc = true;
+    zyr_test::stepped_clock clock;
+    tx_builder t;
+    t.out(addr(1), 7);
+    zyr_chain_datum_t *d = t.datum();
+    const std::string k = store(d);
+    free(d);
+    zyr_chain_node_mempool_process_all(m_chain, false);
+    EXPECT_EQ(s_taken().size(), 1u);
+    s_taken().clear();
+    zyr_chain_node_mempool_process_all(m_chain, false);
+    EXPECT_TRUE(s_taken().empty()) << "handed again at once";
+    for (int round = 0; round < 2; round++) {
+        SCOPED_TRACE(round);
+        clock.step_s(11);
+        zyr_chain_node_mempool_process_all(m_chain, false);
+        EXPECT_EQ(s_taken(), std::vector<uint16_t>{ZYR_CHAIN_DATUM_TX}) << "not handed again";
+        s_taken().clear();
+    }
+    EXPECT_EQ(m_log.count(" ! Datum " + k + " remains in mempool"), 1u);
+    ASSERT_EQ(zyr_global_db_del_sync(m_group.c_str(), k.c_str()), 0);  // carried by a block
+    zyr_chain_node_mempool_process_all(m_chain, false);
+    clock.step_s(11);
+    zyr_chain_node_mempool_process_all(m_chain, false);
+    EXPECT_TRUE(s_taken().empty());
+}
+
 TEST_F(ProcessTest, SingleDatumNeedsTheChainCallbackAndItsKey)
 {
     tx_builder tx;

@@ -11,6 +11,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "tests/chain/node/testnode/test_node_client.h"
 
@@ -50,6 +51,48 @@ TEST(GdbFileNodes, WhatANodeWroteIsThereAfterItIsKilledAndStartedAgain)
         EXPECT_TRUE(r.flag("found")) << i;
         EXPECT_EQ(r.str("value"), "v" + std::to_string(i));
     }
+}
+
+// A batch sent to a node process whose last (or first, or middle) record is one the node already
+// holds keeps every fresh record in it: the duplicate is no failure of the batch, and the fresh
+// records are in the file after a SIGKILL and a start.
+TEST(GdbFileNodes, ABatchWithADuplicateKeepsItsFreshRecords)
+{
+    ZyrTestNodes nodes;
+    const size_t a = nodes.add("a");
+    s_use_file_database(nodes.folder(a));
+    ASSERT_TRUE(nodes.start(a)) << nodes.error();
+    ASSERT_TRUE(nodes.command(a, R"({"op":"gdb_set","group":"local.test","key":"held","value":"h"})").ok());
+    const std::string dup = R"({"key":"held","again":true})";
+    auto fresh = [](const std::string &key) { return R"({"key":")" + key + R"(","value":"v-)" + key + R"("})"; };
+    struct Case {
+        const char *name;
+        std::vector<std::string> records, fresh_keys;
+    } cases[] = {
+        {"duplicate last", {fresh("f1"), fresh("f2"), dup}, {"f1", "f2"}},
+        {"duplicate first", {dup, fresh("f3")}, {"f3"}},
+        {"duplicate between", {fresh("f4"), dup, fresh("f5")}, {"f4", "f5"}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string list;
+        for (const std::string &r : c.records)
+            list += (list.empty() ? "" : ",") + r;
+        ZyrTestNodeReply r = nodes.command(a, R"({"op":"gdb_set_batch","group":"local.test","records":[)" + list + "]}");
+        ASSERT_TRUE(r.ok()) << r.text();
+        EXPECT_EQ(r.num("rc"), 0) << r.text();
+        for (const std::string &k : c.fresh_keys)
+            EXPECT_TRUE(nodes.command(a, R"({"op":"gdb_get","group":"local.test","key":")" + k + R"("})").flag("found")) << k;
+    }
+    ASSERT_TRUE(nodes.kill(a, SIGKILL));
+    ASSERT_TRUE(nodes.start(a)) << nodes.error();
+    for (const Case &c : cases)
+        for (const std::string &k : c.fresh_keys) {
+            ZyrTestNodeReply r = nodes.command(a, R"({"op":"gdb_get","group":"local.test","key":")" + k + R"("})");
+            EXPECT_TRUE(r.flag("found")) << k;
+            EXPECT_EQ(r.str("value"), "v-" + k);
+        }
+    EXPECT_TRUE(nodes.stop(a)) << nodes.statusText(a);
 }
 
 // The first line a node program started over a_folder prints (its ready line), its standard

@@ -51,12 +51,14 @@
 #include "chain/node/mempool_store/zyr_chain_mempool.h"
 #include "chain/node/net/zyr_chain_node_mempool.h"
 #include "chain/node/base/zyr_chain_net.h"
+#include "sdk/core/zyr_clock.h"
 #include "sdk/core/zyr_config.h"
 #include "sdk/core/zyr_log.h"
 #include "sdk/core/zyr_math_convert.h"
 #include "sdk/crypto/zyr_cert.h"
 #include "sdk/io/zyr_cli_server.h"
 #include "sdk/net/global_db/zyr_global_db.h"
+#include "sdk/net/global_db/zyr_global_db_pkt.h"
 #include "sdk/net/zyr_cluster.h"
 #include "sdk/net/zyr_stream.h"
 #include "sdk/net/zyr_stream_ch.h"
@@ -563,6 +565,70 @@ json_object *op_gdb_set(json_object *a_req) {
     return l_rc ? s_error("the record was not written: " + std::to_string(l_rc)) : s_ok();
 }
 
+// One batch of records in a group, written as one call: each of "records" is {"key","value"} (a
+// fresh record under the node's key, made now) or {"key","again":true} (the record stored under
+// the key, as stored: one the node already holds). Answers the batch's code and, per record,
+// whether the node holds it afterwards.
+json_object *op_gdb_set_batch(json_object *a_req) {
+    const char *l_group = s_str(a_req, "group");
+    json_object *l_records = nullptr;
+    if (!l_group || !json_object_object_get_ex(a_req, "records", &l_records) ||
+        !json_object_is_type(l_records, json_type_array) || !json_object_array_length(l_records))
+        return s_error("\"group\" and \"records\" are needed");
+    zyr_global_db_instance_t *l_dbi = zyr_global_db_instance_get_default();
+    if (!l_dbi) return s_error("no database");
+    const size_t l_count = json_object_array_length(l_records);
+    std::vector<zyr_store_obj_t> l_objs(l_count);
+    std::vector<zyr_store_obj_t *> l_held(l_count, nullptr);  // the stored copies sent again
+    std::string l_error;
+    const uint64_t l_now = zyr_clock_wall_ns();
+    for (size_t i = 0; i < l_count && l_error.empty(); i++) {
+        json_object *l_rec = json_object_array_get_idx(l_records, i), *l_again = nullptr;
+        const char *l_key = s_str(l_rec, "key"), *l_value = s_str(l_rec, "value");
+        if (!l_key) {
+            l_error = "a record without \"key\"";
+        } else if (json_object_object_get_ex(l_rec, "again", &l_again) && json_object_get_boolean(l_again)) {
+            if (!(l_held[i] = zyr_global_db_get_raw_sync(l_group, l_key)))
+                l_error = std::string("no record stored under ") + l_key;
+            else
+                l_objs[i] = *l_held[i];
+        } else if (!l_value) {
+            l_error = "a fresh record without \"value\"";
+        } else {
+            zyr_store_obj_t &o = l_objs[i];
+            o.group = (char *)l_group;
+            o.key = (char *)l_key;
+            o.value = (uint8_t *)l_value;
+            o.value_len = strlen(l_value) + 1;
+            o.flags = ZYR_GLOBAL_DB_RECORD_NEW;
+            o.timestamp = l_now + i;
+            o.sign = zyr_store_obj_sign(&o, l_dbi->signing_key, &o.crc);
+            if (!o.sign) l_error = std::string("the record under ") + l_key + " could not be signed";
+        }
+    }
+    int l_rc = l_error.empty() ? zyr_global_db_set_raw_sync(l_objs.data(), l_count) : 0;
+    json_object *o = l_error.empty() ? s_ok() : s_error(l_error);
+    if (l_error.empty()) {
+        json_object_object_add(o, "rc", json_object_new_int(l_rc));
+        json_object *l_list = json_object_new_array();
+        for (size_t i = 0; i < l_count; i++) {
+            const char *l_key = s_str(json_object_array_get_idx(l_records, i), "key");
+            size_t l_len = 0;
+            uint8_t *l_value = zyr_global_db_get_sync(l_group, l_key, &l_len, nullptr, nullptr);
+            json_object_array_add(l_list, json_object_new_boolean(l_value != nullptr));
+            free(l_value);
+        }
+        json_object_object_add(o, "held", l_list);
+    }
+    for (size_t i = 0; i < l_count; i++) {
+        if (l_held[i])
+            zyr_store_obj_free(l_held[i], 1);
+        else
+            free(l_objs[i].sign);
+    }
+    return o;
+}
+
 json_object *op_gdb_get(json_object *a_req) {
     const char *l_group = s_str(a_req, "group"), *l_key = s_str(a_req, "key");
     if (!l_group || !l_key) return s_error("\"group\" and \"key\" are needed");
@@ -975,6 +1041,7 @@ const std::map<std::string, std::function<json_object *(json_object *)>> s_ops =
     {"mempool_pass", op_mempool_pass}, // {"net","chain"}: one pass of the node's mempool processing
     {"gdb_set", op_gdb_set},           // {"group","key","value"}
     {"gdb_get", op_gdb_get},           // {"group","key"}: found, value, del_ts
+    {"gdb_set_batch", op_gdb_set_batch},  // {"group","records":[{"key","value"}|{"key","again":true}]}: rc, held
     {"balance", op_balance},           // {"net","addr","ticker"}: the ledger's balance
     {"ledger_tx", op_ledger_tx},       // {"net","hash"}: found in the ledger, its main ticker
     {"out_used", op_out_used},         // {"net","chain","hash","idx"}: spent, as the chain's blocks see it

@@ -31,7 +31,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     for (const ZyrTxHistoryItem& item : r.records) {
         if (item.queue_position < -1 || item.fee.isEmpty())
             abort();
-        if (item.getFieldCount() != 29)  // the record's fields, the failure reason among them
+        if (item.getFieldCount() != 30)  // the record's fields, the failure reason and the note among them
             abort();
     }
     return 0;

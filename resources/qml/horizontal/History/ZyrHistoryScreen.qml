@@ -87,7 +87,7 @@ Item {
                     Layout.preferredWidth: 180
                     Label { objectName: "historyNetwork"; text: rowItem.row.network; font.bold: true }
                     Label { objectName: "historyTime"; text: qsTr("Timestamp:") + " " + rowItem.row.time; color: palette.placeholderText }
-                    Label { objectName: "historyNote"; visible: text !== ""; text: Texts.noteText(rowItem.row)
+                    Label { objectName: "historyNote"; visible: text !== ""; textFormat: Text.PlainText; text: Texts.noteText(rowItem.row)
                             Layout.preferredWidth: 180; wrapMode: Text.Wrap; color: "#d8b341" }
                 }
                 Label {

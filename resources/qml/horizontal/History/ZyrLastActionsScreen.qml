@@ -173,6 +173,7 @@ Item {
                         objectName: "lastActionNote"
                         Layout.fillWidth: true
                         visible: text !== ""
+                        textFormat: Text.PlainText
                         wrapMode: Text.Wrap
                         text: Texts.noteText(entry.row)
                         Accessible.role: Accessible.StaticText

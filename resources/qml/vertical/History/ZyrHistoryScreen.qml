@@ -149,7 +149,7 @@ Item {
                             color: screen.statusColour(rowItem.row)
                         }
                         Label { objectName: "historyTime"; text: qsTr("Timestamp: ") + rowItem.row.time; color: palette.placeholderText }
-                        Label { objectName: "historyNote"; visible: text !== ""; text: Texts.noteText(rowItem.row)
+                        Label { objectName: "historyNote"; visible: text !== ""; textFormat: Text.PlainText; text: Texts.noteText(rowItem.row)
                                 Layout.fillWidth: true; wrapMode: Text.Wrap; color: "#d8b341" }
                     }
                     ColumnLayout {

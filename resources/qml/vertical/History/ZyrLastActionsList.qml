@@ -104,6 +104,7 @@ Column {
                         objectName: "lastActionNote"
                         Layout.fillWidth: true
                         visible: text !== ""
+                        textFormat: Text.PlainText
                         wrapMode: Text.Wrap
                         text: Texts.noteText(entry.row)
                         color: "#d8b341"

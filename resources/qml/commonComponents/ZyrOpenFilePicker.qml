@@ -105,8 +105,7 @@ Popup {
         returnReason = returnFocus && returnFocus.focusReason !== undefined ? returnFocus.focusReason : Qt.OtherFocusReason
         // A folder that is not there would list another one (the program's own folder).
         currentFolder = ZyrFiles.existingFolder(currentFolder)
-        entries.currentIndex = -1
-        entries.keptRow = ""
+        entries.highlight(-1)
     }
     onOpened: entries.forceActiveFocus(Qt.TabFocusReason)
     onClosed: {
@@ -193,29 +192,45 @@ Popup {
             // The highlighted row's file. The model reads the folder again on its own thread
             // (once it has listed it, when a file comes or goes), and the list moves its current
             // row as the model's rows go and come, wherever the keyboard is: only the user's
-            // moves (the arrows, a click) and the picker's own set this, and after each reading
-            // the highlight goes back to this file, and Open with it. Another folder starts
-            // afresh.
+            // moves (the arrows, a click) and the picker's own set this, and after each reading,
+            // and after any move of the row the list makes on its own, the highlight goes back to
+            // this file, and Open with it. Another folder starts afresh.
             property url keptRow
             property url keptIn
-            function highlight(index) {
+            // The first row is asked for before the folder's rows are listed: taken once they are.
+            property bool firstAsked: false
+            property bool settingRow: false
+            function setRow(index) {
+                settingRow = true
                 currentIndex = index
-                keptRow = index >= 0 && index < folderModel.count ? folderModel.get(index, "fileUrl") : ""
+                settingRow = false
+            }
+            function highlight(index) {
+                if (index >= 0 && index < folderModel.count) {
+                    setRow(index)
+                    keptRow = folderModel.get(index, "fileUrl")
+                    firstAsked = false
+                } else {
+                    setRow(-1)
+                    keptRow = ""
+                    firstAsked = index === 0
+                }
             }
             function restoreRow() {
                 var at = String(keptRow) !== "" ? folderModel.indexOf(keptRow) : -1
                 if (at >= 0)
-                    currentIndex = at
+                    setRow(at)
                 else if (picker.selectFolder)
-                    currentIndex = -1
+                    setRow(-1)
+                else if (count > 0 && String(keptRow) === "" && (firstAsked || currentIndex >= 0 || activeFocus))
+                    highlight(Math.max(0, Math.min(currentIndex, count - 1)))
                 else if (currentIndex >= count)
-                    currentIndex = count - 1
-                else if (currentIndex < 0 && activeFocus && count > 0)
-                    highlight(0)
+                    setRow(count - 1)
                 // Else the file is not (or not yet) listed: it is kept until the user moves.
             }
             // The rows are read after the folder is set: the keyboard's first row once they are.
             onCountChanged: restoreRow()
+            onCurrentIndexChanged: if (!settingRow) Qt.callLater(restoreRow)
             Keys.onReturnPressed: picker.take(currentIndex)
             Keys.onEnterPressed: picker.take(currentIndex)
             Keys.onPressed: function (event) {

@@ -562,6 +562,21 @@ constexpr uint64_t c_flood_share = 224ull << 20, c_flood_after = 12ull << 20;
 // and nearly as many.
 constexpr size_t c_share_datums = (64u << 20) / (15 + 32768 + 66 + 512), c_near_share = 1900;
 
+// Whether every validator holds at most the member's share once the records still landing have
+// landed (each is stored before the oldest makes room for it), by the count a_held gives.
+template <class Held>
+bool within_share(Held &&a_held)
+{
+    return zyr_test::wait_until(
+        [&] {
+            for (size_t v = 0; v < c_validators; v++)
+                if (a_held(v) > c_share_datums)
+                    return false;
+            return true;
+        },
+        std::chrono::seconds(30), std::chrono::milliseconds(200));
+}
+
 TEST_F(NodeFromFolder, PoaValidatorsStartFromTheirFoldersAndComeBackWithTheirChains) { run(false); }
 
 // One member floods its own database as fast as it can: the full node writes 32 KiB custom
@@ -659,8 +674,11 @@ TEST_F(NodeFromFolder, AMembersFloodCostsItsPeersABoundedShareThatComesBack)
     ASSERT_TRUE(full) << "the validators took " << least << " of the member's datums at least";
     flood(400);
     EXPECT_EQ(placed, n);
-    // No transaction datum of junk was kept or passed on, and the share held.
+    // No transaction datum of junk was kept or passed on, and the share held. A record is
+    // stored before the oldest makes room for it, so while records still land a validator may
+    // hold one past the share for each of its runners: the share is judged once they have landed.
     ASSERT_FALSE(junk_hashes.empty());
+    EXPECT_TRUE(within_share([&](size_t v) { return members(list(v)); }));
     for (size_t v = 0; v < c_validators; v++) {
         const std::vector<std::string> got = list(v);
         EXPECT_LE(members(got), c_share_datums) << "validator " << c_names[v];
@@ -737,6 +755,8 @@ TEST_F(NodeFromFolder, AValidatorKilledDuringAFloodHoldsOneShareAfterItsRestart)
         std::chrono::seconds(120), std::chrono::milliseconds(0));
     ASSERT_TRUE(full) << "the restarted validator took " << held(c_killed) << " of the member's datums";
     flood(600);
+    // Judged once the records in flight have landed (see the flood test above).
+    EXPECT_TRUE(within_share(held));
     for (size_t v = 0; v < c_validators; v++)
         EXPECT_LE(held(v), c_share_datums) << "validator " << c_names[v] << m_nodes.logTail(v, 20);
     EXPECT_NE(m_nodes.logTail(c_killed, 1u << 30).find("counted against their shares"), std::string::npos);

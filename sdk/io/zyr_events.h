@@ -278,6 +278,7 @@ struct zyr_proc_thread {
     void *queues;     // the five FIFO queues
     int queue_size;   // queued items, changed atomically
     zyr_context_t *context;
+    int running;      // 1 while the thread runs a callback, changed atomically
 };
 
 int zyr_proc_thread_init(uint32_t a_threads_count);

@@ -123,6 +123,7 @@ void zyr_proc_thread_loop(zyr_context_t *a_context) {
         }
         item l_item = l_queues->q[l_pri].front();
         l_queues->q[l_pri].pop_front();
+        __atomic_store_n(&l_thread->running, 1, __ATOMIC_RELAXED);
         __atomic_sub_fetch(&l_thread->queue_size, 1, __ATOMIC_RELAXED);
         pthread_mutex_unlock(&l_thread->queue_lock);
         zyr_reactor_trace("Call callback %p with arg %p on thread %p", (void *)l_item.callback, l_item.arg, (void *)l_thread);
@@ -130,6 +131,7 @@ void zyr_proc_thread_loop(zyr_context_t *a_context) {
             s_drop(l_item);
         else if (l_item.callback(l_item.arg) && s_add(l_thread, l_item, (uint32_t)l_pri) != 0)
             s_drop(l_item);
+        __atomic_store_n(&l_thread->running, 0, __ATOMIC_RELAXED);
     }
 }
 
@@ -219,7 +221,9 @@ zyr_proc_thread_t *zyr_proc_thread_get_auto(void) {
     int l_min = 0;
     for (uint32_t n = 0; n < s_threads_count; n++) {
         zyr_proc_thread_t *l_thread = &s_threads[(l_start + n) % s_threads_count];
-        int l_size = __atomic_load_n(&l_thread->queue_size, __ATOMIC_RELAXED);
+        // A thread busy with a long callback is no idle one: what is queued there waits for it.
+        int l_size = __atomic_load_n(&l_thread->queue_size, __ATOMIC_RELAXED) +
+                     __atomic_load_n(&l_thread->running, __ATOMIC_RELAXED);
         if (!l_size) return l_thread;
         if (!l_best || l_size < l_min) {
             l_best = l_thread;

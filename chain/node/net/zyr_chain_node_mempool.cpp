@@ -36,6 +36,7 @@
 #include <string>
 #include <tuple>
 #include <unordered_map>
+#include <deque>
 #include <unordered_set>
 #include <utility>
 #include <vector>
@@ -165,8 +166,27 @@ struct chain_waiting {
     // still here after c_offer_again is handed again (the oldest first, at most c_read_page a
     // pass), as a whole read once did at every pass.
     std::unordered_map<std::string, waiting_clock::time_point> offered;
+    // Datums whose waiting was told, the latest c_told_max: a datum that goes from the group and
+    // comes back (a peer's record given back for its sender's share and brought again by the
+    // synchronisation) waits again untold.
+    std::unordered_set<std::string> told;
+    std::deque<std::string> told_order;
 };
 constexpr auto c_offer_again = std::chrono::seconds(10);
+constexpr size_t c_told_max = 4096;
+
+// Whether the datum's waiting is still to be told, noting it told (the caller holds the lock).
+bool s_first_tell(chain_waiting &a_waiting, const std::string &a_key)
+{
+    if (!a_waiting.told.insert(a_key).second)
+        return false;
+    a_waiting.told_order.push_back(a_key);
+    while (a_waiting.told_order.size() > c_told_max) {
+        a_waiting.told.erase(a_waiting.told_order.front());
+        a_waiting.told_order.pop_front();
+    }
+    return true;
+}
 constexpr uint64_t c_waiting_ttl_default = 600;
 constexpr uint64_t c_waiting_max_default = 1000;
 constexpr size_t c_datum_lines_per_minute = 100;
@@ -680,9 +700,22 @@ void zyr_chain_node_mempool_process_all(zyr_chain_t *chain, bool force)
         const bool l_tx = l_datum->header.type_id == ZYR_CHAIN_DATUM_TX;
         int l_code = 0;
         process_outcome l_outcome;
+        // Whether a datum that starts waiting is told: once a datum, not again when it waits
+        // again after it went from the group and came back.
+        auto first_tell = [&] {
+            try {
+                std::lock_guard l_lock(s_waiting_lock());
+                return s_first_tell(*l_waiting, l_obj.key);
+            } catch (const std::bad_alloc &) {
+                zyr_log_alloc_error();
+                return true;
+            }
+        };
         // A transaction below the fee rule waits like one whose input is not there yet (told
         // once, when it starts waiting; the waiting bounds hold for it).
-        if (l_tx && l_tessal && !s_fee_passes(chain, l_net, l_datum, l_obj.key, !l_known)) {
+        if (l_tx && l_tessal && !s_fee_passes(chain, l_net, l_datum, l_obj.key, false)) {
+            if (!l_known && first_tell())
+                (void)s_fee_passes(chain, l_net, l_datum, l_obj.key, true);
             l_outcome = process_outcome::waits;
             l_code = ZYR_LEDGER_TX_FEE_TOO_LOW;
         } else {
@@ -737,7 +770,7 @@ void zyr_chain_node_mempool_process_all(zyr_chain_t *chain, bool force)
         if (l_expired) {
             l_dropped_old++;
             s_delete(l_group, l_obj.key, l_code, false);
-        } else if (l_fresh && l_code != ZYR_LEDGER_TX_FEE_TOO_LOW) {
+        } else if (l_fresh && l_code != ZYR_LEDGER_TX_FEE_TOO_LOW && first_tell()) {
             datum_line(" ! Datum %s remains in mempool", l_obj.key);
         }
     };

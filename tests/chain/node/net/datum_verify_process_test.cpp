@@ -19,7 +19,9 @@
 #include "chain/node/net/zyr_chain_net_start.h"
 #include "chain/node/net/zyr_chain_net_verify.h"
 #include "chain/node/net/zyr_chain_node_mempool.h"
+#include "sdk/core/zyr_clock.h"
 #include "sdk/io/zyr_events.h"
+#include "sdk/net/global_db/zyr_global_db_driver.h"
 #include "sdk/net/global_db/zyr_global_db_pkt.h"
 #include "sdk/net/zyr_cluster.h"
 #include "tests/chain/node/consensus/tessal_test_support.h"
@@ -1301,6 +1303,55 @@ TEST_F(TessalFeeTest, ATransferStoppedByTheFeeRuleIsToldOnceAndWaitsItsTime)
     for (const std::string &k : keys)
         EXPECT_EQ(deleted_with(k), std::to_string(ZYR_LEDGER_TX_FEE_TOO_LOW)) << k;
     EXPECT_EQ(m_log.count("Can't get fee value from tx"), 10u);
+}
+
+// A waiting transfer that leaves the group and comes back (a peer's record given back for its
+// sender's share, then brought again by the synchronisation) waits again, untold: each is told
+// once, however often it goes and comes. A transfer seen for the first time is still told.
+TEST_F(TessalFeeTest, AWaitingTransferThatGoesAndComesBackIsNotToldAgain)
+{
+    std::vector<zyr_chain_datum_t *> datums;
+    std::vector<std::string> keys;
+    for (int i = 0; i < 6; i++) {
+        tx_builder t;
+        t.out(addr(3), 200 + i);
+        if (i % 2)
+            t.fee(999);
+        datums.push_back(t.datum());
+        keys.push_back(store(datums.back()));
+    }
+    zyr_chain_node_mempool_process_all(m_tessal, true);
+    EXPECT_EQ(m_log.count("Can't get fee value from tx"), 3u);
+    EXPECT_EQ(m_log.count("is lower than minimum fee"), 3u);
+    for (int round = 0; round < 3; round++) {
+        SCOPED_TRACE(round);
+        // Given back as a share is: erased from the file, no deletion mark left.
+        for (const std::string &k : keys) {
+            zyr_store_obj_t gone = {};
+            gone.group = (char *)m_group.c_str();
+            gone.key = (char *)k.c_str();
+            gone.timestamp = zyr_clock_wall_ns();
+            ASSERT_EQ(zyr_global_db_driver_delete(&gone, 1), 0);
+            ASSERT_FALSE(present(k));
+        }
+        zyr_chain_node_mempool_process_all(m_tessal, true);
+        for (const zyr_chain_datum_t *d : datums)
+            store(d);
+        zyr_chain_node_mempool_process_all(m_tessal, true);
+        EXPECT_EQ(count(), keys.size());
+        EXPECT_EQ(m_log.count("Can't get fee value from tx"), 3u) << m_log.dump().substr(0, 2000);
+        EXPECT_EQ(m_log.count("is lower than minimum fee"), 3u);
+    }
+    tx_builder fresh;
+    fresh.out(addr(3), 300);
+    zyr_chain_datum_t *d = fresh.datum();
+    const std::string k = store(d);
+    free(d);
+    zyr_chain_node_mempool_process_all(m_tessal, true);
+    EXPECT_TRUE(m_log.has("Can't get fee value from tx " + k));
+    EXPECT_EQ(m_log.count("Can't get fee value from tx"), 4u);
+    for (zyr_chain_datum_t *x : datums)
+        free(x);
 }
 
 // The minimum fee is this validator's own price (its order): a transaction below it, or one

@@ -45,10 +45,13 @@ namespace {
 using namespace seeded_chain;
 
 constexpr size_t c_validators = 4, c_full = 4;  // nodes 0..3 validate, node 4 follows
+// A further full node from its own folder, started only where a test asks for a member that is
+// none of the five (so that the full node is measured as one of its peers).
+constexpr size_t c_member = 5;
 constexpr uint32_t c_payments = 30;
 constexpr uint64_t c_fee = 25;
 constexpr char c_root_name[] = "dunmoor.root.0", c_root_seed[] = "dunmoor-root-seed";
-const char *const c_names[] = {"a", "b", "c", "d", "e"};
+const char *const c_names[] = {"a", "b", "c", "d", "e", "f"};
 const std::string c_net = R"("net":"Dunmoor")";
 // Validator a's operator's wallet on its node: the stake (10 mZORB, all of it delegated) and the
 // ZORB its fees take.
@@ -124,8 +127,10 @@ protected:
     // The folders of the five nodes, started. pos: the validators are those the stake
     // delegations of the chain "zero" name (approved by the network's root, anchored), else the
     // chain's authority list.
-    void start(bool pos)
+    // With `member`, node f (c_member) is started too, a full node like e.
+    void start(bool pos, bool member = false)
     {
+        m_count = member ? c_member + 1 : c_member;
         m_seed = make_independent_payments(c_payments, c_fee);
         chain_datums zero = m_seed;
         zero.datums.resize(3);  // the declaration, the emission and its take
@@ -136,8 +141,8 @@ protected:
             ASSERT_EQ(zyr_chain_addr_fill_from_key(&m_signing[i], cert->enc_key, c_dunmoor), 0);
             zyr_cert_delete(cert);
         }
-        for (const char *n : c_names)
-            m_nodes.add(n);
+        for (size_t i = 0; i < m_count; i++)
+            m_nodes.add(c_names[i]);
         if (pos) {
             // Validator a's operator's wallet, which "zero" funds.
             zyr_enc_key_t *staker = m_nodes.addWallet(0, c_stake_wallet, c_stake_seed);
@@ -166,7 +171,7 @@ protected:
         std::string addrs;
         for (size_t i = 0; i < c_validators; i++)
             addrs += (i ? "," : "") + m_nodes.addrText(i);
-        for (size_t i = 0; i < std::size(c_names); i++) {
+        for (size_t i = 0; i < m_count; i++) {
             const std::string dir = m_nodes.folder(i);
             // A chain's first block may come from the round: every node takes it.
             // Its shared database is a file in its folder (the node's SQLite driver), kept across restarts.
@@ -345,7 +350,7 @@ protected:
     {
         return m_nodes.waitFor(i, "{\"op\":\"net_links\"," + c_net + "}", [&](const ZyrTestNodeReply &r) {
             const std::vector<std::string> got = r.list("links");
-            for (size_t j = 0; j < std::size(c_names); j++)
+            for (size_t j = 0; j < m_count; j++)
                 if (j != i && std::find(got.begin(), got.end(), m_nodes.addrText(j)) == got.end())
                     return false;
             return true;
@@ -367,7 +372,7 @@ protected:
         start(pos);
         ASSERT_FALSE(HasFatalFailure());
         // Online from the configuration: every node dialled its peers and counts them.
-        for (size_t i = 0; i < std::size(c_names); i++) {
+        for (size_t i = 0; i < m_count; i++) {
             ASSERT_TRUE(linked_to_all(i)) << "node " << c_names[i];
             EXPECT_NE(m_nodes.command(i, "{\"op\":\"net_info\"," + c_net + "}").str("state"), "OFFLINE");
             EXPECT_EQ(atoms(i, "zero"), (int64_t)m_zero_blocks);
@@ -497,7 +502,7 @@ protected:
         const int64_t end_atoms = atoms(0);
         ASSERT_TRUE(m_nodes.kill(c_full, SIGKILL));
         ASSERT_TRUE(m_nodes.start(c_full)) << m_nodes.error();
-        for (size_t i = 0; i < std::size(c_names); i++) {
+        for (size_t i = 0; i < m_count; i++) {
             EXPECT_TRUE(m_nodes.waitFor(i, "{\"op\":\"chain_info\"," + c_net + ",\"chain\":\"main\"}",
                                         [&](const ZyrTestNodeReply &r) { return r.num("atoms") == end_atoms; }, 20000))
                 << "node " << c_names[i];
@@ -506,7 +511,7 @@ protected:
         }
         if (pos)
             revoked_then_new_full_node(next);
-        for (size_t i = 0; i < std::size(c_names); i++)
+        for (size_t i = 0; i < m_count; i++)
             EXPECT_TRUE(m_nodes.stop(i)) << m_nodes.statusText(i);
     }
     // Validator a's key is revoked by the root's decree and its anchor, which the other three's
@@ -545,6 +550,7 @@ protected:
     }
 
     ZyrTestNodes m_nodes;
+    size_t m_count = c_member;  // the nodes started: a to e, and f with a member
     chain_datums m_seed;
     size_t m_zero_blocks = 0;
     zyr_hash_fast_t m_signers[c_validators] = {};
@@ -579,35 +585,64 @@ bool within_share(Held &&a_held)
 
 TEST_F(NodeFromFolder, PoaValidatorsStartFromTheirFoldersAndComeBackWithTheirChains) { run(false); }
 
-// One member floods its own database as fast as it can: the full node writes 32 KiB custom
-// datums to the chain's mempool (past its share), 2,000-byte records of the node list under its
-// own key, datums of the transaction kind whose bytes are no transaction, and transfers whose
-// signature was spoilt. Every validator holds at most the member's share of its datums and none
-// of its junk, its resident memory stays within c_flood_share of what it held before the flood,
-// a transfer placed on a validator during the flood is carried into every validator's ledger,
-// and once the member has left each validator's memory comes back within c_flood_after of its
-// start.
+// One member floods its own database as fast as it can: a sixth node (a full node from its own
+// folder) writes 32 KiB custom datums to the chain's mempool (past its share), 2,000-byte records
+// of the node list under its own key, datums of the transaction kind whose bytes are no
+// transaction, transfers whose signature was spoilt, and transfers whose input no transaction
+// made. Every validator holds at most the member's share of its datums and none of its junk;
+// every peer's resident memory (the full node's too) stays within c_flood_share of what it held
+// before the flood; a transfer placed on a validator during the flood is carried into every
+// validator's ledger; once the member has left each peer's memory comes back within
+// c_flood_after of its start; and no peer tells an unfunded transfer's missing fee more than
+// once (never once a round). Each node's log line count is sampled during and after.
 TEST_F(NodeFromFolder, AMembersFloodCostsItsPeersABoundedShareThatComesBack)
 {
-    start(false);
+    start(false, true);
     ASSERT_FALSE(HasFatalFailure());
-    for (size_t i = 0; i < std::size(c_names); i++)
+    for (size_t i = 0; i < m_count; i++)
         ASSERT_TRUE(linked_to_all(i)) << "node " << c_names[i];
     ASSERT_NO_FATAL_FAILURE(place_orders());
     // The validators at work before the flood: a transfer carried.
     place_transfer(c_full, 0);
     wait_carried(0);
     ASSERT_FALSE(HasFatalFailure());
-    uint64_t start_rss[c_validators], peak[c_validators];
-    for (size_t v = 0; v < c_validators; v++) {
-        start_rss[v] = peak[v] = zyr_test::resident_bytes(m_nodes.pid(v));
-        ASSERT_GT(start_rss[v], 0u);
+    constexpr size_t c_peers = c_member;  // a to e: every node but the member
+    auto log_lines = [&](size_t i) {
+        const std::string log = m_nodes.logTail(i, 1u << 30);
+        return (uint64_t)std::count(log.begin(), log.end(), '\n');
+    };
+    uint64_t start_rss[c_member + 1], peak[c_member + 1], lines_start[c_member + 1], lines_flood[c_member + 1] = {};
+    for (size_t i = 0; i <= c_member; i++) {
+        start_rss[i] = peak[i] = zyr_test::resident_bytes(m_nodes.pid(i));
+        ASSERT_GT(start_rss[i], 0u);
+        lines_start[i] = log_lines(i);
     }
     auto sample = [&] {
-        for (size_t v = 0; v < c_validators; v++)
-            peak[v] = std::max(peak[v], zyr_test::resident_bytes(m_nodes.pid(v)));
+        for (size_t i = 0; i <= c_member; i++)
+            if (m_nodes.running(i))
+                peak[i] = std::max(peak[i], zyr_test::resident_bytes(m_nodes.pid(i)));
     };
-    const std::string list_group = "Dunmoor.nodes.list", own_key = m_nodes.addrText(c_full);
+    // Transfers whose input no transaction made (signed, with no fee to be found): each waits.
+    std::vector<std::vector<uint8_t>> unfunded;
+    {
+        zyr_enc_key_t *key = gdb_test::sign_key("dunmoor-unfunded-member");
+        ASSERT_NE(key, nullptr);
+        zyr_chain_addr_t to = {};
+        EXPECT_EQ(zyr_chain_addr_fill_from_key(&to, key, c_dunmoor), 0);
+        for (uint8_t k = 0; k < 20; k++) {
+            zyr_hash_fast_t none = {};
+            none.raw[0] = 0xFE;
+            none.raw[1] = k;
+            node_test::tx_builder pay;
+            pay.in(none, 0);
+            pay.out_std(to, 10 + k, "ZORB");
+            EXPECT_EQ(zyr_chain_datum_tx_add_sign_item(&pay.tx, key), 1);
+            const uint8_t *b = (const uint8_t *)pay.tx;
+            unfunded.emplace_back(b, b + zyr_chain_datum_tx_get_size(pay.tx));
+        }
+        zyr_enc_key_delete(key);
+    }
+    const std::string list_group = "Dunmoor.nodes.list", own_key = m_nodes.addrText(c_member);
     size_t n = 0, placed = 0;
     std::vector<std::string> junk_hashes;
     std::set<std::string> flood_hashes;  // the member's own datums
@@ -616,14 +651,14 @@ TEST_F(NodeFromFolder, AMembersFloodCostsItsPeersABoundedShareThatComesBack)
             std::string data = "flood " + std::to_string(n) + " ";
             data.resize(32 * 1024, 'F');
             ZyrTestNodeReply added = m_nodes.command(
-                c_full, "{\"op\":\"mempool_add\"," + c_net + ",\"chain\":\"main\",\"data\":\"" + data + "\"}");
+                c_member, "{\"op\":\"mempool_add\"," + c_net + ",\"chain\":\"main\",\"data\":\"" + data + "\"}");
             placed += added.ok();
             if (added.ok())
                 flood_hashes.insert(added.str("hash"));
             if (n % 2 == 0) {  // its node list record, written anew under its key
                 std::string value = "node list " + std::to_string(n) + " ";
                 value.resize(2000, 'L');
-                (void)m_nodes.command(c_full, "{\"op\":\"gdb_set\",\"group\":\"" + list_group + "\",\"key\":\"" +
+                (void)m_nodes.command(c_member, "{\"op\":\"gdb_set\",\"group\":\"" + list_group + "\",\"key\":\"" +
                                                   own_key + "\",\"value\":\"" + value + "\"}");
             } else {
                 // A transaction datum whose bytes are no transaction, or a transfer whose
@@ -638,7 +673,7 @@ TEST_F(NodeFromFolder, AMembersFloodCostsItsPeersABoundedShareThatComesBack)
                     tx.back() ^= (uint8_t)(1 + (n / 80) % 255);
                     payload = hex(tx.data(), tx.size());
                 }
-                ZyrTestNodeReply r = m_nodes.command(c_full, "{\"op\":\"mempool_add_datum\"," + c_net +
+                ZyrTestNodeReply r = m_nodes.command(c_member, "{\"op\":\"mempool_add_datum\"," + c_net +
                                                                  ",\"chain\":\"main\",\"kind\":256,\"payload\":\"" +
                                                                  payload + "\"}");
                 if (r.ok())
@@ -646,6 +681,8 @@ TEST_F(NodeFromFolder, AMembersFloodCostsItsPeersABoundedShareThatComesBack)
             }
             if (n % 50 == 0)
                 sample();
+            if (n % 50 == 25 && n / 50 < unfunded.size())
+                place_datum(c_member, {ZYR_CHAIN_DATUM_TX, unfunded[n / 50]});
         }
     };
     auto list = [&](size_t v) {
@@ -689,35 +726,52 @@ TEST_F(NodeFromFolder, AMembersFloodCostsItsPeersABoundedShareThatComesBack)
     wait_carried(1);
     ASSERT_FALSE(HasFatalFailure());
     sample();
-    // The member leaves; what its flood took comes back.
-    ASSERT_TRUE(m_nodes.kill(c_full, SIGKILL));
-    uint64_t after[c_validators] = {};
+    for (size_t i = 0; i <= c_member; i++)
+        lines_flood[i] = log_lines(i);
+    // The member leaves; what its flood took comes back, on every peer, the full node's too.
+    ASSERT_TRUE(m_nodes.kill(c_member, SIGKILL));
+    uint64_t after[c_peers] = {};
     const bool back = zyr_test::wait_until(
         [&] {
             sample();
             bool all = true;
-            for (size_t v = 0; v < c_validators; v++) {
-                after[v] = zyr_test::resident_bytes(m_nodes.pid(v));
-                all &= !zyr_test::c_resident_tells || after[v] <= start_rss[v] + c_flood_after;
+            for (size_t i = 0; i < c_peers; i++) {
+                after[i] = zyr_test::resident_bytes(m_nodes.pid(i));
+                all &= !zyr_test::c_resident_tells || after[i] <= start_rss[i] + c_flood_after;
             }
             return all;
         },
-        std::chrono::seconds(30), std::chrono::milliseconds(250));
-    for (size_t v = 0; v < c_validators; v++) {
-        RecordProperty(std::string("rss_start_peak_after_") + c_names[v],
-                       std::to_string(start_rss[v]) + " " + std::to_string(peak[v]) + " " + std::to_string(after[v]));
+        std::chrono::seconds(60), std::chrono::milliseconds(250));
+    for (size_t i = 0; i < c_peers; i++) {
+        const uint64_t lines_after = log_lines(i);
+        RecordProperty(std::string("rss_start_peak_after_") + c_names[i],
+                       std::to_string(start_rss[i]) + " " + std::to_string(peak[i]) + " " + std::to_string(after[i]));
+        RecordProperty(std::string("log_lines_start_flood_after_") + c_names[i],
+                       std::to_string(lines_start[i]) + " " + std::to_string(lines_flood[i]) + " " +
+                           std::to_string(lines_after));
         if (!zyr_test::c_resident_tells)
             continue;
-        EXPECT_LE(peak[v], start_rss[v] + c_flood_share) << "validator " << c_names[v];
-        EXPECT_LE(after[v], start_rss[v] + c_flood_after) << "validator " << c_names[v];
+        EXPECT_LE(peak[i], start_rss[i] + c_flood_share) << "node " << c_names[i];
+        EXPECT_LE(after[i], start_rss[i] + c_flood_after) << "node " << c_names[i];
     }
+    RecordProperty("rss_start_peak_member", std::to_string(start_rss[c_member]) + " " + std::to_string(peak[c_member]));
     EXPECT_TRUE(back) << m_nodes.allLogTails(10);
-    // Each validator forgot the gossip messages the member brought or issued once it left.
+    // An unfunded transfer waits and is told at most once on each node, never once a round.
+    const size_t told_unfunded = std::min(unfunded.size(), n / 50 + 1);
+    for (size_t i = 0; i < c_peers; i++) {
+        const std::string log = m_nodes.logTail(i, 1u << 30);
+        size_t told = 0;
+        for (size_t at = log.find("Can't get fee value from tx"); at != std::string::npos;
+             at = log.find("Can't get fee value from tx", at + 1))
+            told++;
+        EXPECT_LE(told, told_unfunded) << "node " << c_names[i];
+    }
+    // Each peer forgot the gossip messages the member brought or issued once it left.
     const std::string left = "Node " + own_key + " left: ";
-    for (size_t v = 0; v < c_validators; v++)
-        EXPECT_NE(m_nodes.logTail(v, 1u << 30).find(left), std::string::npos) << "validator " << c_names[v];
-    for (size_t v = 0; v < c_validators; v++)
-        EXPECT_TRUE(m_nodes.stop(v)) << m_nodes.statusText(v);
+    for (size_t i = 0; i < c_peers; i++)
+        EXPECT_NE(m_nodes.logTail(i, 1u << 30).find(left), std::string::npos) << "node " << c_names[i];
+    for (size_t i = 0; i < c_peers; i++)
+        EXPECT_TRUE(m_nodes.stop(i)) << m_nodes.statusText(i);
 }
 
 // A validator SIGKILLed during a member's flood and started again over its folder holds one share
@@ -727,7 +781,7 @@ TEST_F(NodeFromFolder, AValidatorKilledDuringAFloodHoldsOneShareAfterItsRestart)
 {
     start(false);
     ASSERT_FALSE(HasFatalFailure());
-    for (size_t i = 0; i < std::size(c_names); i++)
+    for (size_t i = 0; i < m_count; i++)
         ASSERT_TRUE(linked_to_all(i)) << "node " << c_names[i];
     size_t n = 0;
     auto flood = [&](size_t count) {  // the member's 32 KiB datums
@@ -760,7 +814,7 @@ TEST_F(NodeFromFolder, AValidatorKilledDuringAFloodHoldsOneShareAfterItsRestart)
     for (size_t v = 0; v < c_validators; v++)
         EXPECT_LE(held(v), c_share_datums) << "validator " << c_names[v] << m_nodes.logTail(v, 20);
     EXPECT_NE(m_nodes.logTail(c_killed, 1u << 30).find("counted against their shares"), std::string::npos);
-    for (size_t i = 0; i < std::size(c_names); i++)
+    for (size_t i = 0; i < m_count; i++)
         EXPECT_TRUE(m_nodes.stop(i)) << m_nodes.statusText(i);
 }
 

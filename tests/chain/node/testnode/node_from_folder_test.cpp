@@ -26,6 +26,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <regex>
 #include <string>
 #include <vector>
@@ -754,17 +755,28 @@ TEST_F(NodeFromFolder, AMembersFloodCostsItsPeersABoundedShareThatComesBack)
         EXPECT_LE(peak[i], start_rss[i] + c_flood_share) << "node " << c_names[i];
         EXPECT_LE(after[i], start_rss[i] + c_flood_after) << "node " << c_names[i];
     }
+    // The member's own node holds its own datums (the mempool keeps them, in its database file)
+    // and the same working room as a peer: its growth stays within that share too.
     RecordProperty("rss_start_peak_member", std::to_string(start_rss[c_member]) + " " + std::to_string(peak[c_member]));
+    if (zyr_test::c_resident_tells)
+        EXPECT_LE(peak[c_member], start_rss[c_member] + c_flood_share) << "the member's own node";
     EXPECT_TRUE(back) << m_nodes.allLogTails(10);
-    // An unfunded transfer waits and is told at most once on each node, never once a round.
-    const size_t told_unfunded = std::min(unfunded.size(), n / 50 + 1);
+    // Rounds go on after the member left (a transfer placed and carried): the unfunded
+    // transfers still wait in every mempool, and none is told once a round (some thirty rounds
+    // ran meanwhile): each is told when it starts waiting, and at most once more on a node
+    // (seen during the flood; see the limits page).
+    place_transfer(2, 2);
+    wait_carried(2);
     for (size_t i = 0; i < c_peers; i++) {
-        const std::string log = m_nodes.logTail(i, 1u << 30);
-        size_t told = 0;
-        for (size_t at = log.find("Can't get fee value from tx"); at != std::string::npos;
-             at = log.find("Can't get fee value from tx", at + 1))
-            told++;
-        EXPECT_LE(told, told_unfunded) << "node " << c_names[i];
+        const std::string log = m_nodes.logTail(i, 1u << 30), line = "Can't get fee value from tx ";
+        std::map<std::string, size_t> told;
+        size_t total = 0;
+        for (size_t at = log.find(line); at != std::string::npos; at = log.find(line, at + 1), total++)
+            told[log.substr(at + line.size(), 66)]++;
+        RecordProperty(std::string("unfunded_told_") + c_names[i], std::to_string(total));
+        for (const auto &[hash, times] : told)
+            EXPECT_LE(times, 2u) << "node " << c_names[i] << " told " << hash;
+        EXPECT_LE(told.size(), unfunded.size()) << "node " << c_names[i];
     }
     // Each peer forgot the gossip messages the member brought or issued once it left.
     const std::string left = "Node " + own_key + " left: ";

@@ -594,8 +594,8 @@ TEST_F(NodeFromFolder, PoaValidatorsStartFromTheirFoldersAndComeBackWithTheirCha
 // every peer's resident memory (the full node's too) stays within c_flood_share of what it held
 // before the flood; a transfer placed on a validator during the flood is carried into every
 // validator's ledger; once the member has left each peer's memory comes back within
-// c_flood_after of its start; and no peer tells an unfunded transfer's missing fee more than
-// once (never once a round). Each node's log line count is sampled during and after.
+// c_flood_after of its start; and no peer tells an unfunded transfer's missing fee once a round
+// (at most twice a datum). Each node's log line count is sampled during and after.
 TEST_F(NodeFromFolder, AMembersFloodCostsItsPeersABoundedShareThatComesBack)
 {
     start(false, true);

@@ -594,8 +594,8 @@ TEST_F(NodeFromFolder, PoaValidatorsStartFromTheirFoldersAndComeBackWithTheirCha
 // every peer's resident memory (the full node's too) stays within c_flood_share of what it held
 // before the flood; a transfer placed on a validator during the flood is carried into every
 // validator's ledger; once the member has left each peer's memory comes back within
-// c_flood_after of its start; and no peer tells an unfunded transfer's missing fee once a round
-// (at most twice a datum). Each node's log line count is sampled during and after.
+// c_flood_after of its start; and each peer tells an unfunded transfer's missing fee once, not
+// once a round. Each node's log line count is sampled during and after.
 TEST_F(NodeFromFolder, AMembersFloodCostsItsPeersABoundedShareThatComesBack)
 {
     start(false, true);
@@ -762,9 +762,9 @@ TEST_F(NodeFromFolder, AMembersFloodCostsItsPeersABoundedShareThatComesBack)
         EXPECT_LE(peak[c_member], start_rss[c_member] + c_flood_share) << "the member's own node";
     EXPECT_TRUE(back) << m_nodes.allLogTails(10);
     // Rounds go on after the member left (a transfer placed and carried): the unfunded
-    // transfers still wait in every mempool, and none is told once a round (some thirty rounds
-    // ran meanwhile): each is told when it starts waiting, and at most once more on a node
-    // (seen during the flood; see the limits page).
+    // transfers still wait in every mempool, and each was told once on a node, when it started
+    // waiting: not once a round (some thirty rounds ran meanwhile), nor again when the member's
+    // share gave it back and the synchronisation brought it again.
     place_transfer(2, 2);
     wait_carried(2);
     for (size_t i = 0; i < c_peers; i++) {
@@ -775,7 +775,7 @@ TEST_F(NodeFromFolder, AMembersFloodCostsItsPeersABoundedShareThatComesBack)
             told[log.substr(at + line.size(), 66)]++;
         RecordProperty(std::string("unfunded_told_") + c_names[i], std::to_string(total));
         for (const auto &[hash, times] : told)
-            EXPECT_LE(times, 2u) << "node " << c_names[i] << " told " << hash;
+            EXPECT_EQ(times, 1u) << "node " << c_names[i] << " told " << hash;
         EXPECT_LE(told.size(), unfunded.size()) << "node " << c_names[i];
     }
     // Each peer forgot the gossip messages the member brought or issued once it left.

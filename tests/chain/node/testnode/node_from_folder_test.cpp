@@ -586,6 +586,10 @@ bool within_share(Held &&a_held)
 
 TEST_F(NodeFromFolder, PoaValidatorsStartFromTheirFoldersAndComeBackWithTheirChains) { run(false); }
 
+// The floods, a CTest test of their own: they run beside the start-from-folder tests rather than
+// after them.
+class NodeFromFolderFlood : public NodeFromFolder {};
+
 // One member floods its own database as fast as it can: a sixth node (a full node from its own
 // folder) writes 32 KiB custom datums to the chain's mempool (past its share), 2,000-byte records
 // of the node list under its own key, datums of the transaction kind whose bytes are no
@@ -596,7 +600,7 @@ TEST_F(NodeFromFolder, PoaValidatorsStartFromTheirFoldersAndComeBackWithTheirCha
 // validator's ledger; once the member has left each peer's memory comes back within
 // c_flood_after of its start; and each peer tells an unfunded transfer's missing fee once, not
 // once a round. Each node's log line count is sampled during and after.
-TEST_F(NodeFromFolder, AMembersFloodCostsItsPeersABoundedShareThatComesBack)
+TEST_F(NodeFromFolderFlood, AMembersFloodCostsItsPeersABoundedShareThatComesBack)
 {
     start(false, true);
     ASSERT_FALSE(HasFatalFailure());
@@ -789,7 +793,7 @@ TEST_F(NodeFromFolder, AMembersFloodCostsItsPeersABoundedShareThatComesBack)
 // A validator SIGKILLed during a member's flood and started again over its folder holds one share
 // of the member's datums, not a second one beside what its database kept: the member goes on
 // flooding past the share while it is down and after it is back.
-TEST_F(NodeFromFolder, AValidatorKilledDuringAFloodHoldsOneShareAfterItsRestart)
+TEST_F(NodeFromFolderFlood, AValidatorKilledDuringAFloodHoldsOneShareAfterItsRestart)
 {
     start(false);
     ASSERT_FALSE(HasFatalFailure());

@@ -123,8 +123,10 @@ void zyr_proc_thread_loop(zyr_context_t *a_context) {
         }
         item l_item = l_queues->q[l_pri].front();
         l_queues->q[l_pri].pop_front();
+        // Running before it leaves the queue's count (released with it): a thread whose
+        // lowered count is read is seen running too.
         __atomic_store_n(&l_thread->running, 1, __ATOMIC_RELAXED);
-        __atomic_sub_fetch(&l_thread->queue_size, 1, __ATOMIC_RELAXED);
+        __atomic_sub_fetch(&l_thread->queue_size, 1, __ATOMIC_RELEASE);
         pthread_mutex_unlock(&l_thread->queue_lock);
         zyr_reactor_trace("Call callback %p with arg %p on thread %p", (void *)l_item.callback, l_item.arg, (void *)l_thread);
         if (__atomic_load_n(&a_context->signal_exit, __ATOMIC_ACQUIRE))
@@ -222,8 +224,8 @@ zyr_proc_thread_t *zyr_proc_thread_get_auto(void) {
     for (uint32_t n = 0; n < s_threads_count; n++) {
         zyr_proc_thread_t *l_thread = &s_threads[(l_start + n) % s_threads_count];
         // A thread busy with a long callback is no idle one: what is queued there waits for it.
-        int l_size = __atomic_load_n(&l_thread->queue_size, __ATOMIC_RELAXED) +
-                     __atomic_load_n(&l_thread->running, __ATOMIC_RELAXED);
+        int l_size = __atomic_load_n(&l_thread->queue_size, __ATOMIC_ACQUIRE);
+        l_size += __atomic_load_n(&l_thread->running, __ATOMIC_RELAXED);
         if (!l_size) return l_thread;
         if (!l_best || l_size < l_min) {
             l_best = l_thread;

@@ -714,8 +714,18 @@ void zyr_chain_node_mempool_process_all(zyr_chain_t *chain, bool force)
         // A transaction below the fee rule waits like one whose input is not there yet (told
         // once, when it starts waiting; the waiting bounds hold for it).
         if (l_tx && l_tessal && !s_fee_passes(chain, l_net, l_datum, l_obj.key, false)) {
-            if (!l_known && first_tell())
-                (void)s_fee_passes(chain, l_net, l_datum, l_obj.key, true);
+            // Within the chain's lines a minute, as every line a datum: the rest counted.
+            if (!l_known && first_tell()) {
+                bool l_allowed;
+                {
+                    std::lock_guard l_lock(s_waiting_lock());
+                    l_allowed = s_datum_line_allowed(*l_waiting, waiting_clock::now());
+                }
+                if (l_allowed)
+                    (void)s_fee_passes(chain, l_net, l_datum, l_obj.key, true);
+                else
+                    l_lines_held++;
+            }
             l_outcome = process_outcome::waits;
             l_code = ZYR_LEDGER_TX_FEE_TOO_LOW;
         } else {

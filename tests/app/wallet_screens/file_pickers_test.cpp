@@ -354,9 +354,14 @@ TEST(FilePickers, HighlightAndOpenOutliveTheFolderReadAgain)
         }
         ASSERT_TRUE(s.wait([&] { return s.item("openPickerEntry_aaa.vwallet") && s.item("openPickerEntry_zed.vwallet"); }));
         ASSERT_TRUE(QFile::remove(s.dir.filePath("zed.vwallet")));
-        ASSERT_TRUE(s.wait([&] { return !s.item("openPickerEntry_zed.vwallet"); }));
-        EXPECT_TRUE(s.item("openPickerEntry_alpha.vwallet")->property("highlighted").toBool());
-        EXPECT_TRUE(open->isEnabled());
+        // The highlight goes back to the kept file once the list has moved its row (at once or
+        // at the next turn of the event loop).
+        EXPECT_TRUE(s.wait([&] {
+            QQuickItem* alpha = s.item("openPickerEntry_alpha.vwallet");
+            return !s.item("openPickerEntry_zed.vwallet") && alpha && alpha->property("highlighted").toBool() &&
+                   open->isEnabled();
+        }));
+        EXPECT_EQ(entries->property("currentIndex").toInt(), 3);  // aaa, first, second, alpha
         QSignalSpy fileChosen(picker, SIGNAL(fileChosen(QUrl)));
         s.click(open);
         ASSERT_TRUE(s.wait([&] { return fileChosen.count() == 1; }));

@@ -541,6 +541,40 @@ TEST_F(ProcessTest, WaitingTransactionsAreBoundedInTimeAndCount)
     EXPECT_EQ(m_log.count(" remains in mempool"), remains);
 }
 
+// A transaction waiting for its input is told once (" ! Datum … remains in mempool"), however
+// often its record is given back (erased, no deletion mark) and brought again; a new one is told.
+TEST_F(ProcessTest, AWaitingDatumThatGoesAndComesBackIsToldOnce)
+{
+    zyr_chain_node_mempool_forget(m_chain);  // a fresh table, with a fresh minute's budget of lines
+    std::vector<std::string> keys;
+    for (uint64_t n = 1; n <= 3; n++)
+        keys.push_back(store_waiting(700 + n, {}));
+    zyr_chain_node_mempool_process_all(m_chain, true);
+    for (const std::string &k : keys)
+        EXPECT_EQ(m_log.count(" ! Datum " + k + " remains in mempool"), 1u) << m_log.dump().substr(0, 2000);
+    for (int round = 0; round < 3; round++) {
+        SCOPED_TRACE(round);
+        for (const std::string &k : keys) {
+            zyr_store_obj_t gone = {};
+            gone.group = (char *)m_group.c_str();
+            gone.key = (char *)k.c_str();
+            gone.timestamp = zyr_clock_wall_ns();
+            ASSERT_EQ(zyr_global_db_driver_delete(&gone, 1), 0);
+        }
+        zyr_chain_node_mempool_process_all(m_chain, true);
+        for (uint64_t n = 1; n <= 3; n++)
+            EXPECT_EQ(store_waiting(700 + n, {}), keys[n - 1]);
+        zyr_chain_node_mempool_process_all(m_chain, true);
+        EXPECT_EQ(count(), keys.size());
+        EXPECT_EQ(m_log.count(" remains in mempool"), keys.size());
+    }
+    const std::string fresh = store_waiting(800, {});
+    zyr_chain_node_mempool_process_all(m_chain, true);
+    EXPECT_EQ(m_log.count(" ! Datum " + fresh + " remains in mempool"), 1u);
+    EXPECT_EQ(m_log.count(" remains in mempool"), keys.size() + 1);
+    EXPECT_TRUE(s_taken().empty());
+}
+
 // The 1,000 waiting places are shared by the key that signed and the node that wrote the record:
 // one key's bursts of 1,001 evict that key's own, never an honest transaction waiting before or
 // after them, also when each of the flood's transactions names a key of its own but all come

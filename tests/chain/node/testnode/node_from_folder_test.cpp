@@ -572,16 +572,20 @@ constexpr size_t c_share_datums = (64u << 20) / (15 + 32768 + 66 + 512), c_near_
 // Whether every validator holds at most the member's share once the records still landing have
 // landed (each is stored before the oldest makes room for it), by the count a_held gives.
 template <class Held>
-bool within_share(Held &&a_held)
+::testing::AssertionResult within_share(Held &&a_held)
 {
-    return zyr_test::wait_until(
-        [&] {
-            for (size_t v = 0; v < c_validators; v++)
-                if (a_held(v) > c_share_datums)
-                    return false;
-            return true;
-        },
-        std::chrono::seconds(30), std::chrono::milliseconds(200));
+    std::string over;
+    if (zyr_test::wait_until(
+            [&] {
+                over.clear();
+                for (size_t v = 0; v < c_validators; v++)
+                    if (const size_t n = a_held(v); n > c_share_datums)
+                        over += " validator " + std::string(c_names[v]) + " holds " + std::to_string(n);
+                return over.empty();
+            },
+            std::chrono::seconds(30), std::chrono::milliseconds(200)))
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "past the share of " << c_share_datums << ":" << over;
 }
 
 TEST_F(NodeFromFolder, PoaValidatorsStartFromTheirFoldersAndComeBackWithTheirChains) { run(false); }
@@ -723,7 +727,6 @@ TEST_F(NodeFromFolderFlood, AMembersFloodCostsItsPeersABoundedShareThatComesBack
     EXPECT_TRUE(within_share([&](size_t v) { return members(list(v)); }));
     for (size_t v = 0; v < c_validators; v++) {
         const std::vector<std::string> got = list(v);
-        EXPECT_LE(members(got), c_share_datums) << "validator " << c_names[v];
         for (const std::string &h : junk_hashes)
             EXPECT_EQ(std::find(got.begin(), got.end(), h), got.end()) << "validator " << c_names[v] << " keeps " << h;
     }
@@ -825,10 +828,10 @@ TEST_F(NodeFromFolderFlood, AValidatorKilledDuringAFloodHoldsOneShareAfterItsRes
         std::chrono::seconds(120), std::chrono::milliseconds(0));
     ASSERT_TRUE(full) << "the restarted validator took " << held(c_killed) << " of the member's datums";
     flood(600);
-    // Judged once the records in flight have landed (see the flood test above).
-    EXPECT_TRUE(within_share(held));
-    for (size_t v = 0; v < c_validators; v++)
-        EXPECT_LE(held(v), c_share_datums) << "validator " << c_names[v] << m_nodes.logTail(v, 20);
+    // Judged once the records in flight have landed (see the flood test above): a count read
+    // afterwards may again catch a record the synchronisation brings back before the member's
+    // oldest makes room for it.
+    EXPECT_TRUE(within_share(held)) << m_nodes.logTail(c_killed, 20);
     EXPECT_NE(m_nodes.logTail(c_killed, 1u << 30).find("counted against their shares"), std::string::npos);
     for (size_t i = 0; i < m_count; i++)
         EXPECT_TRUE(m_nodes.stop(i)) << m_nodes.statusText(i);

@@ -72,7 +72,9 @@ Popup {
     // picker.
     function choose() {
         if (!selectFolder) {
-            take(entries.currentIndex)
+            // The kept file's row, where the list shows it now; else the row highlighted.
+            var at = String(entries.keptRow) !== "" ? folderModel.indexOf(entries.keptRow) : -1
+            take(at >= 0 ? at : entries.currentIndex)
             return
         }
         var url = chosenFolder
@@ -370,7 +372,9 @@ Popup {
             Button {
                 objectName: picker.objectName + "Open"
                 text: picker.selectFolder ? qsTr("Choose") : qsTr("Open")
-                enabled: picker.selectFolder || entries.currentIndex >= 0
+                // On while a file is kept: a reading of the folder drops and adds its rows,
+                // and Open stays on through it (Tab from the list always meets it).
+                enabled: picker.selectFolder || entries.currentIndex >= 0 || String(entries.keptRow) !== ""
                 onClicked: picker.choose()
             }
         }

@@ -44,7 +44,9 @@ TEST(CaNetworkNodes, ACaNetworkRefusesAPeerOfNoListedKey)
         return r.text().find("Unauthorized request attempt to network Pravon") != std::string::npos;
     }, 10000)) << nodes.allLogTails(20);
     EXPECT_FALSE(holds(nodes.addrText(b))(nodes.command(a, links)));
-    EXPECT_FALSE(holds(nodes.addrText(a))(nodes.command(b, links)));
+    // b drops a from its links once the refusal reaches it (a link b dialled may stand until then).
+    EXPECT_TRUE(nodes.waitFor(b, links, [&](const ZyrTestNodeReply &r) { return !holds(nodes.addrText(a))(r); }, 10000))
+        << nodes.allLogTails(20);
 
     for (size_t i : {a, b, c})
         EXPECT_TRUE(nodes.stop(i)) << nodes.statusText(i);

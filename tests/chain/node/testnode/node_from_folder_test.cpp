@@ -546,6 +546,15 @@ protected:
         EXPECT_TRUE(m_nodes.waitFor(c_full, "{\"op\":\"chain_info\"," + c_net + ",\"chain\":\"main\"}",
                                     [&](const ZyrTestNodeReply &r) { return r.num("atoms") >= head; }, 60000))
             << m_nodes.logTail(c_full, 40);
+        // The ledger takes a block's transactions once the block is stored: read once it has.
+        (void)zyr_test::wait_until(
+            [&] {
+                for (size_t t = 0; t <= next; t++)
+                    if (!in_ledger(c_full, t))
+                        return false;
+                return true;
+            },
+            std::chrono::seconds(20), std::chrono::milliseconds(200));
         for (size_t t = 0; t <= next; t++)
             EXPECT_TRUE(in_ledger(c_full, t)) << "transfer " << t;
     }

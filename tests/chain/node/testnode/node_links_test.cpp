@@ -186,16 +186,18 @@ TEST(NodeLinks, TwoNodesWithFullBuffersTowardEachOtherDoNotDeadlock)
     const std::string received = R"({"op":"chain_ch_received"})";
     ASSERT_EQ(::kill(nodes.pid(b), SIGSTOP), 0);
     // More than the sockets take: a holds the rest for b. How much the kernel takes for a peer
-    // that reads nothing depends on the machine's TCP buffer settings: a sends 100 packets at a
-    // time (1.6 MB) until it holds some, at most 1600 (25.6 MB, below what one link may hold).
+    // that reads nothing depends on the machine's TCP buffer settings: a sends 400 packets at a
+    // time (6.4 MB) until it holds some, at most 1600 (25.6 MB, below what one link may hold).
+    // Few and large, so that it holds some well within the time a's link gives a silent peer
+    // (about 15 s), however slowly a loaded machine sends them.
     const std::string a_links = R"({"op":"links","addrs":[")" + nodes.addrText(b) + "\"]}";
     size_t sent_count = 0;
     bool held = false;
     while (!held && sent_count < 1600) {
-        ZyrTestNodeReply sent = nodes.command(a, flood(nodes.addrText(b), 100));
-        ASSERT_TRUE(sent.ok()) << sent.text();
+        ZyrTestNodeReply sent = nodes.command(a, flood(nodes.addrText(b), 400));
+        ASSERT_TRUE(sent.ok()) << sent.text() << " after " << sent_count << " packets";
         EXPECT_EQ(sent.num("refused"), 0);
-        sent_count += 100;
+        sent_count += 400;
         // A probe: when the sockets took all of these, a sends more (a miss is no failure).
         held = nodes.reaches(a, a_links, [&](const ZyrTestNodeReply &r) {
             return link_to(r, nodes.addrText(b)).num("held") > 0;

@@ -258,12 +258,14 @@ extern "C" int zyr_chain_net_state_go_to(zyr_chain_net_t *net, int state)
                zyr_chain_net_get_state(net) == state ? "have" : "going to", zyr_chain_net_state_name(state));
         return 0;
     }
-    __atomic_exchange_n(&net->target_state, state, __ATOMIC_ACQ_REL);
+    const int l_was_target = __atomic_exchange_n(&net->target_state, state, __ATOMIC_ACQ_REL);
     if (state == NET_STATE_OFFLINE) {
         s_offline_broadcast(net);
         zyr_link_manager_set_net_condition(net->id, false);
         zyr_chain_tessal_stop_timer(net->id);
-    } else if (zyr_chain_net_get_state(net) == NET_STATE_OFFLINE) {
+    } else if (zyr_chain_net_get_state(net) == NET_STATE_OFFLINE || l_was_target == NET_STATE_OFFLINE) {
+        // Offline, or on its way there (its links dropped and its rounds stopped when it was
+        // asked, before a pass took its state to OFFLINE): its links and rounds come back.
         zyr_link_manager_set_net_condition(net->id, true);
         int l_created = 0;
         for (uint16_t i = 0; i < net->permanent_node_addrs_count; i++) {

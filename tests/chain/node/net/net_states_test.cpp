@@ -146,6 +146,33 @@ TEST_F(NetStates, OnlineFromOfflineMakesThePermanentLinksAndStartsASession)
     EXPECT_FALSE(zyr_chain_net_states_proc(n));
 }
 
+// ONLINE asked right after OFFLINE, before a pass took the network's state to OFFLINE: the links
+// OFFLINE dropped are made again and the link manager counts the network active, else the
+// network stayed ONLINE with no link to dial, for good.
+TEST_F(NetStates, OnlineAskedBeforeOfflineTookEffectMakesThePermanentLinksAgain)
+{
+    static zyr_link_manager_callbacks_t s_callbacks = {};
+    s_callbacks.fill_net_info = [](zyr_link_t *) { return false; };
+    s_callbacks.link_request = [](uint64_t) {};
+    ASSERT_EQ(zyr_link_manager_init(&s_callbacks), 0);
+    zyr_chain_net_t *n = start();
+    ASSERT_EQ(zyr_chain_net_state_go_to(n, NET_STATE_ONLINE), 0);
+    drain();
+    zyr_chain_net_set_state(n, NET_STATE_ONLINE);
+    ASSERT_TRUE(zyr_link_manager_get_net_condition(n->id));
+    // OFFLINE asked: its links go at once; its state is still ONLINE until a pass runs.
+    ASSERT_EQ(zyr_chain_net_state_go_to(n, NET_STATE_OFFLINE), 0);
+    EXPECT_FALSE(zyr_link_manager_get_net_condition(n->id));
+    EXPECT_EQ(zyr_link_manager_link_find(&n->permanent_node_addrs[0], n->id), 0);
+    drain();
+    zyr_chain_net_set_state(n, NET_STATE_ONLINE);  // as if no pass had run yet
+    ASSERT_EQ(zyr_chain_net_state_go_to(n, NET_STATE_ONLINE), 0);
+    drain();
+    EXPECT_TRUE(zyr_link_manager_get_net_condition(n->id));
+    for (uint16_t i = 0; i < 2; i++)
+        EXPECT_EQ(zyr_link_manager_link_find(&n->permanent_node_addrs[i], n->id), 1) << i;
+}
+
 TEST_F(NetStates, OfflineFromSyncChainsQueuesOneLedgerOperation)
 {
     zyr_chain_net_t *n = start();

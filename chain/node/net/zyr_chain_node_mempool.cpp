@@ -28,6 +28,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <deque>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -36,7 +37,6 @@
 #include <string>
 #include <tuple>
 #include <unordered_map>
-#include <deque>
 #include <unordered_set>
 #include <utility>
 #include <vector>
@@ -639,16 +639,20 @@ void zyr_chain_node_mempool_process_all(zyr_chain_t *chain, bool force)
     }
     l_rejudge = l_rejudge || !l_changed.empty();
     // One line per datum while the chain's budget lasts; afterwards counted for the summary.
-    auto datum_line = [&](const char *a_format, const char *a_key) {
+    // Whether the budget takes one more line; a line it does not take is counted for the summary.
+    auto line_allowed = [&] {
         bool l_allowed;
         {
             std::lock_guard l_lock(s_waiting_lock());
             l_allowed = s_datum_line_allowed(*l_waiting, waiting_clock::now());
         }
-        if (l_allowed)
-            log_it(ZYR_LOG_INFO, a_format, a_key);
-        else
+        if (!l_allowed)
             l_lines_held++;
+        return l_allowed;
+    };
+    auto datum_line = [&](const char *a_format, const char *a_key) {
+        if (line_allowed())
+            log_it(ZYR_LOG_INFO, a_format, a_key);
     };
     std::unordered_set<std::string> l_seen;  // keys read in this pass
     size_t l_count = 0;
@@ -715,17 +719,8 @@ void zyr_chain_node_mempool_process_all(zyr_chain_t *chain, bool force)
         // once, when it starts waiting; the waiting bounds hold for it).
         if (l_tx && l_tessal && !s_fee_passes(chain, l_net, l_datum, l_obj.key, false)) {
             // Within the chain's lines a minute, as every line a datum: the rest counted.
-            if (!l_known && first_tell()) {
-                bool l_allowed;
-                {
-                    std::lock_guard l_lock(s_waiting_lock());
-                    l_allowed = s_datum_line_allowed(*l_waiting, waiting_clock::now());
-                }
-                if (l_allowed)
-                    (void)s_fee_passes(chain, l_net, l_datum, l_obj.key, true);
-                else
-                    l_lines_held++;
-            }
+            if (!l_known && first_tell() && line_allowed())
+                (void)s_fee_passes(chain, l_net, l_datum, l_obj.key, true);
             l_outcome = process_outcome::waits;
             l_code = ZYR_LEDGER_TX_FEE_TOO_LOW;
         } else {

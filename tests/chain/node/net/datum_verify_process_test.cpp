@@ -212,6 +212,17 @@ protected:
         store(hex(h), d, zyr_chain_datum_size(d));
         return hex(h);
     }
+    // Erases the record from the file with no deletion mark, as a peer's record given back for
+    // its sender's share is.
+    void give_back(const std::string &a_key)
+    {
+        zyr_store_obj_t gone = {};
+        gone.group = (char *)m_group.c_str();
+        gone.key = (char *)a_key.c_str();
+        gone.timestamp = zyr_clock_wall_ns();
+        ASSERT_EQ(zyr_global_db_driver_delete(&gone, 1), 0);
+        ASSERT_FALSE(present(a_key));
+    }
     bool present(const std::string &a_key)
     {
         size_t len = 0;
@@ -554,13 +565,8 @@ TEST_F(ProcessTest, AWaitingDatumThatGoesAndComesBackIsToldOnce)
         EXPECT_EQ(m_log.count(" ! Datum " + k + " remains in mempool"), 1u) << m_log.dump().substr(0, 2000);
     for (int round = 0; round < 3; round++) {
         SCOPED_TRACE(round);
-        for (const std::string &k : keys) {
-            zyr_store_obj_t gone = {};
-            gone.group = (char *)m_group.c_str();
-            gone.key = (char *)k.c_str();
-            gone.timestamp = zyr_clock_wall_ns();
-            ASSERT_EQ(zyr_global_db_driver_delete(&gone, 1), 0);
-        }
+        for (const std::string &k : keys)
+            ASSERT_NO_FATAL_FAILURE(give_back(k));
         zyr_chain_node_mempool_process_all(m_chain, true);
         for (uint64_t n = 1; n <= 3; n++)
             EXPECT_EQ(store_waiting(700 + n, {}), keys[n - 1]);
@@ -1359,15 +1365,8 @@ TEST_F(TessalFeeTest, AWaitingTransferThatGoesAndComesBackIsNotToldAgain)
     EXPECT_EQ(m_log.count("is lower than minimum fee"), 3u);
     for (int round = 0; round < 3; round++) {
         SCOPED_TRACE(round);
-        // Given back as a share is: erased from the file, no deletion mark left.
-        for (const std::string &k : keys) {
-            zyr_store_obj_t gone = {};
-            gone.group = (char *)m_group.c_str();
-            gone.key = (char *)k.c_str();
-            gone.timestamp = zyr_clock_wall_ns();
-            ASSERT_EQ(zyr_global_db_driver_delete(&gone, 1), 0);
-            ASSERT_FALSE(present(k));
-        }
+        for (const std::string &k : keys)
+            ASSERT_NO_FATAL_FAILURE(give_back(k));
         zyr_chain_node_mempool_process_all(m_tessal, true);
         for (const zyr_chain_datum_t *d : datums)
             store(d);

@@ -82,6 +82,14 @@ protected:
         }, &done, ZYR_QUEUE_MSG_PRIORITY_IDLE);
         EXPECT_TRUE(eventually([&] { return done.load(); }));
     }
+    // A link manager that asks nothing of the network (links are made, none dialled out here).
+    void init_link_manager()
+    {
+        static zyr_link_manager_callbacks_t s_callbacks = {};
+        s_callbacks.fill_net_info = [](zyr_link_t *) { return false; };
+        s_callbacks.link_request = [](uint64_t) {};
+        ASSERT_EQ(zyr_link_manager_init(&s_callbacks), 0);
+    }
     zyr_chain_net_t *start(bool a_load = true)
     {
         EXPECT_EQ(f.start(), 0);
@@ -121,10 +129,7 @@ TEST_F(NetStates, OnlineTwiceSaysGoingToThenHave)
 
 TEST_F(NetStates, OnlineFromOfflineMakesThePermanentLinksAndStartsASession)
 {
-    static zyr_link_manager_callbacks_t s_callbacks = {};
-    s_callbacks.fill_net_info = [](zyr_link_t *) { return false; };
-    s_callbacks.link_request = [](uint64_t) {};
-    ASSERT_EQ(zyr_link_manager_init(&s_callbacks), 0);
+    ASSERT_NO_FATAL_FAILURE(init_link_manager());
     zyr_chain_net_t *n = start();
     zyr_chain_net_sync *s = zyr_chain_net_sync_of(n);
     ASSERT_NE(s, nullptr);
@@ -151,10 +156,7 @@ TEST_F(NetStates, OnlineFromOfflineMakesThePermanentLinksAndStartsASession)
 // network stayed ONLINE with no link to dial, for good.
 TEST_F(NetStates, OnlineAskedBeforeOfflineTookEffectMakesThePermanentLinksAgain)
 {
-    static zyr_link_manager_callbacks_t s_callbacks = {};
-    s_callbacks.fill_net_info = [](zyr_link_t *) { return false; };
-    s_callbacks.link_request = [](uint64_t) {};
-    ASSERT_EQ(zyr_link_manager_init(&s_callbacks), 0);
+    ASSERT_NO_FATAL_FAILURE(init_link_manager());
     zyr_chain_net_t *n = start();
     ASSERT_EQ(zyr_chain_net_state_go_to(n, NET_STATE_ONLINE), 0);
     drain();

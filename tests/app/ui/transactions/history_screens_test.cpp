@@ -17,6 +17,7 @@
 #include <QQmlContext>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QtQuickTest/quicktest.h>
 #include <QTranslator>
 
 #include <cstring>
@@ -289,6 +290,10 @@ TEST_F(HistoryScreens, GoToTheOldestLoadsTheRestAndGoesToTheEnd)
             return list && list->property("count").toInt() > 0 &&
                    list->property("count").toInt() == modelHistory()->rowCount();
         })) << layout;
+        // The button shows once the list has rows; its place in the column is set at the next
+        // polish, and a click at the place before that falls beside it.
+        ASSERT_TRUE(NetworksTest::waitFor([&] { return button->isVisible() && button->height() > 0; })) << layout;
+        ASSERT_TRUE(QQuickTest::qWaitForPolish(window, zyr_test::scaled_ms(5000))) << layout;
         const bool more = module->hasMoreData();
         QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier,
                           button->mapToScene(QPointF(button->width() / 2, button->height() / 2)).toPoint());

@@ -56,6 +56,7 @@
 #include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QtQuickTest/quicktest.h>
 
 #include <algorithm>
 #include <functional>
@@ -183,6 +184,8 @@ void s_press(const QString& name)
 
 void s_clickItem(QQuickItem* item)
 {
+    // An item that has just shown may still be placed by its layout at the next polish.
+    ASSERT_TRUE(QQuickTest::qWaitForPolish(s_window(), zyr_test::scaled_ms(5000)));
     const QPointF centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
     QTest::mouseClick(s_window(), Qt::LeftButton, Qt::NoModifier, centre.toPoint());
 }

@@ -34,6 +34,7 @@
 #include <QSignalSpy>
 #include <QRegularExpression>
 #include <QTest>
+#include <QtQuickTest/quicktest.h>
 
 #include <memory>
 
@@ -147,6 +148,7 @@ struct DropDownScene {
     {
         QQuickItem* target = waitItem(name);
         ASSERT_TRUE(target) << name.toStdString();
+        ASSERT_TRUE(QQuickTest::qWaitForPolish(window.get(), zyr_test::scaled_ms(5000))) << name.toStdString();
         const QPointF centre = target->mapToScene(QPointF(target->width() / 2, target->height() / 2));
         QTest::mouseClick(window.get(), Qt::LeftButton, Qt::NoModifier, centre.toPoint());
     }

@@ -711,7 +711,13 @@ TEST_F(NodeFromFolderFlood, AMembersFloodCostsItsPeersABoundedShareThatComesBack
     auto members = [&](const std::vector<std::string> &hashes) {
         return size_t(std::count_if(hashes.begin(), hashes.end(), [&](const std::string &h) { return flood_hashes.count(h) > 0; }));
     };
-    auto held = [&](size_t v) { return members(list(v)); };
+    // How many datums a validator holds, counted by its database (a list reads every record, some
+    // 60 MiB a validator here). Besides the member's datums they are at most the two honest
+    // transfers and the member's unfunded ones.
+    auto waiting = [&](size_t v) {
+        return size_t(m_nodes.command(v, "{\"op\":\"mempool_count\"," + c_net + ",\"chain\":\"main\"}").num("count"));
+    };
+    const size_t others = 2 + unfunded.size();
     flood(600);
     place_transfer(0, 1);  // an honest transfer in the middle of the flood
     // The flood goes on until every validator holds nearly its share of the member's datums, and
@@ -721,8 +727,10 @@ TEST_F(NodeFromFolderFlood, AMembersFloodCostsItsPeersABoundedShareThatComesBack
         [&] {
             flood(100);
             least = SIZE_MAX;
-            for (size_t v = 0; v < c_validators; v++)
-                least = std::min(least, held(v));
+            for (size_t v = 0; v < c_validators; v++) {
+                const size_t n_held = waiting(v);
+                least = std::min(least, n_held - std::min(n_held, others));
+            }
             return least >= c_near_share;
         },
         std::chrono::seconds(120), std::chrono::milliseconds(0));
@@ -819,8 +827,9 @@ TEST_F(NodeFromFolderFlood, AValidatorKilledDuringAFloodHoldsOneShareAfterItsRes
             (void)m_nodes.command(c_full, "{\"op\":\"mempool_add\"," + c_net + ",\"chain\":\"main\",\"data\":\"" + data + "\"}");
         }
     };
+    // Counted by the validator's database: the member's datums are all it holds.
     auto held = [&](size_t v) {
-        return m_nodes.command(v, "{\"op\":\"mempool_list\"," + c_net + ",\"chain\":\"main\"}").list("hashes").size();
+        return size_t(m_nodes.command(v, "{\"op\":\"mempool_count\"," + c_net + ",\"chain\":\"main\"}").num("count"));
     };
     constexpr size_t c_killed = 1;
     flood(1200);

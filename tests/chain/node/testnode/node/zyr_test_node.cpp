@@ -58,6 +58,7 @@
 #include "sdk/crypto/zyr_cert.h"
 #include "sdk/io/zyr_cli_server.h"
 #include "sdk/net/global_db/zyr_global_db.h"
+#include "sdk/net/global_db/zyr_global_db_driver.h"
 #include "sdk/net/global_db/zyr_global_db_pkt.h"
 #include "sdk/net/zyr_cluster.h"
 #include "sdk/net/zyr_stream.h"
@@ -558,6 +559,20 @@ json_object *op_mempool_list(json_object *a_req) {
     return o;
 }
 
+// How many datums wait, counted by the database: a test that watches a mempool fill to tens of
+// megabytes reads no record for it.
+json_object *op_mempool_count(json_object *a_req) {
+    net_args a;
+    if (json_object *e = s_net_args(a_req, true, &a)) return e;
+    char *l_group = zyr_chain_mempool_group_new(a.chain);
+    if (!l_group) return s_error("the chain has no mempool group");
+    const size_t l_count = zyr_global_db_driver_count(l_group, c_zyr_global_db_driver_hash_blank, false);
+    free(l_group);
+    json_object *o = s_ok();
+    json_object_object_add(o, "count", json_object_new_int64((int64_t)l_count));
+    return o;
+}
+
 json_object *op_gdb_set(json_object *a_req) {
     const char *l_group = s_str(a_req, "group"), *l_key = s_str(a_req, "key"), *l_value = s_str(a_req, "value");
     if (!l_group || !l_key || !l_value) return s_error("\"group\", \"key\" and \"value\" are needed");
@@ -1037,6 +1052,7 @@ const std::map<std::string, std::function<json_object *(json_object *)>> s_ops =
     {"chain_info", op_chain_info},     // {"net","chain"}: atom count, last atom hash, fork branches
     {"mempool_add", op_mempool_add},   // {"net","chain","data"}: a custom datum; its hash
     {"mempool_list", op_mempool_list}, // {"net","chain"}: the hashes waiting
+    {"mempool_count", op_mempool_count}, // {"net","chain"}: how many datums wait
     {"mempool_add_datum", op_mempool_add_datum}, // {"net","chain","kind","payload"}: a datum; its hash
     {"mempool_pass", op_mempool_pass}, // {"net","chain"}: one pass of the node's mempool processing
     {"gdb_set", op_gdb_set},           // {"group","key","value"}

@@ -194,13 +194,15 @@ fuzz_bg_pid=""
 # of the 2-core run), and the 120 s of fuzzing there are mostly the seeds' replay, where
 # the slower inputs cost less than the build saves. Set again at every configure, so a
 # build folder moved between machines follows the one it is on.
-fuzz_opt=-O2
-[ "$cores" -ge 4 ] || fuzz_opt=-O0
+# The hot kernels stay at -O2 (ZYR_FAST_KERNELS): at -O0 each vector intrinsic is a call, and the
+# signature checks of the ledger's benchmark alone took 44 s under the sanitizers (3 s so).
+fuzz_opt=-O2 fuzz_kernels=OFF
+[ "$cores" -ge 4 ] || fuzz_opt=-O0 fuzz_kernels=ON
 fuzz_configure() {
   CC=clang CXX=clang++ cmake -S "$root" -B "$fdir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     "-DCMAKE_C_FLAGS_RELWITHDEBINFO=$fuzz_opt -g -DNDEBUG" \
     "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=$fuzz_opt -g -DNDEBUG" \
-    -DZYR_FUZZ=ON -DZYR_WERROR=ON -DZYR_TESTS=OFF -DZYR_APP=OFF -DZYR_BENCH=ON
+    -DZYR_FUZZ=ON -DZYR_WERROR=ON -DZYR_TESTS=OFF -DZYR_APP=OFF -DZYR_BENCH=ON "-DZYR_FAST_KERNELS=$fuzz_kernels"
 }
 # The benchmark programs a configured build folder has (the sanitizer stage below).
 bench_targets() {

@@ -31,6 +31,9 @@ Popup {
     property int filterIndex: 0
     property bool selectFolder: false
     property url currentFolder: ZyrFiles.startFolder()
+    // Whether the keyboard was on the list when another folder was asked for: its rows may be
+    // listed, and the model say so, after the user has tabbed on.
+    onCurrentFolderChanged: entries.keyboardAsked = entries.activeFocus
     property url selectedFile
     property url selectedFolder
     // The folder "Choose" takes: the highlighted row's, else the folder shown.
@@ -201,6 +204,7 @@ Popup {
             property url keptIn
             // The first row is asked for before the folder's rows are listed: taken once they are.
             property bool firstAsked: false
+            property bool keyboardAsked: false
             property bool settingRow: false
             function setRow(index) {
                 settingRow = true
@@ -267,10 +271,15 @@ Popup {
                 sortCaseSensitive: false
                 // Said when the folder is set and again once it is listed: only the first starts
                 // the highlight afresh.
+                // The rows may come before the word that the folder changed: a row highlighted
+                // in them meanwhile stays.
                 onFolderChanged: {
                     if (String(folder) !== String(entries.keptIn)) {
                         entries.keptIn = folder
-                        entries.highlight(entries.activeFocus && !picker.selectFolder ? 0 : -1)
+                        if (String(entries.keptRow) !== "" && indexOf(entries.keptRow) >= 0)
+                            entries.restoreRow()
+                        else
+                            entries.highlight((entries.activeFocus || entries.keyboardAsked) && !picker.selectFolder ? 0 : -1)
                     } else {
                         entries.restoreRow()
                     }

@@ -737,6 +737,7 @@ TEST_F(NodeFromFolderFlood, AMembersFloodCostsItsPeersABoundedShareThatComesBack
     ASSERT_TRUE(full) << "the validators took " << least << " of the member's datums at least";
     flood(400);
     EXPECT_EQ(placed, n);
+    RecordProperty("flooded", std::to_string(n));
     // No transaction datum of junk was kept or passed on, and the share held. A record is
     // stored before the oldest makes room for it, so while records still land a validator may
     // hold one past the share for each of its runners: the share is judged once they have landed.
@@ -846,6 +847,7 @@ TEST_F(NodeFromFolderFlood, AValidatorKilledDuringAFloodHoldsOneShareAfterItsRes
         std::chrono::seconds(120), std::chrono::milliseconds(0));
     ASSERT_TRUE(full) << "the restarted validator took " << held(c_killed) << " of the member's datums";
     flood(600);
+    RecordProperty("flooded", std::to_string(n));
     // Judged once the records in flight have landed (see the flood test above): a count read
     // afterwards may again catch a record the synchronisation brings back before the member's
     // oldest makes room for it.

@@ -194,8 +194,8 @@ fuzz_bg_pid=""
 # of the 2-core run), and the 120 s of fuzzing there are mostly the seeds' replay, where
 # the slower inputs cost less than the build saves. Set again at every configure, so a
 # build folder moved between machines follows the one it is on.
-# The hot kernels stay at -O2 (ZYR_FAST_KERNELS): at -O0 each vector intrinsic is a call, and the
-# signature checks of the ledger's benchmark alone took 44 s under the sanitizers (3 s so).
+# The hot kernels stay at -O2 (ZYR_FAST_KERNELS): at -O0 each vector intrinsic is a call. The
+# ledger benchmark's signature checks alone took 44 s under the sanitizers, and take 2 s so.
 fuzz_opt=-O2 fuzz_kernels=OFF
 [ "$cores" -ge 4 ] || fuzz_opt=-O0 fuzz_kernels=ON
 fuzz_configure() {

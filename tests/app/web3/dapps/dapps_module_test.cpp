@@ -14,6 +14,7 @@
 #include <QFile>
 #include <QJsonObject>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QUrl>
 
 using namespace zyrtest;
@@ -53,6 +54,8 @@ protected:
 
     ZyrFakeUpdateServer server;
     std::unique_ptr<DApps::ZyrModuledApps> module;
+    // The archives a test hands in: its own folder, as runs of the suite side by side share /tmp.
+    QTemporaryDir scratch;
 };
 
 }  // namespace
@@ -112,12 +115,13 @@ TEST_F(DappsModuleTest, FilesAlreadyOnDiskSkipTheDownload) {
 }
 
 TEST_F(DappsModuleTest, ArchivesAndNamesThatLeaveTheirOwnFolderAreRefused) {
+    ASSERT_TRUE(scratch.isValid());
     module->setStatusProcessing(true);
     const QString dir = module->pluginsDirectory();
     writeFile(dir + "/victim/victim.qml", "Item {}");
     const QByteArray sneaky = buildZip({dirEntry("evil/"), {"evil/evil.qml", "Item {}"},
                                         dirEntry("victim/"), {"victim/victim.qml", "replaced"}});
-    const QString local = QDir::tempPath() + "/zyr-dapps-test-evil.zip";
+    const QString local = scratch.path() + "/zyr-dapps-test-evil.zip";
     writeFile(local, sneaky);
     module->addLocalPlugin(QUrl::fromLocalFile(local).toString());
     EXPECT_FALSE(entry("evil"));
@@ -132,7 +136,7 @@ TEST_F(DappsModuleTest, ArchivesAndNamesThatLeaveTheirOwnFolderAreRefused) {
     EXPECT_TRUE(DApps::ZyrModuledApps::isSafeName("game-1.2"));
 
     // A local archive is unpacked and registered, not activated, not from the repository.
-    const QString good = QDir::tempPath() + "/puzzle.zip";
+    const QString good = scratch.path() + "/puzzle.zip";
     writeFile(good, s_dapp("puzzle"));
     module->addLocalPlugin(QUrl::fromLocalFile(good).toString());
     ASSERT_TRUE(entry("puzzle"));
@@ -142,7 +146,7 @@ TEST_F(DappsModuleTest, ArchivesAndNamesThatLeaveTheirOwnFolderAreRefused) {
 
     // An archive with no folder entries (only "solo/solo.qml", as common zip tools write it)
     // is taken like any other.
-    const QString solo = QDir::tempPath() + "/solo.zip";
+    const QString solo = scratch.path() + "/solo.zip";
     writeFile(solo, buildZip({{"solo/solo.qml", "import QtQuick\nItem {}\n"}}));
     QSignalSpy refused(module.get(), &DApps::ZyrModuledApps::pluginRefused);
     module->addLocalPlugin(QUrl::fromLocalFile(solo).toString());
@@ -150,9 +154,9 @@ TEST_F(DappsModuleTest, ArchivesAndNamesThatLeaveTheirOwnFolderAreRefused) {
     EXPECT_TRUE(QFile::exists(dir + "/solo/solo.qml"));
     EXPECT_EQ(refused.count(), 0);
     // Every refusal says why, naming what is wrong.
-    const QString notZip = QDir::tempPath() + "/notzip.zip";
+    const QString notZip = scratch.path() + "/notzip.zip";
     writeFile(notZip, "plain text, not an archive");
-    const QString stray = QDir::tempPath() + "/stray.zip";
+    const QString stray = scratch.path() + "/stray.zip";
     writeFile(stray, buildZip({{"stray/stray.qml", "Item {}"}, {"other/x.qml", "Item {}"}}));
     const struct { QString file; QString archive; QString says; } refusals[] = {
         {local, "zyr-dapps-test-evil.zip", "outside the folder \"zyr-dapps-test-evil/\""},
@@ -171,9 +175,9 @@ TEST_F(DappsModuleTest, ArchivesAndNamesThatLeaveTheirOwnFolderAreRefused) {
     for (const QString& f : {solo, notZip, stray, local}) QFile::remove(f);
 
     // A registry entry whose path points elsewhere still only loses its own folder.
-    writeFile(QDir::tempPath() + "/zyr-dapps-keep/keep.qml", "keep");
-    module->registry()->addLocalPlugin("keep", QUrl::fromLocalFile(QDir::tempPath() + "/zyr-dapps-keep/keep.qml").toString());
+    writeFile(scratch.path() + "/zyr-dapps-keep/keep.qml", "keep");
+    module->registry()->addLocalPlugin("keep", QUrl::fromLocalFile(scratch.path() + "/zyr-dapps-keep/keep.qml").toString());
     module->deletePlugin("keep");
-    EXPECT_TRUE(QFile::exists(QDir::tempPath() + "/zyr-dapps-keep/keep.qml"));
-    QDir(QDir::tempPath() + "/zyr-dapps-keep").removeRecursively();
+    EXPECT_TRUE(QFile::exists(scratch.path() + "/zyr-dapps-keep/keep.qml"));
+    QDir(scratch.path() + "/zyr-dapps-keep").removeRecursively();
 }

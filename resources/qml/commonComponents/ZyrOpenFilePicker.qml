@@ -270,9 +270,8 @@ Popup {
                 showDotAndDotDot: false
                 sortCaseSensitive: false
                 // Said when the folder is set and again once it is listed: only the first starts
-                // the highlight afresh.
-                // The rows may come before the word that the folder changed: a row highlighted
-                // in them meanwhile stays.
+                // the highlight afresh. The rows may come before it, and a row highlighted in
+                // them meanwhile stays.
                 onFolderChanged: {
                     if (String(folder) !== String(entries.keptIn)) {
                         entries.keptIn = folder

@@ -27,6 +27,22 @@ function(zyr_layer_library name)
   cmake_language(EVAL CODE "cmake_language(DEFER CALL zyr_layer_pch [[${name}]])")
 endfunction()
 
+# zyr_fast_kernels(FILES...)
+# With ZYR_FAST_KERNELS, a layer's hot kernels compile at -O2 whatever the build's own level (a
+# sanitizer build at -O0 spent most of its fuzzing and benchmark time in them), without the
+# layers' precompiled header, which is made at the build's level.
+function(zyr_fast_kernels)
+  if(NOT ZYR_FAST_KERNELS)
+    return()
+  endif()
+  set(_files)
+  foreach(_f ${ARGN})
+    list(APPEND _files ${CMAKE_CURRENT_SOURCE_DIR}/${_f})
+  endforeach()
+  set_property(SOURCE ${_files} APPEND PROPERTY COMPILE_OPTIONS -O2)
+  set_property(SOURCE ${_files} PROPERTY SKIP_PRECOMPILE_HEADERS ON)
+endfunction()
+
 # zyr_layer_pch(TARGET)
 # The standard headers most files of the SDK and chain layers read (through their own headers:
 # <atomic>, <string> and <system_error> alone were about a fifth of those files' compile time),

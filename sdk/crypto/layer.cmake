@@ -11,13 +11,4 @@ find_package(PkgConfig REQUIRED)
 pkg_check_modules(ZYR_CRYPTO_SODIUM REQUIRED IMPORTED_TARGET libsodium)
 target_link_libraries(${name} PUBLIC OpenSSL::Crypto PkgConfig::ZYR_CRYPTO_SODIUM)
 # The hot kernels keep -O2 in an unoptimised build (ZYR_FAST_KERNELS).
-if(ZYR_FAST_KERNELS)
-  # (Without the layers' precompiled header, which was made at the build's own level.)
-  set(_zyr_kernels
-      ${CMAKE_CURRENT_SOURCE_DIR}/sig/dilithium/dilithium_poly.cpp
-      ${CMAKE_CURRENT_SOURCE_DIR}/sig/sphincsplus/spx_sha256.cpp
-      ${CMAKE_CURRENT_SOURCE_DIR}/cipher/zyr_aes.cpp
-  )
-  set_property(SOURCE ${_zyr_kernels} APPEND PROPERTY COMPILE_OPTIONS -O2)
-  set_property(SOURCE ${_zyr_kernels} PROPERTY SKIP_PRECOMPILE_HEADERS ON)
-endif()
+zyr_fast_kernels(sig/dilithium/dilithium_poly.cpp sig/sphincsplus/spx_sha256.cpp cipher/zyr_aes.cpp)

@@ -311,6 +311,12 @@ protected:
         const uint8_t *ab = (const uint8_t *)anchor.get();
         place_datum(c_full, {ZYR_CHAIN_DATUM_ANCHOR, std::vector<uint8_t>(ab, ab + decree_test::size_of(anchor.get()))});
     }
+    // How many datums node i's mempool holds, counted by its database (a list reads every record,
+    // some 60 MiB a validator during a flood).
+    size_t waiting(size_t i)
+    {
+        return size_t(m_nodes.command(i, "{\"op\":\"mempool_count\"," + c_net + ",\"chain\":\"main\"}").num("count"));
+    }
     bool in_ledger(size_t i, size_t t)
     {
         return m_nodes
@@ -711,12 +717,8 @@ TEST_F(NodeFromFolderFlood, AMembersFloodCostsItsPeersABoundedShareThatComesBack
     auto members = [&](const std::vector<std::string> &hashes) {
         return size_t(std::count_if(hashes.begin(), hashes.end(), [&](const std::string &h) { return flood_hashes.count(h) > 0; }));
     };
-    // How many datums a validator holds, counted by its database (a list reads every record, some
-    // 60 MiB a validator here). Besides the member's datums they are at most the two honest
-    // transfers and the member's unfunded ones.
-    auto waiting = [&](size_t v) {
-        return size_t(m_nodes.command(v, "{\"op\":\"mempool_count\"," + c_net + ",\"chain\":\"main\"}").num("count"));
-    };
+    // Besides the member's datums a validator's mempool holds at most the two honest transfers and
+    // the member's unfunded ones.
     const size_t others = 2 + unfunded.size();
     flood(600);
     place_transfer(0, 1);  // an honest transfer in the middle of the flood
@@ -828,10 +830,8 @@ TEST_F(NodeFromFolderFlood, AValidatorKilledDuringAFloodHoldsOneShareAfterItsRes
             (void)m_nodes.command(c_full, "{\"op\":\"mempool_add\"," + c_net + ",\"chain\":\"main\",\"data\":\"" + data + "\"}");
         }
     };
-    // Counted by the validator's database: the member's datums are all it holds.
-    auto held = [&](size_t v) {
-        return size_t(m_nodes.command(v, "{\"op\":\"mempool_count\"," + c_net + ",\"chain\":\"main\"}").num("count"));
-    };
+    // The member's datums are all a validator's mempool holds here.
+    auto held = [&](size_t v) { return waiting(v); };
     constexpr size_t c_killed = 1;
     flood(1200);
     ASSERT_TRUE(m_nodes.kill(c_killed, SIGKILL));

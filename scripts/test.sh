@@ -4,7 +4,7 @@
 # then the ThreadSanitizer run.
 #   ZYR_SANITIZE=1          build and test with ASan + UBSan (in build-asan/)
 #   ZYR_TEST_FILTER=REGEX   run only the CTest tests matching REGEX (no fuzzing, no TSan run)
-#   ZYR_FUZZ_SECONDS=N      total wall-clock seconds for all fuzz targets (default 240, 120 on
+#   ZYR_FUZZ_SECONDS=N      total wall-clock seconds for all fuzz targets (default 240, 40 on
 #                           fewer than 4 cores; 0 skips)
 #   ZYR_FUZZ_JOBS=N         fuzz targets run side by side (default: the number of cores)
 #   ZYR_TEST_JOBS=N         CTest tests run side by side (default: the number of cores + 2; 8 on
@@ -14,7 +14,8 @@
 #   ZYR_TSAN=0|1            skip or force the ThreadSanitizer run of the io tests (default: run
 #                           it on machines with 4 or more cores, where it fits the time budget)
 #   ZYR_BENCH_SANITIZE=0|1  skip or run the short run of every benchmark under ASan + UBSan
-#                           (default 1; skipped with ZYR_TEST_FILTER)
+#                           (default: run them on machines with 4 or more cores; skipped with
+#                           ZYR_TEST_FILTER)
 #   ZYR_BENCH_TIMEOUT=N     seconds one benchmark's short run may take (default 120, 240 on
 #                           fewer than 4 cores)
 # Any fuzzer finding (crash, sanitizer report, leak, slow input, out of memory) fails the
@@ -191,8 +192,8 @@ fdir="$root/build-fuzz"
 fuzz_bg_pid=""
 # On fewer than 4 cores the targets are built without optimisation: the sanitizers' build
 # then takes about 40 % less processor time (some 260 CPU-seconds, the largest single cut
-# of the 2-core run), and the 120 s of fuzzing there are mostly the seeds' replay, where
-# the slower inputs cost less than the build saves. Set again at every configure, so a
+# of the 2-core run), and the short fuzzing there (see fuzz_default) is the seeds' replay and
+# a second or so of each target, where the slower inputs cost less than the build saves. Set again at every configure, so a
 # build folder moved between machines follows the one it is on.
 # The hot kernels stay at -O2 (ZYR_FAST_KERNELS): at -O0 each vector intrinsic is a call. The
 # ledger benchmark's signature checks alone took 44 s under the sanitizers, and take 2 s so.
@@ -213,7 +214,8 @@ bench_targets() {
 # sanitizer stage runs them from this build.
 fuzz_bg_targets() {
   [ "$fuzz_wanted" = "1" ] && echo zyr_fuzzers
-  [ "$bench_from_fuzz" = "1" ] && bench_targets "$fdir" && echo zyr_test_node
+  [ "$bench_from_fuzz" = "1" ] && bench_targets "$fdir"
+  [ "${ZYR_SANITIZE:-0}" = "0" ] && echo zyr_test_node
   return 0
 }
 # Starts the background build with $1 jobs; with a second argument it configures first,
@@ -305,15 +307,23 @@ fuzz_build_finish() {
 }
 
 status=0
-# Small machines (fewer than 4 cores) fuzz for 120 s so the whole command fits its time budget.
+# On fewer than 4 cores the command's 15 minutes hold the main build, the tests and the fuzz
+# build with little to spare (some 1,700 of the 1,800 processor seconds two cores have), so the
+# fuzzing there is short: every target replays its seeds under the sanitizers (a tenth of a
+# second for most) and fuzzes for about a second; the benchmarks' short runs under the
+# sanitizers are skipped (the test node's stop under them still runs), as the ThreadSanitizer
+# run is, and the main build has no line tables (ZYR_DEBUG_INFO=OFF: a tenth of its processor
+# time, and no test reads them).
 fuzz_default=240
-[ "$cores" -ge 4 ] || fuzz_default=120
+[ "$cores" -ge 4 ] || fuzz_default=40
 fuzz_secs="${ZYR_FUZZ_SECONDS:-$fuzz_default}"
 fuzz_wanted=0
 [ -z "$filter" ] && [ "$fuzz_secs" != "0" ] && ls fuzz/*/CMakeLists.txt >/dev/null 2>&1 && fuzz_wanted=1
 # The benchmarks' sanitizer stage: from the fuzz build, or from build-asan/ with ZYR_SANITIZE=1.
 bench_wanted=0
-[ -z "$filter" ] && [ "${ZYR_BENCH_SANITIZE:-1}" = "1" ] && bench_wanted=1
+bench_default=1
+[ "$cores" -ge 4 ] || bench_default=0
+[ -z "$filter" ] && [ "${ZYR_BENCH_SANITIZE:-$bench_default}" = "1" ] && bench_wanted=1
 bench_from_fuzz=0
 [ "$bench_wanted" = "1" ] && [ "${ZYR_SANITIZE:-0}" = "0" ] && bench_from_fuzz=1
 bench_build_args=()
@@ -328,8 +338,10 @@ fi
 # Tests on explicitly: a build folder last configured by run.sh has them off.
 # Two layers compile file by file, so a file that builds only inside a unity group fails here
 # (the ThreadSanitizer build, where it runs, has the groups off for every layer it builds).
+main_debug=ON
+[ "$cores" -ge 4 ] || main_debug=OFF
 dir="$(peak build/main bash scripts/build.sh -DZYR_TESTS=ON -DZYR_WERROR=ON "-DZYR_UNITY_ALONE=sdk/net;chain/wallet" \
-  "${bench_build_args[@]}" | tail -n 1)"
+  "-DZYR_DEBUG_INFO=$main_debug" "${bench_build_args[@]}" | tail -n 1)"
 # The tests leave part of the machine idle: the fuzz build takes a job a core beside them.
 if [ "$fuzz_wanted" = "1" ] || [ "$bench_from_fuzz" = "1" ]; then
   fuzz_bg_stop
@@ -525,7 +537,16 @@ if [ "$bench_wanted" = "1" ]; then
     run_node_stop_sanitized "$dir" || status=1
   fi
 else
-  echo "bench: sanitizer runs skipped"
+  if [ -z "$filter" ] && [ -z "${ZYR_BENCH_SANITIZE:-}" ]; then
+    echo "bench: sanitizer runs skipped on $cores cores (ZYR_BENCH_SANITIZE=1 runs them)"
+  else
+    echo "bench: sanitizer runs skipped"
+  fi
+  # The test node's stop under the sanitizers still runs, from the fuzz build the fuzzers
+  # waited for.
+  if [ "$fuzz_wanted" = "1" ] && [ "${ZYR_SANITIZE:-0}" = "0" ]; then
+    run_node_stop_sanitized "$fdir" || status=1
+  fi
 fi
 
 tsan_default=1

@@ -7,6 +7,10 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <system_error>
 
 namespace {
 
@@ -14,6 +18,13 @@ namespace {
 // after libFuzzer has finished crashes inside Qt.
 QCoreApplication* s_app = nullptr;
 QTemporaryDir* s_dir = nullptr;
+// So the folder goes at exit all the same (its object never ends, see above).
+std::string s_dirPath;
+void removeDir()
+{
+    std::error_code ec;
+    std::filesystem::remove_all(s_dirPath, ec);
+}
 
 }  // namespace
 
@@ -21,7 +32,8 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 {
     s_app = new QCoreApplication(*argc, *argv);
     s_dir = new QTemporaryDir();
-    s_dir->setAutoRemove(true);
+    s_dirPath = s_dir->path().toStdString();
+    std::atexit(removeDir);
     return 0;
 }
 

@@ -17,10 +17,21 @@
 
 #include <cstdint>
 #include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <system_error>
 
 namespace {
 
 void quiet(QtMsgType, const QMessageLogContext&, const QString&) {}
+
+// The key's folder lives until the process ends (the box holds its path), and goes at exit.
+std::string s_keyDirPath;
+void removeKeyDir()
+{
+    std::error_code ec;
+    std::filesystem::remove_all(s_keyDirPath, ec);
+}
 
 }  // namespace
 
@@ -38,7 +49,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     (void)app;
     static Web3Test::StubProtocol* protocol = new Web3Test::StubProtocol();
     // The key lives in a folder of its own: the box keeps the folder that holds its key private.
-    static QTemporaryDir* keyDir = new QTemporaryDir();
+    static QTemporaryDir* keyDir = [] {
+        auto* dir = new QTemporaryDir();
+        s_keyDirPath = dir->path().toStdString();
+        std::atexit(removeKeyDir);
+        return dir;
+    }();
     static Web3::ZyrWeb3SecretBox* box = new Web3::ZyrWeb3SecretBox(keyDir->filePath("zyr_fuzz_wc_secrets.key"));
     static const QByteArray key(32, '\x42');
 

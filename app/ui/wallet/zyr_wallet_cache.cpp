@@ -49,8 +49,13 @@ QString storedStatus(const QString& status)
 
 }  // namespace
 
+QString ZyrWalletCache::filePathIn(const QString& dataFolder)
+{
+    return dataFolder + QDir::separator() + QStringLiteral("wallet_cache.json");
+}
+
 ZyrWalletCache::ZyrWalletCache(const QString& dataFolder, QObject* parent)
-    : QObject(parent), m_filePath(dataFolder + QDir::separator() + QStringLiteral("wallet_cache.json"))
+    : QObject(parent), m_filePath(filePathIn(dataFolder))
 {
     ZYR_ASSERT_MAIN_THREAD();
     qDebug() << "[ZyrWalletCache]" << "Cache file path:" << m_filePath;

@@ -39,6 +39,8 @@ public:
 
     // Touches no file.
     explicit ZyrWalletCache(const QString& dataFolder, QObject* parent = nullptr);
+    // The cache file of a data folder.
+    static QString filePathIn(const QString& dataFolder);
 
     static QJsonObject walletInfoToJson(const CommonWallet::WalletInfo& info);
     static QJsonObject networkInfoToJson(const CommonWallet::WalletNetworkInfo& info);

@@ -454,6 +454,12 @@ QString ZyrWalletsManager::getCurrentWalletManagers() const
 
 void ZyrWalletsManager::initCache(const QString& dataPath)
 {
+    // The cache of another data folder gives way: its writes would land in that folder (made
+    // anew if it is gone) and not in the one given now.
+    if (m_cache && m_cache->filePath() != ZyrWalletCache::filePathIn(dataPath)) {
+        delete m_cache;
+        m_cache = nullptr;
+    }
     if (!m_cache)
         m_cache = new ZyrWalletCache(dataPath, this);
     if (m_cachedMode && !wallets().isEmpty()) {

@@ -8,6 +8,7 @@ answer is lost. Python standard library only.
 import concurrent.futures
 import json
 import os
+import shutil
 import socket
 import subprocess
 import sys
@@ -65,8 +66,10 @@ def get(query, origin=ORIGIN):
 def main():
     host = sys.argv[1]
     home = tempfile.mkdtemp(prefix="zyr-web3-blackbox-")
+    run_dir = os.path.join(home, "run")
+    os.mkdir(run_dir, 0o700)
     env = dict(os.environ, ZYR_DOCUMENTS_DIR=home, XDG_CONFIG_HOME=home, XDG_DATA_HOME=home,
-               QT_QPA_PLATFORM="offscreen")
+               XDG_RUNTIME_DIR=run_dir, QT_QPA_PLATFORM="offscreen")
     proc = subprocess.Popen([host, "1500"], stdout=subprocess.PIPE, env=env)
     try:
         line = proc.stdout.readline().decode()
@@ -77,6 +80,8 @@ def main():
     finally:
         proc.terminate()
         proc.wait(10)
+        # The host's home is this run's own folder.
+        shutil.rmtree(home, ignore_errors=True)
     print("blackbox: all checks passed")
 
 

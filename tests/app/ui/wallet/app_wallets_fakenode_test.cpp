@@ -215,4 +215,8 @@ TEST_F(AppWalletsFakeNode, EveryNetworksFailedRefreshIsRetriedAndMarkedOnItsOwn)
     m_wallets->updateWalletInfo(QStringLiteral("alice"));
     ASSERT_TRUE(NetworksTest::waitFor([&] { return !network("Dunmoor").unconfirmed && !network("Pravon").unconfirmed; },
                                       60000));
+    // The cache is this test's own folder's, not the one an earlier test gave the same manager
+    // (gone with that test, and made anew by the cache's writes).
+    EXPECT_TRUE(NetworksTest::waitFor([&] { return QFile(m_data.path() + "/wallet_cache.json").size() > 0; }))
+        << "the balances reach this folder's cache file";
 }

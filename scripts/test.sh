@@ -165,6 +165,15 @@ fuzz_one() {
   mkdir -p "$arts/$name"
   local args=(-max_total_time="$secs" -timeout="$per_input" -rss_limit_mb=2048 -print_final_stats=1
               -artifact_prefix="$arts/$name/" -error_exitcode=77 -timeout_exitcode=78)
+  # libFuzzer reads its clock in whole seconds and stops once more than the limit has passed,
+  # so a share of 1 or 2 s fuzzed for 2 to 3 (the 40 s stage on 2 cores took 100 s). A share
+  # that short also ends after the seeds' replay and 1,000 inputs more (each seed is one run);
+  # the time a target leaves goes to the ones after it.
+  if [ "$secs" -le 2 ]; then
+    local n_seeds=0
+    [ -d "$seeds" ] && n_seeds="$(find "$seeds" -maxdepth 1 -type f | wc -l)"
+    args+=(-runs=$(( n_seeds + 1000 )))
+  fi
   # Readers of network replies get inputs as large as real replies, so worst cases are reachable.
   case "$short" in
     json|http_response) args+=(-max_len=1048576) ;;
@@ -197,13 +206,17 @@ fuzz_bg_pid=""
 # build folder moved between machines follows the one it is on.
 # The hot kernels stay at -O2 (ZYR_FAST_KERNELS): at -O0 each vector intrinsic is a call. The
 # ledger benchmark's signature checks alone took 44 s under the sanitizers, and take 2 s so.
-fuzz_opt=-O2 fuzz_kernels=OFF
-[ "$cores" -ge 4 ] || fuzz_opt=-O0 fuzz_kernels=ON
+# There too the build has no line tables (some 14 % of its processor time): a finding's report
+# then names the functions of its stack without their lines, and its reproducer, printed whole,
+# replays on any build.
+fuzz_opt=-O2 fuzz_kernels=OFF fuzz_debug=ON
+[ "$cores" -ge 4 ] || fuzz_opt=-O0 fuzz_kernels=ON fuzz_debug=OFF
 fuzz_configure() {
   CC=clang CXX=clang++ cmake -S "$root" -B "$fdir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     "-DCMAKE_C_FLAGS_RELWITHDEBINFO=$fuzz_opt -g -DNDEBUG" \
     "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=$fuzz_opt -g -DNDEBUG" \
-    -DZYR_FUZZ=ON -DZYR_WERROR=ON -DZYR_TESTS=OFF -DZYR_APP=OFF -DZYR_BENCH=ON "-DZYR_FAST_KERNELS=$fuzz_kernels"
+    -DZYR_FUZZ=ON -DZYR_WERROR=ON -DZYR_TESTS=OFF -DZYR_APP=OFF -DZYR_BENCH=ON "-DZYR_FAST_KERNELS=$fuzz_kernels" \
+    "-DZYR_DEBUG_INFO=$fuzz_debug"
 }
 # The benchmark programs a configured build folder has (the sanitizer stage below).
 bench_targets() {
@@ -307,13 +320,12 @@ fuzz_build_finish() {
 }
 
 status=0
-# On fewer than 4 cores the command's 15 minutes hold the main build, the tests and the fuzz
-# build with little to spare (some 1,700 of the 1,800 processor seconds two cores have), so the
-# fuzzing there is short: every target replays its seeds under the sanitizers (a tenth of a
-# second for most) and fuzzes for about a second; the benchmarks' short runs under the
-# sanitizers are skipped (the test node's stop under them still runs), as the ThreadSanitizer
-# run is, and the main build has no line tables (ZYR_DEBUG_INFO=OFF: a tenth of its processor
-# time, and no test reads them).
+# On fewer than 4 cores the main build, the tests and the fuzz build alone take some 1,800
+# processor seconds, all that two cores have in 15 minutes, so the rest is kept short there:
+# every fuzz target replays its seeds under the sanitizers (a tenth of a second for most) and
+# fuzzes for 1,000 inputs or more; the benchmarks' short runs under the sanitizers are skipped (the test node's stop under them still runs), as the ThreadSanitizer
+# run is, and neither build has line tables (ZYR_DEBUG_INFO=OFF: a tenth of the main build's
+# processor time, where no test reads them, and of the fuzz build's, see fuzz_opt).
 fuzz_default=240
 [ "$cores" -ge 4 ] || fuzz_default=40
 fuzz_secs="${ZYR_FUZZ_SECONDS:-$fuzz_default}"

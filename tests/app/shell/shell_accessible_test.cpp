@@ -126,11 +126,18 @@ void s_a11yPutWallet()
 }
 
 // The layout's wallet page with the two-network wallet shown (on the desktop its balances, not
-// a form of its own); null when it did not come.
+// a form of its own); null when it did not come. The wallet is put once the wallets manager has
+// its first list from the node: that answer replaces the table, and one that came after the
+// put (a loaded machine) took the wallet away again.
 QQuickItem* s_a11yWalletPage(const QString& layout)
 {
     QQuickItem* main = s_a11yLayout(layout);
-    if (!main || !s_wait([]() { return s_a11yApp().app->modulesController()->nodeIsConnected(); }, 20000))
+    const auto answered = []() {
+        Shell& s = s_a11yApp();
+        return s.app->modulesController()->nodeIsConnected() &&
+               s.app->serviceController()->getDataManager()->getWalletManager()->isBaseDataRespond();
+    };
+    if (!main || !s_wait(answered, 20000))
         return nullptr;
     QMetaObject::invokeMethod(main, "openTab", Q_ARG(QVariant, QStringLiteral("Wallet")));
     s_a11yPutWallet();

@@ -311,13 +311,15 @@ void s_putHistory()
                                                   HistoryTest::nodeTx("0xDEC1", now - 120, "DECLINED")});
 }
 
-// The layout in light mode on the fake node, once the node counts as connected, with the
-// wallet's history on the node.
+// The layout in light mode on the fake node, once the node counts as connected and the wallets
+// manager has its first list from it (an answer that replaces the table: one that came after a
+// test put its wallet took the wallet away again), with the wallet's history on the node.
 QQuickItem* s_lightLayoutWithHistory(const QString& guiMode)
 {
     s_app().app->setNodeMode(2);
     QQuickItem* main = s_layout(guiMode);
-    if (!main || !s_wait([]() { return s_app().app->modulesController()->nodeIsConnected(); }, 20000))
+    if (!main || !s_wait([]() { return s_app().app->modulesController()->nodeIsConnected() && s_wallets()->isBaseDataRespond(); },
+                         20000))
         return nullptr;
     s_putHistory();
     return main;

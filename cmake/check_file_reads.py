@@ -147,6 +147,8 @@ def member_reads(whole):
     of an object the file's code (whole) declares or makes of the type."""
     found = []
     for type_name, call, spared in MEMBER_READS:
+        if type_name not in whole:  # neither pattern can match then (most files), and each is slow
+            continue
         names = set(re.findall(r"\b%s\s*[*&]?\s*(\w+)\s*[;({=,)]" % type_name, whole))
         names |= set(re.findall(r"(\w+)\s*[({=]\s*new\s+%s\b" % type_name, whole))
         names -= {"const", "override"}

@@ -5,6 +5,9 @@ import re
 import tempfile
 
 RAW_OPEN = re.compile(r'R"([^()\\\s]{0,16})\(')
+# The characters where a comment, a literal or a raw string may begin; the text between them
+# is code as it stands and is taken in one piece.
+_MARKS = re.compile(r'[/"\'`R]')
 
 
 def _strip_comments(line, state):
@@ -28,6 +31,13 @@ def _strip_comments(line, state):
             out.append(line[i:end + len(state["raw"])])
             i, state["raw"] = end + len(state["raw"]), None
             continue
+        mark = _MARKS.search(line, i)
+        if not mark:
+            out.append(line[i:])
+            break
+        if mark.start() > i:
+            out.append(line[i:mark.start()])
+            i = mark.start()
         ch = line[i]
         if line.startswith("//", i):
             break

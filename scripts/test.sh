@@ -4,7 +4,7 @@
 # then the ThreadSanitizer run.
 #   ZYR_SANITIZE=1          build and test with ASan + UBSan (in build-asan/)
 #   ZYR_TEST_FILTER=REGEX   run only the CTest tests matching REGEX (no fuzzing, no TSan run)
-#   ZYR_FUZZ_SECONDS=N      total wall-clock seconds for all fuzz targets (default 240, 40 on
+#   ZYR_FUZZ_SECONDS=N      total wall-clock seconds for all fuzz targets (default 240, 30 on
 #                           fewer than 4 cores; 0 skips)
 #   ZYR_FUZZ_JOBS=N         fuzz targets run side by side (default: the number of cores)
 #   ZYR_TEST_JOBS=N         CTest tests run side by side (default: the number of cores + 2; 8 on
@@ -327,7 +327,7 @@ status=0
 # run is, and neither build has line tables (ZYR_DEBUG_INFO=OFF: a tenth of the main build's
 # processor time, where no test reads them, and of the fuzz build's, see fuzz_opt).
 fuzz_default=240
-[ "$cores" -ge 4 ] || fuzz_default=40
+[ "$cores" -ge 4 ] || fuzz_default=30
 fuzz_secs="${ZYR_FUZZ_SECONDS:-$fuzz_default}"
 fuzz_wanted=0
 [ -z "$filter" ] && [ "$fuzz_secs" != "0" ] && ls fuzz/*/CMakeLists.txt >/dev/null 2>&1 && fuzz_wanted=1

@@ -4,7 +4,7 @@
 # then the ThreadSanitizer run.
 #   ZYR_SANITIZE=1          build and test with ASan + UBSan (in build-asan/)
 #   ZYR_TEST_FILTER=REGEX   run only the CTest tests matching REGEX (no fuzzing, no TSan run)
-#   ZYR_FUZZ_SECONDS=N      total wall-clock seconds for all fuzz targets (default 240, 30 on
+#   ZYR_FUZZ_SECONDS=N      total wall-clock seconds for all fuzz targets (default 240, 20 on
 #                           fewer than 4 cores; 0 skips)
 #   ZYR_FUZZ_JOBS=N         fuzz targets run side by side (default: the number of cores)
 #   ZYR_TEST_JOBS=N         CTest tests run side by side (default: the number of cores + 2; 8 on
@@ -167,12 +167,13 @@ fuzz_one() {
               -artifact_prefix="$arts/$name/" -error_exitcode=77 -timeout_exitcode=78)
   # libFuzzer reads its clock in whole seconds and stops once more than the limit has passed,
   # so a share of 1 or 2 s fuzzed for 2 to 3 (the 40 s stage on 2 cores took 100 s). A share
-  # that short also ends after the seeds' replay and 1,000 inputs more (each seed is one run);
-  # the time a target leaves goes to the ones after it.
+  # that short also ends after the seeds' replay and 300 inputs more (each seed is one run):
+  # 89 targets so took 44 s on one core at -O0, 13 s of it the seeds. The time a target leaves
+  # goes to the ones after it.
   if [ "$secs" -le 2 ]; then
     local n_seeds=0
     [ -d "$seeds" ] && n_seeds="$(find "$seeds" -maxdepth 1 -type f | wc -l)"
-    args+=(-runs=$(( n_seeds + 1000 )))
+    args+=(-runs=$(( n_seeds + 300 )))
   fi
   # Readers of network replies get inputs as large as real replies, so worst cases are reachable.
   case "$short" in
@@ -320,14 +321,15 @@ fuzz_build_finish() {
 }
 
 status=0
-# On fewer than 4 cores the main build, the tests and the fuzz build alone take some 1,800
-# processor seconds, all that two cores have in 15 minutes, so the rest is kept short there:
-# every fuzz target replays its seeds under the sanitizers (a tenth of a second for most) and
-# fuzzes for 1,000 inputs or more; the benchmarks' short runs under the sanitizers are skipped (the test node's stop under them still runs), as the ThreadSanitizer
+# On fewer than 4 cores the main build, the tests and the fuzz build alone take nearly all the
+# processor time two cores have in 15 minutes (some 1,700 of 1,800 CPU-s), so the rest is kept
+# short there: every fuzz target replays its seeds under the sanitizers (a tenth of a second for
+# most) and fuzzes for 300 inputs more (see fuzz_one), the benchmarks' short runs under the
+# sanitizers are skipped (the test node's stop under them still runs), as the ThreadSanitizer
 # run is, and neither build has line tables (ZYR_DEBUG_INFO=OFF: a tenth of the main build's
 # processor time, where no test reads them, and of the fuzz build's, see fuzz_opt).
 fuzz_default=240
-[ "$cores" -ge 4 ] || fuzz_default=30
+[ "$cores" -ge 4 ] || fuzz_default=20
 fuzz_secs="${ZYR_FUZZ_SECONDS:-$fuzz_default}"
 fuzz_wanted=0
 [ -z "$filter" ] && [ "$fuzz_secs" != "0" ] && ls fuzz/*/CMakeLists.txt >/dev/null 2>&1 && fuzz_wanted=1

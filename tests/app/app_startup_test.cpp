@@ -980,7 +980,6 @@ TEST_F(AppStartupTest, ARefusalsWindowLeavesNoShaderCacheInTheUsersFolders)
     m_env.insert("MESA_SHADER_CACHE_DIR", cache + "/mesa");
     const QString docs = m_home.filePath("docs");
     ASSERT_EQ(::chmod(QFile::encodeName(docs).constData(), 0775), 0);
-    QProcess* wallet = start();
     // The box is up once the server lists its window.
     const auto boxShown = [&] {
         QProcess list;
@@ -989,15 +988,31 @@ TEST_F(AppStartupTest, ARefusalsWindowLeavesNoShaderCacheInTheUsersFolders)
         list.waitForFinished(10000);
         return QString::fromUtf8(list.readAllStandardOutput()).contains("\"Warning\"");
     };
-    QDeadlineTimer deadline(zyr_test::scaled_ms(60000));
-    while (!boxShown() && !deadline.hasExpired() && wallet->state() == QProcess::Running)
-        QThread::msleep(50);
-    EXPECT_TRUE(boxShown()) << "the refusal's box did not show";
+    // Each step waits on the program itself, so its end (it cannot reach the display, say) ends
+    // the wait: the process's state is only read anew by its own waits. On a loaded machine the
+    // server refused a client now and then (1 start in 10 beside 6 busy loops on 2 cores): the
+    // program then ends at once, saying it could not connect to the display, and is started
+    // again, at most twice.
+    QProcess* wallet = nullptr;
+    QByteArray errors;
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        wallet = start();
+        QDeadlineTimer deadline(zyr_test::scaled_ms(60000));
+        while (!boxShown() && !deadline.hasExpired() && !wallet->waitForFinished(50))
+            ;
+        if (wallet->state() == QProcess::Running)
+            break;
+        errors = wallet->readAllStandardError();
+        if (!errors.contains("could not connect to display"))
+            break;
+    }
+    EXPECT_TRUE(boxShown()) << "the refusal's box did not show: " << errors.right(2000).toStdString();
     wallet->kill();
     wallet->waitForFinished(10000);
     server.terminate();
     server.waitForFinished(10000);
-    EXPECT_TRUE(QString::fromUtf8(wallet->readAllStandardError()).contains("cannot start: the folder " + docs));
+    errors += wallet->readAllStandardError();
+    EXPECT_TRUE(QString::fromUtf8(errors).contains("cannot start: the folder " + docs));
     QStringList made;
     for (QDirIterator it(cache, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System,
                          QDirIterator::Subdirectories);

@@ -321,8 +321,8 @@ fuzz_build_finish() {
 }
 
 status=0
-# On fewer than 4 cores the main build, the tests and the fuzz build alone take nearly all the
-# processor time two cores have in 15 minutes (some 1,700 of 1,800 CPU-s), so the rest is kept
+# On fewer than 4 cores the main build and the tests alone keep both cores busy for some 840 s
+# of the command's 900 (and the fuzz build takes some 300 CPU-s more), so the rest is kept
 # short there: every fuzz target replays its seeds under the sanitizers (a tenth of a second for
 # most) and fuzzes for 300 inputs more (see fuzz_one), the benchmarks' short runs under the
 # sanitizers are skipped (the test node's stop under them still runs), as the ThreadSanitizer

@@ -203,8 +203,8 @@ fuzz_bg_pid=""
 # On fewer than 4 cores the targets are built without optimisation: the sanitizers' build
 # then takes about 40 % less processor time (some 260 CPU-seconds, the largest single cut
 # of the 2-core run), and the short fuzzing there (see fuzz_default) is the seeds' replay and
-# a second or so of each target, where the slower inputs cost less than the build saves. Set again at every configure, so a
-# build folder moved between machines follows the one it is on.
+# 300 inputs of each target, where the slower inputs cost less than the build saves. Set again
+# at every configure, so a build folder moved between machines follows the one it is on.
 # The hot kernels stay at -O2 (ZYR_FAST_KERNELS): at -O0 each vector intrinsic is a call. The
 # ledger benchmark's signature checks alone took 44 s under the sanitizers, and take 2 s so.
 # There too the build has no line tables (some 14 % of its processor time): a finding's report

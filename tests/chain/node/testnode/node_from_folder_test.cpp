@@ -311,8 +311,8 @@ protected:
         const uint8_t *ab = (const uint8_t *)anchor.get();
         place_datum(c_full, {ZYR_CHAIN_DATUM_ANCHOR, std::vector<uint8_t>(ab, ab + decree_test::size_of(anchor.get()))});
     }
-    // How many datums node i's mempool holds, counted by its database (a list reads every record,
-    // some 60 MiB a validator during a flood).
+    // How many datums node i's mempool holds, counted by its database: a page a datum, where a
+    // list reads every record whole (some 60 MiB a validator during a flood).
     size_t waiting(size_t i)
     {
         return size_t(m_nodes.command(i, "{\"op\":\"mempool_count\"," + c_net + ",\"chain\":\"main\"}").num("count"));

@@ -461,7 +461,14 @@ struct read_page {
         }
         end = recs.size() < a_max;
     }
-    ~read_page() { zyr_store_obj_free(objs, count); }
+    // A page of large records is tens of megabytes read for an answer: what it held goes back
+    // to the system with the heaps' next trim, as what a processed job held does.
+    ~read_page() {
+        size_t l_bytes = 0;
+        for (size_t i = 0; i < count; i++) l_bytes += objs[i].value_len;
+        zyr_store_obj_free(objs, count);
+        zyr_global_db_memory_freed(l_bytes);
+    }
     read_page(const read_page &) = delete;
     read_page &operator=(const read_page &) = delete;
 };

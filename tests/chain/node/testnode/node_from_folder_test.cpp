@@ -583,6 +583,14 @@ constexpr uint64_t c_flood_share = 224ull << 20, c_flood_after = 12ull << 20;
 // The member's 32 KiB datums that its share holds (each counted with its key and bookkeeping),
 // and nearly as many.
 constexpr size_t c_share_datums = (64u << 20) / (15 + 32768 + 66 + 512), c_near_share = 1900;
+// A flood opens with a burst past a share, which fills every bound on its way (the gossip kept
+// for passing on, what waits for the channel's processing thread, the share itself), and then
+// goes on by a hundred datums about a second apart until the validators hold nearly a share:
+// they fill at the pace of their synchronisation (its answers are bounded per period), and a
+// member flooding as fast as it can meanwhile only takes the processor time they synchronise on
+// (the same fill took three times the datums and twice the processor time so).
+constexpr size_t c_flood_burst = 2400;
+constexpr std::chrono::milliseconds c_flood_step(1000);
 
 // Whether every validator holds at most the member's share once the records still landing have
 // landed (each is stored before the oldest makes room for it), by the count a_held gives.
@@ -609,16 +617,16 @@ TEST_F(NodeFromFolder, PoaValidatorsStartFromTheirFoldersAndComeBackWithTheirCha
 // after them.
 class NodeFromFolderFlood : public NodeFromFolder {};
 
-// One member floods its own database as fast as it can: a sixth node (a full node from its own
-// folder) writes 32 KiB custom datums to the chain's mempool (past its share), 2,000-byte records
-// of the node list under its own key, datums of the transaction kind whose bytes are no
-// transaction, transfers whose signature was spoilt, and transfers whose input no transaction
-// made. Every validator holds at most the member's share of its datums and none of its junk;
-// every peer's resident memory (the full node's too) stays within c_flood_share of what it held
-// before the flood; a transfer placed on a validator during the flood is carried into every
-// validator's ledger; once the member has left each peer's memory comes back within
-// c_flood_after of its start; and each peer tells an unfunded transfer's missing fee once, not
-// once a round. Each node's log line count is sampled during and after.
+// One member floods its own database (a burst, then on and on: see c_flood_burst): a sixth node (a
+// full node from its own folder) writes 32 KiB custom datums to the chain's mempool (past its
+// share), 2,000-byte records of the node list under its own key, datums of the transaction kind
+// whose bytes are no transaction, transfers whose signature was spoilt, and transfers whose input
+// no transaction made. Every validator holds at most the member's share of its datums and none of
+// its junk; every peer's resident memory (the full node's too) stays within c_flood_share of what
+// it held before the flood; a transfer placed on a validator during the flood is carried into every
+// validator's ledger; once the member has left each peer's memory comes back within c_flood_after
+// of its start; and each peer tells an unfunded transfer's missing fee once, not once a round. Each
+// node's log line count is sampled during and after.
 TEST_F(NodeFromFolderFlood, AMembersFloodCostsItsPeersABoundedShareThatComesBack)
 {
     start(false, true);
@@ -720,7 +728,7 @@ TEST_F(NodeFromFolderFlood, AMembersFloodCostsItsPeersABoundedShareThatComesBack
     // Besides the member's datums a validator's mempool holds at most the two honest transfers and
     // the member's unfunded ones.
     const size_t others = 2 + unfunded.size();
-    flood(600);
+    flood(c_flood_burst);
     place_transfer(0, 1);  // an honest transfer in the middle of the flood
     // The flood goes on until every validator holds nearly its share of the member's datums, and
     // past it: each holds no more than its share (the member's own oldest make room).
@@ -735,7 +743,7 @@ TEST_F(NodeFromFolderFlood, AMembersFloodCostsItsPeersABoundedShareThatComesBack
             }
             return least >= c_near_share;
         },
-        std::chrono::seconds(120), std::chrono::milliseconds(0));
+        std::chrono::seconds(120), c_flood_step);
     ASSERT_TRUE(full) << "the validators took " << least << " of the member's datums at least";
     flood(400);
     EXPECT_EQ(placed, n);
@@ -844,7 +852,7 @@ TEST_F(NodeFromFolderFlood, AValidatorKilledDuringAFloodHoldsOneShareAfterItsRes
             flood(100);
             return held(c_killed) >= c_near_share;
         },
-        std::chrono::seconds(120), std::chrono::milliseconds(0));
+        std::chrono::seconds(120), c_flood_step);
     ASSERT_TRUE(full) << "the restarted validator took " << held(c_killed) << " of the member's datums";
     flood(600);
     RecordProperty("flooded", std::to_string(n));

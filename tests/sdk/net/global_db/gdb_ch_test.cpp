@@ -2,6 +2,10 @@
 // sender, so a flood from many senders never shuts out an honest one.
 #include <gtest/gtest.h>
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -617,6 +621,40 @@ TEST_F(GdbFixture, AKeyReplacedOverAndOverIsNoTrimARecord) {
     zyr_cluster_t *links = cl->links_cluster;
     zyr_global_db_cluster_delete(cl);
     zyr_cluster_delete(links);
+}
+
+// The pages an answer to a synchronisation's start reads (960 records each, values and all) go
+// back to the system: a group of 32 KiB records, as a member's flood leaves in every peer, is
+// 30 MiB a page, read again at every start a peer sends, and without a trim after the reads a
+// node's resident memory stayed that much higher once the flood was over.
+TEST_F(GdbFixture, TheRecordsAnAnswerReadsGoBackToTheSystem) {
+    zyr_guuid_t id = {0x616e737765ULL, 1};
+    zyr_global_db_cluster_t *c = zyr_global_db_cluster_add(m_dbi, "answer-net", id, "answer.a", 0, false,
+                                                           ZYR_GDB_ROLE_ROOT, ZYR_CLUSTER_TYPE_EMBEDDED);
+    ASSERT_NE(c, nullptr);
+    const member asker("answer-asker");
+    zyr_cluster_member_add(c->links_cluster, &asker.addr, 0, nullptr);
+    constexpr size_t c_records = 1024, c_size = 32u << 10;  // 32 MiB, two pages
+    const std::vector<uint8_t> value(c_size, 0x41);
+    for (size_t i = 0; i < c_records; i++)
+        ASSERT_EQ(zyr_global_db_set_sync("answer.a", ("r" + std::to_string(i)).c_str(), value.data(), value.size(), false), 0);
+#ifdef __GLIBC__
+    (void)malloc_trim(0);  // what the writes freed is no part of the answer's
+#endif
+    const uint64_t l_before = zyr_test::resident_bytes();
+    const size_t l_trims = zyr_global_db_trims_internal();
+    const char l_group[] = "answer.a";
+    std::vector<uint8_t> l_start(16, 0);  // from the first record
+    const uint16_t l_n = sizeof l_group;
+    l_start.insert(l_start.end(), (const uint8_t *)&l_n, (const uint8_t *)&l_n + 2);
+    l_start.insert(l_start.end(), l_group, l_group + sizeof l_group);
+    zyr_global_db_ch_run_internal(ZYR_GLOBAL_DB_PKT_SYNC_START, asker.addr, l_start.data(), l_start.size());
+    EXPECT_GE(zyr_global_db_trims_internal() - l_trims, 1u);
+    const uint64_t l_after = zyr_test::resident_bytes();
+    RecordProperty("resident_before_after", std::to_string(l_before) + " " + std::to_string(l_after));
+    if (zyr_test::c_resident_tells && l_before)
+        EXPECT_LT(l_after, l_before + (8u << 20)) << "resident " << l_before << " before the answer, " << l_after << " after";
+    drop_cluster(c);
 }
 
 // The driver's apply of the store, and the one write it makes between applying a peer's record

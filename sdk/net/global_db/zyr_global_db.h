@@ -209,7 +209,8 @@ void zyr_global_db_ch_set_store_hook(zyr_global_db_ch_store_hook_t a_hook);
 // Memory this process freed in bulk (peers' records, their packets, whole groups read and
 // freed): the bytes are summed, and each time the sum passes 8 MiB the C library is asked to
 // give the free pages of its heaps back to the system, so that what a flood took comes back
-// once its records are gone. Any thread; cheap below the sum.
+// once its records are gone; less than that goes back once the last trim is 10 s old (the
+// clusters' synchronisation step looks once a second). Any thread; cheap below the sum.
 void zyr_global_db_memory_freed(size_t a_bytes);
 
 // ---- pinned records ----

@@ -82,6 +82,7 @@ constexpr size_t c_record_overhead = 512;          // a kept record's bookkeepin
 constexpr size_t c_starts_max = 65536;             // starts this node sent whose pages it awaits
 constexpr uint64_t c_start_ttl_ms = 120000;        // a start's pages are read this long after it
 constexpr size_t c_trim_after = 8u << 20;          // bytes freed in bulk before the heaps are trimmed
+constexpr uint64_t c_settle_ms = 10000;             // what less freed waits at most before a trim
 
 using hash_t = zyr_global_db_driver_hash_t;
 
@@ -136,6 +137,7 @@ void s_give_back() {
 }
 std::atomic<size_t> s_freed_sum{0};
 std::atomic<size_t> s_trims{0};  // for tests
+std::atomic<uint64_t> s_trimmed_ms{0};  // when the heaps were last trimmed (the one clock)
 
 // Records of one sender refused for the same reason are told in one line with their count, at
 // most once a second for that sender: a flood of records is not a flood of log lines.
@@ -451,6 +453,7 @@ struct read_page {
     size_t count = 0;
     std::vector<zyr_store_obj_t *> recs;  // the records, without the driver's end marker
     bool end = true;
+    size_t bytes = 0;  // the values' bytes, freed with the page
     read_page(const std::string &a_group, const hash_t &a_after, size_t a_max) {
         count = a_max;
         objs = zyr_global_db_driver_cond_read(a_group.c_str(), a_after, &count, true);
@@ -458,19 +461,26 @@ struct read_page {
         for (size_t i = 0; i < count; i++) {
             hash_t h = zyr_global_db_driver_hash_get(&objs[i]);
             if (!zyr_global_db_driver_hash_is_blank(&h)) recs.push_back(&objs[i]);
+            bytes += objs[i].value_len;
         }
         end = recs.size() < a_max;
     }
-    // A page of large records is tens of megabytes read for an answer: what it held goes back
-    // to the system with the heaps' next trim, as what a processed job held does.
-    ~read_page() {
-        size_t l_bytes = 0;
-        for (size_t i = 0; i < count; i++) l_bytes += objs[i].value_len;
-        zyr_store_obj_free(objs, count);
-        zyr_global_db_memory_freed(l_bytes);
-    }
+    ~read_page() { zyr_store_obj_free(objs, count); }
     read_page(const read_page &) = delete;
     read_page &operator=(const read_page &) = delete;
+};
+
+// What the pages or records one answer read held, counted as freed once the answer ends: a
+// page of large records is tens of megabytes (960 records of 32 KiB: 30 MiB), read again at
+// every start a peer sends, and goes back to the system with the heaps' next trim, as what a
+// processed packet held does. Counted once an answer, not once a page, so the pages after the
+// first reuse what the first freed instead of faulting it in again.
+struct freed_tally {
+    size_t bytes = 0;
+    freed_tally() = default;
+    freed_tally(const freed_tally &) = delete;
+    freed_tally &operator=(const freed_tally &) = delete;
+    ~freed_tally() { zyr_global_db_memory_freed(bytes); }
 };
 
 // The record of that hash, or NULL (zyr_store_obj_free(obj, 1)).
@@ -626,8 +636,10 @@ void s_on_start(const job_t &a_job) {
         log_it(ZYR_LOG_INFO, "IN: GLOBAL_DB_SYNC_START packet for group %s from %s", l_group.c_str(),
                s_addr(a_job.sender).c_str());
     size_t l_total = 0;
+    freed_tally l_freed;
     for (bool l_end = false; !l_end;) {
         read_page l_page(l_group, l_cursor, c_hashes_per_page);
+        l_freed.bytes += l_page.bytes;
         l_end = l_page.end || l_total + l_page.recs.size() >= c_answer_hashes_max;
         std::vector<uint8_t> l_pkt = s_head(l_group, (uint32_t)l_page.recs.size());
         l_pkt.insert(l_pkt.end(), (const uint8_t *)&l_cursor, (const uint8_t *)&l_cursor + 16);
@@ -692,8 +704,10 @@ void s_on_hashes(const job_t &a_job) {
     const hash_t l_to = l_bounded ? l_theirs.back() : hash_t{};
     hash_t l_cursor = l_from;
     size_t l_seen = 0;
+    freed_tally l_freed;
     for (bool l_end = false; !l_end && l_seen < c_answer_hashes_max;) {
         read_page l_page(l_group, l_cursor, c_hashes_per_page);
+        l_freed.bytes += l_page.bytes;
         l_end = l_page.end;
         std::vector<zyr_store_obj_t *> l_send;
         for (zyr_store_obj_t *o : l_page.recs) {
@@ -742,10 +756,12 @@ void s_on_request(const job_t &a_job) {
         return;
     }
     pack_writer l_out(a_job.sender, l_group);
+    freed_tally l_freed;
     for (const hash_t &h : l_hashes) {
         if (zyr_global_db_driver_hash_compare(&h, &l_offered_to) > 0) break;  // sorted: the rest too
         zyr_store_obj_t *o = s_read_by_hash(l_group, h);
         if (!o) continue;
+        l_freed.bytes += 2 * o->value_len;  // the page's record and its copy
         const bool l_sent = l_out.add(o);
         zyr_store_obj_free(o, 1);
         if (!l_sent) return;
@@ -952,6 +968,7 @@ void s_build() {
     const uint64_t l_own = s_own_addr();
     s_own.store(l_own, std::memory_order_relaxed);
     std::vector<std::pair<uint64_t, held_record>> l_found;  // by timestamp
+    freed_tally l_freed;
     zyr_list_t *l_groups = zyr_global_db_driver_get_groups_by_mask("*");
     try {
         for (zyr_list_t *g = l_groups; g; g = g->next) {
@@ -960,6 +977,7 @@ void s_build() {
             hash_t l_cursor = c_zyr_global_db_driver_hash_blank;
             for (bool l_end = false; !l_end;) {
                 read_page l_page(l_group, l_cursor, 256);
+                l_freed.bytes += l_page.bytes;
                 l_end = l_page.end;
                 for (zyr_store_obj_t *o : l_page.recs) {
                     l_cursor = zyr_global_db_driver_hash_get(o);
@@ -1275,14 +1293,30 @@ extern "C" void zyr_global_db_ch_run_internal(uint8_t a_type, zyr_stream_node_ad
     }
 }
 
+namespace {
+
+void s_trim() {
+    s_trims.fetch_add(1, std::memory_order_relaxed);
+    s_trimmed_ms.store(zyr_clock_mono_ms(), std::memory_order_relaxed);
+#ifdef __GLIBC__
+    (void)malloc_trim(0);
+#endif
+}
+
+}  // namespace
+
 extern "C" void zyr_global_db_memory_freed(size_t a_bytes) {
     const size_t l_bytes = std::min(a_bytes, c_trim_after);
     if (s_freed_sum.fetch_add(l_bytes, std::memory_order_relaxed) + l_bytes < c_trim_after) return;
     if (s_freed_sum.exchange(0, std::memory_order_relaxed) < c_trim_after) return;  // another thread trims
-    s_trims.fetch_add(1, std::memory_order_relaxed);
-#ifdef __GLIBC__
-    (void)malloc_trim(0);
-#endif
+    s_trim();
+}
+
+extern "C" void zyr_global_db_memory_settle_internal(void) {
+    if (!s_freed_sum.load(std::memory_order_relaxed) ||
+        zyr_clock_mono_ms() - s_trimmed_ms.load(std::memory_order_relaxed) < c_settle_ms)
+        return;
+    if (s_freed_sum.exchange(0, std::memory_order_relaxed)) s_trim();
 }
 
 extern "C" size_t zyr_global_db_trims_internal(void) {

@@ -155,6 +155,7 @@ bool s_gdb_cluster_sync_timer_callback(void *a_arg) {
     zyr_global_db_clusters_use l_use;
     if (l_timer->stop) return false;
     zyr_global_db_cluster_t *l_cluster = l_timer->cluster;
+    zyr_global_db_memory_settle_internal();
     s_greet_new_members(l_timer);
     if (l_cluster->sync_state == 0) {
         zyr_stream_node_addr_t l_link = zyr_cluster_get_random_link(l_cluster->links_cluster);

@@ -37,6 +37,10 @@ size_t zyr_global_db_ch_held_count_internal(void);
 bool zyr_global_db_ch_idle_internal(void);
 // How many times the heaps were trimmed for memory freed in bulk (for tests).
 size_t zyr_global_db_trims_internal(void);
+// Trims the heaps when anything was freed since the last trim and that trim is 10 s old: what
+// falls short of the sum a trim waits for goes back once the work that freed it is over. The
+// clusters' synchronisation step calls it.
+void zyr_global_db_memory_settle_internal(void);
 // Notes a synchronisation start this node sent the peer, so that the pages it answers with are read.
 void zyr_global_db_ch_start_sent_internal(zyr_stream_node_addr_t a_peer, const char *a_group);
 int zyr_global_db_del_internal(zyr_global_db_instance_t *a_dbi, const char *a_group, const char *a_key,

@@ -18,6 +18,7 @@
 
 #include "chain/common/zyr_chain_common.h"
 #include "chain/node/sync/zyr_stream_ch_chain_net_pkt.h"
+#include "sdk/core/zyr_clock.h"
 #include "sdk/crypto/zyr_cert.h"
 #include "sdk/net/global_db/zyr_global_db.h"
 #include "sdk/net/zyr_gossip.h"
@@ -821,8 +822,13 @@ TEST(MultiNode, AMemberCannotReplayAnEmptyPageOfTheNodesStart)
 
 // A member that asks for more than its answer budget: 400 records of 100 KiB (40 MiB) asked for
 // at once come in packs of at most 256 KiB, and stop within the 32 MiB a peer may draw a period.
+// The node counts its budget in periods of 10 s of its monotonic clock (the one clock, the same
+// in this process), and an answer that runs past a period's end draws on the next one's budget
+// too (a loaded run saw 6 MB in one and 32 MiB in the next): the request goes at a period's start,
+// and the bound is judged for each period the answer's packs came in.
 TEST(MultiNode, AMemberDrawsNoMoreThanItsAnswerBudget)
 {
+    constexpr uint64_t c_period_ms = 10000;
     ZyrTestNodes nodes;
     std::unique_ptr<outside::peer> xp;
     ASSERT_NO_FATAL_FAILURE(start_with_outside(nodes, 17, &xp));
@@ -840,6 +846,10 @@ TEST(MultiNode, AMemberDrawsNoMoreThanItsAnswerBudget)
     std::string ask = name + outside::le(400, 4) + head_tail;
     for (const std::string &h : hashes)
         ask += h;
+    ASSERT_TRUE(zyr_test::wait_until([] { return zyr_clock_mono_ms() % c_period_ms < 500; }, std::chrono::seconds(11),
+                                     std::chrono::milliseconds(5)));
+    const uint64_t first_period = zyr_clock_mono_ms() / c_period_ms;
+    uint64_t last_period = first_period;
     ASSERT_TRUE(x.write(x.data_packet(ZYR_GLOBAL_DB_PKT_REQUEST, ask, 'D')));
     // The answers are read as they come (a peer that does not read has its link closed at the
     // node's bound of unsent bytes, which a loaded machine can reach before the refusal).
@@ -853,6 +863,7 @@ TEST(MultiNode, AMemberDrawsNoMoreThanItsAnswerBudget)
                 packs++;
                 bytes += p.data.size();
                 largest = std::max(largest, p.data.size() - head);
+                last_period = zyr_clock_mono_ms() / c_period_ms;  // sent then or a little before
             }
         return open && !(got.empty() && x.in.size() + x.frag.size() == had);
     };
@@ -865,7 +876,8 @@ TEST(MultiNode, AMemberDrawsNoMoreThanItsAnswerBudget)
     }
     EXPECT_GE(packs, 100u);
     EXPECT_LE(largest, 256u << 10);
-    EXPECT_LE(bytes, 32u << 20);
+    EXPECT_LE(bytes, (last_period - first_period + 1) * (32u << 20)) << "the packs came in "
+                                                                      << last_period - first_period + 1 << " periods";
 }
 
 

@@ -732,18 +732,24 @@ TEST_F(NodeFromFolderFlood, AMembersFloodCostsItsPeersABoundedShareThatComesBack
     place_transfer(0, 1);  // an honest transfer in the middle of the flood
     // The flood goes on until every validator holds nearly its share of the member's datums, and
     // past it: each holds no more than its share (the member's own oldest make room).
+    // The peaks are sampled between the member's batches too, while the validators synchronise.
     size_t least = 0;
+    auto flooded_at = std::chrono::steady_clock::now() - c_flood_step;
     const bool full = zyr_test::wait_until(
         [&] {
+            sample();
+            if (std::chrono::steady_clock::now() - flooded_at < c_flood_step)
+                return least >= c_near_share;
             flood(100);
             least = SIZE_MAX;
             for (size_t v = 0; v < c_validators; v++) {
                 const size_t n_held = waiting(v);
                 least = std::min(least, n_held - std::min(n_held, others));
             }
+            flooded_at = std::chrono::steady_clock::now();  // the next batch a second after this one
             return least >= c_near_share;
         },
-        std::chrono::seconds(120), c_flood_step);
+        std::chrono::seconds(120), std::chrono::milliseconds(200));
     ASSERT_TRUE(full) << "the validators took " << least << " of the member's datums at least";
     flood(400);
     EXPECT_EQ(placed, n);

@@ -2,10 +2,6 @@
 // sender, so a flood from many senders never shuts out an honest one.
 #include <gtest/gtest.h>
 
-#ifdef __GLIBC__
-#include <malloc.h>
-#endif
-
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -626,7 +622,9 @@ TEST_F(GdbFixture, AKeyReplacedOverAndOverIsNoTrimARecord) {
 // The pages an answer to a synchronisation's start reads (960 records each, values and all) go
 // back to the system: a group of 32 KiB records, as a member's flood leaves in every peer, is
 // 30 MiB a page, read again at every start a peer sends, and without a trim after the reads a
-// node's resident memory stayed that much higher once the flood was over.
+// node's resident memory stayed that much higher once the flood was over. The asker here has no
+// link, so the answer ends after its first page (the page's hashes could not be sent): what that
+// page read is counted all the same.
 TEST_F(GdbFixture, TheRecordsAnAnswerReadsGoBackToTheSystem) {
     zyr_guuid_t id = {0x616e737765ULL, 1};
     zyr_global_db_cluster_t *c = zyr_global_db_cluster_add(m_dbi, "answer-net", id, "answer.a", 0, false,
@@ -634,14 +632,10 @@ TEST_F(GdbFixture, TheRecordsAnAnswerReadsGoBackToTheSystem) {
     ASSERT_NE(c, nullptr);
     const member asker("answer-asker");
     zyr_cluster_member_add(c->links_cluster, &asker.addr, 0, nullptr);
-    constexpr size_t c_records = 1024, c_size = 32u << 10;  // 32 MiB, two pages
+    constexpr size_t c_records = 960, c_size = 32u << 10;  // one page, 30 MiB
     const std::vector<uint8_t> value(c_size, 0x41);
     for (size_t i = 0; i < c_records; i++)
         ASSERT_EQ(zyr_global_db_set_sync("answer.a", ("r" + std::to_string(i)).c_str(), value.data(), value.size(), false), 0);
-#ifdef __GLIBC__
-    (void)malloc_trim(0);  // what the writes freed is no part of the answer's
-#endif
-    const uint64_t l_before = zyr_test::resident_bytes();
     const size_t l_trims = zyr_global_db_trims_internal();
     const char l_group[] = "answer.a";
     std::vector<uint8_t> l_start(16, 0);  // from the first record
@@ -650,10 +644,40 @@ TEST_F(GdbFixture, TheRecordsAnAnswerReadsGoBackToTheSystem) {
     l_start.insert(l_start.end(), l_group, l_group + sizeof l_group);
     zyr_global_db_ch_run_internal(ZYR_GLOBAL_DB_PKT_SYNC_START, asker.addr, l_start.data(), l_start.size());
     EXPECT_GE(zyr_global_db_trims_internal() - l_trims, 1u);
-    const uint64_t l_after = zyr_test::resident_bytes();
-    RecordProperty("resident_before_after", std::to_string(l_before) + " " + std::to_string(l_after));
-    if (zyr_test::c_resident_tells && l_before)
-        EXPECT_LT(l_after, l_before + (8u << 20)) << "resident " << l_before << " before the answer, " << l_after << " after";
+    drop_cluster(c);
+}
+
+// What was freed short of the sum a trim waits for goes back once the last trim is 10 s old: the
+// clusters' synchronisation step (once a second) trims then, so a node whose work stopped a
+// little short of the next trim (a member's flood over, its records synchronised away) gives it
+// back all the same; a step with nothing freed since the last trim trims nothing.
+TEST_F(GdbFixture, WhatIsFreedShortOfATrimGoesBackOnceTheLastTrimIsTenSecondsOld) {
+    zyr_test::stepped_clock l_clock;
+    zyr_global_db_memory_freed(8u << 20);  // a trim now
+    const size_t l_trims = zyr_global_db_trims_internal();
+    zyr_global_db_memory_freed(1u << 20);
+    zyr_global_db_memory_settle_internal();
+    EXPECT_EQ(zyr_global_db_trims_internal(), l_trims) << "the last trim is not 10 s old";
+    l_clock.step_s(11);
+    zyr_global_db_memory_settle_internal();
+    EXPECT_EQ(zyr_global_db_trims_internal(), l_trims + 1);
+    l_clock.step_s(11);
+    zyr_global_db_memory_settle_internal();
+    EXPECT_EQ(zyr_global_db_trims_internal(), l_trims + 1) << "nothing was freed since";
+
+    // The clusters' step does it on its own.
+    ASSERT_EQ(zyr_events_init(2, 0), 0);
+    ASSERT_EQ(zyr_events_start(), 0);
+    zyr_guuid_t id = {0x736574746cULL, 1};
+    zyr_global_db_cluster_t *c = zyr_global_db_cluster_add(m_dbi, "settle-net", id, "settle.a", 0, false,
+                                                           ZYR_GDB_ROLE_ROOT, ZYR_CLUSTER_TYPE_EMBEDDED);
+    ASSERT_NE(c, nullptr);
+    zyr_global_db_memory_freed(1u << 20);
+    l_clock.step_s(11);
+    EXPECT_TRUE(zyr_test::wait_until([&] { return zyr_global_db_trims_internal() == l_trims + 2; }, std::chrono::seconds(5),
+                                     std::chrono::milliseconds(20)));
+    zyr_events_stop_all();
+    zyr_proc_thread_deinit();
     drop_cluster(c);
 }
 

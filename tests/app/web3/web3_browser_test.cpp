@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
+#include <QFile>
 #include <QProcess>
 #include <QScopeGuard>
 #include <QSignalSpy>
@@ -31,6 +33,21 @@ QString chromiumProgram()
             return found;
     }
     return {};
+}
+
+// Whether a process still running names the folder on its command line: Chromium's helpers
+// (its zygotes, renderers, network service) are each given the profile folder.
+bool anyProcessNames(const QString& folder)
+{
+    const QByteArray needle = folder.toLocal8Bit();
+    for (const QString& pid : QDir("/proc").entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        if (!pid.front().isDigit())
+            continue;
+        QFile cmdline("/proc/" + pid + "/cmdline");
+        if (cmdline.open(QIODevice::ReadOnly) && cmdline.readAll().contains(needle))
+            return true;
+    }
+    return false;
 }
 
 // Serves one page at "/" and records the paths of the page's reports ("/report/...").
@@ -97,16 +114,25 @@ TEST(Web3Browser, APagesWebSocketIsRefusedAsThePages)
     QSignalSpy proposals(&protocol, &Web3::IWeb3Protocol::proposalReceived);
     LogLines log;
 
-    QTemporaryDir profile;
+    QTemporaryDir profile(QDir::tempPath() + "/zyr-web3-browser-XXXXXX");
     ASSERT_TRUE(profile.isValid());
     QProcess browser;
     browser.setProcessChannelMode(QProcess::MergedChannels);
     browser.start(chromium, {"--headless=new", "--no-sandbox", "--disable-gpu", "--no-first-run",
                              "--no-default-browser-check", "--disable-extensions", "--user-data-dir=" + profile.path(),
                              origin + "/"});
+    // Asked to end, Chromium ends its helpers and writes its profile first. Killed, its helpers
+    // outlived it for a moment, and on a loaded machine its network helper wrote into the
+    // profile folder after the folder had been removed (1 run of the command in 3 left one,
+    // holding "Default/Network Persistent State"). The folder goes once no helper names it.
     const auto stop = qScopeGuard([&] {
-        browser.kill();
-        browser.waitForFinished(zyr_test::scaled_ms(10000));
+        browser.terminate();
+        if (!browser.waitForFinished(zyr_test::scaled_ms(10000))) {
+            browser.kill();
+            browser.waitForFinished(zyr_test::scaled_ms(10000));
+        }
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !anyProcessNames(profile.path()); }, zyr_test::scaled_ms(10000)))
+            << "a helper of the browser still runs";
     });
     ASSERT_TRUE(browser.waitForStarted(zyr_test::scaled_ms(10000)));
     ASSERT_TRUE(QTest::qWaitFor([&] { return !page.reports.isEmpty(); }, zyr_test::scaled_ms(60000)))

@@ -41,6 +41,8 @@
 #include <fstream>
 #include <functional>
 #include <memory>
+#include <mutex>
+#include <set>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -782,19 +784,66 @@ private:
     }
     // A port no socket holds on the host now (0 when none could be had): the kernel's choice
     // for a socket bound there and closed at once.
+    // A port for a node to listen on, its own among all the test processes of the machine. A
+    // port found free by bind(0) and let go could be taken by another test before the node
+    // listened on it (the node then ended with errno 98 at its start, once in a 15-core run).
+    // So the port comes from below the kernel's range of ephemeral ports (those bind(0) and
+    // outgoing links take), and is claimed by a lock on its byte of one file that every test
+    // process shares, held until this process ends (restarts of the node keep it), and only
+    // once it is free on the host. Where the file cannot be opened, the probe alone chooses.
     static uint16_t s_free_port(const std::string &host)
     {
-        int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        static std::mutex s_lock;
+        static std::set<uint16_t> s_claimed;  // this process's: its own locks do not refuse it
+        static int s_fd = -2;
+        std::lock_guard<std::mutex> l(s_lock);
+        if (s_fd == -2)
+            s_fd = open("/tmp/zyr-test-node-ports.lock", O_RDWR | O_CREAT | O_CLOEXEC, 0666);
         sockaddr_in a = {};
         a.sin_family = AF_INET;
-        socklen_t len = sizeof(a);
-        uint16_t port = 0;
-        if (fd >= 0 && inet_pton(AF_INET, host.c_str(), &a.sin_addr) == 1 && bind(fd, (sockaddr *)&a, sizeof(a)) == 0 &&
-            getsockname(fd, (sockaddr *)&a, &len) == 0)
-            port = ntohs(a.sin_port);
-        if (fd >= 0)
-            close(fd);
-        return port;
+        if (inet_pton(AF_INET, host.c_str(), &a.sin_addr) != 1)
+            return 0;
+        const auto bindable = [&](uint16_t port) {
+            int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+            sockaddr_in b = a;
+            b.sin_port = htons(port);
+            socklen_t len = sizeof(b);
+            const bool ok = fd >= 0 && bind(fd, (sockaddr *)&b, sizeof(b)) == 0 && getsockname(fd, (sockaddr *)&b, &len) == 0;
+            if (fd >= 0)
+                close(fd);
+            return ok ? ntohs(b.sin_port) : uint16_t(0);
+        };
+        if (s_fd < 0)
+            return bindable(0);
+        unsigned low = 10000, ephemeral = 32768;
+        if (FILE *f = fopen("/proc/sys/net/ipv4/ip_local_port_range", "r")) {
+            if (fscanf(f, "%u", &ephemeral) != 1)
+                ephemeral = 32768;
+            fclose(f);
+        }
+        if (ephemeral <= low + 1000)
+            return bindable(0);
+        const unsigned span = ephemeral - low;
+        const unsigned first = (unsigned)getpid() * 7919u % span;  // processes start apart
+        for (unsigned i = 0; i < span; i++) {
+            const uint16_t port = uint16_t(low + (first + i) % span);
+            if (s_claimed.count(port))
+                continue;
+            struct flock fl = {};
+            fl.l_type = F_WRLCK;
+            fl.l_whence = SEEK_SET;
+            fl.l_start = port;
+            fl.l_len = 1;
+            if (fcntl(s_fd, F_OFD_SETLK, &fl) != 0)
+                continue;  // another test process holds it
+            if (bindable(port) == port) {
+                s_claimed.insert(port);
+                return port;
+            }
+            fl.l_type = F_UNLCK;
+            (void)fcntl(s_fd, F_OFD_SETLK, &fl);
+        }
+        return bindable(0);
     }
     static void s_write(const std::string &path, const std::string &text)
     {

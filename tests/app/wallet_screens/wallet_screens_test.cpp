@@ -282,6 +282,10 @@ const QString kAddress =
 void s_putWallet(const QString& name, const QString& status, const QList<CommonWallet::WalletTokensInfo>& tokens,
                  qint64 unconfirmedSinceMs = -1, const QList<CommonWallet::WalletNetworkInfo>& more = {})
 {
+    // The wallets manager's first list from the node replaces the table: one that came after
+    // the put took the wallet away again (a mode switch just before makes the manager anew).
+    // A manager that never hears from a node puts the wallet all the same, after the wait.
+    (void)s_wait([]() { return s_wallets()->isBaseDataRespond(); }, 20000);
     CommonWallet::WalletInfo w;
     w.walletName = name;
     w.status = status;

@@ -782,8 +782,6 @@ private:
         zyr_cert_delete(cert);
         return addr;
     }
-    // A port no socket holds on the host now (0 when none could be had): the kernel's choice
-    // for a socket bound there and closed at once.
     // A port for a node to listen on, its own among all the test processes of the machine. A
     // port found free by bind(0) and let go could be taken by another test before the node
     // listened on it (the node then ended with errno 98 at its start, once in a 15-core run).

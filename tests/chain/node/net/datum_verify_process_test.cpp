@@ -556,6 +556,9 @@ TEST_F(ProcessTest, WaitingTransactionsAreBoundedInTimeAndCount)
 // often its record is given back (erased, no deletion mark) and brought again; a new one is told.
 TEST_F(ProcessTest, AWaitingDatumThatGoesAndComesBackIsToldOnce)
 {
+    // A datum is stamped with the clock's second: brought again across a second's turn it would
+    // be another datum under another hash (a 15-core run met it), so the clock stands still here.
+    zyr_test::stepped_clock clock;
     zyr_chain_node_mempool_forget(m_chain);  // a fresh table, with a fresh minute's budget of lines
     std::vector<std::string> keys;
     for (uint64_t n = 1; n <= 3; n++)

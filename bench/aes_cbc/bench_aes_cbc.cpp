@@ -3,8 +3,9 @@
 // round times every side back to back on the same buffer, the order turning from round to
 // round, so a load spike on the shared machine hits all of them; times are the thread's CPU
 // time. Printed: the median MB/s of each side with its quartiles, and the median of the
-// per-round ratios to OpenSSL with its quartiles. The portable rows hold the key type to its
-// portable code (no AES-NI).
+// per-round ratios to OpenSSL with its quartiles. The first rows run the best kernel this
+// processor has (chosen at run time, named in the row); the rows after them hold the key type
+// to each kernel below it, down to the portable code.
 #include "sdk/crypto/cipher/zyr_aes.h"
 #include "sdk/crypto/zyr_enc_aes.h"
 #include "sdk/crypto/zyr_enc_key.h"
@@ -77,15 +78,20 @@ int main(int argc, char **argv)
     const uint8_t *evp_iv = static_cast<const uint8_t *>(key->inheritor);
 
     std::vector<Side> sides;
-    for (bool portable : {false, true}) {
-        const char *how = portable ? "portable" : (zyr_aes::aes_has_ni() ? "AES-NI" : "no AES-NI here");
-        sides.push_back({std::string("IAES encrypt (") + how + ")", [&, portable] {
-                             zyr_aes::aes_force_portable(portable);
+    // The best kernel this processor runs (chosen at run time), then each one below it.
+    std::vector<zyr_aes::AesKernel> kernels;
+    for (auto k : {zyr_aes::AesKernel::vaes512, zyr_aes::AesKernel::ni, zyr_aes::AesKernel::portable})
+        if (uint8_t(k) <= uint8_t(zyr_aes::aes_best_kernel()))
+            kernels.push_back(k);
+    for (auto kernel : kernels) {
+        const std::string how = zyr_aes::aes_kernel_name(kernel);
+        sides.push_back({"IAES encrypt (" + how + ")", [&, kernel] {
+                             zyr_aes::aes_force_kernel(kernel);
                              ct_len = zyr_enc_iaes256_cbc_encrypt_fast(key, pt.data(), size, ct.data(), ct.size());
                              zyr_aes::aes_force_portable(false);
                          }, {}});
-        sides.push_back({std::string("IAES decrypt (") + how + ")", [&, portable] {
-                             zyr_aes::aes_force_portable(portable);
+        sides.push_back({"IAES decrypt (" + how + ")", [&, kernel] {
+                             zyr_aes::aes_force_kernel(kernel);
                              zyr_enc_iaes256_cbc_decrypt_fast(key, ct.data(), ct_len, back.data(), back.size());
                              zyr_aes::aes_force_portable(false);
                          }, {}});
@@ -135,13 +141,22 @@ int main(int argc, char **argv)
     zyr_enc_iaes256_cbc_encrypt_fast(key, pt.data(), size, ct.data(), ct.size());
     sides[enc_ref].run();
     bool same = memcmp(ct.data(), evp_out.data(), size - size % 16) == 0;
+    // And every kernel decrypts it back to the plaintext.
+    for (auto kernel : kernels) {
+        zyr_aes::aes_force_kernel(kernel);
+        std::fill(back.begin(), back.end(), uint8_t(0));
+        same = same && zyr_enc_iaes256_cbc_decrypt_fast(key, ct.data(), ct_len, back.data(), back.size()) == size &&
+               memcmp(back.data(), pt.data(), size) == 0;
+        zyr_aes::aes_force_portable(false);
+    }
     printf("AES-256-CBC, %zu bytes, %d rounds (thread CPU time; medians [quartiles])\n", size, rounds);
     printf("%-30s %24s %26s\n", "side", "MB/s", "x OpenSSL");
     for (size_t i = 0; i < n_sides; i++)
         printf("%-30s %8.0f [%6.0f, %6.0f] %10.3f [%5.3f, %5.3f]\n", sides[i].name.c_str(),
                quantile(sides[i].mbs, 0.5), quantile(sides[i].mbs, 0.25), quantile(sides[i].mbs, 0.75),
                quantile(ratios[i], 0.5), quantile(ratios[i], 0.25), quantile(ratios[i], 0.75));
-    printf("ciphertext equals OpenSSL's: %s\n", same ? "yes" : "NO");
+    printf("kernel chosen at run time: %s\n", zyr_aes::aes_kernel_name(zyr_aes::aes_best_kernel()));
+    printf("ciphertext equals OpenSSL's, every kernel decrypts it back: %s\n", same ? "yes" : "NO");
     EVP_CIPHER_CTX_free(evp);
     zyr_enc_key_delete(key);
     return same ? 0 : 1;

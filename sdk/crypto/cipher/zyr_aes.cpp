@@ -161,6 +161,22 @@ bool s_cpu_has_ni() {
     return (c & (1u << 25)) && (c & (1u << 19));  // AES-NI, SSE4.1
 }
 
+// VAES with AVX-512 F/BW/VL, and the system saving the zmm and mask registers (XCR0).
+bool s_cpu_has_vaes512() {
+    unsigned a = 0, b = 0, c = 0, d = 0;
+    if (!__get_cpuid(1, &a, &b, &c, &d) || !(c & (1u << 27)))  // OSXSAVE
+        return false;
+    if (__get_cpuid_max(0, nullptr) < 7)
+        return false;
+    __cpuid_count(7, 0, a, b, c, d);
+    const bool cpu = (b & (1u << 16)) && (b & (1u << 30)) && (b & (1u << 31)) && (c & (1u << 9));
+    if (!cpu)
+        return false;
+    unsigned lo = 0, hi = 0;
+    __asm__ volatile("xgetbv" : "=a"(lo), "=d"(hi) : "c"(0));
+    return (lo & 0xE6u) == 0xE6u;  // SSE, AVX, opmask, ZMM_Hi256, Hi16_ZMM
+}
+
 #define ZYR_AES_NI __attribute__((target("aes,sse4.1")))
 
 ZYR_AES_NI void s_ni_dec_keys(const uint8_t *enc, uint8_t *dec) {
@@ -172,60 +188,77 @@ ZYR_AES_NI void s_ni_dec_keys(const uint8_t *enc, uint8_t *dec) {
     _mm_store_si128(o + 14, _mm_load_si128(e));
 }
 
+// CBC encryption is one chain of block ciphers, so its speed is the latency of the AES
+// instructions on the chain. The first round key of the next block is folded into the last
+// round of this one: aesenclast(x, k14 ^ k0 ^ p[b+1]) is this block's ciphertext already
+// XORed with the next plaintext block and the first round key, so the chain holds the 14
+// AES instructions and no XOR; the ciphertext itself comes off the chain with one XOR.
 ZYR_AES_NI void s_ni_cbc_encrypt(const uint8_t *rk, uint8_t *iv, const uint8_t *in, uint8_t *out, size_t blocks) {
+    if (!blocks)
+        return;
     const __m128i *k = (const __m128i *)rk;
     __m128i key[15];
     for (int i = 0; i < 15; i++)
         key[i] = _mm_load_si128(k + i);
-    __m128i c = _mm_loadu_si128((const __m128i *)iv);
-    for (size_t b = 0; b < blocks; b++) {
-        c = _mm_xor_si128(c, _mm_xor_si128(_mm_loadu_si128((const __m128i *)in + b), key[0]));
+    const __m128i *src = (const __m128i *)in;
+    __m128i *dst = (__m128i *)out;
+    __m128i x = _mm_xor_si128(_mm_loadu_si128((const __m128i *)iv), _mm_xor_si128(_mm_loadu_si128(src), key[0]));
+    for (size_t b = 0; b + 1 < blocks; b++) {
+        // Off the chain: the next plaintext block with the first and last round keys.
+        const __m128i q = _mm_xor_si128(_mm_loadu_si128(src + b + 1), key[0]);
+        const __m128i last = _mm_xor_si128(q, key[14]);
         for (int i = 1; i < 14; i++)
-            c = _mm_aesenc_si128(c, key[i]);
-        c = _mm_aesenclast_si128(c, key[14]);
-        _mm_storeu_si128((__m128i *)out + b, c);
+            x = _mm_aesenc_si128(x, key[i]);
+        x = _mm_aesenclast_si128(x, last);
+        _mm_storeu_si128(dst + b, _mm_xor_si128(x, q));
     }
-    _mm_storeu_si128((__m128i *)iv, c);
-    for (auto &x : key)
-        x = _mm_setzero_si128();
+    for (int i = 1; i < 14; i++)
+        x = _mm_aesenc_si128(x, key[i]);
+    x = _mm_aesenclast_si128(x, key[14]);
+    _mm_storeu_si128(dst + blocks - 1, x);
+    _mm_storeu_si128((__m128i *)iv, x);
+    for (auto &y : key)
+        y = _mm_setzero_si128();
 }
 
-// Decryption has no chain between the block ciphers: four blocks go through the rounds
-// side by side.
+// Decryption has no chain between the block ciphers: eight blocks go through the rounds
+// side by side (the AES units take a new instruction before the last one has finished).
 ZYR_AES_NI void s_ni_cbc_decrypt(const uint8_t *rk, uint8_t *iv, const uint8_t *in, uint8_t *out, size_t blocks) {
     const __m128i *k = (const __m128i *)rk;
     __m128i key[15];
     for (int i = 0; i < 15; i++)
         key[i] = _mm_load_si128(k + i);
+    const __m128i *src = (const __m128i *)in;
+    __m128i *dst = (__m128i *)out;
     __m128i prev = _mm_loadu_si128((const __m128i *)iv);
     size_t b = 0;
-    for (; b + 4 <= blocks; b += 4) {
-        __m128i c0 = _mm_loadu_si128((const __m128i *)in + b), c1 = _mm_loadu_si128((const __m128i *)in + b + 1);
-        __m128i c2 = _mm_loadu_si128((const __m128i *)in + b + 2), c3 = _mm_loadu_si128((const __m128i *)in + b + 3);
-        __m128i x0 = _mm_xor_si128(c0, key[0]), x1 = _mm_xor_si128(c1, key[0]);
-        __m128i x2 = _mm_xor_si128(c2, key[0]), x3 = _mm_xor_si128(c3, key[0]);
+    // The chaining values are read again from the input rather than held in registers (16 of
+    // them would not fit beside the states): the blocks are stored from the last one down, so
+    // in place no block is overwritten before the one after it has read it.
+    for (; b + 8 <= blocks; b += 8) {
+        __m128i x[8];
+#pragma GCC unroll 8
+        for (int j = 0; j < 8; j++)
+            x[j] = _mm_xor_si128(_mm_loadu_si128(src + b + j), key[0]);
         for (int i = 1; i < 14; i++) {
-            x0 = _mm_aesdec_si128(x0, key[i]);
-            x1 = _mm_aesdec_si128(x1, key[i]);
-            x2 = _mm_aesdec_si128(x2, key[i]);
-            x3 = _mm_aesdec_si128(x3, key[i]);
+#pragma GCC unroll 8
+            for (int j = 0; j < 8; j++)
+                x[j] = _mm_aesdec_si128(x[j], key[i]);
         }
-        x0 = _mm_xor_si128(_mm_aesdeclast_si128(x0, key[14]), prev);
-        x1 = _mm_xor_si128(_mm_aesdeclast_si128(x1, key[14]), c0);
-        x2 = _mm_xor_si128(_mm_aesdeclast_si128(x2, key[14]), c1);
-        x3 = _mm_xor_si128(_mm_aesdeclast_si128(x3, key[14]), c2);
-        _mm_storeu_si128((__m128i *)out + b, x0);
-        _mm_storeu_si128((__m128i *)out + b + 1, x1);
-        _mm_storeu_si128((__m128i *)out + b + 2, x2);
-        _mm_storeu_si128((__m128i *)out + b + 3, x3);
-        prev = c3;
+        const __m128i next = _mm_loadu_si128(src + b + 7);
+#pragma GCC unroll 8
+        for (int j = 7; j > 0; j--)
+            _mm_storeu_si128(dst + b + j,
+                             _mm_xor_si128(_mm_aesdeclast_si128(x[j], key[14]), _mm_loadu_si128(src + b + j - 1)));
+        _mm_storeu_si128(dst + b, _mm_xor_si128(_mm_aesdeclast_si128(x[0], key[14]), prev));
+        prev = next;
     }
     for (; b < blocks; b++) {
-        __m128i c = _mm_loadu_si128((const __m128i *)in + b);
+        __m128i c = _mm_loadu_si128(src + b);
         __m128i x = _mm_xor_si128(c, key[0]);
         for (int i = 1; i < 14; i++)
             x = _mm_aesdec_si128(x, key[i]);
-        _mm_storeu_si128((__m128i *)out + b, _mm_xor_si128(_mm_aesdeclast_si128(x, key[14]), prev));
+        _mm_storeu_si128(dst + b, _mm_xor_si128(_mm_aesdeclast_si128(x, key[14]), prev));
         prev = c;
     }
     _mm_storeu_si128((__m128i *)iv, prev);
@@ -233,9 +266,72 @@ ZYR_AES_NI void s_ni_cbc_decrypt(const uint8_t *rk, uint8_t *iv, const uint8_t *
         x = _mm_setzero_si128();
 }
 #undef ZYR_AES_NI
+
+#define ZYR_AES_VAES512 __attribute__((target("aes,sse4.1,avx512f,avx512bw,avx512vl,vaes")))
+
+// Decryption on VAES: four blocks in a zmm register, four registers (16 blocks) through the
+// rounds side by side. Each block's chaining value is the ciphertext block before it, taken
+// from the registers (never reread from memory: in and out may be one buffer). The masked
+// forms with every lane set stand for the plain ones, whose GCC headers start from an
+// undefined register and warn.
+ZYR_AES_VAES512 void s_vaes512_cbc_decrypt(const uint8_t *rk, uint8_t *iv, const uint8_t *in, uint8_t *out,
+                                           size_t blocks) {
+    const __m128i *k = (const __m128i *)rk;
+    __m512i key[15];
+    for (int i = 0; i < 15; i++)
+        key[i] = _mm512_maskz_broadcast_i32x4(0xFFFF, _mm_load_si128(k + i));
+    // Lane 3 (the fourth block) of `prev` holds the ciphertext block before the next group.
+    __m512i prev = _mm512_maskz_broadcast_i32x4(0xFFFF, _mm_loadu_si128((const __m128i *)iv));
+    size_t b = 0;
+    for (; b + 16 <= blocks; b += 16) {
+        const __m512i *src = (const __m512i *)(in + 16 * b);
+        const __m512i c0 = _mm512_loadu_si512(src), c1 = _mm512_loadu_si512(src + 1);
+        const __m512i c2 = _mm512_loadu_si512(src + 2), c3 = _mm512_loadu_si512(src + 3);
+        __m512i x0 = _mm512_xor_si512(c0, key[0]), x1 = _mm512_xor_si512(c1, key[0]);
+        __m512i x2 = _mm512_xor_si512(c2, key[0]), x3 = _mm512_xor_si512(c3, key[0]);
+        for (int i = 1; i < 14; i++) {
+            x0 = _mm512_aesdec_epi128(x0, key[i]);
+            x1 = _mm512_aesdec_epi128(x1, key[i]);
+            x2 = _mm512_aesdec_epi128(x2, key[i]);
+            x3 = _mm512_aesdec_epi128(x3, key[i]);
+        }
+        // The chaining values: each register's blocks moved up one, the block before in front.
+        const __m512i p0 = _mm512_maskz_alignr_epi64(0xFF, c0, prev, 6), p1 = _mm512_maskz_alignr_epi64(0xFF, c1, c0, 6);
+        const __m512i p2 = _mm512_maskz_alignr_epi64(0xFF, c2, c1, 6), p3 = _mm512_maskz_alignr_epi64(0xFF, c3, c2, 6);
+        x0 = _mm512_xor_si512(_mm512_aesdeclast_epi128(x0, key[14]), p0);
+        x1 = _mm512_xor_si512(_mm512_aesdeclast_epi128(x1, key[14]), p1);
+        x2 = _mm512_xor_si512(_mm512_aesdeclast_epi128(x2, key[14]), p2);
+        x3 = _mm512_xor_si512(_mm512_aesdeclast_epi128(x3, key[14]), p3);
+        __m512i *dst = (__m512i *)(out + 16 * b);
+        _mm512_storeu_si512(dst, x0);
+        _mm512_storeu_si512(dst + 1, x1);
+        _mm512_storeu_si512(dst + 2, x2);
+        _mm512_storeu_si512(dst + 3, x3);
+        prev = c3;
+    }
+    // The last 0..15 blocks: four at a time, the last group under a mask.
+    for (; b < blocks; b += 4) {
+        const size_t n = blocks - b < 4 ? blocks - b : 4;
+        const __mmask8 m = (__mmask8)((1u << (2 * n)) - 1);
+        const __m512i c = _mm512_maskz_loadu_epi64(m, in + 16 * b);
+        __m512i x = _mm512_xor_si512(c, key[0]);
+        for (int i = 1; i < 14; i++)
+            x = _mm512_aesdec_epi128(x, key[i]);
+        x = _mm512_xor_si512(_mm512_aesdeclast_epi128(x, key[14]), _mm512_maskz_alignr_epi64(0xFF, c, prev, 6));
+        _mm512_mask_storeu_epi64(out + 16 * b, m, x);
+        // The last block of this group into lane 3.
+        const long long hi = 2 * (long long)n - 1, lo = hi - 1;
+        prev = _mm512_maskz_permutexvar_epi64(0xFF, _mm512_set_epi64(hi, lo, hi, lo, hi, lo, hi, lo), c);
+    }
+    _mm_storeu_si128((__m128i *)iv, _mm512_maskz_extracti32x4_epi32(0xF, prev, 3));
+    for (auto &y : key)
+        y = _mm512_setzero_si512();
+}
+#undef ZYR_AES_VAES512
 #endif
 
-std::atomic<bool> s_aes_portable_forced{false};
+// The highest kernel aes256_cbc_init may pick (the tests and the benchmark hold it down).
+std::atomic<uint8_t> s_aes_kernel_cap{uint8_t(AesKernel::vaes512)};
 
 const uint8_t oaes_header[16] = {'O', 'A', 'E', 'S', 0x01, 0x02, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
 
@@ -266,8 +362,41 @@ bool aes_has_ni() {
 #endif
 }
 
+AesKernel aes_best_kernel() {
+#if ZYR_AES_X86
+    static const AesKernel best = !aes_has_ni()         ? AesKernel::portable
+                                  : s_cpu_has_vaes512() ? AesKernel::vaes512
+                                                        : AesKernel::ni;
+    return best;
+#else
+    return AesKernel::portable;
+#endif
+}
+
+AesKernel aes_current_kernel() {
+    const uint8_t cap = s_aes_kernel_cap.load(std::memory_order_relaxed);
+    const AesKernel best = aes_best_kernel();
+    return uint8_t(best) < cap ? best : AesKernel(cap);
+}
+
+const char *aes_kernel_name(AesKernel k) {
+    switch (k) {
+    case AesKernel::vaes512:
+        return "VAES AVX-512";
+    case AesKernel::ni:
+        return "AES-NI";
+    case AesKernel::portable:
+        break;
+    }
+    return "portable";
+}
+
+void aes_force_kernel(AesKernel k) {
+    s_aes_kernel_cap.store(uint8_t(k), std::memory_order_relaxed);
+}
+
 void aes_force_portable(bool on) {
-    s_aes_portable_forced.store(on, std::memory_order_relaxed);
+    aes_force_kernel(on ? AesKernel::portable : AesKernel::vaes512);
 }
 
 void aes256_cbc_init(Aes256Cbc *ctx, const uint32_t *key_words) {
@@ -275,16 +404,17 @@ void aes256_cbc_init(Aes256Cbc *ctx, const uint32_t *key_words) {
     s_words_to_bytes(key_words, 8, key);
     s_expand(key, 8, ctx->enc);
     s_wipe(key, sizeof key);
-    ctx->ni = aes_has_ni() && !s_aes_portable_forced.load(std::memory_order_relaxed);
+    ctx->kernel = aes_current_kernel();
 #if ZYR_AES_X86
-    if (ctx->ni)
+    if (ctx->kernel != AesKernel::portable)
         s_ni_dec_keys(ctx->enc, ctx->dec);
 #endif
 }
 
 void aes256_cbc_encrypt(const Aes256Cbc *ctx, uint8_t iv[16], const uint8_t *in, uint8_t *out, size_t blocks) {
 #if ZYR_AES_X86
-    if (ctx->ni) {
+    // Encryption is serial: the wider registers bring nothing, both kernels run AES-NI.
+    if (ctx->kernel != AesKernel::portable) {
         s_ni_cbc_encrypt(ctx->enc, iv, in, out, blocks);
         return;
     }
@@ -300,7 +430,11 @@ void aes256_cbc_encrypt(const Aes256Cbc *ctx, uint8_t iv[16], const uint8_t *in,
 
 void aes256_cbc_decrypt(const Aes256Cbc *ctx, uint8_t iv[16], const uint8_t *in, uint8_t *out, size_t blocks) {
 #if ZYR_AES_X86
-    if (ctx->ni) {
+    if (ctx->kernel == AesKernel::vaes512) {
+        s_vaes512_cbc_decrypt(ctx->dec, iv, in, out, blocks);
+        return;
+    }
+    if (ctx->kernel == AesKernel::ni) {
         s_ni_cbc_decrypt(ctx->dec, iv, in, out, blocks);
         return;
     }

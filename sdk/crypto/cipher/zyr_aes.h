@@ -22,22 +22,33 @@ void AES256_enc_cernelT(const uint8_t *in, uint8_t *out, const uint32_t *key_wor
 void Key_Shedule_for_decrypT(const uint32_t *key_words, uint32_t *round_keys);
 void AES256_dec_cernelT(const uint8_t *in, uint8_t *out, const uint32_t *round_keys);
 
-// AES-256 in CBC mode over a key schedule expanded once: on the processor's AES
-// instructions (AES-NI, found at run time) where it has them, else on the portable
-// block functions above; both give the same bytes. `iv` is the chaining value, updated
-// to the last ciphertext block; in and out may be the same buffer.
+// AES-256 in CBC mode over a key schedule expanded once, on the best kernel the processor
+// has (found at run time with cpuid): VAES on 512-bit registers (AVX-512) for decryption,
+// AES-NI, or the portable block functions above; every kernel gives the same bytes. `iv` is
+// the chaining value, updated to the last ciphertext block; in and out may be the same buffer.
+enum class AesKernel : uint8_t {
+    portable = 0,
+    ni = 1,       // AES-NI, 128-bit registers
+    vaes512 = 2,  // AES-NI for encryption (a serial chain), VAES on zmm registers for decryption
+};
 struct Aes256Cbc {
     alignas(16) uint8_t enc[240];  // FIPS 197 round keys 0..14
-    alignas(16) uint8_t dec[240];  // AES-NI only: the equivalent inverse cipher's keys
-    bool ni;
+    alignas(16) uint8_t dec[240];  // AES-NI and VAES: the equivalent inverse cipher's keys
+    AesKernel kernel;
 };
 void aes256_cbc_init(Aes256Cbc *ctx, const uint32_t *key_words);
 void aes256_cbc_encrypt(const Aes256Cbc *ctx, uint8_t iv[16], const uint8_t *in, uint8_t *out, size_t blocks);
 void aes256_cbc_decrypt(const Aes256Cbc *ctx, uint8_t iv[16], const uint8_t *in, uint8_t *out, size_t blocks);
 void aes256_cbc_wipe(Aes256Cbc *ctx);
 bool aes_has_ni();
-// Holds aes256_cbc_init to the portable code while set (the tests and the benchmark);
-// process-wide.
+// The best kernel this processor runs, and the one aes256_cbc_init picks now (the best, or
+// lower while held down by aes_force_kernel / aes_force_portable).
+AesKernel aes_best_kernel();
+AesKernel aes_current_kernel();
+const char *aes_kernel_name(AesKernel k);
+// Holds aes256_cbc_init to at most the given kernel (the tests and the benchmark);
+// process-wide. aes_force_portable(true) holds it to the portable code, (false) lets go.
+void aes_force_kernel(AesKernel k);
 void aes_force_portable(bool on);
 
 // Reverses the byte order of each of count 32-bit words in place.

@@ -108,15 +108,17 @@ TEST(SymKeyTypeTest, IaesMatchesHashlibAndOpenSsl)
     struct V {
         const char *seed, *kex, *pt, *key, *iv, *ct;
     } vectors[] = {IAES_VECTORS};
-    // Both AES paths (AES-NI where the processor has it, and the portable code).
-    for (bool portable : {false, true})
+    // Every AES kernel the processor runs (VAES, AES-NI, the portable code).
+    for (AesKernel kernel : {AesKernel::vaes512, AesKernel::ni, AesKernel::portable})
     for (const auto &v : vectors) {
+        if (uint8_t(kernel) > uint8_t(aes_best_kernel()))
+            continue;
         SCOPED_TRACE(v.pt);
-        SCOPED_TRACE(portable ? "portable AES" : "default AES");
+        SCOPED_TRACE(aes_kernel_name(kernel));
         struct Scope {
-            explicit Scope(bool on) { aes_force_portable(on); }
+            explicit Scope(AesKernel k) { aes_force_kernel(k); }
             ~Scope() { aes_force_portable(false); }
-        } aes_path(portable);
+        } aes_path(kernel);
         KeyPtr k = gen(ZYR_ENC_KEY_TYPE_IAES, from_hex(v.kex), from_hex(v.seed));
         ASSERT_EQ(k->private_key_size, 32u);
         ASSERT_EQ(k->inheritor_size, 16u);

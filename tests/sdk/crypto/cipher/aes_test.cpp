@@ -5,6 +5,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -55,21 +56,30 @@ TEST(AesBlockTest, Aes256KernelsReproduceFips197) {
     EXPECT_EQ(std::vector<uint8_t>(back, back + 16), pt);
 }
 
-// Holds AES-256-CBC to the portable code for its lifetime.
-struct PortableAes {
-    explicit PortableAes(bool on) { aes_force_portable(on); }
-    ~PortableAes() { aes_force_portable(false); }
+// Holds AES-256-CBC to at most the given kernel for its lifetime.
+struct AesKernelScope {
+    explicit AesKernelScope(AesKernel k) { aes_force_kernel(k); }
+    ~AesKernelScope() { aes_force_portable(false); }
 };
 
+// Every kernel this processor runs, the portable code first.
+std::vector<AesKernel> Kernels() {
+    std::vector<AesKernel> out;
+    for (AesKernel k : {AesKernel::portable, AesKernel::ni, AesKernel::vaes512})
+        if (uint8_t(k) <= uint8_t(aes_best_kernel()))
+            out.push_back(k);
+    return out;
+}
+
 std::vector<uint8_t> KeyWordsCbc(const std::vector<uint8_t> &key, const std::vector<uint8_t> &iv,
-                                 const std::vector<uint8_t> &in, bool encrypt, bool portable) {
-    PortableAes scope(portable);
+                                 const std::vector<uint8_t> &in, bool encrypt, AesKernel kernel) {
+    AesKernelScope scope(kernel);
     uint32_t words[8];
     std::memcpy(words, key.data(), 32);
     swap_endian(words, 8);
     Aes256Cbc ctx;
     aes256_cbc_init(&ctx, words);
-    EXPECT_EQ(ctx.ni, aes_has_ni() && !portable);
+    EXPECT_EQ(int(ctx.kernel), int(kernel));
     uint8_t chain[16];
     std::memcpy(chain, iv.data(), 16);
     std::vector<uint8_t> out(in.size());
@@ -84,47 +94,77 @@ std::vector<uint8_t> KeyWordsCbc(const std::vector<uint8_t> &key, const std::vec
     return out;
 }
 
-TEST(AesBlockTest, Aes256CbcMatchesOpenSslOnBothPaths) {
-    RecordProperty("aes_ni", aes_has_ni() ? "yes" : "no");
+TEST(AesBlockTest, Aes256CbcMatchesOpenSslOnEveryKernel) {
+    RecordProperty("aes_kernel", aes_kernel_name(aes_best_kernel()));
+    EXPECT_EQ(aes_best_kernel() != AesKernel::portable, aes_has_ni());
     int n = 0;
     for (const auto &v : kCbc) {
         if (v.bits != 256)
             continue;
-        for (bool portable : {false, true}) {
-            SCOPED_TRACE(portable ? "portable" : "default");
-            EXPECT_EQ(KeyWordsCbc(H(v.key), H(v.iv), H(v.pt), true, portable), H(v.ct));
-            EXPECT_EQ(KeyWordsCbc(H(v.key), H(v.iv), H(v.ct), false, portable), H(v.pt));
+        for (AesKernel kernel : Kernels()) {
+            SCOPED_TRACE(aes_kernel_name(kernel));
+            EXPECT_EQ(KeyWordsCbc(H(v.key), H(v.iv), H(v.pt), true, kernel), H(v.ct));
+            EXPECT_EQ(KeyWordsCbc(H(v.key), H(v.iv), H(v.ct), false, kernel), H(v.pt));
         }
         n++;
     }
     EXPECT_GT(n, 0);
 }
 
-TEST(AesBlockTest, Aes256CbcNiAndPortableAgreeOnEveryLength) {
-    auto key = Seq(32, 0x91), iv = Seq(16, 0x17);
-    auto data = Seq(16 * 67, 0x40);
-    for (size_t i = 0; i < data.size(); i++)
-        data[i] = (uint8_t)(data[i] * 37 + (i >> 4));
-    for (size_t blocks = 1; blocks <= 67; blocks++) {
-        std::vector<uint8_t> pt(data.begin(), data.begin() + 16 * blocks);
-        auto fast = KeyWordsCbc(key, iv, pt, true, false);
-        ASSERT_EQ(fast, KeyWordsCbc(key, iv, pt, true, true)) << blocks << " blocks";
-        EXPECT_EQ(KeyWordsCbc(key, iv, fast, false, false), pt) << blocks << " blocks";
-        EXPECT_EQ(KeyWordsCbc(key, iv, fast, false, true), pt) << blocks << " blocks";
+// Each kernel against the portable code on random keys, IVs and data of 1 to 67 blocks (every
+// tail after the 16- and 4-block groups, and several whole groups), then in place.
+TEST(AesBlockTest, Aes256CbcKernelsAgreeWithPortableOnEveryLength) {
+    std::mt19937_64 rng(0x5eed'ae5u);
+    auto random_bytes = [&](size_t n) {
+        std::vector<uint8_t> v(n);
+        for (auto &b : v)
+            b = uint8_t(rng());
+        return v;
+    };
+    for (AesKernel kernel : Kernels()) {
+        if (kernel == AesKernel::portable)
+            continue;
+        SCOPED_TRACE(aes_kernel_name(kernel));
+        for (size_t blocks = 1; blocks <= 67; blocks++) {
+            auto key = random_bytes(32), iv = random_bytes(16), pt = random_bytes(16 * blocks);
+            auto ct = KeyWordsCbc(key, iv, pt, true, AesKernel::portable);
+            ASSERT_EQ(KeyWordsCbc(key, iv, pt, true, kernel), ct) << blocks << " blocks";
+            ASSERT_EQ(KeyWordsCbc(key, iv, ct, false, kernel), pt) << blocks << " blocks";
+            // Random ciphertext too: decryption is no inverse of this kernel's own encryption only.
+            auto junk = random_bytes(16 * blocks);
+            ASSERT_EQ(KeyWordsCbc(key, iv, junk, false, kernel), KeyWordsCbc(key, iv, junk, false, AesKernel::portable))
+                << blocks << " blocks";
+        }
     }
-    // In place: the ciphertext block is read before its plaintext overwrites it.
-    for (bool portable : {false, true}) {
-        PortableAes scope(portable);
+    // In place: the ciphertext block is read before its plaintext overwrites it; the chaining
+    // value carries over between calls of any length.
+    auto key = random_bytes(32), iv = random_bytes(16), data = random_bytes(16 * 67);
+    const auto ct = KeyWordsCbc(key, iv, data, true, AesKernel::portable);
+    for (AesKernel kernel : Kernels()) {
+        AesKernelScope scope(kernel);
         uint32_t words[8];
         std::memcpy(words, key.data(), 32);
         swap_endian(words, 8);
         Aes256Cbc ctx;
         aes256_cbc_init(&ctx, words);
-        std::vector<uint8_t> buf = KeyWordsCbc(key, iv, data, true, portable);
+        std::vector<uint8_t> buf = ct;
         uint8_t chain[16];
         std::memcpy(chain, iv.data(), 16);
-        aes256_cbc_decrypt(&ctx, chain, buf.data(), buf.data(), buf.size() / 16);
-        EXPECT_EQ(buf, data) << (portable ? "portable" : "default");
+        size_t done = 0;
+        for (size_t step : {17, 3, 0, 20, 1, 26}) {
+            aes256_cbc_decrypt(&ctx, chain, buf.data() + 16 * done, buf.data() + 16 * done, step);
+            done += step;
+        }
+        ASSERT_EQ(done, 67u);
+        EXPECT_EQ(buf, data) << aes_kernel_name(kernel);
+        std::memcpy(chain, iv.data(), 16);
+        done = 0;
+        for (size_t step : {5, 0, 40, 22}) {
+            aes256_cbc_encrypt(&ctx, chain, buf.data() + 16 * done, buf.data() + 16 * done, step);
+            done += step;
+        }
+        EXPECT_EQ(buf, ct) << aes_kernel_name(kernel);
+        aes256_cbc_wipe(&ctx);
     }
 }
 

@@ -23,6 +23,7 @@
 #include <random>
 #include <sstream>
 #include <string>
+#include <strings.h>
 #include <vector>
 
 #include "bench/common/short_run.h"
@@ -603,6 +604,7 @@ struct s_engine {
     std::function<void()> parse;        // parse alone (the document released after)
     std::vector<double> full_mbs, parse_mbs;
     double peak_parse = 0, peak_full = 0;
+    double cold_full_mbs = 0;  // the first parse + read, on fresh buffers
 };
 
 double s_median(std::vector<double> v, double q = 0.5)
@@ -735,7 +737,7 @@ int s_documents(const char *dir, int rounds, int broken, s_fault fault)
     // of the spread in the rounds after json-c's).
     mallopt(M_MXFAST, 0);
     const std::string load_before = s_loadavg();
-    std::vector<std::string> full_rows, parse_rows;
+    std::vector<std::string> full_rows, parse_rows, cold_rows;
     // This engine's lowest ratio of medians to simdjson over the documents, unrounded: the
     // tables round to two places, which would show 0.899 as 0.90.
     double lowest_full = 1e9, lowest_parse = 1e9;
@@ -746,6 +748,7 @@ int s_documents(const char *dir, int rounds, int broken, s_fault fault)
     // medians, not this.
     double paired_full = 1e9, paired_parse = 1e9;
     const char *paired_full_doc = "", *paired_parse_doc = "";
+    std::vector<double> paired_full_all;  // every document's per-round median, parse + read
     for (const char *name : s_doc_names) {
         std::string text;
         if (!s_load(dir, name, &text)) return 1;
@@ -785,12 +788,15 @@ int s_documents(const char *dir, int rounds, int broken, s_fault fault)
         }
         // Peak heap while parsing, and while parsing and reading, relative to the text.
         // simdjson keeps its buffers in the parser: its peak is a fresh parser's allocation.
+        // The parse + read of the peak runs is each engine's cold first one (fresh buffers): timed
+        // too, it shows what a first parse costs (printed for the large documents).
         for (auto &e : engines) {
             for (int full = 0; full < 2; full++) {
                 zyr_json_cleanup_thread_arena();  // no tape kept from the runs before
                 size_t base = s_live;
                 s_peak = s_live;
                 s_sum sum;
+                const double t0 = s_seconds();
                 if (e.name[0] == 's') {
                     simdjson::dom::parser fresh;
                     simdjson::dom::element el;
@@ -801,8 +807,23 @@ int s_documents(const char *dir, int rounds, int broken, s_fault fault)
                 } else {
                     e.parse();
                 }
+                if (full) e.cold_full_mbs = mb / (s_seconds() - t0);
                 (full ? e.peak_full : e.peak_parse) = (double)(s_peak - base) / (double)text.size();
             }
+        }
+        // The peak runs dropped this engine's kept tape, and simdjson's parser kept its buffers
+        // from the checksum run: without this the first timed round of this engine alone started
+        // cold (on a 100 MB text, faulting in a fresh 130 MB tape: 0.69x simdjson in that round).
+        // One untimed parse + read of each engine puts both on warm buffers, as every round after.
+        for (auto &e : engines) {
+            s_sum sum;
+            e.full(sum);
+        }
+        if (text.size() >= 20000000) {
+            char line[256];
+            snprintf(line, sizeof line, "| %s | %.0f | %.0f | %.2fx |", name, engines[0].cold_full_mbs,
+                     engines[1].cold_full_mbs, engines[0].cold_full_mbs / engines[1].cold_full_mbs);
+            cold_rows.push_back(line);
         }
         // Interleaved rounds: each round runs every engine once (parse + read, and parse
         // alone). This engine and simdjson run first, back to back in the order A B B A (parse
@@ -853,6 +874,7 @@ int s_documents(const char *dir, int rounds, int broken, s_fault fault)
             std::vector<double> rf = round_ratios(e.full_mbs, engines[1].full_mbs);
             std::vector<double> rp = round_ratios(e.parse_mbs, engines[1].parse_mbs);
             if (&e == &engines[0]) {
+                paired_full_all.push_back(s_median(rf));
                 if (s_median(rf) < paired_full) {
                     paired_full = s_median(rf);
                     paired_full_doc = name;
@@ -886,14 +908,21 @@ int s_documents(const char *dir, int rounds, int broken, s_fault fault)
     printf("| document | MB | engine | MB/s | middle half | vs simdjson | per round: median (lowest-highest) | peak / text |\n");
     printf("| --- | ---: | --- | ---: | --- | ---: | --- | ---: |\n");
     for (auto &l : parse_rows) printf("%s\n", l.c_str());
+    if (!cold_rows.empty()) {
+        printf("\nThe first parse + read, on fresh buffers (this engine's tape mapped anew, a new simdjson parser):\n\n");
+        printf("| document | this engine MB/s | simdjson DOM MB/s | ratio |\n| --- | ---: | ---: | ---: |\n");
+        for (auto &l : cold_rows) printf("%s\n", l.c_str());
+    }
     printf("\nThis engine's lowest ratio to simdjson DOM: parse + read %.3fx (%s), parse alone %.3fx (%s)\n", lowest_full,
            lowest_full_doc, lowest_parse, lowest_parse_doc);
     printf("This engine's lowest per-round median to simdjson DOM: parse + read %.3fx (%s), parse alone %.3fx (%s)\n",
            paired_full, paired_full_doc, paired_parse, paired_parse_doc);
     // The goal is judged by the rounds' own ratios: the processor's speed changes within
     // seconds, and a ratio of two medians taken over different seconds moves with it.
-    printf("Parse + read at 0.9x simdjson DOM or more on every document, by the per-round medians: %s\n",
-           paired_full >= 0.9 ? "met" : "NOT met");
+    const double median_full = s_median(paired_full_all);
+    printf("Parse + read against simdjson DOM, by the per-round medians: lowest %.3fx, median over the documents %.3fx; "
+           "goal (lowest 1.0x, median 1.1x): %s\n",
+           paired_full, median_full, paired_full >= 1.0 && median_full >= 1.1 ? "met" : "NOT met");
     return 0;
 }
 
@@ -949,6 +978,20 @@ int main(int argc, char **argv)
         argc--;
         argv++;
     }
+    // --path NAME: this engine held to one processor path ("Reference C", SSE2, AVX2, AVX-512)
+    // instead of the best one here, to set the paths side by side.
+    if (argc >= 3 && !strcmp(argv[1], "--path")) {
+        zyr_cpu_arch_t arch = ZYR_CPU_ARCH_AUTO;
+        for (zyr_cpu_arch_t a : {ZYR_CPU_ARCH_REFERENCE, ZYR_CPU_ARCH_SSE2, ZYR_CPU_ARCH_AVX2, ZYR_CPU_ARCH_AVX512})
+            if (!strcasecmp(argv[2], zyr_cpu_arch_get_name(a))) arch = a;
+        if (arch == ZYR_CPU_ARCH_AUTO || !zyr_cpu_arch_is_available(arch) || zyr_cpu_arch_set(arch)) {
+            fprintf(stderr, "--path: one of this processor's paths (%s and below)\n",
+                    zyr_cpu_arch_get_name(zyr_cpu_arch_get_best()));
+            return 2;
+        }
+        argc -= 2;
+        argv += 2;
+    }
     // --break ENGINE:FAULT before --documents: that engine's reading goes wrong on purpose,
     // and the run must stop at the checksums (ENGINE: 0 this engine, 1 simdjson, 2 RapidJSON,
     // 3 json-c; FAULT: strings, doubles, integers).
@@ -981,7 +1024,7 @@ int main(int argc, char **argv)
         ok = ok && zyr_json_detail::tape_build_into(s->indices, s->count, (const uint8_t *)d.data(), d.size(), slow.data(),
                                                     &n);
         zyr_json_stage1_free(s);
-        for (int path : {0, 1, 2}) {  // byte scans, SSE2 blocks, AVX2 blocks (SSE2 where missing)
+        for (int path : {0, 1, 2, 3}) {  // byte scans, SSE2, AVX2 and AVX-512 blocks (the one below where missing)
             uint64_t *fast = nullptr;
             size_t fn = 0;
             bool f = zyr_json_detail::parse_fast((const uint8_t *)d.data(), d.size(), &fast, &fn, path);

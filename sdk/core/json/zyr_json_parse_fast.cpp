@@ -14,20 +14,22 @@
  *
  * Strings, where most bytes of a node reply are, and runs of whitespace (indentation)
  * are found through bit masks of 64-byte blocks, each block classified once with SSE2,
- * or AVX2 where the processor has it (see s_block_scan); the reference path goes a byte
- * at a time. No read passes the end of the text. Text that is not UTF-8 makes it give up
+ * or AVX2 or AVX-512 where the processor has it (see s_block_scan); the reference path
+ * goes a byte at a time. No read passes the end of the text. Text that is not UTF-8 makes it give up
  * like any other fault: the byte and SSE2 scans check each string's sequences as they
- * meet them, the AVX2 path the whole text in one vector pass after the parse (outside
- * strings only ASCII passes the parse, so that is the same check).
+ * meet them, the AVX2 and AVX-512 paths the whole text in one vector pass after the parse
+ * (outside strings only ASCII passes the parse, so that is the same check).
  */
 #include "sdk/core/json/zyr_json_parse_fast.h"
 
 #include <malloc.h>
+#include <sys/mman.h>
 
 #include <cstdlib>
 #include <cstring>
 
 #if defined(__x86_64__)
+#include <cpuid.h>
 #include <immintrin.h>
 #define ZYR_JSON_X86_VECTOR 1
 #endif
@@ -54,6 +56,25 @@ struct s_tape_keep {
 };
 thread_local s_tape_keep t_keep;
 
+// A fresh tape for a large text (from 4 MiB) is asked to be backed by huge pages where the
+// system gives them on request: its first parse writes every page of it once, and on 4 KiB
+// pages that is a fault every 512 entries (a fresh 130 MB tape took about half as long again
+// as the parse itself); on 2 MiB pages it is one fault per 262,144 entries. Advice only: the
+// tape works the same without it.
+constexpr size_t s_huge_min = 4u << 20;
+void s_advise_huge(void *p, size_t bytes)
+{
+#if defined(MADV_HUGEPAGE)
+    if (bytes < s_huge_min) return;
+    const uintptr_t page = 4096, from = ((uintptr_t)p + page - 1) & ~(page - 1);
+    const uintptr_t to = ((uintptr_t)p + bytes) & ~(page - 1);
+    if (to > from) (void)madvise((void *)from, to - from, MADV_HUGEPAGE);
+#else
+    (void)p;
+    (void)bytes;
+#endif
+}
+
 // A tape of at least `want` entries for a text; the kept block when it is of a fitting
 // size (between an eighth and four times the estimate: a text like the last one needs no
 // more than its tape, and a longer one grows it like any tape).
@@ -69,7 +90,9 @@ uint64_t *s_tape_take(size_t want, size_t *cap)
         }
     }
     *cap = want;
-    return (uint64_t *)malloc(want * sizeof(uint64_t));
+    uint64_t *t = (uint64_t *)malloc(want * sizeof(uint64_t));
+    if (t) s_advise_huge(t, want * sizeof(uint64_t));
+    return t;
 }
 
 struct s_frame {
@@ -132,6 +155,50 @@ struct s_sse2_masks {
     }
 };
 
+// The UTF-8 check's three lookup tables (see s_avx2_masks::utf8_faults), one 16-byte lane each,
+// shared by the AVX2 and AVX-512 checks: for a byte's high nibble, for the byte before it, its
+// high and its low nibble, the set of faults such a pair can show.
+struct s_utf8_lookup {
+    alignas(16) uint8_t byte1_high[16], byte1_low[16], byte2_high[16];
+};
+constexpr s_utf8_lookup s_make_utf8_tables()
+{
+    constexpr uint8_t TOO_SHORT = 1 << 0, TOO_LONG = 1 << 1, OVERLONG_3 = 1 << 2, TOO_LARGE = 1 << 3,
+                      SURROGATE = 1 << 4, OVERLONG_2 = 1 << 5, TOO_LARGE_1000 = 1 << 6, OVERLONG_4 = 1 << 6;
+    constexpr uint8_t TWO_CONTS = 1 << 7;
+    constexpr uint8_t CARRY = TOO_SHORT | TOO_LONG | TWO_CONTS;
+    constexpr uint8_t L0 = CARRY | OVERLONG_3 | OVERLONG_2 | OVERLONG_4, L1 = CARRY | OVERLONG_2, L4 = CARRY | TOO_LARGE,
+                      L5 = CARRY | TOO_LARGE | TOO_LARGE_1000, LD = CARRY | TOO_LARGE | TOO_LARGE_1000 | SURROGATE;
+    constexpr uint8_t C8 = TOO_LONG | OVERLONG_2 | TWO_CONTS | OVERLONG_3 | TOO_LARGE_1000 | OVERLONG_4,
+                      C9 = TOO_LONG | OVERLONG_2 | TWO_CONTS | OVERLONG_3 | TOO_LARGE,
+                      CA = TOO_LONG | OVERLONG_2 | TWO_CONTS | SURROGATE | TOO_LARGE;
+    return s_utf8_lookup{
+        {TOO_LONG, TOO_LONG, TOO_LONG, TOO_LONG, TOO_LONG, TOO_LONG, TOO_LONG, TOO_LONG, TWO_CONTS, TWO_CONTS, TWO_CONTS,
+         TWO_CONTS, TOO_SHORT | OVERLONG_2, TOO_SHORT, TOO_SHORT | OVERLONG_3 | SURROGATE,
+         TOO_SHORT | TOO_LARGE | TOO_LARGE_1000 | OVERLONG_4},
+        {L0, L1, CARRY, CARRY, L4, L5, L5, L5, L5, L5, L5, L5, L5, LD, L5, L5},
+        {TOO_SHORT, TOO_SHORT, TOO_SHORT, TOO_SHORT, TOO_SHORT, TOO_SHORT, TOO_SHORT, TOO_SHORT, C8, C9, CA, CA, TOO_SHORT,
+         TOO_SHORT, TOO_SHORT, TOO_SHORT},
+    };
+}
+constexpr s_utf8_lookup s_utf8_tables = s_make_utf8_tables();
+
+// The fault bytes of the W-bit register `in` (W 256 or 512) from the bytes 1, 2 and 3 places
+// back: the three lookups, a fault where all three have it, and the third and fourth bytes of a
+// sequence, due where the lead two or three back is E0+ or F0+. One text for both widths; each
+// width's check gives its own `table` (a lookup table in every 16-byte lane).
+#define ZYR_JSON_UTF8_NIBBLE(W, x, high)                                                                          \
+    _mm##W##_and_si##W((high) ? _mm##W##_srli_epi16(x, 4) : (x), _mm##W##_set1_epi8(0x0F))
+#define ZYR_JSON_UTF8_FAULTS(W, in, prev1, prev2, prev3, table)                                                   \
+    _mm##W##_xor_si##W(                                                                                         \
+        _mm##W##_and_si##W(_mm##W##_or_si##W(_mm##W##_subs_epu8(prev2, _mm##W##_set1_epi8((char)(0xE0 - 0x80))), \
+                                             _mm##W##_subs_epu8(prev3, _mm##W##_set1_epi8((char)(0xF0 - 0x80)))), \
+                           _mm##W##_set1_epi8((char)0x80)),                                                     \
+        _mm##W##_and_si##W(                                                                                     \
+            _mm##W##_and_si##W(_mm##W##_shuffle_epi8(table(s_utf8_tables.byte1_high), ZYR_JSON_UTF8_NIBBLE(W, prev1, 1)), \
+                               _mm##W##_shuffle_epi8(table(s_utf8_tables.byte1_low), ZYR_JSON_UTF8_NIBBLE(W, prev1, 0))), \
+            _mm##W##_shuffle_epi8(table(s_utf8_tables.byte2_high), ZYR_JSON_UTF8_NIBBLE(W, in, 1))))
+
 struct s_avx2_masks {
 
     // UTF-8 by table lookups over each byte and the three before it: the high nibble of
@@ -143,46 +210,16 @@ struct s_avx2_masks {
     // Nonzero bytes of the result mark a fault.
     __attribute__((target("avx2,bmi"))) static __m256i utf8_faults(__m256i in, __m256i before)
     {
-        constexpr char TOO_SHORT = 1 << 0, TOO_LONG = 1 << 1, OVERLONG_3 = 1 << 2, TOO_LARGE = 1 << 3,
-                       SURROGATE = 1 << 4, OVERLONG_2 = 1 << 5, TOO_LARGE_1000 = 1 << 6, OVERLONG_4 = 1 << 6;
-        constexpr char TWO_CONTS = (char)(1 << 7);
-        constexpr char CARRY = TOO_SHORT | TOO_LONG | TWO_CONTS;
-        const __m256i low4 = _mm256_set1_epi8(0x0F);
         // the bytes 1, 2 and 3 places back, the last ones of the block before included
         const __m256i joined = _mm256_permute2x128_si256(before, in, 0x21);
         const __m256i prev1 = _mm256_alignr_epi8(in, joined, 15);
         const __m256i prev2 = _mm256_alignr_epi8(in, joined, 14);
         const __m256i prev3 = _mm256_alignr_epi8(in, joined, 13);
-        const __m256i byte1_high = _mm256_shuffle_epi8(
-            _mm256_setr_epi8(TOO_LONG, TOO_LONG, TOO_LONG, TOO_LONG, TOO_LONG, TOO_LONG, TOO_LONG, TOO_LONG,
-                             TWO_CONTS, TWO_CONTS, TWO_CONTS, TWO_CONTS, TOO_SHORT | OVERLONG_2, TOO_SHORT,
-                             TOO_SHORT | OVERLONG_3 | SURROGATE, TOO_SHORT | TOO_LARGE | TOO_LARGE_1000 | OVERLONG_4,
-                             TOO_LONG, TOO_LONG, TOO_LONG, TOO_LONG, TOO_LONG, TOO_LONG, TOO_LONG, TOO_LONG,
-                             TWO_CONTS, TWO_CONTS, TWO_CONTS, TWO_CONTS, TOO_SHORT | OVERLONG_2, TOO_SHORT,
-                             TOO_SHORT | OVERLONG_3 | SURROGATE, TOO_SHORT | TOO_LARGE | TOO_LARGE_1000 | OVERLONG_4),
-            _mm256_and_si256(_mm256_srli_epi16(prev1, 4), low4));
-        constexpr char L0 = CARRY | OVERLONG_3 | OVERLONG_2 | OVERLONG_4, L1 = CARRY | OVERLONG_2, L4 = CARRY | TOO_LARGE,
-                       L5 = CARRY | TOO_LARGE | TOO_LARGE_1000, LD = CARRY | TOO_LARGE | TOO_LARGE_1000 | SURROGATE;
-        const __m256i byte1_low = _mm256_shuffle_epi8(
-            _mm256_setr_epi8(L0, L1, CARRY, CARRY, L4, L5, L5, L5, L5, L5, L5, L5, L5, LD, L5, L5,
-                             L0, L1, CARRY, CARRY, L4, L5, L5, L5, L5, L5, L5, L5, L5, LD, L5, L5),
-            _mm256_and_si256(prev1, low4));
-        constexpr char C8 = TOO_LONG | OVERLONG_2 | TWO_CONTS | OVERLONG_3 | TOO_LARGE_1000 | OVERLONG_4,
-                       C9 = TOO_LONG | OVERLONG_2 | TWO_CONTS | OVERLONG_3 | TOO_LARGE,
-                       CA = TOO_LONG | OVERLONG_2 | TWO_CONTS | SURROGATE | TOO_LARGE;
-        const __m256i byte2_high = _mm256_shuffle_epi8(
-            _mm256_setr_epi8(TOO_SHORT, TOO_SHORT, TOO_SHORT, TOO_SHORT, TOO_SHORT, TOO_SHORT, TOO_SHORT, TOO_SHORT,
-                             C8, C9, CA, CA, TOO_SHORT, TOO_SHORT, TOO_SHORT, TOO_SHORT,
-                             TOO_SHORT, TOO_SHORT, TOO_SHORT, TOO_SHORT, TOO_SHORT, TOO_SHORT, TOO_SHORT, TOO_SHORT,
-                             C8, C9, CA, CA, TOO_SHORT, TOO_SHORT, TOO_SHORT, TOO_SHORT),
-            _mm256_and_si256(_mm256_srli_epi16(in, 4), low4));
-        const __m256i pairs = _mm256_and_si256(_mm256_and_si256(byte1_high, byte1_low), byte2_high);
-        // a third or fourth byte is due where the lead two or three back is E0+ or F0+
-        const __m256i due = _mm256_and_si256(
-            _mm256_or_si256(_mm256_subs_epu8(prev2, _mm256_set1_epi8((char)(0xE0 - 0x80))),
-                            _mm256_subs_epu8(prev3, _mm256_set1_epi8((char)(0xF0 - 0x80)))),
-            _mm256_set1_epi8((char)0x80));
-        return _mm256_xor_si256(due, pairs);
+        return ZYR_JSON_UTF8_FAULTS(256, in, prev1, prev2, prev3, table);
+    }
+    __attribute__((target("avx2,bmi"))) static __m256i table(const uint8_t *t)
+    {
+        return _mm256_broadcastsi128_si256(_mm_load_si128((const __m128i *)t));
     }
 
     // Whether the n bytes at t are UTF-8: one pass, 64 bytes a step, carrying the block
@@ -235,6 +272,77 @@ struct s_avx2_masks {
         }
         *special = s;
         *ws = w;
+    }
+};
+
+// The UTF-8 check of the whole text on AVX-512 (F and BW): the AVX2 check's table lookups
+// on one 64-byte register a step. The parse itself stays on the AVX2 masks: compiled for
+// AVX-512, the whole parse came out slower on texts of numbers (more registers spilled),
+// for a few per cent on texts of strings.
+#define ZYR_JSON_AVX512 __attribute__((target("avx2,bmi,avx512f,avx512bw")))
+
+// AVX-512 F and BW on the processor, and the system saving their registers (XCR0: SSE,
+// AVX, the mask registers and both halves of the zmm file).
+bool s_avx512_usable()
+{
+    static const bool ok = [] {
+        if (!zyr_cpu_arch_is_available(ZYR_CPU_ARCH_AVX512) || !zyr_cpu_arch_is_available(ZYR_CPU_ARCH_AVX2)) return false;
+        unsigned a = 0, b = 0, c = 0, d = 0;
+        if (!__get_cpuid(1, &a, &b, &c, &d) || !(c & (1u << 27))) return false;  // OSXSAVE
+        if (__get_cpuid_max(0, nullptr) < 7) return false;
+        __cpuid_count(7, 0, a, b, c, d);
+        if (!(b & (1u << 8))) return false;  // BMI2
+        unsigned lo = 0, hi = 0;
+        __asm__ volatile("xgetbv" : "=a"(lo), "=d"(hi) : "c"(0));
+        return (lo & 0xE6u) == 0xE6u;
+    }();
+    return ok;
+}
+struct s_avx512_masks {
+    // A 16-byte table in each of the four lanes.
+    ZYR_JSON_AVX512 static __m512i lanes(__m128i t) { return _mm512_maskz_broadcast_i32x4(0xFFFF, t); }
+
+    // As s_avx2_masks::utf8_faults, on 64 bytes with the block before.
+    ZYR_JSON_AVX512 static __m512i utf8_faults(__m512i in, __m512i before)
+    {
+        // each lane's lane before (the first lane's is the last of the block before)
+        const __m512i joined = _mm512_maskz_alignr_epi64(0xFF, in, before, 6);
+        const __m512i prev1 = _mm512_alignr_epi8(in, joined, 15);
+        const __m512i prev2 = _mm512_alignr_epi8(in, joined, 14);
+        const __m512i prev3 = _mm512_alignr_epi8(in, joined, 13);
+        return ZYR_JSON_UTF8_FAULTS(512, in, prev1, prev2, prev3, table);
+    }
+    ZYR_JSON_AVX512 static __m512i table(const uint8_t *t) { return lanes(_mm_load_si128((const __m128i *)t)); }
+
+    // Whether the n bytes at t are UTF-8 (see s_avx2_masks::utf8_text); the last, shorter
+    // block is read under a mask, never past the text, as spaces.
+    ZYR_JSON_AVX512 static bool utf8_text(const uint8_t *t, size_t n)
+    {
+        // the last three bytes of a block that open a sequence running past it
+        __m512i ends = _mm512_set1_epi8(-1);
+        ends = _mm512_mask_blend_epi8(0xE000000000000000ULL, ends,
+                                      _mm512_maskz_broadcast_i32x4(0xFFFF, _mm_setr_epi8(0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
+                                                                                         0, 0, 0, (char)(0xF0 - 1),
+                                                                                         (char)(0xE0 - 1), (char)(0xC0 - 1))));
+        __m512i faults = _mm512_setzero_si512(), prior = _mm512_setzero_si512(), open = _mm512_setzero_si512();
+        auto step = [&](__m512i a) ZYR_JSON_AVX512 {
+            if (!_mm512_movepi8_mask(a)) {
+                faults = _mm512_or_si512(faults, open);
+                open = _mm512_setzero_si512();
+            } else {
+                faults = _mm512_or_si512(faults, utf8_faults(a, prior));
+                open = _mm512_subs_epu8(a, ends);
+            }
+            prior = a;
+        };
+        size_t i = 0;
+        for (; i + 64 <= n; i += 64) step(_mm512_loadu_si512((const void *)(t + i)));
+        if (i < n) {
+            const __mmask64 m = ~0ULL >> (64 - (n - i));  // 0 < n - i < 64
+            step(_mm512_mask_loadu_epi8(_mm512_set1_epi8(' '), m, t + i));
+        }
+        faults = _mm512_or_si512(faults, open);
+        return !_mm512_test_epi8_mask(faults, faults);
     }
 };
 
@@ -414,6 +522,7 @@ __attribute__((noinline)) bool s_grow(uint64_t *&tape, size_t &cap)
     size_t nc = cap * 2;
     uint64_t *nt = (uint64_t *)realloc(tape, nc * sizeof(uint64_t));
     if (!nt) return false;
+    s_advise_huge(nt, nc * sizeof(uint64_t));
     tape = nt;
     cap = nc;
     return true;
@@ -751,15 +860,30 @@ bool s_parse(const uint8_t *t, size_t n, uint64_t **tape_out, size_t *count_out)
 
 #if defined(ZYR_JSON_X86_VECTOR)
 // flatten: the scans and the loops are compiled together for AVX2.
-__attribute__((target("avx2,bmi"), flatten)) bool s_parse_avx2(const uint8_t *t, size_t n, uint64_t **tape,
-                                                                size_t *count)
+__attribute__((target("avx2,bmi"), flatten, noinline)) bool s_parse_avx2_blocks(const uint8_t *t, size_t n,
+                                                                                 uint64_t **tape, size_t *count)
 {
-    if (!s_parse<s_block_scan<s_avx2_masks>>(t, n, tape, count)) return false;
+    return s_parse<s_block_scan<s_avx2_masks>>(t, n, tape, count);
+}
+
+__attribute__((target("avx2,bmi"))) bool s_parse_avx2(const uint8_t *t, size_t n, uint64_t **tape, size_t *count)
+{
+    if (!s_parse_avx2_blocks(t, n, tape, count)) return false;
     if (s_avx2_masks::utf8_text(t, n)) return true;
     tape_release(*tape);
     *tape = nullptr;
     return false;
 }
+
+ZYR_JSON_AVX512 bool s_parse_avx512(const uint8_t *t, size_t n, uint64_t **tape, size_t *count)
+{
+    if (!s_parse_avx2_blocks(t, n, tape, count)) return false;
+    if (s_avx512_masks::utf8_text(t, n)) return true;
+    tape_release(*tape);
+    *tape = nullptr;
+    return false;
+}
+#undef ZYR_JSON_AVX512
 #endif
 
 }  // namespace
@@ -861,9 +985,10 @@ bool parse_fast(const uint8_t *t, size_t n, uint64_t **tape_out, size_t *count_o
 {
     if (path < 0) {
         zyr_cpu_arch_t arch = zyr_cpu_arch_get();
-        path = arch == ZYR_CPU_ARCH_REFERENCE ? 0 : arch == ZYR_CPU_ARCH_SSE2 ? 1 : 2;
+        path = arch == ZYR_CPU_ARCH_REFERENCE ? 0 : arch == ZYR_CPU_ARCH_SSE2 ? 1 : arch == ZYR_CPU_ARCH_AVX2 ? 2 : 3;
     }
 #if defined(ZYR_JSON_X86_VECTOR)
+    if (path >= 3 && s_avx512_usable()) return s_parse_avx512(t, n, tape_out, count_out);
     if (path >= 2 && zyr_cpu_arch_is_available(ZYR_CPU_ARCH_AVX2)) return s_parse_avx2(t, n, tape_out, count_out);
     if (path >= 1) return s_parse<s_block_scan<s_sse2_masks>>(t, n, tape_out, count_out);
 #endif

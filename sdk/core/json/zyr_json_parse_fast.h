@@ -17,7 +17,8 @@ bool check_string(const uint8_t *text, size_t quote, size_t end);
 // Scan, pairing, string check and tape in one pass into a new malloc'd tape. Accepts
 // exactly the texts the staged path accepts and builds the same tape; returns false,
 // silently, on any fault (the staged path then reports it). `path`: 0 scalar, 1 vector
-// string scan (SSE2), -1 as the processor path choice says (Reference C gives scalar).
+// string scan (SSE2), 2 AVX2, 3 AVX-512 (each falling back to the one below where the
+// processor lacks it), -1 as the processor path choice says (Reference C gives scalar).
 bool parse_fast(const uint8_t *text, size_t n, uint64_t **tape, size_t *count, int path = -1);
 
 // Frees a tape of a parsed document. One of at least 64 KiB is kept for the next parse on this

@@ -267,7 +267,7 @@ void expect_same(const std::string &t)
 {
     std::vector<uint64_t> slow;
     bool s = staged_tape(t, &slow);
-    for (int path : {0, 1, 2}) {  // byte scans, SSE2 blocks, AVX2 blocks (SSE2 where missing)
+    for (int path : {0, 1, 2, 3}) {  // byte scans, SSE2, AVX2, AVX-512 (the one below where missing)
         uint64_t *fast = nullptr;
         size_t n = 0;
         bool f = zyr_json_detail::parse_fast((const uint8_t *)t.data(), t.size(), &fast, &n, path);
@@ -358,7 +358,7 @@ TEST(JsonParseTest, FusedParserReadsNothingPastTheText)
             memcpy(at, t.data(), t.size());
             std::vector<uint64_t> slow;
             bool s = staged_tape(t, &slow);
-            for (int path : {0, 1, 2}) {
+            for (int path : {0, 1, 2, 3}) {
                 uint64_t *fast = nullptr;
                 size_t n = 0;
                 bool f = zyr_json_detail::parse_fast(at, t.size(), &fast, &n, path);

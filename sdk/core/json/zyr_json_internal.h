@@ -257,12 +257,16 @@ inline size_t take_digits(const uint8_t *p, size_t i, size_t n, uint64_t &m)
     return i;
 }
 
+// The number conversion's steps are inlined into each parse path (Clang's flatten reaches only
+// its entry's direct calls, and left each step a call on texts of numbers).
+#define ZYR_JSON_NUMBER_INLINE inline __attribute__((always_inline))
+
 // A number of the scanner's grammar at p (at most n bytes) with its value: the length (0
 // when none), *frac as scan_number gives it, and in *value the word the tape keeps after
 // the entry: an integer form's int64, any other form's double (correctly rounded), or
 // NUMBER_UNREAD where the text must decide (-0, beyond int64, over 19 digits, a power of
 // ten beyond 22, or a rounding the quick conversion cannot settle).
-inline uint64_t number_word(uint64_t m, size_t digits, int64_t exp10, bool f, bool neg)
+ZYR_JSON_NUMBER_INLINE uint64_t number_word(uint64_t m, size_t digits, int64_t exp10, bool f, bool neg)
 {
     uint64_t word = NUMBER_UNREAD;
     if (digits <= 19) {  // m is exact
@@ -278,7 +282,7 @@ inline uint64_t number_word(uint64_t m, size_t digits, int64_t exp10, bool f, bo
 
 #if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
 // The value of the k (1 to 8) leading digits of a little-endian word, whatever follows them.
-inline uint64_t leading_digits_value(uint64_t v, unsigned k)
+ZYR_JSON_NUMBER_INLINE uint64_t leading_digits_value(uint64_t v, unsigned k)
 {
     if (k < 8) v = (v << (64 - 8 * k)) | (0x3030303030303030ULL >> (8 * k));
     return eight_digits_value(v);
@@ -287,7 +291,7 @@ inline uint64_t leading_digits_value(uint64_t v, unsigned k)
 // The run of digits at q taken into m (m * 10 + digit each) when it is at most 15 long, in
 // two word reads (the 16 bytes at q must lie inside the text): its length, or 16 when the
 // run goes on (m is then of no use).
-inline unsigned up_to_15_digits(const uint8_t *q, uint64_t &m)
+ZYR_JSON_NUMBER_INLINE unsigned up_to_15_digits(const uint8_t *q, uint64_t &m)
 {
     static const uint64_t pow10[8] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000};
     uint64_t w;
@@ -311,7 +315,7 @@ inline unsigned up_to_15_digits(const uint8_t *q, uint64_t &m)
 // an exponent and away from the text's end, in three word reads at most: the number's
 // length with *frac and *value as scan_number_value gives them, or 0 for any other form
 // (scan_number_value then decides).
-inline size_t short_number_value(const uint8_t *p, size_t n, bool neg, bool *frac, uint64_t *value)
+ZYR_JSON_NUMBER_INLINE size_t short_number_value(const uint8_t *p, size_t n, bool neg, bool *frac, uint64_t *value)
 {
     if (n < 26) return 0;  // every read below stays inside the text
     const size_t s = neg;

@@ -45,6 +45,12 @@ namespace {
 
 const char *const TAG = "zyr_json";
 
+// The scans and the parse loops are inlined into each path's entry, so that they compile for
+// that path's instructions (the AVX2 path's are compiled for AVX2 and its block masks inline
+// into them). GCC's flatten on the entry did it alone; Clang's inlines only the entry's direct
+// calls, which left each scan a call and each block's classification a call beyond it.
+#define ZYR_JSON_FLAT inline __attribute__((always_inline))
+
 // The kept tape of this thread: one block of at least s_keep_min bytes. Blocks this large
 // are mapped by the allocator, and a tape shrunk to its length keeps the allocator's mapping
 // threshold below the next like text's estimate: without the kept block every parse of
@@ -113,7 +119,7 @@ struct s_byte_scan {
     const uint8_t *t;
     size_t n;
     s_byte_scan(const uint8_t *text, size_t size) : t(text), n(size) {}
-    size_t special(size_t i) const
+    ZYR_JSON_FLAT size_t special(size_t i) const
     {
         while (i < n) {
             uint8_t c = t[i];
@@ -122,7 +128,7 @@ struct s_byte_scan {
         }
         return n;
     }
-    size_t blank(size_t i) const
+    ZYR_JSON_FLAT size_t blank(size_t i) const
     {
         while (i < n && is_ws(t[i])) i++;
         return i;
@@ -359,7 +365,7 @@ struct s_block_scan {
     uint64_t specials = 0, solids = 0;  // solids: bytes that are not whitespace
     s_block_scan(const uint8_t *text, size_t size) : t(text), n(size) {}
 
-    void load(size_t b)  // b: a multiple of 64 below n
+    ZYR_JSON_FLAT void load(size_t b)  // b: a multiple of 64 below n
     {
         uint64_t ws;
         base = b;
@@ -378,7 +384,7 @@ struct s_block_scan {
         solids = ~ws | past;
     }
     template <uint64_t s_block_scan::*Mask>
-    size_t find(size_t i)
+    ZYR_JSON_FLAT size_t find(size_t i)
     {
         for (;;) {
             if (i - base >= 64) {
@@ -390,8 +396,8 @@ struct s_block_scan {
             i = base + 64;
         }
     }
-    size_t special(size_t i) { return find<&s_block_scan::specials>(i); }
-    size_t blank(size_t i) { return find<&s_block_scan::solids>(i); }
+    ZYR_JSON_FLAT size_t special(size_t i) { return find<&s_block_scan::specials>(i); }
+    ZYR_JSON_FLAT size_t blank(size_t i) { return find<&s_block_scan::solids>(i); }
 
     // A key at the first byte after i that is not whitespace, with no backslash or byte
     // below 0x20 (but tab, line feed or carriage return) inside, and both quotes in this
@@ -404,7 +410,7 @@ struct s_block_scan {
     // opening quote and bytes that are not special: the next block is loaded and its first
     // special byte that is not whitespace must be the closing quote. When that fails the
     // scan decides from i, reloading this block.
-    bool key_at(size_t i, size_t *open, size_t *close)
+    ZYR_JSON_FLAT bool key_at(size_t i, size_t *open, size_t *close)
     {
         const size_t off = i - base;
         if (off >= 64) return false;
@@ -417,7 +423,7 @@ struct s_block_scan {
         *close = b;
         return true;
     }
-    bool key_across(size_t i, size_t off, uint64_t marks, size_t *open, size_t *close)
+    ZYR_JSON_FLAT bool key_across(size_t i, size_t off, uint64_t marks, size_t *open, size_t *close)
     {
         const size_t next = base + 64;
         if (next >= n) return false;
@@ -454,7 +460,7 @@ struct s_block_scan {
 // goes through the scan. A byte below 0x21 that is not whitespace stops the skip like any
 // other: the caller refuses it.
 template <class S>
-inline size_t s_ws(S &sc, size_t i)
+ZYR_JSON_FLAT size_t s_ws(S &sc, size_t i)
 {
     if (i < sc.n && sc.t[i] > ' ') return i;
     if (i + 1 < sc.n && sc.t[i] == ' ' && sc.t[i + 1] > ' ') return i + 1;
@@ -464,7 +470,7 @@ inline size_t s_ws(S &sc, size_t i)
 // Skips a string from its opening quote at i with every check of the scan and the
 // string check; returns the position after the closing quote, or 0 on any fault.
 template <class S>
-inline size_t s_string(S &sc, size_t i, bool *escapes)
+ZYR_JSON_FLAT size_t s_string(S &sc, size_t i, bool *escapes)
 {
     const uint8_t *t = sc.t;
     const size_t n = sc.n;
@@ -528,19 +534,19 @@ __attribute__((noinline)) bool s_grow(uint64_t *&tape, size_t &cap)
     return true;
 }
 
-inline bool s_room(uint64_t *&tape, size_t &cap, size_t w, size_t words = 1)
+ZYR_JSON_FLAT bool s_room(uint64_t *&tape, size_t &cap, size_t w, size_t words = 1)
 {
     return w + words + 1 <= cap || s_grow(tape, cap);
 }
 
 // The tape words of the scalar starting with byte c.
-inline size_t s_words(uint8_t c) { return c == '-' || is_digit(c) ? 2 : 1; }
+ZYR_JSON_FLAT size_t s_words(uint8_t c) { return c == '-' || is_digit(c) ? 2 : 1; }
 
 // The string, number or literal at i onto the tape at w (which moves past it; there is
 // room for two words), and in *next the position after it. False on a fault (or when no
 // scalar starts there).
 template <class S>
-inline bool s_scalar(S &sc, size_t i, uint64_t *tape, size_t &w, size_t *next)
+ZYR_JSON_FLAT bool s_scalar(S &sc, size_t i, uint64_t *tape, size_t &w, size_t *next)
 {
     const uint8_t *t = sc.t;
     const size_t n = sc.n;
@@ -577,7 +583,7 @@ inline bool s_scalar(S &sc, size_t i, uint64_t *tape, size_t &w, size_t *next)
 
 // The scalar at i onto the tape, i moved past it.
 template <class S>
-inline bool s_put_scalar(S &sc, size_t &i, uint64_t *&tape, size_t &cap, size_t &w)
+ZYR_JSON_FLAT bool s_put_scalar(S &sc, size_t &i, uint64_t *&tape, size_t &cap, size_t &w)
 {
     size_t next;
     if (!s_room(tape, cap, w, s_words(sc.t[i])) || !s_scalar(sc, i, tape, w, &next)) return false;
@@ -588,7 +594,7 @@ inline bool s_put_scalar(S &sc, size_t &i, uint64_t *&tape, size_t &cap, size_t 
 // After a value in a container closed by `close`: 1 at a comma (i moved past it), 2 at the
 // closing bracket (i on it), 0 at anything else.
 template <class S>
-inline int s_after_value(S &sc, size_t &i, uint8_t close)
+ZYR_JSON_FLAT int s_after_value(S &sc, size_t &i, uint8_t close)
 {
     i = s_ws(sc, i);
     if (i >= sc.n) return 0;
@@ -603,7 +609,7 @@ inline int s_after_value(S &sc, size_t &i, uint8_t close)
 // where it can be (see key_at), onto the tape; i moves past it. False when it cannot be:
 // the scan then decides.
 template <class S>
-inline bool s_plain_key(S &sc, size_t &i, uint64_t *&tape, size_t &cap, size_t &w)
+ZYR_JSON_FLAT bool s_plain_key(S &sc, size_t &i, uint64_t *&tape, size_t &cap, size_t &w)
 {
     size_t open, close;
     if (!sc.key_at(i, &open, &close) || !s_room(tape, cap, w, 3)) return false;
@@ -621,7 +627,7 @@ struct s_open {
 
 // Opens the container whose bracket is at i: i moves past it.
 template <class S>
-inline bool s_open_container(S &sc, size_t &i, s_open *stack, size_t &depth, uint64_t *&tape, size_t &cap, size_t &w)
+ZYR_JSON_FLAT bool s_open_container(S &sc, size_t &i, s_open *stack, size_t &depth, uint64_t *&tape, size_t &cap, size_t &w)
 {
     if (depth == ZYR_JSON_MAX_DEPTH || !s_room(tape, cap, w)) return false;
     stack[depth++] = s_open{(uint32_t)w, sc.t[i] == '{'};
@@ -634,7 +640,7 @@ inline bool s_open_container(S &sc, size_t &i, s_open *stack, size_t &depth, uin
 // test of what may stand there. Gives up (false) at anything else; the tape and its
 // capacity stay the caller's either way.
 template <class S>
-bool s_parse_strict(const uint8_t *t, size_t n, uint64_t *&tape, size_t &cap, size_t *count_out)
+ZYR_JSON_FLAT bool s_parse_strict(const uint8_t *t, size_t n, uint64_t *&tape, size_t &cap, size_t *count_out)
 {
     S sc(t, n);
     s_open stack[ZYR_JSON_MAX_DEPTH];
@@ -731,7 +737,7 @@ done:  // the root value is complete: only whitespace may follow
 // per open container. It accepts the lenient forms the staged path accepts (a colon in an
 // array, a key without a value, values one after another at the top).
 template <class S>
-bool s_parse_lenient(const uint8_t *t, size_t n, uint64_t *&tape, size_t &cap, size_t *count_out)
+ZYR_JSON_FLAT bool s_parse_lenient(const uint8_t *t, size_t n, uint64_t *&tape, size_t &cap, size_t *count_out)
 {
     S sc(t, n);
     s_frame stack[ZYR_JSON_MAX_DEPTH];
@@ -838,7 +844,7 @@ fail:
 
 // Plain JSON through the states, anything else through the general loop from the start.
 template <class S>
-bool s_parse(const uint8_t *t, size_t n, uint64_t **tape_out, size_t *count_out)
+ZYR_JSON_FLAT bool s_parse(const uint8_t *t, size_t n, uint64_t **tape_out, size_t *count_out)
 {
     size_t cap = 0, count = 0;
     uint64_t *tape = s_tape_take(n / 6 + 16, &cap);

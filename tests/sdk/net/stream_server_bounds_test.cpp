@@ -407,36 +407,39 @@ TEST(StreamServerBounds, RefusalsAreALineAGroupInTenSecondsWithTheCountHeld) {
     zyr_test::stepped_clock l_clock;
     net_test::LogCapture l_log;
     const std::string l_line = "Refused a test's refusal from ";
-    auto refuse = [](const std::string &a_addr) { zyr_stream_server_log_refusal("a test's refusal", o(a_addr)); };
+    // Groups no run before in this process counted (the counts live as long as the process).
+    static int s_runs = 0;
+    const std::string l_net = std::to_string(11 + s_runs++ % 200) + ".";
+    auto refuse = [&](const std::string &a_addr) { zyr_stream_server_log_refusal("a test's refusal", o(l_net + a_addr)); };
     l_clock.step_ms(c_refusal_log_ms);  // clear of any interval of the tests before
-    for (int i = 0; i < 50; i++) refuse("10.71." + std::to_string(i % 20) + ".1");
-    refuse("10.72.0.1");
-    EXPECT_EQ(l_log.count(l_line + "10.71.0.1"), 1u) << l_log.dump();
+    for (int i = 0; i < 50; i++) refuse("71." + std::to_string(i % 20) + ".1");
+    refuse("72.0.1");
+    EXPECT_EQ(l_log.count(l_line + l_net + "71.0.1"), 1u) << l_log.dump();
     EXPECT_EQ(l_log.count(l_line), 2u) << "a line for each refusal, or none for another group";
     EXPECT_EQ(l_log.count("more refusals"), 0u);
     l_clock.step_ms(c_refusal_log_ms - 1);
-    refuse("10.71.0.2");
+    refuse("71.0.2");
     EXPECT_EQ(l_log.count(l_line), 2u) << "a line within the group's ten seconds";
     l_clock.step_ms(1);
-    refuse("10.71.0.3");
+    refuse("71.0.3");
     EXPECT_EQ(l_log.count(l_line), 3u);
     EXPECT_EQ(l_log.count("(50 more refusals of its group "), 1u) << l_log.dump();
-    refuse("10.72.0.1");  // in its group's next interval too: nothing held, no count
-    EXPECT_EQ(l_log.count(l_line + "10.72.0.1 ("), 0u) << l_log.dump();
+    refuse("72.0.1");  // in its group's next interval too: nothing held, no count
+    EXPECT_EQ(l_log.count(l_line + l_net + "72.0.1 ("), 0u) << l_log.dump();
 
     // 20 groups at once: 16 lines, two more refusals of the last four held.
     l_clock.step_ms(c_refusal_log_ms);
     l_log.clear();
     for (int r = 0; r < 3; r++)
-        for (int g = 0; g < 20; g++) refuse("10." + std::to_string(100 + g) + ".0.1");
+        for (int g = 0; g < 20; g++) refuse(std::to_string(100 + g) + ".0.1");
     EXPECT_EQ(l_log.count(l_line), (size_t)c_refusal_lines_max) << l_log.dump();
     l_clock.step_ms(c_refusal_log_ms);
     l_log.clear();
-    for (int g = 19; g >= 0; g--) refuse("10." + std::to_string(100 + g) + ".0.1");
+    for (int g = 19; g >= 0; g--) refuse(std::to_string(100 + g) + ".0.1");
     EXPECT_EQ(l_log.count(l_line), (size_t)c_refusal_lines_max);
     for (int g = 16; g < 20; g++)
-        EXPECT_EQ(l_log.count(l_line + "10." + std::to_string(100 + g) + ".0.1 (3 more refusals"), 1u) << l_log.dump();
-    EXPECT_EQ(l_log.count(l_line + "10.104.0.1 (2 more refusals"), 1u) << l_log.dump();
+        EXPECT_EQ(l_log.count(l_line + l_net + std::to_string(100 + g) + ".0.1 (3 more refusals"), 1u) << l_log.dump();
+    EXPECT_EQ(l_log.count(l_line + l_net + "104.0.1 (2 more refusals"), 1u) << l_log.dump();
 }
 
 }  // namespace

@@ -14,7 +14,8 @@ Besides those it sees the other spellings of a read: time() given a place for it
 (time(&t), ::time, std::time), clock(), timespec_get, ftime, times, the C++20 clocks
 (file_clock, utc_clock, ...), a name the file itself makes an alias of a std::chrono clock
 (`using Clock = std::chrono::steady_clock;` ... `Clock::now()`), QDeadlineTimer (it reads the
-clock as it is made, save the one that never expires); in QML Date() and performance.now(). It
+clock as it is made, save the one that never expires); in QML Date(), a Date made without
+brackets (`(new Date).getTime()`, `new Date;`) and performance.now(). It
 does not see: an alias of a std::chrono clock made in another file, an alias of one of Qt's
 time types (`using DT = QDateTime; DT::currentDateTime()`), time() given a pointer
 variable (`time(p)`), now() called on a clock object (`c.now()`), a processor's cycle counter
@@ -61,7 +62,8 @@ CPP_OTHER_READS = re.compile(
     r"|\b(file_clock|utc_clock|tai_clock|gps_clock)\s*::\s*now\b"
     r"|(?<![\w.>])clock\s*::\s*now\b"
     r"|\bQDeadlineTimer\b(?!\s*::\s*Forever|\s*(\w+\s*)?[({]\s*QDeadlineTimer\s*::\s*Forever)")
-QML_OTHER_READS = re.compile(r"(?<![\w.])Date\s*\(\s*\)|\bperformance\s*\.\s*now\s*\(")
+QML_OTHER_READS = re.compile(r"(?<![\w.])Date\s*\(\s*\)|\bperformance\s*\.\s*now\s*\("
+                             r"|\bnew\s+Date\b(?!\s*\()")
 ALIAS = re.compile(r"\busing\s+(\w+)\s*=\s*[\w:\s]*\b%s\s*;|\btypedef\s+[\w:\s]*\b%s\s+(\w+)\s*;"
                    % (STD_CLOCKS, STD_CLOCKS))
 
@@ -181,6 +183,9 @@ def self_test_spellings():
         "resources/qml/Now.qml": ("property string s: Date()\n", True),
         "resources/qml/Perf.js": ("var t = performance.now()\n", True),
         "resources/qml/Utc.js": ("var t = Date.UTC(2024, 1, 1)\n", False),
+        "resources/qml/Bare.js": ("var t = (new Date).getTime()\n", True),
+        "resources/qml/BareEnd.qml": ("property var d: new Date\n", True),
+        "resources/qml/Made.js": ("var d = new Date(2024, 1, 1)\nvar e = new Date (stamp)\nvar n = new DateFormat()\n", False),
     }
     return verdict_of_cases(check, cases)
 

@@ -7,7 +7,8 @@ sdk/core's zyr_file_open_regular: without blocking, and read only when it is a r
 so that a FIFO, a socket or a device under a file's name never holds a thread and is set aside
 and told. This check lists the files of app/ that open a file for reading themselves (a QFile
 or any device opened ReadOnly or ReadWrite, std::ifstream, fopen, open or openat with O_RDONLY
-or O_RDWR on something that is no folder) and fails on one that cmake/file_reads.txt does not
+or O_RDWR on something that is no folder; their large-file names fopen64, open64 and openat64
+alike) and fails on one that cmake/file_reads.txt does not
 name: a new read goes through the one reader, or into that list with its reason (a table of
 the kernel, a device, a lock that is opened to be locked and never read). It also fails on a
 listed file that reads no file itself any more, so the list only shrinks.
@@ -18,10 +19,12 @@ device's open with its mode in a variable. So do the calls that read a file with
 their own: a copy (QFile::copy, a QFile's copy, std::filesystem's copy and copy_file), a
 settings object (QSettings made with a file, a format or nothing: the toolkit reads its file as
 the object is made), a translation catalogue's load and a font added from a file (one of the
-compiled-in resources, ":/...", is none, and so is a catalogue loaded from bytes). So do
-an image's reads: an image, a pixmap, an icon, an image reader or a movie made with a path, an
-image's or a pixmap's load, a reader's or a movie's setFileName, QImageReader::imageFormat of a
-path (the member calls on objects the file or its header of the same name declares). An open
+compiled-in resources, ":/...", is none, and so is a catalogue loaded from bytes), and a
+resource file registered from a disk (QResource::registerResource with a path; one given the
+bytes, an uchar pointer, is none). So do an image's reads: an image, a pixmap, an icon, an image
+reader, a movie or an SVG renderer made with a path, an image's, a pixmap's or an SVG
+renderer's load, an icon's addFile, a reader's or a movie's setFileName, QImageReader::imageFormat
+of a path (the member calls on objects the file or its header of the same name declares). An open
 with a Qt 6 mode (QIODeviceBase::ReadOnly), wide and basic file streams count too; fopen with a
 mode that only writes ("w", "a") does not.
 
@@ -33,7 +36,8 @@ it (the opener is the one seen; a QTextStream over a FILE* too); a member read o
 declared in another file than those two (a base class's member, a parameter's object passed by
 another name); and what QML or the web view loads from a file URL the C++ hands them (an
 image's source, a dApp's page). An image made from a variable that holds another image
-(QIcon(pixmap)) is counted as one made from a path: the check cannot tell the two apart.
+(QIcon(pixmap)) is counted as one made from a path, and so is an SVG renderer made from or
+loading a variable that holds the document's bytes: the check cannot tell the two apart.
 
     check_file_reads.py ROOT            # the tree
     check_file_reads.py --self-test     # the check on a made-up tree
@@ -52,9 +56,9 @@ CPP = (".cpp", ".cc", ".h", ".hpp")
 OWN = {"app/core/zyr_private_files.cpp"}
 
 READS = re.compile(r"(?<![<\w])(std\s*::\s*)?(w|basic_)?i?fstream\b(?!\s*>)"
-                   r"|\bf(re)?open\s*\((?![^;]*,\s*\"[wa][bx]*\")")
+                   r"|\bf(re)?open(64)?\s*\((?![^;]*,\s*\"[wa][bx]*\")")
 # A call of open() or openat() (POSIX's, or a device's): its arguments may run over lines.
-OPEN_CALL = re.compile(r"(::|\.|->|\b)open(at)?\s*\(")
+OPEN_CALL = re.compile(r"(::|\.|->|\b)open(at)?(64)?\s*\(")
 QT_READ = re.compile(r"\b(QIODevice|QIODeviceBase|QFile|QFileDevice)\s*::\s*(OpenModeFlag\s*::\s*)?(ReadOnly|ReadWrite)\b")
 POSIX_READ = re.compile(r"\bO_(RDONLY|RDWR)\b")
 POSIX_FOLDER = re.compile(r"\bO_DIRECTORY\b")
@@ -127,6 +131,8 @@ OTHER_READS = [
     re.compile(r"\bQImageReader\s*::\s*imageFormat\s*\((?!\s*&)"),
     re.compile(r"\bQSettings\s+\w+\s*[;({]|\bQSettings\s*[({]|\bnew\s+QSettings\b|<\s*QSettings\s*>\s*\("),
     re.compile(r"\b(QFontDatabase\s*::\s*)?addApplicationFont\s*\((?!\s*(QStringLiteral\s*\(\s*)?\":/)"),
+    # A resource file of a disk registered (its bytes handed in, an uchar pointer, are none).
+    re.compile(r"\bQResource\s*::\s*registerResource\s*\((?![^;]*\buchar\b)"),
 ]
 # A member call that reads, on an object of a type the file names: a QFile's copy, a
 # translator's load (of a file: a compiled-in resource, ":/...", or bytes are none). The
@@ -138,6 +144,8 @@ MEMBER_READS = [
     ("QPixmap", r"load\s*\(", RESOURCE_OR_BYTES),
     ("QImageReader", r"setFileName\s*\(", RESOURCE_OR_BYTES),
     ("QMovie", r"setFileName\s*\(", RESOURCE_OR_BYTES),
+    ("QSvgRenderer", r"load\s*\(", RESOURCE_OR_BYTES),
+    ("QIcon", r"addFile\s*\(", RESOURCE_OR_BYTES),
     ("QTranslator", r"load\s*\(", re.compile(r"^\s*(QStringLiteral\s*\(\s*)?\":/|^[^;]*\buchar\b")),
 ]
 
@@ -157,14 +165,14 @@ def member_reads(whole):
     return found
 
 
-# An image made from a file: an image, a pixmap, an icon, an image reader or a movie made with
-# a path (one argument, or a path and its format's name). Made with a compiled-in resource
+# An image made from a file: an image, a pixmap, an icon, an image reader, a movie or an SVG
+# renderer made with a path (one argument, or a path and its format's name). Made with a compiled-in resource
 # (":/..."), a device ("&buffer"), another image (QPixmap::fromImage(...), std::move(...)), a
 # size and a format, or nothing, it reads none; a function's declaration (parameters written
 # with their types) neither.
-IMAGE_MADE = re.compile(r"\b(QImage|QPixmap|QIcon|QImageReader|QMovie)\b\s*(?:\w+\s*)?(?=[({])"
-                        r"|\bnew\s+(QImage|QPixmap|QIcon|QImageReader|QMovie)\s*(?=\()"
-                        r"|<\s*(QImage|QPixmap|QIcon|QImageReader|QMovie)\s*>\s*(?=\()")
+IMAGE_TYPES = r"(QImage|QPixmap|QIcon|QImageReader|QMovie|QSvgRenderer)"
+IMAGE_MADE = re.compile(r"\b%s\b\s*(?:\w+\s*)?(?=[({])|\bnew\s+%s\s*(?=\()|<\s*%s\s*>\s*(?=\()"
+                        % (IMAGE_TYPES, IMAGE_TYPES, IMAGE_TYPES))
 NO_PATH = re.compile(r"^(QStringLiteral\s*\(\s*)?\":/|^&|::\s*from\w*\s*\(|^std\s*::\s*move\b|Format_|[sS]ize\b|^\d"
                      r"|^(const\s+)?[\w:<>]+\s*[*&]*\s+[*&]*\w+(\s*=.*)?$")
 
@@ -176,8 +184,10 @@ def image_made_from_file(code):
         args = call_args("(" + rest[1:]) if rest.startswith("{") else call_args(rest)
         if not args or len(args) > 2 or any(NO_PATH.search(a) for a in args):
             continue
-        # A second argument is the format's name ("PNG"); a pixmap's width and height are none.
-        if len(args) == 2 and not re.match(r'^("|nullptr\b|NULL\b|0$)', args[1]):
+        # A second argument is the format's name ("PNG"), or an SVG renderer's parent; a pixmap's
+        # width and height are none.
+        svg = (m.group(1) or m.group(2) or m.group(3)) == "QSvgRenderer"
+        if len(args) == 2 and not svg and not re.match(r'^("|nullptr\b|NULL\b|0$)', args[1]):
             continue
         return True
     return False
@@ -343,6 +353,19 @@ def self_test_spellings():
         "app/a/image_made.cpp": ("QImage img(path, \"PNG\");\n", True),
         "app/a/image_new.cpp": ("auto r = std::make_unique<QImageReader>(path);\n", True),
         "app/a/image_probe.cpp": ("const QByteArray f = QImageReader::imageFormat(path);\n", True),
+        "app/a/open64.cpp": ("const int fd = open64(path, O_RDONLY);\n", True),
+        "app/a/openat64.cpp": ("int fd = ::openat64(dir, name,\n    O_RDONLY | O_CLOEXEC);\n", True),
+        "app/a/fopen64.cpp": ("FILE* f = fopen64(path, \"rb\");\nFILE* g = fopen64(p, \"wb\");\n", True),
+        "app/a/write64.cpp": ("int fd = open64(p, O_WRONLY | O_CREAT, 0600);\nFILE* g = fopen64(q, \"a\");\n", False),
+        "app/a/svg.cpp": ("QSvgRenderer renderer(path);\n", True),
+        "app/a/svg_new.cpp": ("auto* r = new QSvgRenderer(m_path, this);\n", True),
+        "app/a/svg_load.cpp": ("QSvgRenderer svg;\nsvg.load(path);\n", True),
+        "app/a/svg_resource.cpp": ("QSvgRenderer svg(QStringLiteral(\":/icons/a.svg\"));\nQSvgRenderer none;\n"
+                                   "none.load(QStringLiteral(\":/icons/b.svg\"));\n", False),
+        "app/a/icon_add.cpp": ("QIcon icon;\nicon.addFile(path, QSize(16, 16));\n", True),
+        "app/a/icon_add_resource.cpp": ("QIcon icon;\nicon.addFile(QStringLiteral(\":/icons/a.png\"));\n", False),
+        "app/a/rcc.cpp": ("QResource::registerResource(folder + \"/extra.rcc\");\n", True),
+        "app/a/rcc_bytes.cpp": ("QResource::registerResource(reinterpret_cast<const uchar*>(data.constData()));\n", False),
         "app/a/icon.cpp": ("QIcon icon = name.isEmpty() ? QIcon() : QIcon(name);\n", True),
         "app/a/image_none.cpp": ("QImage dest(w + 2, h + 2, QImage::Format_ARGB32);\nQImage s_scaled(const QImage& image, int side);\n"
                                  "QImage image() const;\nQPixmap p = QPixmap(QPixmap::fromImage(img));\n"

@@ -11,6 +11,19 @@ Every file below sdk/net must fall under a line of FLOORS; every arrow of MAY_CA
 include of the tree uses (the table says what the code needs, no more); the architecture page
 (docs/architecture.md) shows the table as cmake/net_floors.py --rooms prints it.
 
+A call up the floors needs no include: a source may declare another room's function itself
+(`extern "C" int zyr_link_manager_add(...);`, or a prototype in an `extern "C" { ... }` block)
+and call it. Every function a source (.c, .cpp, .cc) of sdk/net declares under extern "C"
+without defining it is looked up where the tree defines it (a file of sdk/, chain/ or app/
+whose code holds its body): defined in a room of sdk/net that the source's room may not
+include, or in chain/ or app/, it fails as an include would. Not seen: a declaration without
+extern "C" (C++ linkage; the tree's C interfaces are all under extern "C"), one whose body the
+check cannot find written out (made by a macro, or with a function pointer among its
+parameters), and a header's declarations, which are its room's face: where a lower header
+declares what a room above defines (zyr_stream.h's calls the stream's parts register), a call
+through it is read as an include of that header, as chain/node's include check reads it (the
+node side's objects check, on the symbols, is the one that sees such calls there).
+
 The arrows that still run the wrong way are in UPWARD, each with its reason and the headers it
 reaches; an include that breaks the order and is not there fails, and so does a line of UPWARD
 that no include uses any more (the list may only shrink). TWO_WAY names, with its reason, every
@@ -30,12 +43,14 @@ Usage: check_net_includes.py <repository root>              check sdk/net/
                                                              (docs/architecture.md shows them)
 """
 import os
+import re
 import sys
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
 sys.path.insert(0, os.path.join(HERE, "..", "..", "..", "cmake"))
 import check_node_includes  # noqa: E402  (the reading of includes)
+import list_check_support  # noqa: E402  (code without comments)
 import net_floors  # noqa: E402  (the one table of the floors and rooms of sdk/net)
 
 NET = net_floors.NET
@@ -104,6 +119,109 @@ def unused_arrows(root):
     return sorted((a, b) for a, callees in net_floors.MAY_CALL.items() for b in callees if (a, b) not in used)
 
 
+# ---- Calls up the floors through a declaration of the file's own ----
+EXTERN_ONE = re.compile(r'\bextern\s+"C"\s+(?!\{)')
+EXTERN_BLOCK = re.compile(r'\bextern\s+"C"\s*\{')
+PROTOTYPE = re.compile(r"(?<![\w.>:])(\w+)\s*\(")
+CODE = (".c", ".cpp", ".cc", ".h", ".hpp")
+SOURCES = (".c", ".cpp", ".cc")
+DEFINERS = ("sdk", "chain", "app")
+
+
+def _code_of(path):
+    """A file's code without comments, its lines joined."""
+    return "\n".join(code for _, code, _ in list_check_support.code_lines(path))
+
+
+def _declared(code):
+    """(name, offset) of each function the code declares under extern "C" without a body."""
+    spans = []
+    for m in EXTERN_ONE.finditer(code):
+        end = code.find(";", m.end())
+        if end >= 0:
+            spans.append((m.end(), end + 1))
+    for m in EXTERN_BLOCK.finditer(code):
+        depth, i = 1, m.end()
+        while i < len(code) and depth:
+            depth += {"{": 1, "}": -1}.get(code[i], 0)
+            i += 1
+        spans.append((m.end(), i))
+    found = []
+    for start, end in spans:
+        text, depth, stmt_start = code[start:end], 0, 0
+        for i, ch in enumerate(text):
+            if ch in "{(":
+                depth += 1
+            elif ch in "})":
+                depth -= 1
+            elif ch == ";" and depth == 0:
+                stmt = text[stmt_start:i]
+                m = PROTOTYPE.search(stmt)
+                if m and "{" not in stmt and not re.match(r"\s*(typedef|using|return)\b", stmt) and \
+                        m.group(1) not in ("sizeof", "alignof", "decltype", "__attribute__"):
+                    found.append((m.group(1), start + stmt_start + m.start(1)))
+                stmt_start = i + 1
+            if depth == 0 and ch == "}":
+                stmt_start = i + 1
+    return found
+
+
+def _definers(root, names):
+    """name -> the files below root's sdk/, chain/ and app/ whose code holds its body."""
+    # After its type (a word, a pointer's or a reference's mark), its parameters (no brackets
+    # inside: a call's text, `if (f(x)) {`, is no body), then its body.
+    bodies = {n: re.compile(r"(?<!\breturn)[\w*&]\s*(?<![\w.>:])%s\s*\([^;{}()]*\)\s*(const\s*)?(noexcept\s*)?\{"
+                            % re.escape(n)) for n in names}
+
+    def defined(path):
+        with open(path, encoding="utf-8", errors="replace") as f:
+            raw = f.read()
+        if not any(n in raw for n in names):
+            return None
+        code = _code_of(path)
+        return {n for n, body in bodies.items() if body.search(code)}
+
+    found = {n: [] for n in names}
+    for rel, got in list_check_support.scan_tree(root, DEFINERS, CODE, set(), defined).items():
+        for n in got:
+            found[n].append(rel)
+    return found
+
+
+def declared_upward(root):
+    """Problems for each function a source of sdk/net declares under extern "C" itself that is
+    defined in a room its room may not include, or above sdk/net (chain/, app/)."""
+    def declared(path):
+        code = _code_of(path)
+        return [(code.count("\n", 0, at) + 1, name) for name, at in _declared(code)]
+
+    decls = [(rel, line, name) for rel, got in list_check_support.scan_tree(root, (NET,), SOURCES, set(), declared).items()
+             for line, name in got]
+    definers = _definers(root, {name for _, _, name in decls}) if decls else {}
+    problems = []
+    for rel, line, name in decls:
+        own = net_floors.room_of(rel)
+        if not own:
+            continue  # no line of FLOORS: told above
+        up = []
+        for where in definers.get(name, []):
+            if where.startswith(f"{NET}/"):
+                theirs = net_floors.room_of(where)
+                if not theirs or theirs[0] == own[0] or net_floors.may_call(own[0], theirs[0]):
+                    up = []
+                    break  # its own room's, or one it may include
+                up.append(f"{theirs[0]}'s (floor {theirs[1]}, {where})")
+            elif where.startswith(("chain/", "app/")):
+                up.append(f"{where.split('/')[0]}/'s ({where})")
+            else:
+                up = []
+                break  # the libraries below sdk/net
+        if up:
+            problems.append(f"{rel}:{line} ({own[0]}, floor {own[1]}) declares {name} itself, {up[0]}: a call up "
+                            f"the floors without an include; call it through a callback the upper room registers")
+    return problems
+
+
 def check(root, upward=None, two_way=None, page=None):
     problems = [f"cmake/net_floors.py: {p}" for p in net_floors.table_problems()]
     problems += check_node_includes.check(root, UPWARD if upward is None else upward,
@@ -112,6 +230,7 @@ def check(root, upward=None, two_way=None, page=None):
         how = "; ".join(f"{p} includes {t}" for p, t in both)
         problems.append(f"{a} and {b} include each other ({how}): a lower unit tells an upper one through a "
                         f"callback the upper one registers at start")
+    problems += declared_upward(root)
     for a, b in unused_arrows(root):
         problems.append(f"MAY_CALL in cmake/net_floors.py lets {a} include {b}, but no include of the tree needs "
                         f"it: remove the arrow")
@@ -132,7 +251,9 @@ def self_test():
         f"{n}/zyr_stream_ch.h": f'#include "{n}/zyr_stream.h"\n',
         f"{n}/zyr_stream_keepalive.h": f'#include "{n}/zyr_stream.h"\n#include <{n}/zyr_stream_ch.h>\n',  # up: planted
         f"{n}/zyr_link_manager.h": f'#include "{n}/zyr_stream.h"\n',
-        f"{n}/zyr_link_manager.cpp": f'#include "{n}/global_db/zyr_global_db.h"\n',            # up, listed; two-way
+        f"{n}/zyr_link_manager.cpp": f'#include "{n}/global_db/zyr_global_db.h"\n'             # up, listed; two-way
+                                     'int zyr_link_manager_poke(int a_n) { return a_n; }\n'
+                                     'extern "C" {\nvoid zyr_chain_node_poke(\n    void);\n}\n',  # up: planted
         f"{n}/global_db/zyr_global_db.h": f'#include "../zyr_link_manager.h"\n#include "zyr_global_db_driver_new.h"\n',
         # two units of one room outside the stream family may include each other
         f"{n}/global_db/zyr_global_db_driver_new.h": '#include "zyr_global_db.h"\n',
@@ -142,6 +263,16 @@ def self_test():
         f"{n}/zyr_stream_server_accept.h": f'#include "{n}/zyr_stream_server.h"\n',
         f"{n}/zyr_stream_server_accept.cpp": f'#include "{n}/zyr_stream.h"\n',                 # the listener's room
         f"{n}/zyr_newthing.cpp": "",                                                           # no line
+        # calls up the floors through a declaration of the file's own: one line (here), a block
+        # (the link manager's above, of chain/'s)
+        f"{n}/zyr_stream_ch.cpp": 'extern "C" int zyr_link_manager_poke(int a_n);\n',          # up: planted
+        "chain/node/zyr_poke.cpp": 'extern "C" void zyr_chain_node_poke(void) {}\n',
+        # down, allowed: the stream's life may include the accounting; a definition, a comment
+        # and a header's face are none
+        f"{n}/zyr_stream_life_sent.cpp": 'extern "C" size_t zyr_stream_sent(void);\n'
+                                         '// extern "C" int zyr_link_manager_poke(int);\n',
+        f"{n}/zyr_stream_ch_face.h": f'#include "{n}/zyr_stream.h"\nextern "C" {{\nint zyr_link_manager_poke(int a_n);\n}}\n',
+        f"{n}/zyr_stream_accounting_sent.cpp": 'extern "C" size_t zyr_stream_sent(void) { return 0; }\n',
         # through an sdk/core header that includes the channels: up from the accounting
         f"{n}/zyr_stream_accounting_relay.cpp": '#include "sdk/core/zyr_relay.h"\n',
         "sdk/core/zyr_relay.h": f'#include "{n}/zyr_stream_ch.h"\n',
@@ -192,6 +323,9 @@ def self_test():
         f"{n}/zyr_stream_keepalive.h; {n}/zyr_stream_keepalive.h includes {n}/zyr_stream.h)",
         f"{n}/global_db/zyr_global_db and {n}/zyr_link_manager include each other",
         f"{n}/zyr_stream_server and {n}/zyr_stream_server_accept include each other",
+        f"{n}/zyr_stream_ch.cpp:1 (stream channels, floor 2) declares zyr_link_manager_poke itself, link "
+        "manager's (floor 6.1",
+        f"{n}/zyr_link_manager.cpp:4 (link manager, floor 6.1) declares zyr_chain_node_poke itself, chain/'s",
         "TWO_WAY lists ('', 'gone')",
         "MAY_CALL in cmake/net_floors.py lets link manager include clusters",
         "docs/architecture.md: its table of the rooms of sdk/net differs",

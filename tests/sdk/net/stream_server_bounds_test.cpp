@@ -10,6 +10,8 @@
 
 #include "sdk/net/zyr_stream_server.h"
 #include "sdk/net/zyr_stream_server_bounds.h"
+#include "sdk/net/zyr_stream_server_conn.h"
+#include "tests/sdk/net/net_test_support.h"
 #include "tests/support/zyr_test_clock.h"
 
 namespace {
@@ -352,24 +354,25 @@ TEST(StreamServerBounds, ACrowdsNodesLinkedBeforeTakeNoConfiguredPeersNorAnother
 TEST(StreamServerBounds, EightGroupsOfNewcomersLeaveTheNinthItsShare) {
     zyr_stream_server_rate l_r = listener_rate();
     uint64_t l_now = 1000;
-    int l_honest = 0, l_tries = 0;
+    int l_honest = 0, l_crowd = 0, l_crowd_passed = 0;
     for (int l_step = 0; l_step < 1000; l_step++, l_now += 10) {
         // Every 10 ms each of the eight groups tries from 4 of its 16 sources, and every 20 ms
         // from a source never seen (a newcomer), past the group's and the total's rates.
         for (int g = 1; g <= 8; g++) {
             for (int s = 0; s < 4; s++)
-                (void)l_r.spend(o("10." + std::to_string(g) + ".0." + std::to_string(1 + (l_step * 4 + s) % 16)), l_now);
+                l_crowd_passed += l_r.spend(o("10." + std::to_string(g) + ".0." + std::to_string(1 + (l_step * 4 + s) % 16)), l_now);
             const int k = l_step / 2;
-            (void)l_r.spend(o("10." + std::to_string(g) + "." + std::to_string(9 + k / 200) + "." + std::to_string(1 + k % 200)),
-                            l_now);
+            l_crowd_passed += l_r.spend(
+                o("10." + std::to_string(g) + "." + std::to_string(9 + k / 200) + "." + std::to_string(1 + k % 200)), l_now);
+            l_crowd += 5;
         }
         // The peer of the ninth group, from 8 s on, once a second.
-        if (l_step >= 800 && l_step % 100 == 0) {
-            l_tries++;
-            l_honest += l_r.spend(o("10.99.0.1"), l_now);
-        }
+        if (l_step >= 800 && l_step % 100 == 0) l_honest += l_r.spend(o("10.99.0.1"), l_now);
     }
-    EXPECT_EQ(l_tries, 2);
+    // The crowd was past the rates (most of its tries refused), so the peer's passes were won
+    // against it.
+    RecordProperty("crowd_passed", std::to_string(l_crowd_passed) + " of " + std::to_string(l_crowd));
+    EXPECT_LT(l_crowd_passed, l_crowd / 10) << "the rates held no crowd back";
     EXPECT_EQ(l_honest, 2) << "eight groups took the newcomers' rate from a ninth";
 }
 
@@ -395,6 +398,48 @@ TEST(StreamServerBounds, ACrowdRotatingSourcesInOneGroupLeavesNewcomersOfOthersT
         if (l_step == 450 || l_step == 499) l_honest += l_r.spend(o("10.9.0.1"), l_now);
     }
     EXPECT_GE(l_honest, 1) << "a lone peer of another group was held by a crowd rotating its sources";
+}
+
+// A refusal flood is a few lines: a group's refusals are one line in each 10 s, and its next line
+// tells how many it held since; one group's flood takes no line from another; past 16 lines in
+// 10 s for all groups, the rest are held and told with their group's next line.
+TEST(StreamServerBounds, RefusalsAreALineAGroupInTenSecondsWithTheCountHeld) {
+    zyr_test::stepped_clock l_clock;
+    net_test::LogCapture l_log;
+    const std::string l_line = "Refused a test's refusal from ";
+    // Groups no run before in this process counted (the counts live as long as the process).
+    static int s_runs = 0;
+    const std::string l_net = std::to_string(11 + s_runs++ % 200) + ".";
+    auto refuse = [&](const std::string &a_addr) { zyr_stream_server_log_refusal("a test's refusal", o(l_net + a_addr)); };
+    l_clock.step_ms(c_refusal_log_ms);  // clear of any interval of the tests before
+    for (int i = 0; i < 50; i++) refuse("71." + std::to_string(i % 20) + ".1");
+    refuse("72.0.1");
+    EXPECT_EQ(l_log.count(l_line + l_net + "71.0.1"), 1u) << l_log.dump();
+    EXPECT_EQ(l_log.count(l_line), 2u) << "a line for each refusal, or none for another group";
+    EXPECT_EQ(l_log.count("more refusals"), 0u);
+    l_clock.step_ms(c_refusal_log_ms - 1);
+    refuse("71.0.2");
+    EXPECT_EQ(l_log.count(l_line), 2u) << "a line within the group's ten seconds";
+    l_clock.step_ms(1);
+    refuse("71.0.3");
+    EXPECT_EQ(l_log.count(l_line), 3u);
+    EXPECT_EQ(l_log.count("(50 more refusals of its group "), 1u) << l_log.dump();
+    refuse("72.0.1");  // in its group's next interval too: nothing held, no count
+    EXPECT_EQ(l_log.count(l_line + l_net + "72.0.1 ("), 0u) << l_log.dump();
+
+    // 20 groups at once: 16 lines, two more refusals of the last four held.
+    l_clock.step_ms(c_refusal_log_ms);
+    l_log.clear();
+    for (int r = 0; r < 3; r++)
+        for (int g = 0; g < 20; g++) refuse(std::to_string(100 + g) + ".0.1");
+    EXPECT_EQ(l_log.count(l_line), (size_t)c_refusal_lines_max) << l_log.dump();
+    l_clock.step_ms(c_refusal_log_ms);
+    l_log.clear();
+    for (int g = 19; g >= 0; g--) refuse(std::to_string(100 + g) + ".0.1");
+    EXPECT_EQ(l_log.count(l_line), (size_t)c_refusal_lines_max);
+    for (int g = 16; g < 20; g++)
+        EXPECT_EQ(l_log.count(l_line + l_net + std::to_string(100 + g) + ".0.1 (3 more refusals"), 1u) << l_log.dump();
+    EXPECT_EQ(l_log.count(l_line + l_net + "104.0.1 (2 more refusals"), 1u) << l_log.dump();
 }
 
 }  // namespace

@@ -165,6 +165,13 @@ TEST_F(WalletHistory, ATransferToTheFeeAddressIsNoFee)
          {item("send", "2.0", "ZORB", kBob), item("send", "1.0", "ZORB", kFeeAddr),
           item("send", "0.002", "ZORB", kFeeAddr), validatorFee},
          "0.0", "3.0", "ZORB", "0.002"},
+        // The fee before the token sent there, where the last item would be taken for it.
+        {"another token after the fee",
+         {item("send", "0.002", "ZORB", kFeeAddr), item("send", "0.37", "VEX", kFeeAddr), validatorFee, change},
+         "0.0", "0.37", "VEX", "0.002"},
+        {"another token of the fee's value after the fee",
+         {item("send", "0.002", "ZORB", kFeeAddr), item("send", "0.002", "VEX", kFeeAddr), validatorFee, change},
+         "0.002", "0.002", "VEX", "0.002"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -149,12 +149,19 @@ TEST_F(WalletMempool, AmountsAndCounterparts)
         datum("0x7", kWallet,
               {{"to", QJsonArray{money("0.37", "VEX", kFeeAddr), money("0.01", "ZORB", kFeeAddr)}},
                {"change", QJsonArray{money("7.0", "ZORB", kWallet)}}}),
+        // The same with the fee first: the last item there is no fee for being last.
+        datum("0x8", kWallet,
+              {{"to", QJsonArray{money("0.01", "ZORB", kFeeAddr), money("0.37", "VEX", kFeeAddr)}},
+               {"change", QJsonArray{money("7.0", "ZORB", kWallet)}}}),
     });
-    ASSERT_EQ(out.size(), 7);
-    EXPECT_EQ(at(out, 6, "value"), "0.37");
-    EXPECT_EQ(at(out, 6, "token"), "VEX");
-    EXPECT_EQ(at(out, 6, "fee_net"), "0.01");
-    EXPECT_EQ(at(out, 6, "direction"), "to");
+    ASSERT_EQ(out.size(), 8);
+    for (int i : {6, 7}) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(at(out, i, "value"), "0.37");
+        EXPECT_EQ(at(out, i, "token"), "VEX");
+        EXPECT_EQ(at(out, i, "fee_net"), "0.01");
+        EXPECT_EQ(at(out, i, "direction"), "to");
+    }
     EXPECT_EQ(at(out, 0, "value"), "4.0");
     EXPECT_EQ(at(out, 0, "wallet_name"), kCarol.toStdString() + " (+1)");
     EXPECT_EQ(at(out, 0, "address"), "alice");

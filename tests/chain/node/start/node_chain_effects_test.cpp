@@ -67,6 +67,21 @@ zyr_chain_atom_verdict_t offer(zyr_chain_t *chain, std::vector<uint8_t> block)
     return v;
 }
 
+// Validators of Dunmoor: their certificates, the signing addresses their keys stand for, and
+// their node addresses (0x1111, 0x2222, ...).
+struct validators {
+    decree_test::certs keys;
+    std::vector<zyr_chain_addr_t> signing;
+    std::vector<uint64_t> nodes;
+    explicit validators(const std::vector<std::string> &a_names) : keys(a_names), signing(a_names.size())
+    {
+        for (size_t i = 0; i < a_names.size(); i++) {
+            EXPECT_EQ(zyr_chain_addr_fill_from_key(&signing[i], keys[i]->enc_key, c_dunmoor), 0);
+            nodes.push_back(0x1111 * (i + 1));
+        }
+    }
+};
+
 class NodeChainEffects : public gdb_test::GdbFixture {
 protected:
     void SetUp() override
@@ -341,11 +356,10 @@ TEST_F(NodeChainEffects, EveryJoinedBlockIsConfirmedAtTheChainsTime)
 // signed after its revocation is refused (the load keeps the blocks before it).
 TEST_F(NodeChainEffects, StoredBlocksAreJudgedByTheValidatorsInForceWhereTheyStand)
 {
-    decree_test::certs keys({"dunmoor-validator-1", "dunmoor-validator-2"});
-    zyr_chain_addr_t signing[2];
-    for (size_t i = 0; i < 2; i++)
-        ASSERT_EQ(zyr_chain_addr_fill_from_key(&signing[i], keys[i]->enc_key, c_dunmoor), 0);
-    const uint64_t nodes[2] = {0x1111, 0x2222};
+    const validators v({"dunmoor-validator-1", "dunmoor-validator-2"});
+    const decree_test::certs &keys = v.keys;
+    const std::vector<zyr_chain_addr_t> &signing = v.signing;
+    const std::vector<uint64_t> &nodes = v.nodes;
     constexpr uint64_t c_revoked = c_t0 + 100;
     auto approve = [&](size_t v, uint64_t chain_id) {
         return decree_test::stake_approve_datums(decree_test::hash_of("stake", v), node_test::u(1000), signing[v],
@@ -424,11 +438,10 @@ TEST_F(NodeChainEffects, StoredBlocksAreJudgedByTheValidatorsInForceWhereTheySta
 // peer's block by a revoked key is refused whatever time it claims.
 TEST_F(NodeChainEffects, TheValidatorsAfterALoadAreThoseInForceBeforeIt)
 {
-    decree_test::certs keys({"dunmoor-validator-1", "dunmoor-validator-2", "dunmoor-validator-3"});
-    zyr_chain_addr_t signing[3];
-    for (size_t i = 0; i < 3; i++)
-        ASSERT_EQ(zyr_chain_addr_fill_from_key(&signing[i], keys[i]->enc_key, c_dunmoor), 0);
-    const uint64_t nodes[3] = {0x1111, 0x2222, 0x3333};
+    const validators v({"dunmoor-validator-1", "dunmoor-validator-2", "dunmoor-validator-3"});
+    const decree_test::certs &keys = v.keys;
+    const std::vector<zyr_chain_addr_t> &signing = v.signing;
+    const std::vector<uint64_t> &nodes = v.nodes;
     constexpr uint64_t c_revoked = c_t0 + 100;
     // Key v's approval in the chain of the id given.
     auto approve = [&](size_t v, uint64_t chain_id) {
@@ -563,11 +576,10 @@ TEST_F(NodeChainEffects, TheValidatorsAfterALoadAreThoseInForceBeforeIt)
 // after the revocation.
 TEST_F(NodeChainEffects, ANewNodeFollowsAHistoryThatHoldsARevocation)
 {
-    decree_test::certs keys({"dunmoor-validator-1", "dunmoor-validator-2"});
-    zyr_chain_addr_t signing[2];
-    for (size_t i = 0; i < 2; i++)
-        ASSERT_EQ(zyr_chain_addr_fill_from_key(&signing[i], keys[i]->enc_key, c_dunmoor), 0);
-    const uint64_t nodes[2] = {0x1111, 0x2222};
+    const validators v({"dunmoor-validator-1", "dunmoor-validator-2"});
+    const decree_test::certs &keys = v.keys;
+    const std::vector<zyr_chain_addr_t> &signing = v.signing;
+    const std::vector<uint64_t> &nodes = v.nodes;
     auto revoke = [&](uint64_t chain_id) {
         const bytes data = decree_test::tsd(ZYR_CHAIN_DATUM_DECREE_TSD_TYPE_STAKE_SIGNING_ADDR, &signing[1], sizeof signing[1]);
         return decree_test::decree_datums(ZYR_CHAIN_DATUM_DECREE_COMMON_SUBTYPE_STAKE_INVALIDATE, data, owner, chain_id,
@@ -627,6 +639,73 @@ TEST_F(NodeChainEffects, ANewNodeFollowsAHistoryThatHoldsARevocation)
         EXPECT_EQ(zyr_chain_net_srv_stake_key_delegated(&signing[1]), 0);
         zyr_chain_node_stop();
     }
+}
+
+// Which side of a revocation a block falls on, in the chain that enacts it: the enacting block
+// itself and any block at its place or before it were signed while the key was delegated (a
+// fork beside the enacting block is taken), a block past it is not; an approval the enacting
+// block holds after the revocation stands. A block whose place is not known is judged by the
+// time it claims only when it is one of the node's own stored blocks: a synchronised one
+// claiming an old time proves nothing.
+TEST_F(NodeChainEffects, ARevocationsOwnBlockStandsBeforeItAndAnUnplacedBlockProvesNothing)
+{
+    const validators v({"dunmoor-validator-1", "dunmoor-validator-2", "dunmoor-validator-3"});
+    const decree_test::certs &keys = v.keys;
+    const std::vector<zyr_chain_addr_t> &signing = v.signing;
+    const std::vector<uint64_t> &nodes = v.nodes;
+    std::vector<std::vector<uint8_t>> zero;
+    for (size_t v = 0; v < 3; v++)
+        zero.push_back(signed_block(zero.empty() ? nullptr : &zero.back(), c_t0 + v,
+                                    decree_test::stake_approve_datums(decree_test::hash_of("stake", v), node_test::u(1000),
+                                                                      signing[v], nodes[v], owner, 1, c_dunmoor),
+                                    {}));
+    auto revoke_of = [&](size_t k) {
+        const bytes data = decree_test::tsd(ZYR_CHAIN_DATUM_DECREE_TSD_TYPE_STAKE_SIGNING_ADDR, &signing[k], sizeof signing[k]);
+        return decree_test::decree_datums(ZYR_CHAIN_DATUM_DECREE_COMMON_SUBTYPE_STAKE_INVALIDATE, data, owner, 2, c_dunmoor);
+    };
+    const auto revoke = revoke_of(1);
+    std::vector<std::vector<uint8_t>> peer{signed_block(nullptr, c_t0 + 10, {}, {keys[0]})};
+    zyr_chain_net_t *n = nullptr;
+    zyr_chain_t *chain = start_with_tessal(zero, peer, &n);
+    ASSERT_NE(chain, nullptr);
+    peer.push_back(signed_block(&peer.back(), c_t0 + 20, {}, {keys[0]}));
+    ASSERT_EQ(offer(chain, peer.back()), ATOM_ACCEPT);
+    peer.push_back(signed_block(&peer.back(), c_t0 + 30, revoke, {keys[0]}));  // number 2 enacts it
+    ASSERT_EQ(offer(chain, peer.back()), ATOM_ACCEPT);
+    ASSERT_EQ(zyr_chain_net_srv_stake_key_delegated(&signing[1]), 0);
+    const zyr_chain_atom_verdict_t past = offer(chain, signed_block(&peer[2], c_t0 + 25, {}, {keys[1]}));
+    EXPECT_TRUE(past != ATOM_ACCEPT && past != ATOM_FORK) << "a block past it";
+    const struct {
+        const char *what;
+        bool placed;
+        uint64_t number, time;
+        bool loading, valid;
+    } asked[] = {
+        {"before the enacting block", true, 1, c_t0 + 20, false, true},
+        {"the enacting block's place", true, 2, c_t0 + 30, false, true},
+        {"the enacting block's place, read from the cells", true, 2, c_t0 + 30, true, true},
+        {"past it, claiming an old time", true, 3, c_t0 + 20, false, false},
+        {"no place, synchronised, claiming an old time", false, 0, c_t0 + 20, false, false},
+        {"no place, a stored block of its time", false, 0, c_t0 + 20, true, true},
+        {"no place, a stored block made after it", false, 0, c_t0 + 31, true, false},
+    };
+    for (const auto &a : asked) {
+        SCOPED_TRACE(a.what);
+        EXPECT_EQ(zyr_chain_net_srv_stake_key_valid_at(&signing[1], a.placed, chain->id, a.number, a.time, a.loading),
+                  a.valid);
+    }
+    // An approval read in the enacting block itself, after the revocation, is not one it ended.
+    std::vector<std::pair<uint16_t, bytes>> again = revoke_of(2);
+    for (auto &d : decree_test::stake_approve_datums(decree_test::hash_of("stake", 3), node_test::u(1000), signing[2],
+                                                     nodes[2], owner, 2, c_dunmoor))
+        again.push_back(std::move(d));
+    peer.push_back(signed_block(&peer.back(), c_t0 + 40, again, {keys[0]}));
+    ASSERT_EQ(offer(chain, peer.back()), ATOM_ACCEPT);
+    EXPECT_NE(zyr_chain_net_srv_stake_key_delegated(&signing[2]), 0) << "approved after its revocation in one block";
+    // Last, as it may take the chain's place: a fork beside the enacting block is taken.
+    const zyr_chain_atom_verdict_t beside = offer(chain, signed_block(&peer[1], c_t0 + 31, {}, {keys[1]}));
+    EXPECT_TRUE(beside == ATOM_ACCEPT || beside == ATOM_FORK) << beside;
+    zyr_chain_node_stop();
 }
 
 }  // namespace

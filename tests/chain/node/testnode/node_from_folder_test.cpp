@@ -592,21 +592,32 @@ constexpr size_t c_share_datums = (64u << 20) / (15 + 32768 + 66 + 512), c_near_
 constexpr size_t c_flood_burst = 2400;
 constexpr std::chrono::milliseconds c_flood_step(1000);
 
+// While records land, a validator may hold one past the share for each of its Global DB
+// channel's runners (each record is stored before the oldest makes room for it), never more.
+constexpr size_t c_landing_slack = 4;
+
 // Whether every validator holds at most the member's share once the records still landing have
-// landed (each is stored before the oldest makes room for it), by the count a_held gives.
+// landed, and at no reading more than c_landing_slack past it, by the count a_held gives.
 template <class Held>
 ::testing::AssertionResult within_share(Held &&a_held)
 {
-    std::string over;
-    if (zyr_test::wait_until(
-            [&] {
-                over.clear();
-                for (size_t v = 0; v < c_validators; v++)
-                    if (const size_t n = a_held(v); n > c_share_datums)
-                        over += " validator " + std::string(c_names[v]) + " holds " + std::to_string(n);
-                return over.empty();
-            },
-            std::chrono::seconds(30), std::chrono::milliseconds(200)))
+    std::string over, far;
+    zyr_test::wait_until(
+        [&] {
+            over.clear();
+            for (size_t v = 0; v < c_validators; v++) {
+                const size_t n = a_held(v);
+                const std::string what = " validator " + std::string(c_names[v]) + " holds " + std::to_string(n);
+                if (n > c_share_datums) over += what;
+                if (n > c_share_datums + c_landing_slack && far.empty()) far = what;
+            }
+            return over.empty() || !far.empty();
+        },
+        std::chrono::seconds(30), std::chrono::milliseconds(200));
+    if (!far.empty())
+        return ::testing::AssertionFailure() << "past the share of " << c_share_datums << " by more than "
+                                             << c_landing_slack << " records landing:" << far;
+    if (over.empty())
         return ::testing::AssertionSuccess();
     return ::testing::AssertionFailure() << "past the share of " << c_share_datums << ":" << over;
 }

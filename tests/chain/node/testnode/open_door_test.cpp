@@ -705,4 +705,42 @@ TEST_P(ConfiguredDoor, AConfiguredPeerIsKeptByItsNodeAddressFromAnySource)
 
 INSTANTIATE_TEST_SUITE_P(ByAddressAndByName, ConfiguredDoor, ::testing::Values("127.0.0.9", "localhost"));
 
+// A flood of key exchanges from one group, past its sources' rate: the group's refusals are a
+// line in each ten seconds of the node's clock, and the line that opens its next ten seconds
+// tells how many it held since its last.
+TEST_F(OpenDoorWithinAGroup, AGroupsNextRefusalLineTellsTheRefusalsHeldSinceItsLast)
+{
+    const std::string log = nodes.folder(a) + "/node.log";
+    std::error_code ec;
+    const uintmax_t before = std::filesystem::file_size(log, ec);
+    const auto started = std::chrono::steady_clock::now();
+    crowd c;
+    std::atomic<size_t> tried{0}, answered{0};
+    for (unsigned t = 0; t < 4; t++)
+        c.run([&, t] { kex_flood(c, listener, {source(7, t)}, tried, answered); });
+    size_t lines = 0, counted = 0;
+    auto read_lines = [&] {
+        lines = counted = 0;
+        std::ifstream in(log);
+        in.seekg(ec ? (std::streamoff)0 : (std::streamoff)before);
+        for (std::string line; std::getline(in, line);)
+            if (line.find("Refused ") != std::string::npos && line.find(" from 127.7.") != std::string::npos) {
+                lines++;
+                counted += line.find(" more refusals of its group 4:127.7 ") != std::string::npos;
+            }
+        return counted > 0;
+    };
+    const bool told = zyr_test::wait_until(read_lines, std::chrono::seconds(40), std::chrono::milliseconds(200));
+    c.end();
+    const auto seconds =
+        std::chrono::duration_cast<std::chrono::seconds>(std::chrono::steady_clock::now() - started).count();
+    read_lines();
+    RecordProperty("refused_tries", std::to_string(tried.load() - answered.load()));
+    EXPECT_TRUE(told) << "no line told the refusals held since the group's last (" << lines << " lines, "
+                      << tried.load() << " tries, " << answered.load() << " answered)" << nodes.logTail(a, 20);
+    EXPECT_LT(answered.load(), tried.load()) << "the crowd's sources had no rate";
+    // A line at the flood's start and one at each ten seconds after it.
+    EXPECT_LE(lines, (size_t)(2 + seconds / 10)) << "the group's refusals were told line by line";
+}
+
 }  // namespace

@@ -2,6 +2,7 @@
 // sender, so a flood from many senders never shuts out an honest one.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -11,6 +12,7 @@
 #include <map>
 #include <mutex>
 #include <set>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -140,6 +142,13 @@ std::vector<uint8_t> gossiped(const std::vector<uint8_t> &a_pkt) {
     return l_msg;
 }
 
+// The channel set up with the store hook, and its gossip receiver (NULL when it is missing).
+zyr_gossip_receiver_t hooked_channel(zyr_global_db_ch_store_hook_t a_hook) {
+    if (zyr_global_db_ch_init() != 0) return nullptr;
+    zyr_global_db_ch_set_store_hook(a_hook);
+    return zyr_gossip_receiver_find(ZYR_GLOBAL_DB_CH_ID);
+}
+
 // Nine members each send far more than an even share while nothing is processed; a tenth
 // member then sends one record. It is queued and applied, every flooder keeps about its even
 // share (none is shut out), and each flooder is named in the log once, not once a packet.
@@ -155,9 +164,7 @@ TEST_F(GdbFixture, ChannelFloodLeavesRoomForEverySender) {
     for (auto &a : flooders) zyr_cluster_member_add(c->links_cluster, &a, 0, nullptr);
     zyr_cluster_member_add(c->links_cluster, &honest, 0, nullptr);
 
-    ASSERT_EQ(zyr_global_db_ch_init(), 0);
-    zyr_global_db_ch_set_store_hook(applied::hook);
-    zyr_gossip_receiver_t receiver = zyr_gossip_receiver_find(ZYR_GLOBAL_DB_CH_ID);
+    zyr_gossip_receiver_t receiver = hooked_channel(applied::hook);
     ASSERT_NE(receiver, nullptr);
     auto intake = [&](const uint8_t *a_pkt, size_t a_size, zyr_stream_node_addr_t a_from) {
         const std::vector<uint8_t> l_msg = gossiped(std::vector<uint8_t>(a_pkt, a_pkt + a_size));
@@ -790,9 +797,7 @@ TEST_F(GdbFixture, WaitingSendersAreServedInTurnWithinTheirShare) {
     const zyr_stream_node_addr_t a = {0xA100000000000001ULL}, b = {0xB100000000000002ULL},
                                  d = {0xD100000000000003ULL};
     for (auto *n : {&a, &b, &d}) zyr_cluster_member_add(c->links_cluster, n, 0, nullptr);
-    ASSERT_EQ(zyr_global_db_ch_init(), 0);
-    zyr_global_db_ch_set_store_hook(applied::hook);
-    zyr_gossip_receiver_t receiver = zyr_gossip_receiver_find(ZYR_GLOBAL_DB_CH_ID);
+    zyr_gossip_receiver_t receiver = hooked_channel(applied::hook);
     ASSERT_NE(receiver, nullptr);
     auto intake = [&](const std::vector<uint8_t> &a_pkt, zyr_stream_node_addr_t a_from) {
         const std::vector<uint8_t> l_msg = gossiped(a_pkt);
@@ -862,9 +867,7 @@ TEST_F(GdbFixture, AGroupsCrowdOfSendersDelaysAnotherGroupsSenderByOneJob) {
     zyr_global_db_cluster_t *c = members_cluster(m_dbi, "group-net", 0x67727570ULL, crowd);
     ASSERT_NE(c, nullptr);
     zyr_cluster_member_add(c->links_cluster, &lone, 0, nullptr);
-    ASSERT_EQ(zyr_global_db_ch_init(), 0);
-    zyr_global_db_ch_set_store_hook(applied::hook);
-    zyr_gossip_receiver_t receiver = zyr_gossip_receiver_find(ZYR_GLOBAL_DB_CH_ID);
+    zyr_gossip_receiver_t receiver = hooked_channel(applied::hook);
     ASSERT_NE(receiver, nullptr);
     auto intake = [&](const std::vector<uint8_t> &a_pkt, zyr_stream_node_addr_t a_from, const char *a_group) {
         const std::vector<uint8_t> l_msg = gossiped(a_pkt);
@@ -904,9 +907,7 @@ TEST_F(GdbFixture, ABacklogOfPeersJobsHoldsNoOtherWorkOfTheNode) {
     const std::vector<zyr_stream_node_addr_t> crowd = numbered(0xBA00000000000000ULL, 40);
     zyr_global_db_cluster_t *c = members_cluster(m_dbi, "backlog-net", 0x6261636bULL, crowd);
     ASSERT_NE(c, nullptr);
-    ASSERT_EQ(zyr_global_db_ch_init(), 0);
-    zyr_global_db_ch_set_store_hook(applied::hook);
-    zyr_gossip_receiver_t receiver = zyr_gossip_receiver_find(ZYR_GLOBAL_DB_CH_ID);
+    zyr_gossip_receiver_t receiver = hooked_channel(applied::hook);
     ASSERT_NE(receiver, nullptr);
     ASSERT_EQ(zyr_proc_thread_init(1), 0);
     {
@@ -1066,5 +1067,128 @@ TEST_F(GdbFixture, ARecordRemovedWhileTheAccountsAreBuiltIsNotCharged) {
     EXPECT_EQ(zyr_global_db_ch_held_count_internal(), 1u) << "the removed record is still charged";
     EXPECT_EQ(zyr_global_db_get_sync("meanwhile.a", "gone", nullptr, nullptr, nullptr), nullptr);
     zyr_global_db_driver_register("memory", &m_drv);
+    drop_cluster(c);
+}
+
+// This node's own records that a peer relays back (as every synchronisation with it offers them)
+// are charged to no one: all of them stay past a share's worth, the relay holds nothing for them,
+// and the group's room for peers is left whole; the relay's own record is still its own.
+TEST_F(GdbFixture, TheNodesOwnRecordsRelayedBackAreChargedToNoOne) {
+    const member relay("own-relay");
+    zyr_global_db_cluster_t *c = one_member_cluster(m_dbi, "own-net", 0x6f776e5fULL, "own.a", relay.addr);
+    ASSERT_NE(c, nullptr);
+    zyr_hash_fast_t l_hash;
+    ASSERT_EQ(zyr_enc_key_get_pkey_hash(m_key, &l_hash), 0);
+    const zyr_stream_node_addr_t self = zyr_stream_node_addr_from_pkey_hash(&l_hash);
+    for (int i = 0; i < 100; i++) {  // 100 MiB, past a member's and a group's 64
+        const std::vector<uint8_t> rec = pack_of("own.a", {group_record(m_key, "own.a", "o" + std::to_string(i), 1u << 20)});
+        zyr_global_db_ch_run_internal(ZYR_GLOBAL_DB_PKT_RECORD_PACK, relay.addr, rec.data(), rec.size());
+    }
+    size_t l_count = 0;
+    zyr_store_obj_t *l_all = zyr_global_db_get_all_raw_sync("own.a", &l_count);
+    zyr_store_obj_free(l_all, l_count);
+    EXPECT_EQ(l_count, 100u) << "the node's own records were given away";
+    EXPECT_EQ(zyr_global_db_ch_member_bytes_internal(self), 0u);
+    EXPECT_EQ(zyr_global_db_ch_member_bytes_internal(relay.addr), 0u);
+    EXPECT_EQ(zyr_global_db_ch_group_bytes_internal("own.a"), 0u);
+    EXPECT_EQ(m_log.count("of its Global DB records not stored"), 0u) << m_log.dump();
+    const std::vector<uint8_t> mine = pack_of("own.a", {group_record(relay.key, "own.a", "relay's", 64)});
+    zyr_global_db_ch_run_internal(ZYR_GLOBAL_DB_PKT_RECORD_PACK, relay.addr, mine.data(), mine.size());
+    EXPECT_GT(zyr_global_db_ch_member_bytes_internal(relay.addr), 0u);
+    drop_cluster(c);
+}
+
+namespace {
+// Holds the records of the blockers until their gate opens and a's until a is released;
+// counts b's records and how many of a's were being applied at once.
+struct two_holds {
+    static inline std::mutex mtx;
+    static inline std::condition_variable cv;
+    static inline std::set<uint64_t> blockers;
+    static inline uint64_t a = 0;
+    static inline int blocked = 0, b_seen = 0, a_now = 0, a_most = 0;
+    static inline std::vector<std::string> a_keys;
+    static inline bool gate_open = false, a_released = false;
+    static bool hook(const zyr_store_obj_t *a_obj, zyr_stream_node_addr_t a_sender) {
+        std::unique_lock l(mtx);
+        if (blockers.count(a_sender.uint64)) {
+            blocked++;
+            cv.notify_all();
+            cv.wait(l, [] { return gate_open; });
+        } else if (a_sender.uint64 != a) {
+            b_seen++;
+            cv.notify_all();
+        } else {
+            a_keys.push_back(a_obj->key);
+            a_most = std::max(a_most, ++a_now);
+            cv.notify_all();
+            cv.wait(l, [] { return a_released; });
+            a_now--;
+        }
+        return true;
+    }
+    static void open_all() {
+        std::lock_guard l(mtx);
+        gate_open = a_released = true;
+        cv.notify_all();
+    }
+};
+}  // namespace
+
+// A sender whose jobs already wait in a backlog when its first is taken still has them run one
+// at a time: while every runner is held, a's three jobs and b's eight wait; once the runners go
+// on, b's all run while a's first is being applied, and a's second only after it.
+TEST_F(GdbFixture, ASendersBacklogRunsOneJobAtATime) {
+    const zyr_stream_node_addr_t a = {0xA500000000000001ULL}, b = {0xB500000000000002ULL};
+    std::vector<zyr_stream_node_addr_t> members = numbered(0xD500000000000000ULL, 4);  // the blockers
+    {
+        std::lock_guard l(two_holds::mtx);
+        two_holds::blockers.clear();
+        for (const auto &k : members) two_holds::blockers.insert(k.uint64);
+        two_holds::a = a.uint64;
+        two_holds::blocked = two_holds::b_seen = two_holds::a_now = two_holds::a_most = 0;
+        two_holds::a_keys.clear();
+        two_holds::gate_open = two_holds::a_released = false;
+    }
+    members.push_back(a);
+    members.push_back(b);
+    zyr_global_db_cluster_t *c = members_cluster(m_dbi, "backlog-order-net", 0x626f7264ULL, members);
+    ASSERT_NE(c, nullptr);
+    zyr_gossip_receiver_t receiver = hooked_channel(two_holds::hook);
+    ASSERT_NE(receiver, nullptr);
+    auto intake = [&](const std::string &a_key, zyr_stream_node_addr_t a_from) {
+        const std::vector<uint8_t> l_msg = gossiped(record_pkt(m_key, a_key.c_str(), 64));
+        receiver((const zyr_gossip_msg_t *)l_msg.data(), l_msg.size(), a_from, group_of(a_from).c_str());
+    };
+    ASSERT_EQ(zyr_proc_thread_init(4), 0);
+    struct on_exit {
+        ~on_exit() { two_holds::open_all(); }  // a failed check leaves no thread held
+    } l_open_anyway;
+    const auto l_wait = zyr_test::scaled(std::chrono::milliseconds(10000));
+    for (int i = 0; i < 4; i++) {  // one on each runner, each on an idle thread
+        intake("k" + std::to_string(i), members[i]);
+        std::unique_lock l(two_holds::mtx);
+        ASSERT_TRUE(two_holds::cv.wait_for(l, l_wait, [&] { return two_holds::blocked == i + 1; }));
+    }
+    for (const char *k : {"a1", "a2", "a3"}) intake(k, a);
+    for (int i = 1; i <= 8; i++) intake("b" + std::to_string(i), b);
+    {
+        std::unique_lock l(two_holds::mtx);
+        two_holds::gate_open = true;
+        two_holds::cv.notify_all();
+        EXPECT_TRUE(two_holds::cv.wait_for(l, l_wait, [] { return two_holds::b_seen == 8; }))
+            << "b's jobs waited behind a's";
+        EXPECT_EQ(two_holds::a_most, 1) << "two of a's jobs ran at once";
+        EXPECT_EQ(two_holds::a_keys, std::vector<std::string>{"a1"});
+    }
+    two_holds::open_all();
+    ASSERT_TRUE(zyr_test::wait_until([] { return zyr_global_db_ch_idle_internal(); }, std::chrono::seconds(20)));
+    {
+        std::lock_guard l(two_holds::mtx);
+        EXPECT_EQ(two_holds::a_keys, (std::vector<std::string>{"a1", "a2", "a3"}));
+        EXPECT_EQ(two_holds::a_most, 1);
+    }
+    zyr_proc_thread_deinit();
+    zyr_global_db_ch_set_store_hook(nullptr);
     drop_cluster(c);
 }

@@ -264,7 +264,9 @@ struct zyr_chain_tessal_session {
     std::unordered_map<std::string, zyr_chain_tessal_sync_item_t> sync_queue;  // key: last block hash
     size_t sync_queue_messages = 0;  // copies parked in sync_queue (taking an item subtracts its own)
     std::unordered_map<std::string, zyr_chain_tessal_penalty_item_t> penalty;  // key: the 77 bytes
-    zyr_global_db_cluster *penalty_cluster = nullptr;
+    // Made by the first creation try that passes the validator checks; the stake service's
+    // thread reads it.
+    std::atomic<zyr_global_db_cluster *> penalty_cluster{nullptr};
     zyr_chain_tessal_session *prev = nullptr, *next = nullptr;
     zyr_chain_tessal_round_t round;
     uint32_t attempt_timeout_factor = 0;

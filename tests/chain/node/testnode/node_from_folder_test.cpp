@@ -372,6 +372,61 @@ protected:
         return r.num("rc") == 0 ? (int)r.num("flags") : -1;
     }
 
+    // Whether validator v's session is a validator's with its rounds running (a bound scaled by
+    // the harness).
+    bool validating(size_t v)
+    {
+        return m_nodes.waitFor(v, "{\"op\":\"tessal_info\"," + c_net + ",\"chain\":\"main\"}",
+                               [](const ZyrTestNodeReply &r) { return r.num("created") == 0 && r.flag("timer_running"); },
+                               10000);
+    }
+    // Validator a delegated while its node runs (PoS; b, c and d make blocks): its operator
+    // delegates its key, the root approves it and anchors the decree, and a places its order.
+    void delegate_a()
+    {
+        // Validator a's operator delegates its key with the node's own command, the stake
+        // and the fee paid from its wallet: the transaction goes into the TESSAL chain's
+        // mempool, and a block of the other three carries it.
+        EXPECT_EQ(staker_balance(c_full, "mZORB"), std::to_string(c_stake));
+        const std::string stake_tx = hash_after(
+            cli(0, {"srv_stake", "delegate", "-net", "Dunmoor", "-w", c_stake_wallet, "-cert", cert_name(0),
+                    "-value", "10.0", "-fee", std::to_string(c_fee)}),
+            "tx_hash");
+        ASSERT_FALSE(stake_tx.empty());
+        const std::string in_ledger_op = "{\"op\":\"ledger_tx\"," + c_net + ",\"hash\":\"" + stake_tx + "\"}";
+        ASSERT_TRUE(m_nodes.waitFor(c_full, in_ledger_op, [](const ZyrTestNodeReply &r) { return r.flag("found"); },
+                                    60000))
+            << m_nodes.allLogTails(20);
+        EXPECT_EQ(m_nodes.command(c_full, in_ledger_op).str("ticker"), "mZORB");
+        EXPECT_EQ(staker_balance(c_full, "mZORB"), "0");
+        EXPECT_EQ(staker_balance(c_full, "ZORB"), std::to_string(c_stake_fees - c_fee));
+        // The root's holder approves it with the node's own command: the decree goes into
+        // the mempool of the network's decree chain, the TESSAL chain, and into a block.
+        const int64_t before = atoms(c_full);
+        const std::string decree = hash_after(
+            cli(c_full, {"srv_stake", "approve", "-net", "Dunmoor", "-poa_cert", c_root_name, "-tx", stake_tx}),
+            "Approve decree");
+        ASSERT_FALSE(decree.empty());
+        ASSERT_TRUE(m_nodes.waitFor(c_full, "{\"op\":\"mempool_list\"," + c_net + ",\"chain\":\"main\"}",
+                                    [&](const ZyrTestNodeReply &r) {
+                                        const std::vector<std::string> waiting = r.list("hashes");
+                                        return std::find(waiting.begin(), waiting.end(), decree) == waiting.end() &&
+                                               atoms(c_full) > before;
+                                    },
+                                    60000))
+            << m_nodes.allLogTails(20);
+        // Its anchor, signed by the root: no node command makes one, so it goes into the
+        // TESSAL chain's mempool as a datum. Then a is delegated and waits for its order.
+        place_anchor(decree);
+        ASSERT_FALSE(HasFatalFailure());
+        ASSERT_TRUE(m_nodes.waitFor(0, "{\"op\":\"tessal_info\"," + c_net + ",\"chain\":\"main\"}",
+                                    [](const ZyrTestNodeReply &r) { return r.num("created") == -4; }, 60000))
+            << info(0).text();
+        place_order(0);
+        ASSERT_FALSE(HasFatalFailure());
+        ASSERT_TRUE(validating(0));
+    }
+
     // The whole run: online by themselves, validators once their orders are placed, every
     // transfer carried, each validator killed and started again.
     void run(bool pos)
@@ -395,59 +450,14 @@ protected:
         ZyrTestNodeReply full = info(c_full);
         EXPECT_EQ(full.num("created"), -3) << full.text();
         EXPECT_FALSE(full.flag("timer_running")) << full.text();
-        auto validating = [&](size_t v) {
-            return m_nodes.waitFor(v, "{\"op\":\"tessal_info\"," + c_net + ",\"chain\":\"main\"}",
-                                   [](const ZyrTestNodeReply &r) { return r.num("created") == 0 && r.flag("timer_running"); },
-                                   10000);
-        };
         for (size_t v = pos ? 1 : 0; v < c_validators; v++)
             place_order(v);
         ASSERT_FALSE(HasFatalFailure());
         for (size_t v = pos ? 1 : 0; v < c_validators; v++)
             ASSERT_TRUE(validating(v)) << "validator " << c_names[v];
-        if (pos) {
-            // Validator a's operator delegates its key with the node's own command, the stake
-            // and the fee paid from its wallet: the transaction goes into the TESSAL chain's
-            // mempool, and a block of the other three carries it.
-            EXPECT_EQ(staker_balance(c_full, "mZORB"), std::to_string(c_stake));
-            const std::string stake_tx = hash_after(
-                cli(0, {"srv_stake", "delegate", "-net", "Dunmoor", "-w", c_stake_wallet, "-cert", cert_name(0),
-                        "-value", "10.0", "-fee", std::to_string(c_fee)}),
-                "tx_hash");
-            ASSERT_FALSE(stake_tx.empty());
-            const std::string in_ledger_op = "{\"op\":\"ledger_tx\"," + c_net + ",\"hash\":\"" + stake_tx + "\"}";
-            ASSERT_TRUE(m_nodes.waitFor(c_full, in_ledger_op, [](const ZyrTestNodeReply &r) { return r.flag("found"); },
-                                        60000))
-                << m_nodes.allLogTails(20);
-            EXPECT_EQ(m_nodes.command(c_full, in_ledger_op).str("ticker"), "mZORB");
-            EXPECT_EQ(staker_balance(c_full, "mZORB"), "0");
-            EXPECT_EQ(staker_balance(c_full, "ZORB"), std::to_string(c_stake_fees - c_fee));
-            // The root's holder approves it with the node's own command: the decree goes into
-            // the mempool of the network's decree chain, the TESSAL chain, and into a block.
-            const int64_t before = atoms(c_full);
-            const std::string decree = hash_after(
-                cli(c_full, {"srv_stake", "approve", "-net", "Dunmoor", "-poa_cert", c_root_name, "-tx", stake_tx}),
-                "Approve decree");
-            ASSERT_FALSE(decree.empty());
-            ASSERT_TRUE(m_nodes.waitFor(c_full, "{\"op\":\"mempool_list\"," + c_net + ",\"chain\":\"main\"}",
-                                        [&](const ZyrTestNodeReply &r) {
-                                            const std::vector<std::string> waiting = r.list("hashes");
-                                            return std::find(waiting.begin(), waiting.end(), decree) == waiting.end() &&
-                                                   atoms(c_full) > before;
-                                        },
-                                        60000))
-                << m_nodes.allLogTails(20);
-            // Its anchor, signed by the root: no node command makes one, so it goes into the
-            // TESSAL chain's mempool as a datum. Then a is delegated and waits for its order.
-            place_anchor(decree);
-            ASSERT_FALSE(HasFatalFailure());
-            ASSERT_TRUE(m_nodes.waitFor(0, "{\"op\":\"tessal_info\"," + c_net + ",\"chain\":\"main\"}",
-                                        [](const ZyrTestNodeReply &r) { return r.num("created") == -4; }, 60000))
-                << info(0).text();
-            place_order(0);
-            ASSERT_FALSE(HasFatalFailure());
-            ASSERT_TRUE(validating(0));
-        }
+        if (pos)
+            delegate_a();
+        ASSERT_FALSE(HasFatalFailure());
         // Each validator answers the readiness ask: signed with its key, its order found, online
         // by its configuration.
         for (size_t v = 0; v < c_validators; v++)
@@ -874,3 +884,52 @@ TEST_F(NodeFromFolderFlood, AValidatorKilledDuringAFloodHoldsOneShareAfterItsRes
 TEST_F(NodeFromFolder, PosValidatorsDelegatedInTheChainStartFromTheirFoldersAndComeBackWithTheirChains) { run(true); }
 
 }  // namespace
+
+// Validator a delegated while its node runs, and never restarted since: its consensus set-up is
+// as whole as that of a validator from its start (the penalty group's cluster among it). With
+// validator d down, the other three exclude it by a directive that each of them stores, so their
+// penalty records agree, and they go on making blocks (three is the minimum); with d back, blocks
+// go on with all four up.
+class NodeFromFolderBlocks : public NodeFromFolder {};
+
+TEST_F(NodeFromFolderBlocks, AValidatorDelegatedWhileRunningStoresAnExclusionAndBlocksGoOn)
+{
+    start(true);
+    ASSERT_FALSE(HasFatalFailure());
+    for (size_t i = 0; i < m_count; i++)
+        ASSERT_TRUE(linked_to_all(i)) << "node " << c_names[i];
+    for (size_t v = 1; v < c_validators; v++)
+        place_order(v);
+    ASSERT_FALSE(HasFatalFailure());
+    for (size_t v = 1; v < c_validators; v++)
+        ASSERT_TRUE(validating(v)) << "validator " << c_names[v];
+    delegate_a();
+    ASSERT_FALSE(HasFatalFailure());
+    size_t next = 0;
+    place_transfer(c_full, next);
+    wait_carried(next++);
+    ASSERT_FALSE(HasFatalFailure());
+
+    constexpr size_t c_down = 3;
+    ASSERT_TRUE(m_nodes.kill(c_down, SIGKILL));
+    // Its misses come to the others' directive, and each of the three stores the exclusion.
+    const std::string excluded = R"({"op":"gdb_get","group":"tessal.Dunmoor.penalty","key":")" +
+                                 std::string(zyr_chain_addr_to_str_static_(&m_signing[c_down]).s) + "\"}";
+    auto held = [](const ZyrTestNodeReply &r) { return r.flag("held"); };
+    ASSERT_TRUE(m_nodes.waitFor(1, excluded, held, 90000));
+    for (size_t v = 0; v < c_down; v++)
+        EXPECT_TRUE(m_nodes.waitFor(v, excluded, held, 10000)) << "validator " << c_names[v];
+    // The three go on: a transfer is carried while d is down.
+    place_transfer(c_full, next);
+    wait_carried(next++, c_down);
+    ASSERT_FALSE(HasFatalFailure());
+    // With d back, blocks go on with all four up.
+    ASSERT_TRUE(m_nodes.start(c_down)) << m_nodes.error();
+    place_transfer(c_full, next);
+    wait_carried(next++);
+    ASSERT_FALSE(HasFatalFailure());
+    EXPECT_EQ(m_nodes.logTail(0, 1u << 30).find("Can't store the penalty record"), std::string::npos);
+    for (size_t i = 0; i < m_count; i++)
+        EXPECT_TRUE(m_nodes.stop(i)) << m_nodes.statusText(i);
+}
+

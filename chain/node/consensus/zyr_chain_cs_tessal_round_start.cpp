@@ -130,6 +130,7 @@ void zyr_chain_tessal_round_new(zyr_chain_tessal_session_t *s)
         s->fast_forward_by.clear();
         s->sync_ahead.clear();
     }
+    s->told_behind.clear();
     // 2-3. A fresh round.
     const uint64_t prev_start = r.ts_start;
     zyr_chain_tessal_round_clear(s);

@@ -284,6 +284,9 @@ struct zyr_chain_tessal_session {
     // START_SYNC intake checks first.
     std::unordered_set<std::string> fast_forward_by;
     std::unordered_map<std::string, uint64_t> sync_ahead;
+    // The validators (key: public-key hash) sent this round's attempt because their START_SYNC
+    // was behind it, once each a round; cleared by every round's set-up.
+    std::unordered_set<std::string> told_behind;
     // When each listed validator (key: its key hash) last sent this node a START_SYNC, in
     // seconds of the clock: a round draws from the validators heard lately (and this node).
     std::unordered_map<std::string, uint64_t> heard;

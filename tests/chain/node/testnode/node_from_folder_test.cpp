@@ -890,14 +890,22 @@ TEST_F(NodeFromFolder, PosValidatorsDelegatedInTheChainStartFromTheirFoldersAndC
 // validator d down, the other three exclude it by a directive that each of them stores, so their
 // penalty records agree, and they go on making blocks (three is the minimum); with d back, blocks
 // go on with all four up.
-class NodeFromFolderBlocks : public NodeFromFolder {};
+class NodeFromFolderBlocks : public NodeFromFolder {
+protected:
+    // The five started, each linked to the other four.
+    void start_linked(bool pos)
+    {
+        start(pos);
+        ASSERT_FALSE(HasFatalFailure());
+        for (size_t i = 0; i < m_count; i++)
+            ASSERT_TRUE(linked_to_all(i)) << "node " << c_names[i];
+    }
+};
 
 TEST_F(NodeFromFolderBlocks, AValidatorDelegatedWhileRunningStoresAnExclusionAndBlocksGoOn)
 {
-    start(true);
+    start_linked(true);
     ASSERT_FALSE(HasFatalFailure());
-    for (size_t i = 0; i < m_count; i++)
-        ASSERT_TRUE(linked_to_all(i)) << "node " << c_names[i];
     for (size_t v = 1; v < c_validators; v++)
         place_order(v);
     ASSERT_FALSE(HasFatalFailure());
@@ -933,3 +941,47 @@ TEST_F(NodeFromFolderBlocks, AValidatorDelegatedWhileRunningStoresAnExclusionAnd
         EXPECT_TRUE(m_nodes.stop(i)) << m_nodes.statusText(i);
 }
 
+// A validator back from a SIGKILL rejoins the others' current sync attempt. With validator d
+// down for good, three of the four are left and the minimum is three: while b is down the other
+// two cannot make a round, and each of their rounds after a failed one waits its back-off before
+// its START_SYNC. b, back, starts at the first attempt, behind theirs; the next block comes
+// within 15 s of its return (one bound for the three ledgers, scaled by the harness), not once
+// the others' back-off of 36 s is over.
+TEST_F(NodeFromFolderBlocks, AValidatorBackFromARestartRejoinsTheCurrentAttempt)
+{
+    start_linked(false);
+    ASSERT_FALSE(HasFatalFailure());
+    place_orders();
+    ASSERT_FALSE(HasFatalFailure());
+    size_t next = 0;
+    constexpr size_t c_gone = 3, c_back = 1;
+    ASSERT_TRUE(m_nodes.kill(c_gone, SIGKILL));
+    place_transfer(c_full, next);
+    wait_carried(next++, c_gone);
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_TRUE(m_nodes.kill(c_back, SIGKILL));
+    // Down until a's rounds wait their back-off.
+    ASSERT_TRUE(m_nodes.waitFor(0, "{\"op\":\"tessal_info\"," + c_net + ",\"chain\":\"main\"}",
+                                [](const ZyrTestNodeReply &r) { return r.num("start_sync_in") > 5; }, 30000));
+    ASSERT_TRUE(m_nodes.start(c_back)) << m_nodes.error();
+    const auto back_at = std::chrono::steady_clock::now();
+    const size_t t = next++;
+    place_transfer(c_full, t);
+    ASSERT_FALSE(HasFatalFailure());
+    EXPECT_TRUE(zyr_test::wait_until(
+        [&] {
+            for (size_t v = 0; v < c_validators; v++)
+                if (v != c_gone && !in_ledger(v, t))
+                    return false;
+            return true;
+        },
+        std::chrono::seconds(15), std::chrono::milliseconds(200)))
+        << m_nodes.allLogTails(30);
+    // For the record (no bound of its own): how long the block took after b's return.
+    RecordProperty("block_after_return_ms", (int)std::chrono::duration_cast<std::chrono::milliseconds>(
+                                                std::chrono::steady_clock::now() - back_at)
+                                                .count());
+    for (size_t i = 0; i < m_count; i++)
+        if (i != c_gone)
+            EXPECT_TRUE(m_nodes.stop(i)) << m_nodes.statusText(i);
+}

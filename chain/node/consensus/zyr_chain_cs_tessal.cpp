@@ -438,6 +438,23 @@ void zyr_chain_tessal_created_again(zyr_chain_tessal_session_t *s)
                zyr_tessal_net_name(chain), zyr_tessal_chain_name(chain));
 }
 
+bool zyr_chain_tessal_revoked_check(zyr_chain_tessal_session_t *s)
+{
+    zyr_chain_tessal_t *t = s ? s->tessal : nullptr;
+    if (!t || t->config.poa_mode || t->created_rc.load() || t->created_waiting.load() ||
+        zyr_chain_net_srv_stake_key_delegated(&s->my_signing_addr))
+        return false;
+    t->created_rc.store(-6);
+    t->created_waiting.store(true);
+    s->startsync_pending = false;
+    log_it(ZYR_LOG_WARNING,
+           "TESSAL of net:%s chain:%s: this validator's signing key %s was revoked, its rounds stop until a decree "
+           "approves it again",
+           zyr_tessal_net_name(s->chain), zyr_tessal_chain_name(s->chain),
+           zyr_chain_addr_to_str_static_(&s->my_signing_addr).s);
+    return true;
+}
+
 extern "C" int zyr_chain_cs_tessal_created(zyr_chain_t *chain, zyr_config_t *config)
 {
     zyr_chain_tessal_t *t = chain ? zyr_chain_tessal_of(chain) : nullptr;
@@ -633,7 +650,10 @@ int s_created(zyr_chain_tessal_t *t, zyr_chain_t *chain, zyr_chain_net_t *net, z
         }
     }
     // 18-20. New blocks, the first round, the timer.
-    zyr_chain_tessal_new_block_notifier_add(s);
+    if (!s->block_notifier_added) {  // a validator approved again keeps the one it had
+        zyr_chain_tessal_new_block_notifier_add(s);
+        s->block_notifier_added = true;
+    }
     (void)zyr_chain_tessal_new_round_schedule(s);
     // The rounds run while the network is asked for ONLINE: its request for ONLINE starts the
     // timer, OFFLINE stops it (a node started with auto_online=false runs none until asked).

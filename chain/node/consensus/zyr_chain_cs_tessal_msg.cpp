@@ -468,6 +468,10 @@ void zyr_chain_tessal_session_packet_in(zyr_chain_tessal_session_t *s, const uin
         zyr_log_sanity();
         return;
     }
+    // A session that is no validator's now (its creation waits, as after its key's revocation)
+    // takes no part in the rounds: no message of theirs is answered.
+    if (s->tessal && s->tessal->created_waiting.load())
+        return;
     auto *h = (zyr_chain_tessal_message_hdr_t *)message;
     const bool debug = zyr_chain_tessal_debug(s);
     const char *net = zyr_tessal_net_name(s->chain), *chain = zyr_tessal_chain_name(s->chain);

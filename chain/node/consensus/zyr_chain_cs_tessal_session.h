@@ -302,6 +302,7 @@ struct zyr_chain_tessal_session {
     std::unordered_map<std::string, size_t> peer_index;          // key: the 77 bytes
     zyr_chain_addr_t my_signing_addr = {};
     std::atomic<bool> timer_armed{false};  // a state-timer tick is scheduled
+    bool block_notifier_added = false;     // the chain's new-block notifier holds this session
     bool startsync_pending = false;        // this round's START_SYNC goes out at round.ts_start
     // Byte bounds of the sync queue (reset whenever the queue is found empty) and of the copies
     // queued for the processing thread.
@@ -366,6 +367,11 @@ zyr_chain_tessal_session_t *zyr_chain_tessal_session_new(zyr_chain_tessal_t *tes
 // processing thread (the state timer's tick runs it): its result goes to created_rc; the
 // waiting ends with a result nothing mends, and a success schedules the first round.
 void zyr_chain_tessal_created_again(zyr_chain_tessal_session_t *session);
+// A validator's session (stake delegations) whose signing key is no longer delegated (a decree
+// revoked it): its rounds stop, said once, and its creation waits again for a delegation, so
+// that a later decree approving the key starts them again. True when the rounds stopped here.
+// Processing thread (the state timer's tick).
+bool zyr_chain_tessal_revoked_check(zyr_chain_tessal_session_t *session);
 
 // ---- the state timer ----
 // Starts the session's one-second timer unless a tick is already armed; false when it cannot

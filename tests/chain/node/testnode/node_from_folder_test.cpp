@@ -380,6 +380,37 @@ protected:
                                [](const ZyrTestNodeReply &r) { return r.num("created") == 0 && r.flag("timer_running"); },
                                10000);
     }
+    // The root's holder approves a's delegation with the node's own command: the decree goes
+    // into the mempool of the network's decree chain, the TESSAL chain, and into a block; its
+    // anchor, signed by the root (no node command makes one), goes into the TESSAL chain's mempool
+    // as a datum.
+    void approve_a()
+    {
+        const int64_t before = atoms(c_full);
+        const std::string decree = hash_after(
+            cli(c_full, {"srv_stake", "approve", "-net", "Dunmoor", "-poa_cert", c_root_name, "-tx", m_stake_tx}),
+            "Approve decree");
+        ASSERT_FALSE(decree.empty());
+        ASSERT_TRUE(m_nodes.waitFor(c_full, "{\"op\":\"mempool_list\"," + c_net + ",\"chain\":\"main\"}",
+                                    [&](const ZyrTestNodeReply &r) {
+                                        const std::vector<std::string> waiting = r.list("hashes");
+                                        return std::find(waiting.begin(), waiting.end(), decree) == waiting.end() &&
+                                               atoms(c_full) > before;
+                                    },
+                                    60000))
+            << m_nodes.allLogTails(20);
+        place_anchor(decree);
+    }
+    // The root's decree revoking validator a's key, and its anchor, placed on the full node.
+    void revoke_a()
+    {
+        const std::string decree = hash_after(
+            cli(c_full, {"srv_stake", "invalidate", "-net", "Dunmoor", "-poa_cert", c_root_name, "-signing_pkey_hash",
+                         node_test::hex(m_signers[0]), "-signing_pkey_type", "sig_dil"}),
+            "decree");
+        ASSERT_FALSE(decree.empty());
+        place_anchor(decree);
+    }
     // Validator a delegated while its node runs (PoS; b, c and d make blocks): its operator
     // delegates its key, the root approves it and anchors the decree, and a places its order.
     void delegate_a()
@@ -393,6 +424,7 @@ protected:
                     "-value", "10.0", "-fee", std::to_string(c_fee)}),
             "tx_hash");
         ASSERT_FALSE(stake_tx.empty());
+        m_stake_tx = stake_tx;
         const std::string in_ledger_op = "{\"op\":\"ledger_tx\"," + c_net + ",\"hash\":\"" + stake_tx + "\"}";
         ASSERT_TRUE(m_nodes.waitFor(c_full, in_ledger_op, [](const ZyrTestNodeReply &r) { return r.flag("found"); },
                                     60000))
@@ -400,24 +432,9 @@ protected:
         EXPECT_EQ(m_nodes.command(c_full, in_ledger_op).str("ticker"), "mZORB");
         EXPECT_EQ(staker_balance(c_full, "mZORB"), "0");
         EXPECT_EQ(staker_balance(c_full, "ZORB"), std::to_string(c_stake_fees - c_fee));
-        // The root's holder approves it with the node's own command: the decree goes into
-        // the mempool of the network's decree chain, the TESSAL chain, and into a block.
-        const int64_t before = atoms(c_full);
-        const std::string decree = hash_after(
-            cli(c_full, {"srv_stake", "approve", "-net", "Dunmoor", "-poa_cert", c_root_name, "-tx", stake_tx}),
-            "Approve decree");
-        ASSERT_FALSE(decree.empty());
-        ASSERT_TRUE(m_nodes.waitFor(c_full, "{\"op\":\"mempool_list\"," + c_net + ",\"chain\":\"main\"}",
-                                    [&](const ZyrTestNodeReply &r) {
-                                        const std::vector<std::string> waiting = r.list("hashes");
-                                        return std::find(waiting.begin(), waiting.end(), decree) == waiting.end() &&
-                                               atoms(c_full) > before;
-                                    },
-                                    60000))
-            << m_nodes.allLogTails(20);
-        // Its anchor, signed by the root: no node command makes one, so it goes into the
-        // TESSAL chain's mempool as a datum. Then a is delegated and waits for its order.
-        place_anchor(decree);
+        // The root's holder approves it, and anchors the decree. Then a is delegated and waits
+        // for its order.
+        approve_a();
         ASSERT_FALSE(HasFatalFailure());
         ASSERT_TRUE(m_nodes.waitFor(0, "{\"op\":\"tessal_info\"," + c_net + ",\"chain\":\"main\"}",
                                     [](const ZyrTestNodeReply &r) { return r.num("created") == -4; }, 60000))
@@ -537,12 +554,7 @@ protected:
     void revoked_then_new_full_node(size_t next)
     {
         const int64_t before = atoms(c_full);
-        const std::string decree = hash_after(
-            cli(c_full, {"srv_stake", "invalidate", "-net", "Dunmoor", "-poa_cert", c_root_name, "-signing_pkey_hash",
-                         node_test::hex(m_signers[0]), "-signing_pkey_type", "sig_dil"}),
-            "decree");
-        ASSERT_FALSE(decree.empty());
-        place_anchor(decree);
+        revoke_a();
         ASSERT_FALSE(HasFatalFailure());
         // A transfer carried after the anchor's block: the three go on.
         ASSERT_TRUE(m_nodes.waitFor(c_full, "{\"op\":\"mempool_list\"," + c_net + ",\"chain\":\"main\"}",
@@ -582,6 +594,7 @@ protected:
     zyr_hash_fast_t m_signers[c_validators] = {};
     zyr_chain_addr_t m_signing[c_validators] = {};
     zyr_chain_addr_t m_staker = {};  // validator a's operator's wallet (PoS)
+    std::string m_stake_tx;          // its delegation's transaction (PoS)
 };
 
 // What a member's flood may cost each peer's resident memory while it lasts: the gossip
@@ -886,10 +899,11 @@ TEST_F(NodeFromFolder, PosValidatorsDelegatedInTheChainStartFromTheirFoldersAndC
 }  // namespace
 
 // Validator a delegated while its node runs, and never restarted since: its consensus set-up is
-// as whole as that of a validator from its start (the penalty group's cluster among it). With
-// validator d down, the other three exclude it by a directive that each of them stores, so their
-// penalty records agree, and they go on making blocks (three is the minimum); with d back, blocks
-// go on with all four up.
+// as whole as that of a validator from its start (the penalty group's cluster among it). Its key
+// revoked by a decree, its rounds stop within 60 s of the decree's anchor, told once, and a later
+// decree approving the key starts them again. With validator d down, the other three exclude it
+// by a directive that each of them stores, so their penalty records agree, and they go on making
+// blocks (three is the minimum); with d back, blocks go on with all four up.
 class NodeFromFolderBlocks : public NodeFromFolder {
 protected:
     // The five started, each linked to the other four.
@@ -914,6 +928,48 @@ TEST_F(NodeFromFolderBlocks, AValidatorDelegatedWhileRunningStoresAnExclusionAnd
     delegate_a();
     ASSERT_FALSE(HasFatalFailure());
     size_t next = 0;
+    place_transfer(c_full, next);
+    wait_carried(next++);
+    ASSERT_FALSE(HasFatalFailure());
+
+    // a's key revoked by the root's decree and its anchor: a's session stops its rounds within
+    // 60 s of the anchor and says once why; the other three go on.
+    revoke_a();
+    ASSERT_FALSE(HasFatalFailure());
+    auto since = [](std::chrono::steady_clock::time_point from) {
+        return (int)std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - from)
+            .count();
+    };
+    const auto revoked_at = std::chrono::steady_clock::now();
+    const std::string info_op = "{\"op\":\"tessal_info\"," + c_net + ",\"chain\":\"main\"}";
+    ASSERT_TRUE(m_nodes.waitFor(0, info_op, [](const ZyrTestNodeReply &r) {
+        return r.num("created") == -6 && r.flag("waiting") && r.num("start_sync_in") == 0;
+    }, 60000));
+    RecordProperty("rounds_stopped_after_anchor_ms", since(revoked_at));  // for the record: no bound of its own
+    place_transfer(c_full, next);
+    wait_carried(next++, 0);
+    ASSERT_FALSE(HasFatalFailure());
+    auto told = [&](const std::string &what) {
+        const std::string log = m_nodes.logTail(0, 1u << 30);
+        size_t n = 0;
+        for (size_t at = log.find(what); at != std::string::npos; at = log.find(what, at + 1))
+            n++;
+        return n;
+    };
+    EXPECT_EQ(told("signing key " + std::string(zyr_chain_addr_to_str_static_(&m_signing[0]).s) + " was revoked"), 1u);
+    // A later decree approves its key again (once the full node, where the root's holder runs
+    // its command, holds the revocation's blocks): its rounds start again.
+    const int64_t head = atoms(1);
+    ASSERT_TRUE(m_nodes.waitFor(c_full, "{\"op\":\"chain_info\"," + c_net + ",\"chain\":\"main\"}",
+                                [&](const ZyrTestNodeReply &r) { return r.num("atoms") >= head; }, 30000));
+    approve_a();
+    ASSERT_FALSE(HasFatalFailure());
+    const auto approved_at = std::chrono::steady_clock::now();
+    ASSERT_TRUE(m_nodes.waitFor(0, info_op, [](const ZyrTestNodeReply &r) {
+        return r.num("created") == 0 && r.flag("timer_running");
+    }, 60000));
+    RecordProperty("rounds_started_after_anchor_ms", since(approved_at));
+    EXPECT_EQ(told("this node is a validator now, its rounds start"), 2u);
     place_transfer(c_full, next);
     wait_carried(next++);
     ASSERT_FALSE(HasFatalFailure());

@@ -380,12 +380,22 @@ protected:
                                [](const ZyrTestNodeReply &r) { return r.num("created") == 0 && r.flag("timer_running"); },
                                10000);
     }
+    // The full node, where the root's holder runs its commands, holds the validators' head (its
+    // ledger knows what their blocks decreed).
+    void full_node_on_head()
+    {
+        const int64_t head = atoms(1);
+        ASSERT_TRUE(m_nodes.waitFor(c_full, "{\"op\":\"chain_info\"," + c_net + ",\"chain\":\"main\"}",
+                                    [&](const ZyrTestNodeReply &r) { return r.num("atoms") >= head; }, 30000));
+    }
     // The root's holder approves a's delegation with the node's own command: the decree goes
     // into the mempool of the network's decree chain, the TESSAL chain, and into a block; its
     // anchor, signed by the root (no node command makes one), goes into the TESSAL chain's mempool
     // as a datum.
     void approve_a()
     {
+        full_node_on_head();
+        ASSERT_FALSE(HasFatalFailure());
         const int64_t before = atoms(c_full);
         const std::string decree = hash_after(
             cli(c_full, {"srv_stake", "approve", "-net", "Dunmoor", "-poa_cert", c_root_name, "-tx", m_stake_tx}),
@@ -404,6 +414,8 @@ protected:
     // The root's decree revoking validator a's key, and its anchor, placed on the full node.
     void revoke_a()
     {
+        full_node_on_head();
+        ASSERT_FALSE(HasFatalFailure());
         const std::string decree = hash_after(
             cli(c_full, {"srv_stake", "invalidate", "-net", "Dunmoor", "-poa_cert", c_root_name, "-signing_pkey_hash",
                          node_test::hex(m_signers[0]), "-signing_pkey_type", "sig_dil"}),
@@ -957,11 +969,7 @@ TEST_F(NodeFromFolderBlocks, AValidatorDelegatedWhileRunningStoresAnExclusionAnd
         return n;
     };
     EXPECT_EQ(told("signing key " + std::string(zyr_chain_addr_to_str_static_(&m_signing[0]).s) + " was revoked"), 1u);
-    // A later decree approves its key again (once the full node, where the root's holder runs
-    // its command, holds the revocation's blocks): its rounds start again.
-    const int64_t head = atoms(1);
-    ASSERT_TRUE(m_nodes.waitFor(c_full, "{\"op\":\"chain_info\"," + c_net + ",\"chain\":\"main\"}",
-                                [&](const ZyrTestNodeReply &r) { return r.num("atoms") >= head; }, 30000));
+    // A later decree approves its key again: its rounds start again.
     approve_a();
     ASSERT_FALSE(HasFatalFailure());
     const auto approved_at = std::chrono::steady_clock::now();

@@ -305,10 +305,10 @@ void zyr_chain_tessal_session_delete(zyr_chain_tessal_t *t)
     log_it(ZYR_LOG_DEBUG, "Cleanup TESSAL peer version cache on session delete, entries=%zu", s->peer_versions.size());
     s->peer_versions.clear();
     zyr_chain_tessal_round_clear(s);
-    if (s->penalty_cluster) {
-        zyr_cluster_t *links = s->penalty_cluster->links_cluster;
-        bool made = s->penalty_cluster->links_cluster_owned;
-        zyr_cluster_t *left = zyr_global_db_cluster_delete(s->penalty_cluster);
+    if (zyr_global_db_cluster *penalty = s->penalty_cluster.load()) {
+        zyr_cluster_t *links = penalty->links_cluster;
+        bool made = penalty->links_cluster_owned;
+        zyr_cluster_t *left = zyr_global_db_cluster_delete(penalty);
         // Its links cluster, named after the group, stays for a session made again for the
         // network while the link manager that keeps it runs; once the manager has ended (the
         // node stops) nothing else holds it. One an earlier session made and this one found by
@@ -438,6 +438,23 @@ void zyr_chain_tessal_created_again(zyr_chain_tessal_session_t *s)
                zyr_tessal_net_name(chain), zyr_tessal_chain_name(chain));
 }
 
+bool zyr_chain_tessal_revoked_check(zyr_chain_tessal_session_t *s)
+{
+    zyr_chain_tessal_t *t = s ? s->tessal : nullptr;
+    if (!t || t->config.poa_mode || t->created_rc.load() || t->created_waiting.load() ||
+        zyr_chain_net_srv_stake_key_delegated(&s->my_signing_addr))
+        return false;
+    t->created_rc.store(-6);
+    t->created_waiting.store(true);
+    s->startsync_pending = false;
+    log_it(ZYR_LOG_WARNING,
+           "TESSAL of net:%s chain:%s: this validator's signing key %s was revoked, its rounds stop until a decree "
+           "approves it again",
+           zyr_tessal_net_name(s->chain), zyr_tessal_chain_name(s->chain),
+           zyr_chain_addr_to_str_static_(&s->my_signing_addr).s);
+    return true;
+}
+
 extern "C" int zyr_chain_cs_tessal_created(zyr_chain_t *chain, zyr_config_t *config)
 {
     zyr_chain_tessal_t *t = chain ? zyr_chain_tessal_of(chain) : nullptr;
@@ -504,7 +521,35 @@ std::vector<zyr_chain_net_srv_stake_item_t> s_created_first_steps(zyr_chain_tess
     return validators;
 }
 
-// again: the step tried once more on a session made before (its penalty cluster is made once);
+// The penalty group's cluster, with every validator's node a member of it. The stake service's
+// thread reads the pointer (it adds and removes members), so it is published once made.
+void s_penalty_cluster_make(zyr_chain_tessal_session_t *s, zyr_config_t *config,
+                            const std::vector<zyr_chain_net_srv_stake_item_t> &validators)
+{
+    zyr_chain_t *chain = s->chain;
+    zyr_global_db_instance_t *dbi = zyr_global_db_instance_get_default();
+    if (!dbi)
+        return;
+    std::string group = zyr_chain_tessal_penalty_group(chain);
+    zyr_guuid_t guuid = {chain->net_id, c_penalty_guuid_low};
+    // Its links cluster is named after the group, so that a session made again for the
+    // network (a reloaded network) finds the one the link manager keeps.
+    zyr_global_db_cluster_t *cluster = zyr_global_db_cluster_add(dbi, group.c_str(), guuid, group.c_str(),
+                                                                 c_penalty_ttl, true, ZYR_GDB_ROLE_NOBODY, 2);
+    if (!cluster) {
+        log_it(ZYR_LOG_WARNING, "TESSAL of net:%s chain:%s runs without a penalty cluster", zyr_tessal_net_name(chain),
+               zyr_tessal_chain_name(chain));
+        return;
+    }
+    (void)zyr_link_manager_add_net_associate(chain->net_id, cluster->links_cluster);
+    if (zyr_config_get_item_bool_default(config, "tessal", "penalty_clear_on_start", false))
+        (void)zyr_global_db_erase_table_sync(group.c_str());
+    s->penalty_cluster.store(cluster);
+    for (const zyr_chain_net_srv_stake_item_t &v : validators)
+        (void)zyr_global_db_cluster_member_add(cluster, &v.node_addr, ZYR_GDB_ROLE_ROOT);
+}
+
+// again: the step tried once more on a session made before;
 // told: the result the try before came to, whose failure is not told again.
 int s_created(zyr_chain_tessal_t *t, zyr_chain_t *chain, zyr_chain_net_t *net, zyr_config_t *config, bool again,
               int told)
@@ -571,25 +616,11 @@ int s_created(zyr_chain_tessal_t *t, zyr_chain_t *chain, zyr_chain_net_t *net, z
     __atomic_store_n(&s->my_node_addr, g_node_addr.uint64, __ATOMIC_RELAXED);  // the delivery reads it
     s->my_signing_addr = mine;
     zyr_chain_tessal_peer_version_set(s, &mine, ZYR_CHAIN_TESSAL_PROTOCOL_VERSION);
-    // 12-13. The penalty cluster and its members.
-    zyr_global_db_instance_t *dbi = again ? nullptr : zyr_global_db_instance_get_default();
-    if (dbi) {
-        std::string group = zyr_chain_tessal_penalty_group(chain);
-        zyr_guuid_t guuid = {chain->net_id, c_penalty_guuid_low};
-        // Its links cluster is named after the group, so that a session made again for the
-        // network (a reloaded network) finds the one the link manager keeps.
-        s->penalty_cluster = zyr_global_db_cluster_add(dbi, group.c_str(), guuid, group.c_str(), c_penalty_ttl, true,
-                                                       ZYR_GDB_ROLE_NOBODY, 2);
-        if (s->penalty_cluster) {
-            (void)zyr_link_manager_add_net_associate(chain->net_id, s->penalty_cluster->links_cluster);
-            if (zyr_config_get_item_bool_default(config, "tessal", "penalty_clear_on_start", false))
-                (void)zyr_global_db_erase_table_sync(group.c_str());
-            for (const zyr_chain_net_srv_stake_item_t &v : validators)
-                (void)zyr_global_db_cluster_member_add(s->penalty_cluster, &v.node_addr, ZYR_GDB_ROLE_ROOT);
-        } else
-            log_it(ZYR_LOG_WARNING, "TESSAL of net:%s chain:%s runs without a penalty cluster", zyr_tessal_net_name(chain),
-                   zyr_tessal_chain_name(chain));
-    }
+    // 12-13. The penalty cluster and its members, made by the first try that comes this far
+    // (a node delegated while it runs comes here only on a later try): a validator without it
+    // could store no penalty record, and its penalty hash would differ from every other one's.
+    if (!s->penalty_cluster.load())
+        s_penalty_cluster_make(s, config, again ? zyr_chain_tessal_stake_items(chain->net_id, false) : validators);
     // 14-16. The own stake order gives the minimum fee.
     if (!again || !c.sign_pkey) {  // a getter may hand it out meanwhile: made once for the key
         free(c.sign_pkey);
@@ -619,7 +650,10 @@ int s_created(zyr_chain_tessal_t *t, zyr_chain_t *chain, zyr_chain_net_t *net, z
         }
     }
     // 18-20. New blocks, the first round, the timer.
-    zyr_chain_tessal_new_block_notifier_add(s);
+    if (!s->block_notifier_added) {  // a validator approved again keeps the one it had
+        zyr_chain_tessal_new_block_notifier_add(s);
+        s->block_notifier_added = true;
+    }
     (void)zyr_chain_tessal_new_round_schedule(s);
     // The rounds run while the network is asked for ONLINE: its request for ONLINE starts the
     // timer, OFFLINE stops it (a node started with auto_online=false runs none until asked).

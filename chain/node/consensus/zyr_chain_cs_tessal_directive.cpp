@@ -46,6 +46,21 @@ zyr_chain_addr_t s_target(const uint8_t *d)
     return a;
 }
 
+// A passed directive's record this node could not store (or remove) leaves its penalty group
+// unlike its peers', and with it the hash every START_SYNC compares: said, and the group's
+// records asked of the peers that hold them.
+void s_penalty_written(zyr_global_db_instance_t *a_dbi, int a_rc, const char *a_group, const char *a_key,
+                       const void *, size_t, uint64_t, bool, void *)
+{
+    if (!a_rc)
+        return;
+    const size_t asked = zyr_global_db_cluster_catch_up(a_dbi ? a_dbi : zyr_global_db_instance_get_default(), a_group);
+    log_it(ZYR_LOG_ERROR,
+           "Can't store the penalty record %s of group %s (code %d): its records differ from the other validators' "
+           "until it catches up, %zu peer(s) asked for them",
+           a_key ? a_key : "", a_group ? a_group : "", a_rc, asked);
+}
+
 }  // namespace
 
 std::vector<uint8_t> zyr_chain_tessal_directive_make(uint8_t type, const zyr_chain_addr_t *addr)
@@ -206,11 +221,11 @@ void zyr_chain_tessal_directive_apply(const std::vector<uint8_t> *d, const zyr_h
     const std::string group = std::string("tessal.") + (net && net->name ? net->name : "") + ".penalty";
     const std::string h = s_hex(*hash), pk = s_hex(addr.hash);
     if (state == 1 && type == ZYR_CHAIN_TESSAL_DIRECTIVE_KICK) {
-        (void)zyr_global_db_set(group.c_str(), text.c_str(), nullptr, 0, false, nullptr, nullptr);
+        (void)zyr_global_db_set(group.c_str(), text.c_str(), nullptr, 0, false, s_penalty_written, nullptr);
         log_it(ZYR_LOG_MSG, "Applied %s directive to exclude validator %s with pkey hash %s from consensus", h.c_str(),
                text.c_str(), pk.c_str());
     } else if (state == -1 && type == ZYR_CHAIN_TESSAL_DIRECTIVE_LIFT) {
-        (void)zyr_global_db_del(group.c_str(), text.c_str(), nullptr, nullptr);
+        (void)zyr_global_db_del(group.c_str(), text.c_str(), s_penalty_written, nullptr);
         log_it(ZYR_LOG_MSG, "Applied %s directive to include validator %s with pkey hash %s in consensus", h.c_str(),
                text.c_str(), pk.c_str());
     } else {

@@ -307,6 +307,18 @@ void s_on_directive(zyr_chain_tessal_session_t *s, const uint8_t *m)
     zyr_chain_tessal_directive_process(s, zyr_tessal_data(m), size, &hash);
 }
 
+// Whether the validator behind this round's attempt is yet to be told it this round (and it is
+// now counted as told).
+bool s_tell_behind(zyr_chain_tessal_session_t *s, const zyr_chain_addr_t &sender)
+{
+    try {
+        return s->told_behind.insert(zyr_tessal_key(&sender.hash, sizeof(sender.hash))).second;
+    } catch (const std::bad_alloc &) {
+        zyr_log_alloc_error();
+        return false;
+    }
+}
+
 void s_on_start_sync(zyr_chain_tessal_session_t *s, const uint8_t *m, const zyr_chain_addr_t &sender,
                      uint16_t previous_version)
 {
@@ -356,6 +368,13 @@ void s_on_start_sync(zyr_chain_tessal_session_t *s, const uint8_t *m, const zyr_
                    "greater than meassage sync attempt %llu",
                    zyr_tessal_net(s), zyr_tessal_chain(s), zyr_tessal_round(s), (unsigned long long)cur,
                    (unsigned long long)a);
+        // A validator behind the current attempt (one back from a restart starts at the first)
+        // is sent this node's START_SYNC of the current attempt, once a round: with enough of
+        // them it leads its own round forward to this attempt and joins it, instead of each side
+        // waiting out its back-off for the other.
+        if (const zyr_chain_tessal_validator_t *v = zyr_chain_tessal_validator_find(r.all_validators, sender))
+            if (s_tell_behind(s, sender))
+                zyr_chain_tessal_send_sync_single(s, v, h->version, local);
         return;
     }
     if (a > cur) {

@@ -522,6 +522,11 @@ void zyr_chain_tessal_session_packet_in(zyr_chain_tessal_session_t *s, const uin
             zyr_chain_tessal_sync_queue_add(s, message, size);
             return;
         }
+        // A session that is no validator's now (its creation waits, as after its key's
+        // revocation) takes no part in the rounds: it answers none of their messages (a head it
+        // lacks is still asked for, above, so that it keeps to the chain).
+        if (s->tessal && s->tessal->created_waiting.load())
+            return;
         // 9. Another round id does not refuse a message.
         if (h->type != ZYR_CHAIN_TESSAL_MSG_TYPE_START_SYNC && h->round_id != s->round.id && debug)
             log_it(ZYR_LOG_MSG,
@@ -549,6 +554,8 @@ void zyr_chain_tessal_session_packet_in(zyr_chain_tessal_session_t *s, const uin
         if (!zyr_chain_tessal_message_chain_add(s, message, size, &message_hash, &signing_addr))
             return;
     } else {
+        if (s->tessal && s->tessal->created_waiting.load())
+            return;
         // 14. Re-injected: checked when it first came.
         if (!sig || zyr_chain_addr_fill_from_sign(&signing_addr, sig, s->chain->net_id)) {
             zyr_log_sanity();

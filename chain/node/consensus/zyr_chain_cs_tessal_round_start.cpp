@@ -112,6 +112,12 @@ uint32_t zyr_chain_tessal_start_sync_delay(const zyr_chain_tessal_session_t *s, 
 
 void zyr_chain_tessal_round_new(zyr_chain_tessal_session_t *s)
 {
+    // A session whose creation waits again (its key revoked) runs no round until it is a
+    // validator's once more: a new block or a fast-forward sets none up meanwhile.
+    if (s->tessal->created_waiting.load()) {
+        s->new_round_enqueued = false;
+        return;
+    }
     zyr_chain_tessal_round_t &r = s->round;
     const zyr_chain_tessal_config_t &c = s->tessal->config;
     const bool debug = zyr_chain_tessal_debug(s);
@@ -130,6 +136,7 @@ void zyr_chain_tessal_round_new(zyr_chain_tessal_session_t *s)
         s->fast_forward_by.clear();
         s->sync_ahead.clear();
     }
+    s->told_behind.clear();
     // 2-3. A fresh round.
     const uint64_t prev_start = r.ts_start;
     zyr_chain_tessal_round_clear(s);

@@ -264,7 +264,9 @@ struct zyr_chain_tessal_session {
     std::unordered_map<std::string, zyr_chain_tessal_sync_item_t> sync_queue;  // key: last block hash
     size_t sync_queue_messages = 0;  // copies parked in sync_queue (taking an item subtracts its own)
     std::unordered_map<std::string, zyr_chain_tessal_penalty_item_t> penalty;  // key: the 77 bytes
-    zyr_global_db_cluster *penalty_cluster = nullptr;
+    // Made by the first creation try that passes the validator checks; the stake service's
+    // thread reads it.
+    std::atomic<zyr_global_db_cluster *> penalty_cluster{nullptr};
     zyr_chain_tessal_session *prev = nullptr, *next = nullptr;
     zyr_chain_tessal_round_t round;
     uint32_t attempt_timeout_factor = 0;
@@ -282,6 +284,9 @@ struct zyr_chain_tessal_session {
     // START_SYNC intake checks first.
     std::unordered_set<std::string> fast_forward_by;
     std::unordered_map<std::string, uint64_t> sync_ahead;
+    // The validators (key: public-key hash) sent this round's attempt because their START_SYNC
+    // was behind it, once each a round; cleared by every round's set-up.
+    std::unordered_set<std::string> told_behind;
     // When each listed validator (key: its key hash) last sent this node a START_SYNC, in
     // seconds of the clock: a round draws from the validators heard lately (and this node).
     std::unordered_map<std::string, uint64_t> heard;
@@ -297,6 +302,7 @@ struct zyr_chain_tessal_session {
     std::unordered_map<std::string, size_t> peer_index;          // key: the 77 bytes
     zyr_chain_addr_t my_signing_addr = {};
     std::atomic<bool> timer_armed{false};  // a state-timer tick is scheduled
+    bool block_notifier_added = false;     // the chain's new-block notifier holds this session
     bool startsync_pending = false;        // this round's START_SYNC goes out at round.ts_start
     // Byte bounds of the sync queue (reset whenever the queue is found empty) and of the copies
     // queued for the processing thread.
@@ -361,6 +367,11 @@ zyr_chain_tessal_session_t *zyr_chain_tessal_session_new(zyr_chain_tessal_t *tes
 // processing thread (the state timer's tick runs it): its result goes to created_rc; the
 // waiting ends with a result nothing mends, and a success schedules the first round.
 void zyr_chain_tessal_created_again(zyr_chain_tessal_session_t *session);
+// A validator's session (stake delegations) whose signing key is no longer delegated (a decree
+// revoked it): its rounds stop, said once, and its creation waits again for a delegation, so
+// that a later decree approving the key starts them again. True when the rounds stopped here.
+// Processing thread (the state timer's tick).
+bool zyr_chain_tessal_revoked_check(zyr_chain_tessal_session_t *session);
 
 // ---- the state timer ----
 // Starts the session's one-second timer unless a tick is already armed; false when it cannot

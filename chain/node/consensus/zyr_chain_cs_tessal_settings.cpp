@@ -336,11 +336,11 @@ bool s_cluster_change(uint64_t net_id, const zyr_stream_node_addr_t *addr, bool 
         bool net_ok = add ? zyr_chain_net_add_validator_to_clusters(s->chain, addr)
                           : zyr_chain_net_remove_validator_from_clusters(s->chain, addr);
         bool cluster_ok = true;
-        if (s->penalty_cluster) {
+        if (zyr_global_db_cluster *penalty = s->penalty_cluster.load()) {
             if (add)
-                cluster_ok = zyr_global_db_cluster_member_add(s->penalty_cluster, addr, ZYR_GDB_ROLE_ROOT) != nullptr;
+                cluster_ok = zyr_global_db_cluster_member_add(penalty, addr, ZYR_GDB_ROLE_ROOT) != nullptr;
             else
-                cluster_ok = zyr_cluster_member_delete(s->penalty_cluster->role_cluster, addr) == 0;
+                cluster_ok = zyr_cluster_member_delete(penalty->role_cluster, addr) == 0;
         }
         ok = net_ok && cluster_ok;
     });

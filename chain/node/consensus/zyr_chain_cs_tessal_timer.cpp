@@ -1,6 +1,7 @@
 // The TESSAL state timer: one tick a second on the session's processing thread (the state
-// machine's step, or the creation step once more while it waits), its start and stop by network,
-// its detaching at a session's teardown and the stop of every timer when the node ends.
+// machine's step, or the creation step once more while it waits, which a revoked key brings back),
+// its start and stop by network, its detaching at a session's teardown and the stop of every
+// timer when the node ends.
 //
 // Invariants: a tick reaches its session only through the timer's context, whose session is
 // cleared (under the context's lock) before the session is freed, so that a tick already armed
@@ -40,6 +41,8 @@ void s_tick(zyr_chain_tessal_session_t *s)
         zyr_chain_tessal_created_again(s);
         return;
     }
+    if (zyr_chain_tessal_revoked_check(s))
+        return;
     zyr_chain_tessal_proc_state(s, (uint64_t)zyr_clock_wall_s());
 }
 

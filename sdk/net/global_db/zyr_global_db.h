@@ -186,6 +186,10 @@ zyr_cluster_t *zyr_global_db_cluster_delete(zyr_global_db_cluster_t *a_cluster);
 zyr_cluster_member_t *zyr_global_db_cluster_member_add(zyr_global_db_cluster_t *a_cluster,
                                                        const zyr_stream_node_addr_t *a_addr, int a_role);
 zyr_global_db_cluster_t *zyr_global_db_cluster_by_group(zyr_global_db_instance_t *a_dbi, const char *a_group);
+// Asks every other member of the group's links cluster for the group's records this node lacks
+// (a start of the group from its first record, whether or not this node holds any): how many
+// were asked, 0 when no cluster takes the group.
+size_t zyr_global_db_cluster_catch_up(zyr_global_db_instance_t *a_dbi, const char *a_group);
 void zyr_global_db_cluster_broadcast(zyr_global_db_cluster_t *a_cluster, const zyr_store_obj_t *a_obj);
 void zyr_global_db_cluster_notify(zyr_global_db_cluster_t *a_cluster, const zyr_store_obj_t *a_obj);
 // 0 added, -1 bad argument, -3 memory.

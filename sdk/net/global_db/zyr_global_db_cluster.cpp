@@ -102,21 +102,26 @@ zyr_list_t *s_groups_of(zyr_global_db_cluster_t *a_cluster) {
     return l_own;
 }
 
+// Sends the link a start of the group (from its first record).
+void s_send_start(zyr_stream_node_addr_t a_link, const char *a_group) {
+    size_t l_len = strlen(a_group);
+    if (l_len >= s_group_name_max) return;
+    std::string l_pkt(16 + 2 + l_len + 1, '\0');
+    uint16_t l_len16 = (uint16_t)(l_len + 1);
+    memcpy(&l_pkt[16], &l_len16, 2);
+    memcpy(&l_pkt[18], a_group, l_len);
+    zyr_global_db_ch_start_sent_internal(a_link, a_group);
+    zyr_stream_ch_pkt_send_by_addr(a_link, s_gdb_ch_id, 0, l_pkt.data(), l_pkt.size());
+    if (g_zyr_global_db_debug_more)
+        log_it(ZYR_LOG_INFO, "OUT: GLOBAL_DB_SYNC_START packet for group %s from first record", a_group);
+}
+
 // Sends the link a start for every group of the cluster that holds a record.
 void s_send_starts(zyr_stream_node_addr_t a_link, zyr_list_t *a_groups) {
     for (zyr_list_t *l_it = a_groups; l_it; l_it = l_it->next) {
         const char *l_group = (const char *)l_it->data;
-        size_t l_len = strlen(l_group);
-        if (l_len >= s_group_name_max || !zyr_global_db_driver_count(l_group, c_zyr_global_db_driver_hash_blank, true))
-            continue;
-        std::string l_pkt(16 + 2 + l_len + 1, '\0');
-        uint16_t l_len16 = (uint16_t)(l_len + 1);
-        memcpy(&l_pkt[16], &l_len16, 2);
-        memcpy(&l_pkt[18], l_group, l_len);
-        zyr_global_db_ch_start_sent_internal(a_link, l_group);
-        zyr_stream_ch_pkt_send_by_addr(a_link, s_gdb_ch_id, 0, l_pkt.data(), l_pkt.size());
-        if (g_zyr_global_db_debug_more)
-            log_it(ZYR_LOG_INFO, "OUT: GLOBAL_DB_SYNC_START packet for group %s from first record", l_group);
+        if (zyr_global_db_driver_count(l_group, c_zyr_global_db_driver_hash_blank, true))
+            s_send_start(a_link, l_group);
     }
 }
 
@@ -344,6 +349,22 @@ extern "C" zyr_global_db_cluster_t *zyr_global_db_cluster_by_group(zyr_global_db
         if (l_c->group_only ? !strcmp(a_group, l_c->group_mask) : zyr_global_db_group_match_mask(a_group, l_c->group_mask))
             return l_c;
     return nullptr;
+}
+
+extern "C" size_t zyr_global_db_cluster_catch_up(zyr_global_db_instance_t *a_dbi, const char *a_group) {
+    if (!a_dbi || !a_group) return 0;
+    zyr_global_db_clusters_use l_use;
+    zyr_global_db_cluster_t *l_cluster = zyr_global_db_cluster_by_group(a_dbi, a_group);
+    if (!l_cluster) return 0;
+    size_t l_count = 0, l_asked = 0;
+    zyr_stream_node_addr_t *l_addrs = zyr_cluster_get_all_members_addrs(l_cluster->links_cluster, &l_count, -1);
+    for (size_t i = 0; i < l_count; i++)
+        if (l_addrs[i].uint64 != g_node_addr.uint64) {
+            s_send_start(l_addrs[i], a_group);
+            l_asked++;
+        }
+    free(l_addrs);
+    return l_asked;
 }
 
 extern "C" void zyr_global_db_cluster_gossip_hash(const zyr_store_obj_t *a_obj, uint8_t a_out[32]) {

@@ -7,6 +7,7 @@
 
 #include "chain/node/consensus/zyr_chain_cs_tessal_msg.h"
 #include "chain/node/consensus/zyr_chain_cs_tessal_session.h"
+#include "chain/node/consensus/zyr_chain_cs_tessal_validators.h"
 #include "chain/node/services/order/order_test_support.h"
 #include "sdk/core/zyr_math_convert.h"
 #include "sdk/crypto/zyr_cert.h"
@@ -139,6 +140,15 @@ TEST_F(TessalSetupTest, AValidatorWaitsForItsDelegationAndOrderAndStartsOnceThey
     EXPECT_TRUE(eq(zyr_chain_tessal_get_fee(c_order_net), {0, 5}));
     EXPECT_TRUE(s->timer_running.load());
     EXPECT_EQ(tessal()->session, s);  // the one session, made once
+    // Its set-up is whole although its first try stopped before the penalty group's cluster:
+    // the cluster takes the group, with the validator's node a member.
+    ASSERT_NE(s->penalty_cluster.load(), nullptr) << m_log.dump();
+    EXPECT_EQ(zyr_global_db_cluster_by_group(zyr_global_db_instance_get_default(),
+                                             zyr_chain_tessal_penalty_group(m_chain).c_str()),
+              s->penalty_cluster.load());
+    zyr_stream_node_addr_t known;
+    known.uint64 = 0x11;
+    EXPECT_EQ(zyr_cluster_member_find_role(s->penalty_cluster.load()->role_cluster, &known), 3);
     EXPECT_EQ(m_log.count("Signing key is not delegated by stake service"), 1u);
     EXPECT_EQ(m_log.count("No valid order found was signed by this validator delegated key"), 1u);
     EXPECT_TRUE(m_log.has("this node is a validator now, its rounds start"));
@@ -286,7 +296,7 @@ TEST_F(TessalSetupTest, CreatedSessionRunsItsTimerOnce)
     EXPECT_EQ(zyr_chain_tessal_get_sign_key(m_chain), m_cert->enc_key);
     EXPECT_EQ(zyr_chain_cs_tessal_created(m_chain, m_chain->config), 0);  // once per chain
     zyr_chain_tessal_session_t *s = tessal()->session;
-    ASSERT_NE(s->penalty_cluster, nullptr) << m_log.dump();
+    ASSERT_NE(s->penalty_cluster.load(), nullptr) << m_log.dump();
     EXPECT_TRUE(zyr_chain_tessal_started(c_order_net));
     // Created while its network is not asked for ONLINE (a node with auto_online=false): no
     // round runs until the network's request for ONLINE starts the timer.
@@ -326,7 +336,7 @@ TEST_F(TessalSetupTest, CreatedSessionRunsItsTimerOnce)
     zyr_stream_node_addr_t node, known;
     node.uint64 = 0x42;
     known.uint64 = 0x11;
-    EXPECT_EQ(zyr_cluster_member_find_role(s->penalty_cluster->role_cluster, &known), 3);
+    EXPECT_EQ(zyr_cluster_member_find_role(s->penalty_cluster.load()->role_cluster, &known), 3);
     // The network's own clusters take part: a network without them answers false.
     EXPECT_FALSE(zyr_chain_tessal_add_validator_to_clusters(c_order_net, &node));
     EXPECT_FALSE(zyr_chain_tessal_remove_validator_from_clusters(c_order_net, &node));
@@ -337,11 +347,11 @@ TEST_F(TessalSetupTest, CreatedSessionRunsItsTimerOnce)
     m_net.mempool_clusters_count = 1;
     m_net.validators_cluster = validators;
     EXPECT_TRUE(zyr_chain_tessal_add_validator_to_clusters(c_order_net, &node));
-    EXPECT_EQ(zyr_cluster_member_find_role(s->penalty_cluster->role_cluster, &node), 3);
+    EXPECT_EQ(zyr_cluster_member_find_role(s->penalty_cluster.load()->role_cluster, &node), 3);
     EXPECT_EQ(zyr_cluster_member_find_role(mempool->role_cluster, &node), 3);
     EXPECT_EQ(zyr_cluster_member_find_role(validators->role_cluster, &node), 2);
     EXPECT_TRUE(zyr_chain_tessal_remove_validator_from_clusters(c_order_net, &node));
-    EXPECT_EQ(zyr_cluster_member_find_role(s->penalty_cluster->role_cluster, &node), -1);
+    EXPECT_EQ(zyr_cluster_member_find_role(s->penalty_cluster.load()->role_cluster, &node), -1);
     EXPECT_EQ(zyr_cluster_member_find_role(mempool->role_cluster, &node), -1);
     EXPECT_EQ(zyr_cluster_member_find_role(validators->role_cluster, &node), -1);
     EXPECT_TRUE(zyr_chain_tessal_add_validator_to_clusters(c_order_net, nullptr));
@@ -356,7 +366,7 @@ TEST_F(TessalSetupTest, CreatedSessionRunsItsTimerOnce)
     node43.uint64 = 0x43;
     EXPECT_EQ(zyr_cluster_member_find_role(mempool->role_cluster, &node43), 3);
     EXPECT_EQ(zyr_cluster_member_find_role(validators->role_cluster, &node43), 2);
-    EXPECT_EQ(zyr_cluster_member_find_role(s->penalty_cluster->role_cluster, &node43), 3);
+    EXPECT_EQ(zyr_cluster_member_find_role(s->penalty_cluster.load()->role_cluster, &node43), 3);
     zyr_chain_net_srv_stake_key_invalidate(&delegated);
     EXPECT_EQ(zyr_cluster_member_find_role(mempool->role_cluster, &node43), -1);
     EXPECT_EQ(zyr_cluster_member_find_role(validators->role_cluster, &node43), -1);

@@ -174,6 +174,11 @@ TEST_F(NetLinksTest, LinkRequestNeedsAUsableSeedHost)
         EXPECT_EQ(zyr_chain_net_link_request(net->id), c.rc) << c.general;
         if (c.line) {
             EXPECT_TRUE(log.has(c.line)) << c.general;
+            // Asked again and again (an isolated node), the cause is a lasting condition: told once.
+            for (int i = 0; i < 5; i++)
+                EXPECT_EQ(zyr_chain_net_link_request(net->id), c.rc);
+            EXPECT_EQ(log.count(c.line), 1u) << c.general;
+            EXPECT_EQ(log.count("Can't process balancer link HTTP request"), 1u) << c.general;
         }
         net->target_state = NET_STATE_OFFLINE;
         zyr_chain_net_deinit();

@@ -372,6 +372,90 @@ protected:
         return r.num("rc") == 0 ? (int)r.num("flags") : -1;
     }
 
+    // Whether validator v's session is a validator's with its rounds running (a bound scaled by
+    // the harness).
+    bool validating(size_t v)
+    {
+        return m_nodes.waitFor(v, "{\"op\":\"tessal_info\"," + c_net + ",\"chain\":\"main\"}",
+                               [](const ZyrTestNodeReply &r) { return r.num("created") == 0 && r.flag("timer_running"); },
+                               10000);
+    }
+    // The full node, where the root's holder runs its commands, holds the validators' head (its
+    // ledger knows what their blocks decreed).
+    void full_node_on_head()
+    {
+        const int64_t head = atoms(1);
+        ASSERT_TRUE(m_nodes.waitFor(c_full, "{\"op\":\"chain_info\"," + c_net + ",\"chain\":\"main\"}",
+                                    [&](const ZyrTestNodeReply &r) { return r.num("atoms") >= head; }, 30000));
+    }
+    // The root's holder approves a's delegation with the node's own command: the decree goes
+    // into the mempool of the network's decree chain, the TESSAL chain, and into a block; its
+    // anchor, signed by the root (no node command makes one), goes into the TESSAL chain's mempool
+    // as a datum.
+    void approve_a()
+    {
+        full_node_on_head();
+        ASSERT_FALSE(HasFatalFailure());
+        const int64_t before = atoms(c_full);
+        const std::string decree = hash_after(
+            cli(c_full, {"srv_stake", "approve", "-net", "Dunmoor", "-poa_cert", c_root_name, "-tx", m_stake_tx}),
+            "Approve decree");
+        ASSERT_FALSE(decree.empty());
+        ASSERT_TRUE(m_nodes.waitFor(c_full, "{\"op\":\"mempool_list\"," + c_net + ",\"chain\":\"main\"}",
+                                    [&](const ZyrTestNodeReply &r) {
+                                        const std::vector<std::string> waiting = r.list("hashes");
+                                        return std::find(waiting.begin(), waiting.end(), decree) == waiting.end() &&
+                                               atoms(c_full) > before;
+                                    },
+                                    60000))
+            << m_nodes.allLogTails(20);
+        place_anchor(decree);
+    }
+    // The root's decree revoking validator a's key, and its anchor, placed on the full node.
+    void revoke_a()
+    {
+        full_node_on_head();
+        ASSERT_FALSE(HasFatalFailure());
+        const std::string decree = hash_after(
+            cli(c_full, {"srv_stake", "invalidate", "-net", "Dunmoor", "-poa_cert", c_root_name, "-signing_pkey_hash",
+                         node_test::hex(m_signers[0]), "-signing_pkey_type", "sig_dil"}),
+            "decree");
+        ASSERT_FALSE(decree.empty());
+        place_anchor(decree);
+    }
+    // Validator a delegated while its node runs (PoS; b, c and d make blocks): its operator
+    // delegates its key, the root approves it and anchors the decree, and a places its order.
+    void delegate_a()
+    {
+        // Validator a's operator delegates its key with the node's own command, the stake
+        // and the fee paid from its wallet: the transaction goes into the TESSAL chain's
+        // mempool, and a block of the other three carries it.
+        EXPECT_EQ(staker_balance(c_full, "mZORB"), std::to_string(c_stake));
+        const std::string stake_tx = hash_after(
+            cli(0, {"srv_stake", "delegate", "-net", "Dunmoor", "-w", c_stake_wallet, "-cert", cert_name(0),
+                    "-value", "10.0", "-fee", std::to_string(c_fee)}),
+            "tx_hash");
+        ASSERT_FALSE(stake_tx.empty());
+        m_stake_tx = stake_tx;
+        const std::string in_ledger_op = "{\"op\":\"ledger_tx\"," + c_net + ",\"hash\":\"" + stake_tx + "\"}";
+        ASSERT_TRUE(m_nodes.waitFor(c_full, in_ledger_op, [](const ZyrTestNodeReply &r) { return r.flag("found"); },
+                                    60000))
+            << m_nodes.allLogTails(20);
+        EXPECT_EQ(m_nodes.command(c_full, in_ledger_op).str("ticker"), "mZORB");
+        EXPECT_EQ(staker_balance(c_full, "mZORB"), "0");
+        EXPECT_EQ(staker_balance(c_full, "ZORB"), std::to_string(c_stake_fees - c_fee));
+        // The root's holder approves it, and anchors the decree. Then a is delegated and waits
+        // for its order.
+        approve_a();
+        ASSERT_FALSE(HasFatalFailure());
+        ASSERT_TRUE(m_nodes.waitFor(0, "{\"op\":\"tessal_info\"," + c_net + ",\"chain\":\"main\"}",
+                                    [](const ZyrTestNodeReply &r) { return r.num("created") == -4; }, 60000))
+            << info(0).text();
+        place_order(0);
+        ASSERT_FALSE(HasFatalFailure());
+        ASSERT_TRUE(validating(0));
+    }
+
     // The whole run: online by themselves, validators once their orders are placed, every
     // transfer carried, each validator killed and started again.
     void run(bool pos)
@@ -395,59 +479,14 @@ protected:
         ZyrTestNodeReply full = info(c_full);
         EXPECT_EQ(full.num("created"), -3) << full.text();
         EXPECT_FALSE(full.flag("timer_running")) << full.text();
-        auto validating = [&](size_t v) {
-            return m_nodes.waitFor(v, "{\"op\":\"tessal_info\"," + c_net + ",\"chain\":\"main\"}",
-                                   [](const ZyrTestNodeReply &r) { return r.num("created") == 0 && r.flag("timer_running"); },
-                                   10000);
-        };
         for (size_t v = pos ? 1 : 0; v < c_validators; v++)
             place_order(v);
         ASSERT_FALSE(HasFatalFailure());
         for (size_t v = pos ? 1 : 0; v < c_validators; v++)
             ASSERT_TRUE(validating(v)) << "validator " << c_names[v];
-        if (pos) {
-            // Validator a's operator delegates its key with the node's own command, the stake
-            // and the fee paid from its wallet: the transaction goes into the TESSAL chain's
-            // mempool, and a block of the other three carries it.
-            EXPECT_EQ(staker_balance(c_full, "mZORB"), std::to_string(c_stake));
-            const std::string stake_tx = hash_after(
-                cli(0, {"srv_stake", "delegate", "-net", "Dunmoor", "-w", c_stake_wallet, "-cert", cert_name(0),
-                        "-value", "10.0", "-fee", std::to_string(c_fee)}),
-                "tx_hash");
-            ASSERT_FALSE(stake_tx.empty());
-            const std::string in_ledger_op = "{\"op\":\"ledger_tx\"," + c_net + ",\"hash\":\"" + stake_tx + "\"}";
-            ASSERT_TRUE(m_nodes.waitFor(c_full, in_ledger_op, [](const ZyrTestNodeReply &r) { return r.flag("found"); },
-                                        60000))
-                << m_nodes.allLogTails(20);
-            EXPECT_EQ(m_nodes.command(c_full, in_ledger_op).str("ticker"), "mZORB");
-            EXPECT_EQ(staker_balance(c_full, "mZORB"), "0");
-            EXPECT_EQ(staker_balance(c_full, "ZORB"), std::to_string(c_stake_fees - c_fee));
-            // The root's holder approves it with the node's own command: the decree goes into
-            // the mempool of the network's decree chain, the TESSAL chain, and into a block.
-            const int64_t before = atoms(c_full);
-            const std::string decree = hash_after(
-                cli(c_full, {"srv_stake", "approve", "-net", "Dunmoor", "-poa_cert", c_root_name, "-tx", stake_tx}),
-                "Approve decree");
-            ASSERT_FALSE(decree.empty());
-            ASSERT_TRUE(m_nodes.waitFor(c_full, "{\"op\":\"mempool_list\"," + c_net + ",\"chain\":\"main\"}",
-                                        [&](const ZyrTestNodeReply &r) {
-                                            const std::vector<std::string> waiting = r.list("hashes");
-                                            return std::find(waiting.begin(), waiting.end(), decree) == waiting.end() &&
-                                                   atoms(c_full) > before;
-                                        },
-                                        60000))
-                << m_nodes.allLogTails(20);
-            // Its anchor, signed by the root: no node command makes one, so it goes into the
-            // TESSAL chain's mempool as a datum. Then a is delegated and waits for its order.
-            place_anchor(decree);
-            ASSERT_FALSE(HasFatalFailure());
-            ASSERT_TRUE(m_nodes.waitFor(0, "{\"op\":\"tessal_info\"," + c_net + ",\"chain\":\"main\"}",
-                                        [](const ZyrTestNodeReply &r) { return r.num("created") == -4; }, 60000))
-                << info(0).text();
-            place_order(0);
-            ASSERT_FALSE(HasFatalFailure());
-            ASSERT_TRUE(validating(0));
-        }
+        if (pos)
+            delegate_a();
+        ASSERT_FALSE(HasFatalFailure());
         // Each validator answers the readiness ask: signed with its key, its order found, online
         // by its configuration.
         for (size_t v = 0; v < c_validators; v++)
@@ -527,12 +566,7 @@ protected:
     void revoked_then_new_full_node(size_t next)
     {
         const int64_t before = atoms(c_full);
-        const std::string decree = hash_after(
-            cli(c_full, {"srv_stake", "invalidate", "-net", "Dunmoor", "-poa_cert", c_root_name, "-signing_pkey_hash",
-                         node_test::hex(m_signers[0]), "-signing_pkey_type", "sig_dil"}),
-            "decree");
-        ASSERT_FALSE(decree.empty());
-        place_anchor(decree);
+        revoke_a();
         ASSERT_FALSE(HasFatalFailure());
         // A transfer carried after the anchor's block: the three go on.
         ASSERT_TRUE(m_nodes.waitFor(c_full, "{\"op\":\"mempool_list\"," + c_net + ",\"chain\":\"main\"}",
@@ -572,6 +606,7 @@ protected:
     zyr_hash_fast_t m_signers[c_validators] = {};
     zyr_chain_addr_t m_signing[c_validators] = {};
     zyr_chain_addr_t m_staker = {};  // validator a's operator's wallet (PoS)
+    std::string m_stake_tx;          // its delegation's transaction (PoS)
 };
 
 // What a member's flood may cost each peer's resident memory while it lasts: the gossip
@@ -885,3 +920,143 @@ TEST_F(NodeFromFolderFlood, AValidatorKilledDuringAFloodHoldsOneShareAfterItsRes
 TEST_F(NodeFromFolder, PosValidatorsDelegatedInTheChainStartFromTheirFoldersAndComeBackWithTheirChains) { run(true); }
 
 }  // namespace
+
+// Validator a delegated while its node runs, and never restarted since: its consensus set-up is
+// as whole as that of a validator from its start (the penalty group's cluster among it). Its key
+// revoked by a decree, its rounds stop within 60 s of the decree's anchor, told once, and a later
+// decree approving the key starts them again. With validator d down, the other three exclude it
+// by a directive that each of them stores, so their penalty records agree, and they go on making
+// blocks (three is the minimum); with d back, blocks go on with all four up.
+class NodeFromFolderBlocks : public NodeFromFolder {
+protected:
+    // The five started, each linked to the other four.
+    void start_linked(bool pos)
+    {
+        start(pos);
+        ASSERT_FALSE(HasFatalFailure());
+        for (size_t i = 0; i < m_count; i++)
+            ASSERT_TRUE(linked_to_all(i)) << "node " << c_names[i];
+    }
+};
+
+TEST_F(NodeFromFolderBlocks, AValidatorDelegatedWhileRunningStoresAnExclusionAndBlocksGoOn)
+{
+    start_linked(true);
+    ASSERT_FALSE(HasFatalFailure());
+    for (size_t v = 1; v < c_validators; v++)
+        place_order(v);
+    ASSERT_FALSE(HasFatalFailure());
+    for (size_t v = 1; v < c_validators; v++)
+        ASSERT_TRUE(validating(v)) << "validator " << c_names[v];
+    delegate_a();
+    ASSERT_FALSE(HasFatalFailure());
+    size_t next = 0;
+    place_transfer(c_full, next);
+    wait_carried(next++);
+    ASSERT_FALSE(HasFatalFailure());
+
+    // a's key revoked by the root's decree and its anchor: a's session stops its rounds within
+    // 60 s of the anchor and says once why; the other three go on.
+    revoke_a();
+    ASSERT_FALSE(HasFatalFailure());
+    auto since = [](std::chrono::steady_clock::time_point from) {
+        return (int)std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - from)
+            .count();
+    };
+    const auto revoked_at = std::chrono::steady_clock::now();
+    const std::string info_op = "{\"op\":\"tessal_info\"," + c_net + ",\"chain\":\"main\"}";
+    ASSERT_TRUE(m_nodes.waitFor(0, info_op, [](const ZyrTestNodeReply &r) {
+        return r.num("created") == -6 && r.flag("waiting") && r.num("start_sync_in") == 0;
+    }, 60000));
+    RecordProperty("rounds_stopped_after_anchor_ms", since(revoked_at));  // for the record: no bound of its own
+    place_transfer(c_full, next);
+    wait_carried(next++, 0);
+    ASSERT_FALSE(HasFatalFailure());
+    auto told = [&](const std::string &what) {
+        const std::string log = m_nodes.logTail(0, 1u << 30);
+        size_t n = 0;
+        for (size_t at = log.find(what); at != std::string::npos; at = log.find(what, at + 1))
+            n++;
+        return n;
+    };
+    EXPECT_EQ(told("signing key " + std::string(zyr_chain_addr_to_str_static_(&m_signing[0]).s) + " was revoked"), 1u);
+    // A later decree approves its key again: its rounds start again.
+    approve_a();
+    ASSERT_FALSE(HasFatalFailure());
+    const auto approved_at = std::chrono::steady_clock::now();
+    ASSERT_TRUE(m_nodes.waitFor(0, info_op, [](const ZyrTestNodeReply &r) {
+        return r.num("created") == 0 && r.flag("timer_running");
+    }, 60000));
+    RecordProperty("rounds_started_after_anchor_ms", since(approved_at));
+    EXPECT_EQ(told("this node is a validator now, its rounds start"), 2u);
+    place_transfer(c_full, next);
+    wait_carried(next++);
+    ASSERT_FALSE(HasFatalFailure());
+
+    constexpr size_t c_down = 3;
+    ASSERT_TRUE(m_nodes.kill(c_down, SIGKILL));
+    // Its misses come to the others' directive, and each of the three stores the exclusion.
+    const std::string excluded = R"({"op":"gdb_get","group":"tessal.Dunmoor.penalty","key":")" +
+                                 std::string(zyr_chain_addr_to_str_static_(&m_signing[c_down]).s) + "\"}";
+    auto held = [](const ZyrTestNodeReply &r) { return r.flag("held"); };
+    ASSERT_TRUE(m_nodes.waitFor(1, excluded, held, 90000));
+    for (size_t v = 0; v < c_down; v++)
+        EXPECT_TRUE(m_nodes.waitFor(v, excluded, held, 10000)) << "validator " << c_names[v];
+    // The three go on: a transfer is carried while d is down.
+    place_transfer(c_full, next);
+    wait_carried(next++, c_down);
+    ASSERT_FALSE(HasFatalFailure());
+    // With d back, blocks go on with all four up.
+    ASSERT_TRUE(m_nodes.start(c_down)) << m_nodes.error();
+    place_transfer(c_full, next);
+    wait_carried(next++);
+    ASSERT_FALSE(HasFatalFailure());
+    EXPECT_EQ(m_nodes.logTail(0, 1u << 30).find("Can't store the penalty record"), std::string::npos);
+    for (size_t i = 0; i < m_count; i++)
+        EXPECT_TRUE(m_nodes.stop(i)) << m_nodes.statusText(i);
+}
+
+// A validator back from a SIGKILL rejoins the others' current sync attempt. With validator d
+// down for good, three of the four are left and the minimum is three: while b is down the other
+// two cannot make a round, and each of their rounds after a failed one waits its back-off before
+// its START_SYNC. b, back, starts at the first attempt, behind theirs; the next block comes
+// within 15 s of its return (one bound for the three ledgers, scaled by the harness), not once
+// the others' back-off of 36 s is over.
+TEST_F(NodeFromFolderBlocks, AValidatorBackFromARestartRejoinsTheCurrentAttempt)
+{
+    start_linked(false);
+    ASSERT_FALSE(HasFatalFailure());
+    place_orders();
+    ASSERT_FALSE(HasFatalFailure());
+    size_t next = 0;
+    constexpr size_t c_gone = 3, c_back = 1;
+    ASSERT_TRUE(m_nodes.kill(c_gone, SIGKILL));
+    place_transfer(c_full, next);
+    wait_carried(next++, c_gone);
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_TRUE(m_nodes.kill(c_back, SIGKILL));
+    // Down until a's rounds wait their back-off.
+    ASSERT_TRUE(m_nodes.waitFor(0, "{\"op\":\"tessal_info\"," + c_net + ",\"chain\":\"main\"}",
+                                [](const ZyrTestNodeReply &r) { return r.num("start_sync_in") > 5; }, 30000));
+    ASSERT_TRUE(m_nodes.start(c_back)) << m_nodes.error();
+    const auto back_at = std::chrono::steady_clock::now();
+    const size_t t = next++;
+    place_transfer(c_full, t);
+    ASSERT_FALSE(HasFatalFailure());
+    EXPECT_TRUE(zyr_test::wait_until(
+        [&] {
+            for (size_t v = 0; v < c_validators; v++)
+                if (v != c_gone && !in_ledger(v, t))
+                    return false;
+            return true;
+        },
+        std::chrono::seconds(15), std::chrono::milliseconds(200)))
+        << m_nodes.allLogTails(30);
+    // For the record (no bound of its own): how long the block took after b's return.
+    RecordProperty("block_after_return_ms", (int)std::chrono::duration_cast<std::chrono::milliseconds>(
+                                                std::chrono::steady_clock::now() - back_at)
+                                                .count());
+    for (size_t i = 0; i < m_count; i++)
+        if (i != c_gone)
+            EXPECT_TRUE(m_nodes.stop(i)) << m_nodes.statusText(i);
+}

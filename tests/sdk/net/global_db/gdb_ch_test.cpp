@@ -517,6 +517,23 @@ TEST_F(GdbFixture, ANewLinkIsAskedToSynchroniseAtOnce) {
     drop_cluster(c);
 }
 
+// A node that lacks a group's records (it could not store one) asks every other member of the
+// group's links for them, though it holds none of the group: their HASHES answers are read. A
+// group no cluster takes has nobody to ask.
+TEST_F(GdbFixture, ACatchUpAsksEveryLinkForAGroupThisNodeHoldsNoneOf) {
+    zyr_guuid_t id = {0x6361746368ULL, 1};
+    zyr_global_db_cluster_t *c = zyr_global_db_cluster_add(m_dbi, "catch-net", id, "catch.a", 0, false,
+                                                           ZYR_GDB_ROLE_ROOT, ZYR_CLUSTER_TYPE_EMBEDDED);
+    ASSERT_NE(c, nullptr);
+    const zyr_stream_node_addr_t links[2] = {{0x6300000000000001ULL}, {0x6300000000000002ULL}};
+    for (const auto &l : links) zyr_cluster_member_add(c->links_cluster, &l, 0, nullptr);
+    for (const auto &l : links) EXPECT_FALSE(sync_asked(l, "catch.a", std::chrono::milliseconds(0)));
+    EXPECT_EQ(zyr_global_db_cluster_catch_up(m_dbi, "catch.a"), 2u);
+    for (const auto &l : links) EXPECT_TRUE(sync_asked(l, "catch.a", std::chrono::milliseconds(0)));
+    EXPECT_EQ(zyr_global_db_cluster_catch_up(m_dbi, "elsewhere.a"), 0u);
+    drop_cluster(c);
+}
+
 // Once a synchronisation link's turn ends (no answer for the idle time), the cluster draws its
 // next link among its members: over the turns, each member is asked.
 TEST_F(GdbFixture, LinksTakeTurnsInTheSynchronisation) {

@@ -21,6 +21,7 @@
 #include "chain/node/consensus/zyr_chain_cs_tessal_session.h"
 #include "chain/node/base/zyr_chain_net.h"
 #include "chain/node/services/stake/zyr_chain_net_srv_stake_pos_delegate.h"
+#include "sdk/core/zyr_clock.h"
 #include "sdk/crypto/zyr_enc_key.h"
 #include "sdk/crypto/zyr_pkey.h"
 #include "sdk/crypto/zyr_sign.h"
@@ -352,8 +353,13 @@ json_object *op_tessal_info(json_object *a_req)
     json_object *l_msgs = json_object_new_array(), *l_peers = json_object_new_array();
     size_t l_parked = 0;
     int l_state = 0;
+    uint64_t l_attempt = 0, l_start_sync_in = 0;
     bool done = s_on_session_thread(s, [&]() {
         l_state = s->state;
+        l_attempt = s->round.sync_attempt;
+        const uint64_t now = (uint64_t)zyr_clock_wall_s();
+        if (s->startsync_pending && s->round.ts_start > now)
+            l_start_sync_in = s->round.ts_start - now;
         for (const zyr_chain_tessal_message_item_t &m : s->round.messages.items) {
             auto *h = (const zyr_chain_tessal_message_hdr_t *)m.message.data();
             json_object *e = json_object_new_object();
@@ -377,6 +383,10 @@ json_object *op_tessal_info(json_object *a_req)
     json_object_object_add(o, "peers", l_peers);
     json_object_object_add(o, "parked", json_object_new_uint64(l_parked));
     json_object_object_add(o, "state", json_object_new_int(l_state));
+    // The round's attempt, and the seconds until its START_SYNC goes out when it waits (a round
+    // after one that could not synchronise the minimum waits longest).
+    json_object_object_add(o, "sync_attempt", json_object_new_uint64(l_attempt));
+    json_object_object_add(o, "start_sync_in", json_object_new_uint64(l_start_sync_in));
     json_object_object_add(o, "timer_running", json_object_new_boolean(s->timer_running.load()));
     // What the node's own creation step came to: 0 a validator, a negative code otherwise, and
     // whether it still waits for a delegation or a stake order.

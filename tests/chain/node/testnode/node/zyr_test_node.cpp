@@ -653,6 +653,10 @@ json_object *op_gdb_get(json_object *a_req) {
     json_object_object_add(o, "found", json_object_new_boolean(l_value != nullptr));
     // A tombstone's time (0 when none is stored under the key).
     json_object_object_add(o, "del_ts", json_object_new_int64((int64_t)zyr_global_db_get_del_ts_sync(l_group, l_key)));
+    // A live record under the key, an empty value's too.
+    zyr_store_obj_t *l_raw = zyr_global_db_get_raw_sync(l_group, l_key);
+    json_object_object_add(o, "held", json_object_new_boolean(l_raw && !(l_raw->flags & ZYR_GLOBAL_DB_RECORD_DEL)));
+    zyr_store_obj_free(l_raw, 1);
     if (l_value) json_object_object_add(o, "value", json_object_new_string_len((const char *)l_value, (int)strnlen((const char *)l_value, l_len)));
     free(l_value);
     return o;
@@ -1056,7 +1060,7 @@ const std::map<std::string, std::function<json_object *(json_object *)>> s_ops =
     {"mempool_add_datum", op_mempool_add_datum}, // {"net","chain","kind","payload"}: a datum; its hash
     {"mempool_pass", op_mempool_pass}, // {"net","chain"}: one pass of the node's mempool processing
     {"gdb_set", op_gdb_set},           // {"group","key","value"}
-    {"gdb_get", op_gdb_get},           // {"group","key"}: found, value, del_ts
+    {"gdb_get", op_gdb_get},           // {"group","key"}: found, value, del_ts, held
     {"gdb_set_batch", op_gdb_set_batch},  // {"group","records":[{"key","value"}|{"key","again":true}]}: rc, held
     {"balance", op_balance},           // {"net","addr","ticker"}: the ledger's balance
     {"ledger_tx", op_ledger_tx},       // {"net","hash"}: found in the ledger, its main ticker

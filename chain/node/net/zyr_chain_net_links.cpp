@@ -65,12 +65,15 @@ bool s_resolves(const zyr_chain_net_host &a_host)
     return zyr_net_resolve_host(a_host.host.c_str(), std::to_string(a_host.port).c_str(), false, &l_addr, &l_family) > 0;
 }
 
-// A seed host for the balancer: the only one, or one at random; NULL when none resolves.
-const zyr_chain_net_host *s_balancer_link_from_cfg(zyr_chain_net_t *a_net)
+// A seed host for the balancer: the only one, or one at random; NULL when none resolves, with
+// the cause in a_cause.
+const zyr_chain_net_host *s_balancer_link_from_cfg(zyr_chain_net_t *a_net, std::string &a_cause)
 {
     zyr_chain_net_loaded *l = s_loaded(a_net);
+    char l_text[512];
     if (!l || l->seed_hosts.empty()) {
-        log_it(ZYR_LOG_ERROR, "No available links in net %s! Add them in net config", a_net->name);
+        snprintf(l_text, sizeof(l_text), "No available links in net %s! Add them in net config", a_net->name);
+        a_cause = l_text;
         return nullptr;
     }
     size_t l_pos = 0;
@@ -82,12 +85,39 @@ const zyr_chain_net_host *s_balancer_link_from_cfg(zyr_chain_net_t *a_net)
     }
     const zyr_chain_net_host &h = l->seed_hosts[l_pos];
     if (!s_resolves(h)) {
-        log_it(ZYR_LOG_ERROR,
-               "Incorrect address %s:%u, fix \"%s\" network config or check internet connection and restart node",
-               h.host.c_str(), (unsigned)h.port, a_net->name);
+        snprintf(l_text, sizeof(l_text),
+                 "Incorrect address %s:%u, fix \"%s\" network config or check internet connection and restart node",
+                 h.host.c_str(), (unsigned)h.port, a_net->name);
+        a_cause = l_text;
         return nullptr;
     }
     return &h;
+}
+
+// A link request that could not be made. The link manager asks again at every pass while the
+// network is short of links (an isolated node, dozens of times a minute): the failure is told
+// when it begins, then in one counted line a minute while it lasts, and it ends once a request
+// is made or a link comes up.
+void s_link_request_failed(zyr_chain_net_t *a_net, const std::string &a_cause)
+{
+    zyr_chain_net_loaded *l = s_loaded(a_net);
+    const zyr_lasting::tell t = l ? l->link_request_failing.occurred() : zyr_lasting::tell{zyr_lasting::tell::began};
+    if (t.kind == zyr_lasting::tell::began) {
+        if (!a_cause.empty())
+            log_it(ZYR_LOG_ERROR, "%s", a_cause.c_str());
+        log_it(ZYR_LOG_ERROR, "Can't process balancer link %s request in net %s", "HTTP", a_net->name);
+    } else if (t.kind == zyr_lasting::tell::still) {
+        log_it(ZYR_LOG_ERROR, "Can't process balancer link %s request in net %s still%s%s%s", "HTTP", a_net->name,
+               t.note().c_str(), a_cause.empty() ? "" : ": ", a_cause.c_str());
+    }
+}
+
+void s_link_request_failing_ended(zyr_chain_net_t *a_net, const char *a_how)
+{
+    zyr_chain_net_loaded *l = s_loaded(a_net);
+    const zyr_lasting::tell t = l ? l->link_request_failing.cleared() : zyr_lasting::tell{};
+    if (t)
+        log_it(ZYR_LOG_NOTICE, "Balancer link requests in net %s failed%s; %s", a_net->name, t.note().c_str(), a_how);
 }
 
 void s_send_net_info(zyr_chain_net_t *a_net, const std::string &a_error)
@@ -110,6 +140,7 @@ void s_connected(zyr_link_t *a_link, uint64_t a_net_id)
         return;
     }
     log_it(ZYR_LOG_NOTICE, "Established connection with %s." ADDR_FMT, l_net->name, ADDR_ARGS(a_link->addr));
+    s_link_request_failing_ended(l_net, "a link is up");
     zyr_chain_net_control_event_emit(l_net, 0, 0);
     zyr_stream_ch_chain_net_pkt_hdr_t l_hdr = {ZYR_STREAM_CH_CHAIN_NET_PKT_VERSION, 0, 0, l_net->id};
     if (zyr_stream_ch_pkt_send_by_addr(a_link->addr, ZYR_STREAM_CH_CHAIN_NET_ID, ZYR_STREAM_CH_CHAIN_NET_PKT_TYPE_ANNOUNCE,
@@ -325,12 +356,16 @@ extern "C" int zyr_chain_net_link_request(uint64_t net_id)
         return -2;
     if (zyr_chain_net_get_state(l_net) == NET_STATE_LINKS_PREPARE)
         zyr_chain_net_control_event_emit(l_net, 2, 0);
-    const zyr_chain_net_host *l_seed = s_balancer_link_from_cfg(l_net);
+    std::string l_cause;
+    const zyr_chain_net_host *l_seed = s_balancer_link_from_cfg(l_net, l_cause);
     auto *l_req = l_seed ? (zyr_balancer_request_info_t *)calloc(1, sizeof(zyr_balancer_request_info_t)) : nullptr;
     if (!l_req) {
-        log_it(ZYR_LOG_ERROR, "Can't process balancer link %s request in net %s", "HTTP", l_net->name);
+        if (l_seed)
+            zyr_log_alloc_error();
+        s_link_request_failed(l_net, l_cause);
         return -5;
     }
+    s_link_request_failing_ended(l_net, "a seed host is asked now");
     snprintf(l_req->host, sizeof(l_req->host), "%s", l_seed->host.c_str());
     l_req->port = l_seed->port;
     l_req->net = l_net;

@@ -163,8 +163,9 @@ TEST_F(NetworksRemote, NoNodeBacksOffAndIsLoggedAsOneLastingFailure)
     EXPECT_EQ(m_remote->pollInterval(), ZyrNetworksManagerRemote::kGoodPollMs);
     EXPECT_EQ(log.lines().filter("The node gives its network list again after failing (11 times over 240 s)").size(), 1)
         << log.lines().filter("[ZyrNetworksManagerRemote]").join('\n').toStdString();
-    s_node->setSwitch("net list", "empty");
+    s_node->setSwitch("net list", "error");  // the node's error record: a failure, not "no networks"
     ASSERT_TRUE(poll());
+    EXPECT_EQ(m_hub->getNetworkList(), (QStringList{"Dunmoor", "Pravon"}));
     EXPECT_EQ(m_remote->pollInterval(), ZyrNetworksManagerRemote::kRetryMs);
     EXPECT_EQ(m_remote->retryCount(), 1);
     EXPECT_EQ(log.lines().filter("The node gives no network list (").size(), 2) << "a new failure is told at once";

@@ -41,7 +41,12 @@ ZyrJsonValue ZyrGetListNetworksCommand::executeCommand(const ZyrJsonObject& para
     const ZyrJsonArray list = data.toArray();
     if (!data.isArray() || list.isEmpty() || !list.at(0).isObject())
         return ZyrJsonValue();
-    return single("result", list.at(0).toObject().value("networks").toArray());
+    const ZyrJsonObject first = list.at(0).toObject();
+    // The node's error record is no list: a failure, never "no networks" (which would empty
+    // the wallet's list of networks while the node is only failing).
+    if (first.contains("errors") && !first.value("networks").isArray())
+        return ZyrJsonValue();
+    return single("result", first.value("networks").toArray());
 }
 
 ZyrJsonValue ZyrGetNetworksStateCommand::executeCommand(const ZyrJsonObject& params)

@@ -10,6 +10,9 @@
 
 #include <QDebug>
 
+#include <algorithm>
+#include <climits>
+
 using Zyr::vorteline_node::VortelineNodeHttpClient;
 
 ZyrNetworksManagerRemote::ZyrNetworksManagerRemote(ZyrDataHub* hub) : ZyrNetworksManagerBase(hub)
@@ -50,6 +53,7 @@ void ZyrNetworksManagerRemote::clearAndUpdateDataSlot()
     netListClear();
     m_netLoadProgress.clear();
     m_retryCount = 0;
+    (void)m_failing.cleared();  // another node: its failures are its own
     m_requestInFlight = false;
     m_remoteConnected = false;  // so that the next good list reports the node reachable again
     requestNetworkList();
@@ -64,7 +68,8 @@ void ZyrNetworksManagerRemote::requestNetworkList()
     VortelineNodeHttpClient::clearAbortFlag();
     m_requestTimeoutTimer.start(kRequestTimeoutMs);
     const QString url = m_hub ? m_hub->nodeConfig().nodeUrl : QString();
-    qDebug() << "[ZyrNetworksManagerRemote] Requesting network list from:" << url;
+    if (!m_failing.lasting())
+        qDebug() << "[ZyrNetworksManagerRemote] Requesting network list from:" << url;
     ZyrCommandClient::run(QString(ZyrCommandName::kGetListNetworks), {{QStringLiteral("nodeUrl"), url}}, this,
                           [this](const ZyrCommandResult& r) { networkListRespond(r); },
                           ZyrCommandClient::Session::System);
@@ -77,8 +82,7 @@ void ZyrNetworksManagerRemote::networkListRespond(const ZyrCommandResult& reply)
     m_requestInFlight = false;
     const ZyrNetworkStatus::NetworkListReply list = ZyrNetworkStatus::readNetworkListReply(reply.ok, reply.data);
     if (list.failed) {
-        qWarning() << "[ZyrNetworksManagerRemote] Error or empty response received";
-        applyRetryRule();
+        applyRetryRule("error or empty response");
         return;
     }
     if (list.names.isEmpty()) {
@@ -90,6 +94,10 @@ void ZyrNetworksManagerRemote::networkListRespond(const ZyrCommandResult& reply)
         return;
     }
     m_retryCount = 0;
+    const zyr_lasting::tell ended = m_failing.cleared();
+    if (ended)
+        qInfo().noquote() << "[ZyrNetworksManagerRemote] The node gives its network list again after failing" +
+                                 QString::fromStdString(ended.note());
     setRemoteConnected(true);
     qDebug() << "[ZyrNetworksManagerRemote] Network list received:" << list.names.size() << "networks";
     if (m_forceFullUpdate || !ZyrCommonMethods::isEqualStringList(m_netList, list.names)) {
@@ -113,23 +121,36 @@ void ZyrNetworksManagerRemote::networkListRespond(const ZyrCommandResult& reply)
 
 void ZyrNetworksManagerRemote::onRequestTimeout()
 {
-    qWarning() << "[ZyrNetworksManagerRemote] Request timeout - no response received";
     m_requestInFlight = false;
-    applyRetryRule();
+    applyRetryRule("no response within 15 s");
 }
 
-void ZyrNetworksManagerRemote::applyRetryRule()
+int ZyrNetworksManagerRemote::backoffMs(int failures)
 {
-    ++m_retryCount;
-    if (m_retryCount < kMaxRetries) {
-        qDebug() << "[ZyrNetworksManagerRemote] Retry" << m_retryCount << "of" << kMaxRetries;
-        m_pollTimer.start(kRetryMs);
-        return;
+    qint64 ms = kRetryMs;
+    for (int i = 1; i < failures && ms < kBackoffCapMs; ++i)
+        ms *= 2;
+    return int(std::min<qint64>(ms, kBackoffCapMs));
+}
+
+void ZyrNetworksManagerRemote::applyRetryRule(const char* cause)
+{
+    if (m_retryCount < INT_MAX)
+        ++m_retryCount;
+    const zyr_lasting::tell told = m_failing.occurred();
+    if (told.kind == zyr_lasting::tell::began)
+        qWarning().noquote() << QStringLiteral("[ZyrNetworksManagerRemote] The node gives no network list (%1); "
+                                               "asking again after growing pauses of up to %2 s")
+                                    .arg(QLatin1String(cause))
+                                    .arg(kBackoffCapMs / 1000);
+    else if (told.kind == zyr_lasting::tell::still)
+        qWarning().noquote() << QStringLiteral("[ZyrNetworksManagerRemote] The node still gives no network list%1; last: %2")
+                                    .arg(QString::fromStdString(told.note()), QLatin1String(cause));
+    if (m_retryCount == kMaxRetries) {
+        qWarning() << "[ZyrNetworksManagerRemote]" << kMaxRetries << "failures in a row \u2014 node unreachable";
+        setRemoteConnected(false);
     }
-    qWarning() << "[ZyrNetworksManagerRemote] Max retries reached \u2014 node unreachable";
-    setRemoteConnected(false);
-    m_retryCount = 0;
-    m_pollTimer.start(kUnreachablePauseMs);
+    m_pollTimer.start(backoffMs(m_retryCount));
 }
 
 void ZyrNetworksManagerRemote::requestNetworskInfo()

@@ -9,7 +9,6 @@
 
 #include <chrono>
 #include <condition_variable>
-#include <map>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -67,12 +66,14 @@ bool s_resolves(const zyr_chain_net_host &a_host)
 }
 
 // A seed host for the balancer: the only one, or one at random; NULL when none resolves, with
-// the cause in *a_cause.
-const zyr_chain_net_host *s_balancer_link_from_cfg(zyr_chain_net_t *a_net, std::string *a_cause)
+// the cause in a_cause.
+const zyr_chain_net_host *s_balancer_link_from_cfg(zyr_chain_net_t *a_net, std::string &a_cause)
 {
     zyr_chain_net_loaded *l = s_loaded(a_net);
+    char l_text[512];
     if (!l || l->seed_hosts.empty()) {
-        *a_cause = std::string("No available links in net ") + a_net->name + "! Add them in net config";
+        snprintf(l_text, sizeof(l_text), "No available links in net %s! Add them in net config", a_net->name);
+        a_cause = l_text;
         return nullptr;
     }
     size_t l_pos = 0;
@@ -84,54 +85,39 @@ const zyr_chain_net_host *s_balancer_link_from_cfg(zyr_chain_net_t *a_net, std::
     }
     const zyr_chain_net_host &h = l->seed_hosts[l_pos];
     if (!s_resolves(h)) {
-        *a_cause = "Incorrect address " + h.host + ":" + std::to_string(h.port) + ", fix \"" + a_net->name +
-                   "\" network config or check internet connection and restart node";
+        snprintf(l_text, sizeof(l_text),
+                 "Incorrect address %s:%u, fix \"%s\" network config or check internet connection and restart node",
+                 h.host.c_str(), (unsigned)h.port, a_net->name);
+        a_cause = l_text;
         return nullptr;
     }
     return &h;
 }
 
-// A network's link requests that cannot go out are a lasting condition (an isolated node asks
-// again and again): its first failure is logged, the same failure again only counted, and the
-// count told in one line once the requests go out again or fail for another cause. Per network.
-std::mutex s_failing_lock;
-std::map<uint64_t, std::pair<std::string, size_t>> s_failing;  // network id: cause, count
-
-void s_request_failed(zyr_chain_net_t *a_net, const std::string &a_cause)
+// A link request that could not be made. The link manager asks again at every pass while the
+// network is short of links (an isolated node, dozens of times a minute): the failure is told
+// when it begins, then in one counted line a minute while it lasts, and it ends once a request
+// is made or a link comes up.
+void s_link_request_failed(zyr_chain_net_t *a_net, const std::string &a_cause)
 {
-    std::pair<std::string, size_t> l_before;
-    {
-        std::lock_guard g(s_failing_lock);
-        auto &l_now = s_failing[a_net->id];
-        if (l_now.first == a_cause) {
-            l_now.second++;
-            return;
-        }
-        l_before = l_now;
-        l_now = {a_cause, 1};
+    zyr_chain_net_loaded *l = s_loaded(a_net);
+    const zyr_lasting::tell t = l ? l->link_request_failing.occurred() : zyr_lasting::tell{zyr_lasting::tell::began};
+    if (t.kind == zyr_lasting::tell::began) {
+        if (!a_cause.empty())
+            log_it(ZYR_LOG_ERROR, "%s", a_cause.c_str());
+        log_it(ZYR_LOG_ERROR, "Can't process balancer link %s request in net %s", "HTTP", a_net->name);
+    } else if (t.kind == zyr_lasting::tell::still) {
+        log_it(ZYR_LOG_ERROR, "Can't process balancer link %s request in net %s still%s%s%s", "HTTP", a_net->name,
+               t.note().c_str(), a_cause.empty() ? "" : ": ", a_cause.c_str());
     }
-    if (l_before.second > 1)
-        log_it(ZYR_LOG_NOTICE, "Balancer link request in net %s failed %zu times: %s", a_net->name, l_before.second,
-               l_before.first.c_str());
-    log_it(ZYR_LOG_ERROR, "Can't process balancer link HTTP request in net %s: %s", a_net->name, a_cause.c_str());
 }
 
-// The requests go out again (told with the count of those that did not), or the network is
-// asked to stay offline (no line).
-void s_request_sent(zyr_chain_net_t *a_net, bool a_told)
+void s_link_request_failing_ended(zyr_chain_net_t *a_net, const char *a_how)
 {
-    std::pair<std::string, size_t> l_before;
-    {
-        std::lock_guard g(s_failing_lock);
-        auto it = s_failing.find(a_net->id);
-        if (it == s_failing.end())
-            return;
-        l_before = it->second;
-        s_failing.erase(it);
-    }
-    if (a_told)
-        log_it(ZYR_LOG_NOTICE, "Balancer link request in net %s goes out again after %zu failed: %s", a_net->name,
-               l_before.second, l_before.first.c_str());
+    zyr_chain_net_loaded *l = s_loaded(a_net);
+    const zyr_lasting::tell t = l ? l->link_request_failing.cleared() : zyr_lasting::tell{};
+    if (t)
+        log_it(ZYR_LOG_NOTICE, "Balancer link requests in net %s failed%s; %s", a_net->name, t.note().c_str(), a_how);
 }
 
 void s_send_net_info(zyr_chain_net_t *a_net, const std::string &a_error)
@@ -154,6 +140,7 @@ void s_connected(zyr_link_t *a_link, uint64_t a_net_id)
         return;
     }
     log_it(ZYR_LOG_NOTICE, "Established connection with %s." ADDR_FMT, l_net->name, ADDR_ARGS(a_link->addr));
+    s_link_request_failing_ended(l_net, "a link is up");
     zyr_chain_net_control_event_emit(l_net, 0, 0);
     zyr_stream_ch_chain_net_pkt_hdr_t l_hdr = {ZYR_STREAM_CH_CHAIN_NET_PKT_VERSION, 0, 0, l_net->id};
     if (zyr_stream_ch_pkt_send_by_addr(a_link->addr, ZYR_STREAM_CH_CHAIN_NET_ID, ZYR_STREAM_CH_CHAIN_NET_PKT_TYPE_ANNOUNCE,
@@ -365,20 +352,20 @@ extern "C" int zyr_chain_net_link_request(uint64_t net_id)
         zyr_log_sanity();
         return -1;
     }
-    if (zyr_chain_net_get_target_state(l_net) == NET_STATE_OFFLINE) {
-        s_request_sent(l_net, false);
+    if (zyr_chain_net_get_target_state(l_net) == NET_STATE_OFFLINE)
         return -2;
-    }
     if (zyr_chain_net_get_state(l_net) == NET_STATE_LINKS_PREPARE)
         zyr_chain_net_control_event_emit(l_net, 2, 0);
-    std::string l_cause = "out of memory";
-    const zyr_chain_net_host *l_seed = s_balancer_link_from_cfg(l_net, &l_cause);
+    std::string l_cause;
+    const zyr_chain_net_host *l_seed = s_balancer_link_from_cfg(l_net, l_cause);
     auto *l_req = l_seed ? (zyr_balancer_request_info_t *)calloc(1, sizeof(zyr_balancer_request_info_t)) : nullptr;
     if (!l_req) {
-        s_request_failed(l_net, l_cause);
+        if (l_seed)
+            zyr_log_alloc_error();
+        s_link_request_failed(l_net, l_cause);
         return -5;
     }
-    s_request_sent(l_net, true);
+    s_link_request_failing_ended(l_net, "a seed host is asked now");
     snprintf(l_req->host, sizeof(l_req->host), "%s", l_seed->host.c_str());
     l_req->port = l_seed->port;
     l_req->net = l_net;

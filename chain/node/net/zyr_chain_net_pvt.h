@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "chain/node/base/zyr_chain_net.h"
+#include "sdk/core/zyr_lasting.h"
 
 struct zyr_cluster;
 struct zyr_global_db_cluster;
@@ -102,6 +103,9 @@ struct zyr_chain_net_loaded {
     std::atomic<uint32_t> net_flags{0};
     // The PoA keys the network's chains name (net.poa_keys points into it); owned.
     std::vector<zyr_pkey_t *> poa_keys;
+    // The link request could not be made (no usable seed host): told when it begins, then in a
+    // counted line a minute, and once a link is up again.
+    zyr_lasting link_request_failing;
 };
 
 // A blocks chain of the network answers its spent-output and taken-reward questions from the

@@ -51,7 +51,7 @@ TEST_F(NetworkCommands, ListAnswersTheNamesOfTheFirstElement)
         {R"({"result":[{"other":1}]})", R"({"result":[]})"},
         {R"({"result":[{"networks":"Dunmoor"}]})", R"({"result":[]})"},
         {R"({"result":[{"networks":["Dunmoor",5,""]}]})", R"({"result":["Dunmoor",5,""]})"},
-        {R"({"result":[{"errors":[{"code":2,"message":"no nets"}]}]})", R"({"result":[]})"},
+        {R"({"result":[{"errors":[{"code":2,"message":"no nets"}]}]})", "null"},  // a failure, not "none"
         {"not json", "null"},
     };
     for (const Case& c : cases) {

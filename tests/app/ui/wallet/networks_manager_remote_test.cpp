@@ -1,6 +1,6 @@
 // The remote networks manager against the fake node, through the command framework as the
-// application runs it: the poll cycle and its intervals, the retry rule and the declared
-// loss of the node, the published list and states, and answers that count as failures.
+// application runs it: the poll cycle and its intervals, the back-off and the declared
+// loss of the node, how a lasting failure is logged, the published list and states, and answers that count as failures.
 // The timers' intervals are read from the manager; their expiry is played by invoking the
 // slot the timer runs, so no test waits 10 or 30 seconds.
 #include "tests/app/command_answer.h"
@@ -10,6 +10,7 @@
 #include "tests/app/app_test_util.h"
 #include "tests/app/ui/networks/networks_test_util.h"
 #include "tests/fakenode/fakenode_client.h"
+#include "tests/support/zyr_test_clock.h"
 
 #include <gtest/gtest.h>
 
@@ -56,19 +57,16 @@ protected:
     ZyrNetworksManagerRemote* m_remote = nullptr;
 };
 
-// Counts the answers to list requests by the one log line the manager writes for each.
-struct AnswerCounter {
-    explicit AnswerCounter(int& n) : m_n(n) {}
-    void operator()(const QStringList& lines, int& seen)
+// While it lives, the fake node refuses every connection, as a machine with no node does.
+struct NodeAway {
+    explicit NodeAway(ZyrFakeNode* node) : m_node(node) { m_node->setServiceRunning(false); }
+    ~NodeAway() { back(); }
+    void back()
     {
-        for (; seen < lines.size(); ++seen) {
-            const QString& l = lines.at(seen);
-            if (l.contains("Network list received") || l.contains("Error or empty response received") ||
-                l.contains("Empty network list received"))
-                ++m_n;
-        }
+        m_node->setServiceRunning(true);
+        EXPECT_TRUE(m_node->serviceRunning(true));
     }
-    int& m_n;
+    ZyrFakeNode* m_node;
 };
 
 }  // namespace
@@ -114,54 +112,71 @@ TEST_F(NetworksRemote, StartsAtOnceThenPublishesTheListAndTheStates)
     EXPECT_EQ(list.count(), lists);
 }
 
-TEST_F(NetworksRemote, RetriesTwiceThenDeclaresTheNodeUnreachable)
+// No node at all for four minutes of the poll timer's own pauses (its expiry played by
+// invoking the slot it runs, the one clock stepped by the same pauses): the pauses grow to
+// their cap, the failure is one warning, a counted line a minute and the loss once, and the
+// node coming back is picked up at the next poll, which starts the pauses over.
+TEST_F(NetworksRemote, NoNodeBacksOffAndIsLoggedAsOneLastingFailure)
 {
-    MessageCapture log;
-    int answers = 0, seen = 0;
-    AnswerCounter counter(answers);
-    auto poll = [&]() {
-        const int before = answers;
-        QMetaObject::invokeMethod(m_remote, "requestNetworkList");
-        return waitFor([&]() {
-            counter(log.lines(), seen);
-            return answers > before;
-        });
-    };
     QSignalSpy connected(m_hub, &ZyrDataManager::isConnectedChanged);
+    const auto poll = [&]() {
+        QMetaObject::invokeMethod(m_remote, "requestNetworkList");
+        return waitFor([&]() { return !m_remote->requestInFlight(); });
+    };
     ASSERT_TRUE(poll());  // connected first
     ASSERT_EQ(connected.count(), 1);
 
-    // Two failures, then a good list: two retry lines, no loss.
-    s_node->setSwitch("net list", "drop");
-    ASSERT_TRUE(poll());
-    EXPECT_EQ(m_remote->pollInterval(), ZyrNetworksManagerRemote::kRetryMs);
-    ASSERT_TRUE(poll());
-    EXPECT_EQ(log.lines().filter("[ZyrNetworksManagerRemote] Retry 1 of 3").size(), 1);
-    EXPECT_EQ(log.lines().filter("[ZyrNetworksManagerRemote] Retry 2 of 3").size(), 1);
-    s_node->setSwitch("net list", "off");
-    ASSERT_TRUE(poll());
-    EXPECT_EQ(m_remote->retryCount(), 0);
-    EXPECT_EQ(connected.count(), 1);
-
-    // Three failures: the loss once, and a 10 s pause; three more: another give-up only.
-    s_node->setSwitch("net list", "empty");
-    for (int i = 0; i < 3; ++i)
+    MessageCapture log;
+    zyr_test::stepped_clock clock;
+    NodeAway away(s_node);
+    QList<int> pauses;
+    int requests = 0;
+    for (qint64 at = 0; at < 240000; at += pauses.last()) {
         ASSERT_TRUE(poll());
+        ++requests;
+        ASSERT_TRUE(m_remote->pollActive());
+        pauses << m_remote->pollInterval();
+        clock.step_ms(uint64_t(pauses.last()));
+    }
+    // 2, 4, 8, 16 s, then every 30 s: 11 requests in 4 minutes, where a 4.4 s cycle made 55.
+    EXPECT_EQ(pauses.mid(0, 6), (QList<int>{2000, 4000, 8000, 16000, 30000, 30000}));
+    EXPECT_EQ(requests, 11);
+    const QStringList lines = log.lines().filter("[ZyrNetworksManagerRemote]");
+    EXPECT_EQ(lines.filter("The node gives no network list (error or empty response)").size(), 1) << lines.join('\n').toStdString();
+    const QStringList still = lines.filter("The node still gives no network list");
+    ASSERT_EQ(still.size(), 3) << lines.join('\n').toStdString();  // at 60, 120 and 180 s
+    EXPECT_TRUE(still.first().contains("(5 times in the last 60 s)")) << still.first().toStdString();
+    EXPECT_EQ(lines.filter("failures in a row").size(), 1);
+    EXPECT_LE(lines.size(), 7) << "one request line, the warning, 3 counted lines, the loss and its state change: "
+                               << lines.join('\n').toStdString();
     ASSERT_EQ(connected.count(), 2);
     EXPECT_FALSE(connected.last().at(0).toBool());
-    EXPECT_FALSE(m_hub->isConnected());
-    EXPECT_EQ(m_remote->pollInterval(), ZyrNetworksManagerRemote::kUnreachablePauseMs);
-    EXPECT_TRUE(log.contains(QString::fromUtf8("[ZyrNetworksManagerRemote] Max retries reached \u2014 node unreachable")));
-    EXPECT_EQ(log.lines().filter("Retry 3 of 3").size(), 0);
-    for (int i = 0; i < 3; ++i)
-        ASSERT_TRUE(poll());
-    EXPECT_EQ(connected.count(), 2);
-    EXPECT_EQ(log.lines().filter("Max retries reached").size(), 2);
     EXPECT_EQ(m_hub->getNetworkList(), (QStringList{"Dunmoor", "Pravon"})) << "the list stays";
 
-    // A silence of 15 s counts as a failure; a good list after the loss republishes the list.
-    s_node->setSwitch("net list", "delay", {{"seconds", 30}});
+    // The node is back: the next poll picks it up, and a new failure starts the pauses over.
+    away.back();
     QSignalSpy list(m_hub, &ZyrManagerProvider::networkListChanged);
+    ASSERT_TRUE(poll());
+    ASSERT_EQ(connected.count(), 3);
+    EXPECT_TRUE(connected.last().at(0).toBool());
+    EXPECT_EQ(list.count(), 1) << "the unchanged list is published again after the loss";
+    EXPECT_EQ(m_remote->pollInterval(), ZyrNetworksManagerRemote::kGoodPollMs);
+    EXPECT_EQ(log.lines().filter("The node gives its network list again after failing (11 times over 240 s)").size(), 1)
+        << log.lines().filter("[ZyrNetworksManagerRemote]").join('\n').toStdString();
+    s_node->setSwitch("net list", "error");  // the node's error record: a failure, not "no networks"
+    ASSERT_TRUE(poll());
+    EXPECT_EQ(m_hub->getNetworkList(), (QStringList{"Dunmoor", "Pravon"}));
+    EXPECT_EQ(m_remote->pollInterval(), ZyrNetworksManagerRemote::kRetryMs);
+    EXPECT_EQ(m_remote->retryCount(), 1);
+    EXPECT_EQ(log.lines().filter("The node gives no network list (").size(), 2) << "a new failure is told at once";
+    s_node->setSwitch("net list", "off");
+}
+
+// A silence of 15 s counts as a failure.
+TEST_F(NetworksRemote, SilenceCountsAsAFailure)
+{
+    MessageCapture log;
+    s_node->setSwitch("net list", "delay", {{"seconds", 30}});
     QMetaObject::invokeMethod(m_remote, "requestNetworkList");
     ASSERT_TRUE(waitFor([&]() { return listRequests() >= 1; }));
     int armed = 0;  // the request's time-out timer
@@ -170,13 +185,10 @@ TEST_F(NetworksRemote, RetriesTwiceThenDeclaresTheNodeUnreachable)
     EXPECT_EQ(armed, 1);
     EXPECT_EQ(ZyrNetworksManagerRemote::kRequestTimeoutMs, 15000);
     QMetaObject::invokeMethod(m_remote, "onRequestTimeout");  // what that timer runs
-    EXPECT_EQ(log.lines().filter("[ZyrNetworksManagerRemote] Request timeout - no response received").size(), 1);
+    EXPECT_EQ(log.lines().filter("[ZyrNetworksManagerRemote] The node gives no network list (no response within 15 s)").size(), 1);
     EXPECT_EQ(m_remote->retryCount(), 1);
+    EXPECT_EQ(m_remote->pollInterval(), ZyrNetworksManagerRemote::kRetryMs);
     s_node->setSwitch("net list", "off");
-    ASSERT_TRUE(poll());
-    EXPECT_EQ(connected.count(), 3);
-    EXPECT_TRUE(connected.last().at(0).toBool());
-    EXPECT_EQ(list.count(), 1) << "the unchanged list is published again after the loss";
     s_node->allowUnknownCommands();  // the late answer of the delayed request may still come
 }
 
@@ -253,9 +265,10 @@ TEST_F(NetworksRemote, ErrorAnswerWithAResultIsAFailure)
     });
     MessageCapture log;
     QMetaObject::invokeMethod(m_remote, "requestNetworkList");
-    const bool answered = waitFor([&]() { return log.contains("Error or empty response received"); }, 5000);
+    const bool answered = waitFor([&]() { return !m_remote->requestInFlight(); }, 5000);
     ZyrCommandClient::setTransport({});
     ASSERT_TRUE(answered);
-    EXPECT_TRUE(log.contains("[ZyrNetworksManagerRemote] Retry 1 of 3"));
+    EXPECT_TRUE(log.contains("[ZyrNetworksManagerRemote] The node gives no network list (error or empty response)"));
+    EXPECT_EQ(m_remote->retryCount(), 1);
     EXPECT_TRUE(m_hub->getNetworkList().isEmpty());
 }

@@ -24,6 +24,7 @@
 #include "sdk/net/zyr_stream.h"
 #include "tests/chain/node/net/net_test_folder.h"
 #include "tests/sdk/net/global_db/gdb_test_support.h"
+#include "tests/support/zyr_test_clock.h"
 
 namespace {
 
@@ -184,6 +185,38 @@ TEST_F(NetLinksTest, LinkRequestNeedsAUsableSeedHost)
         zyr_chain_net_deinit();
     }
     EXPECT_EQ(zyr_chain_net_link_request(0x9999), -1);
+}
+
+// An isolated node (no seed host, short of links) is asked for links at every pass of its link
+// manager, dozens of times a minute: the failure is told when it begins, then in one counted line
+// a minute, and its end once a link is up; the next failure begins anew.
+TEST_F(NetLinksTest, FailingLinkRequestIsToldOnceThenCounted)
+{
+    zyr_chain_net_t *net = start_one("");
+    ASSERT_NE(net, nullptr);
+    net->target_state = NET_STATE_ONLINE;
+    zyr_test::stepped_clock clock;
+    log.clear();
+    const std::string cause = "No available links in net Dunmoor! Add them in net config";
+    const std::string failed = "Can't process balancer link HTTP request in net Dunmoor";
+    for (int i = 0; i < 80; i++) {  // 80 requests 1.4 s apart
+        if (i)
+            clock.step_ms(1400);
+        ASSERT_EQ(zyr_chain_net_link_request(net->id), -5);
+    }
+    EXPECT_EQ(log.count(cause), 2u) << log.dump();
+    EXPECT_EQ(log.count(failed), 2u) << log.dump();
+    EXPECT_EQ(log.count(failed + " still (43 times in the last 60 s): " + cause), 1u) << log.dump();
+
+    zyr_link_t link = {};
+    link.addr.uint64 = 0xAAAA000000000001ull;
+    zyr_chain_net_link_callbacks()->connected(&link, net->id);
+    EXPECT_EQ(log.count("Balancer link requests in net Dunmoor failed (80 times over 111 s); a link is up"), 1u)
+        << log.dump();
+    clock.step_ms(1400);
+    ASSERT_EQ(zyr_chain_net_link_request(net->id), -5);
+    EXPECT_EQ(log.count(failed), 3u) << "a new failure is told at once";
+    net->target_state = NET_STATE_OFFLINE;
 }
 
 TEST_F(NetLinksTest, NetsInfoNamesEveryNetworkInBothKeyForms)

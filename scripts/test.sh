@@ -4,7 +4,7 @@
 # then the ThreadSanitizer run.
 #   ZYR_SANITIZE=1          build and test with ASan + UBSan (in build-asan/)
 #   ZYR_TEST_FILTER=REGEX   run only the CTest tests matching REGEX (no fuzzing, no TSan run)
-#   ZYR_FUZZ_SECONDS=N      total wall-clock seconds for all fuzz targets (default 240, 240
+#   ZYR_FUZZ_SECONDS=N      total wall-clock seconds for all fuzz targets (default 240, 300
 #                           divided by the cores on fewer than 4; 0 skips)
 #   ZYR_FUZZ_JOBS=N         fuzz targets run side by side (default: the number of cores)
 #   ZYR_TEST_JOBS=N         CTest tests run side by side (default: the number of cores + 2; 8 on
@@ -166,11 +166,12 @@ fuzz_one() {
   local args=(-max_total_time="$secs" -timeout="$per_input" -rss_limit_mb=2048 -print_final_stats=1
               -artifact_prefix="$arts/$name/" -error_exitcode=77 -timeout_exitcode=78)
   # libFuzzer reads its clock in whole seconds and stops once more than the limit has passed,
-  # so a share of 1 or 2 s fuzzed for 2 to 3 (the 40 s stage on 2 cores took 100 s). A share
-  # that short also ends after the seeds' replay and 300 inputs more (each seed is one run):
-  # 89 targets so took 44 s on one core at -O0, 13 s of it the seeds. The time a target leaves
-  # goes to the ones after it.
-  if [ "$secs" -le 2 ]; then
+  # so a share of 1 s fuzzed for 2 (the 40 s stage on 2 cores took 100 s). A share that short
+  # also ends after the seeds' replay and 300 inputs more (each seed is one run): 89 targets
+  # so took 44 s on one core at -O0, 13 s of it the seeds. The time a target leaves goes to the
+  # ones after it. (A share of 2 s was cut so too: on 2 cores the first 34 targets then fuzzed
+  # for no whole second and the rest for 4.)
+  if [ "$secs" -le 1 ]; then
     local n_seeds=0
     [ -d "$seeds" ] && n_seeds="$(find "$seeds" -maxdepth 1 -type f | wc -l)"
     args+=(-runs=$(( n_seeds + 300 )))
@@ -322,14 +323,14 @@ fuzz_build_finish() {
 
 status=0
 # On fewer than 4 cores the main build and the tests keep the cores busy for most of the
-# command's 900 s, so the rest is sized to what is left: the fuzzing stage gets 240
-# target-seconds in all (120 s of wall time on 2 cores, the targets two at a time; each target
-# about 2 to 3 s, see fuzz_one), the benchmarks' short runs under the sanitizers still run,
+# command's 900 s, so the rest is sized to what is left: the fuzzing stage gets 300
+# target-seconds in all (150 s of wall time on 2 cores, the targets two at a time, about 3 s
+# each, see fuzz_one), the benchmarks' short runs under the sanitizers still run,
 # and the ThreadSanitizer run, which needs a build of its own, is left out (the command's last
 # line says so). Neither build has line tables there (ZYR_DEBUG_INFO=OFF: a tenth of the main
 # build's processor time, where no test reads them, and of the fuzz build's, see fuzz_opt).
 fuzz_default=240
-[ "$cores" -ge 4 ] || fuzz_default=$(( (240 + cores - 1) / cores ))
+[ "$cores" -ge 4 ] || fuzz_default=$(( (300 + cores - 1) / cores ))
 fuzz_secs="${ZYR_FUZZ_SECONDS:-$fuzz_default}"
 fuzz_wanted=0
 [ -z "$filter" ] && [ "$fuzz_secs" != "0" ] && ls fuzz/*/CMakeLists.txt >/dev/null 2>&1 && fuzz_wanted=1

@@ -298,9 +298,11 @@ void s_putWallet(const QString& name, const QString& status, const QList<CommonW
     // is later than it looks where the table shows the wallet cache meanwhile (a wallet put by
     // an earlier test is in it): the cached table counts as answered at once, and gives way
     // only once the sub-managers' lists and the node's network list are in (the latter asked
-    // again only 2 s after a failed try). So the wait is for the live table. Without the node
-    // the cached table stays (no list replaces it): the wallet is put at once.
-    (void)s_wait([]() { return !s_app().app->modulesController()->nodeIsConnected()
+    // again only 2 s after a failed try). So the wait is for the live table. With the node
+    // known lost (the data hub's own state: a new mode counts as connected until its first
+    // failed try, where the screens' flag may still lag behind) the cached table stays, no
+    // list replaces it, and the wallet is put at once.
+    (void)s_wait([]() { return !s_app().app->serviceController()->getDataManager()->isConnected()
                                || (s_wallets()->isBaseDataRespond() && !s_wallets()->isCachedMode()); }, 20000);
     CommonWallet::WalletInfo w;
     w.walletName = name;

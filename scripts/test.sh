@@ -565,7 +565,11 @@ left_out=""
 if [ -z "$filter" ] && [ "${ZYR_TSAN:-$tsan_default}" = "1" ] && [ "${ZYR_SANITIZE:-0}" = "0" ]; then
   echo "tsan: io tests under ThreadSanitizer"
   run_tsan || status=1
-elif [ -z "$filter" ] && [ "${ZYR_SANITIZE:-0}" = "0" ]; then
+elif [ -z "$filter" ] && [ "${ZYR_SANITIZE:-0}" != "0" ]; then
+  left_out="the ThreadSanitizer run (not beside ZYR_SANITIZE)"
+elif [ -z "$filter" ] && [ "${ZYR_TSAN:-}" = "0" ]; then
+  left_out="the ThreadSanitizer run (ZYR_TSAN=0)"
+elif [ -z "$filter" ]; then
   left_out="the ThreadSanitizer run (skipped on $cores cores; ZYR_TSAN=1 runs it)"
 fi
 

@@ -4,18 +4,18 @@
 # then the ThreadSanitizer run.
 #   ZYR_SANITIZE=1          build and test with ASan + UBSan (in build-asan/)
 #   ZYR_TEST_FILTER=REGEX   run only the CTest tests matching REGEX (no fuzzing, no TSan run)
-#   ZYR_FUZZ_SECONDS=N      total wall-clock seconds for all fuzz targets (default 240, 20 on
-#                           fewer than 4 cores; 0 skips)
+#   ZYR_FUZZ_SECONDS=N      total wall-clock seconds for all fuzz targets (default 240, 300
+#                           divided by the cores on fewer than 4; 0 skips)
 #   ZYR_FUZZ_JOBS=N         fuzz targets run side by side (default: the number of cores)
 #   ZYR_TEST_JOBS=N         CTest tests run side by side (default: the number of cores + 2; 8 on
 #                           fewer than 4 cores)
 #   ZYR_BUILD_JOBS=N        compile jobs (default: the number of cores)
 #   ZYR_FUZZ_TIMEOUT=N      seconds one input may take before it counts as a hang (default 20)
 #   ZYR_TSAN=0|1            skip or force the ThreadSanitizer run of the io tests (default: run
-#                           it on machines with 4 or more cores, where it fits the time budget)
+#                           it on machines with 4 or more cores, where it fits the time budget;
+#                           the last line says when it was left out)
 #   ZYR_BENCH_SANITIZE=0|1  skip or run the short run of every benchmark under ASan + UBSan
-#                           (default: run them on machines with 4 or more cores; skipped with
-#                           ZYR_TEST_FILTER)
+#                           (default: run them; skipped with ZYR_TEST_FILTER)
 #   ZYR_BENCH_TIMEOUT=N     seconds one benchmark's short run may take (default 120, 240 on
 #                           fewer than 4 cores)
 # Any fuzzer finding (crash, sanitizer report, leak, slow input, out of memory) fails the
@@ -166,11 +166,12 @@ fuzz_one() {
   local args=(-max_total_time="$secs" -timeout="$per_input" -rss_limit_mb=2048 -print_final_stats=1
               -artifact_prefix="$arts/$name/" -error_exitcode=77 -timeout_exitcode=78)
   # libFuzzer reads its clock in whole seconds and stops once more than the limit has passed,
-  # so a share of 1 or 2 s fuzzed for 2 to 3 (the 40 s stage on 2 cores took 100 s). A share
-  # that short also ends after the seeds' replay and 300 inputs more (each seed is one run):
-  # 89 targets so took 44 s on one core at -O0, 13 s of it the seeds. The time a target leaves
-  # goes to the ones after it.
-  if [ "$secs" -le 2 ]; then
+  # so a share of 1 s fuzzed for 2 (the 40 s stage on 2 cores took 100 s). A share that short
+  # also ends after the seeds' replay and 300 inputs more (each seed is one run): 89 targets
+  # so took 44 s on one core at -O0, 13 s of it the seeds. The time a target leaves goes to the
+  # ones after it. (A share of 2 s was cut so too: on 2 cores the first 34 targets then fuzzed
+  # for no whole second and the rest for 4.)
+  if [ "$secs" -le 1 ]; then
     local n_seeds=0
     [ -d "$seeds" ] && n_seeds="$(find "$seeds" -maxdepth 1 -type f | wc -l)"
     args+=(-runs=$(( n_seeds + 300 )))
@@ -202,8 +203,8 @@ fdir="$root/build-fuzz"
 fuzz_bg_pid=""
 # On fewer than 4 cores the targets are built without optimisation: the sanitizers' build
 # then takes about 40 % less processor time (some 260 CPU-seconds, the largest single cut
-# of the 2-core run), and the short fuzzing there (see fuzz_default) is the seeds' replay and
-# 300 inputs of each target, where the slower inputs cost less than the build saves. Set again
+# of the 2-core run), and the fuzzing there is counted in target-seconds (see fuzz_default),
+# where the slower inputs cost less than the build saves. Set again
 # at every configure, so a build folder moved between machines follows the one it is on.
 # The hot kernels stay at -O2 (ZYR_FAST_KERNELS): at -O0 each vector intrinsic is a call. The
 # ledger benchmark's signature checks alone took 44 s under the sanitizers, and take 2 s so.
@@ -321,22 +322,21 @@ fuzz_build_finish() {
 }
 
 status=0
-# On fewer than 4 cores the main build and the tests alone keep both cores busy for some 840 s
-# of the command's 900 (and the fuzz build takes some 300 CPU-s more), so the rest is kept
-# short there: every fuzz target replays its seeds under the sanitizers (a tenth of a second for
-# most) and fuzzes for 300 inputs more (see fuzz_one), the benchmarks' short runs under the
-# sanitizers are skipped (the test node's stop under them still runs), as the ThreadSanitizer
-# run is, and neither build has line tables (ZYR_DEBUG_INFO=OFF: a tenth of the main build's
-# processor time, where no test reads them, and of the fuzz build's, see fuzz_opt).
+# On fewer than 4 cores the main build and the tests keep the cores busy for most of the
+# command's 900 s, so the rest is sized to what is left: the fuzzing stage gets 300
+# target-seconds in all (150 s of wall time on 2 cores, the targets two at a time, about 3 s
+# each, see fuzz_one), the benchmarks' short runs under the sanitizers still run,
+# and the ThreadSanitizer run, which needs a build of its own, is left out (the command's last
+# line says so). Neither build has line tables there (ZYR_DEBUG_INFO=OFF: a tenth of the main
+# build's processor time, where no test reads them, and of the fuzz build's, see fuzz_opt).
 fuzz_default=240
-[ "$cores" -ge 4 ] || fuzz_default=20
+[ "$cores" -ge 4 ] || fuzz_default=$(( (300 + cores - 1) / cores ))
 fuzz_secs="${ZYR_FUZZ_SECONDS:-$fuzz_default}"
 fuzz_wanted=0
 [ -z "$filter" ] && [ "$fuzz_secs" != "0" ] && ls fuzz/*/CMakeLists.txt >/dev/null 2>&1 && fuzz_wanted=1
 # The benchmarks' sanitizer stage: from the fuzz build, or from build-asan/ with ZYR_SANITIZE=1.
 bench_wanted=0
 bench_default=1
-[ "$cores" -ge 4 ] || bench_default=0
 [ -z "$filter" ] && [ "${ZYR_BENCH_SANITIZE:-$bench_default}" = "1" ] && bench_wanted=1
 bench_from_fuzz=0
 [ "$bench_wanted" = "1" ] && [ "${ZYR_SANITIZE:-0}" = "0" ] && bench_from_fuzz=1
@@ -551,11 +551,7 @@ if [ "$bench_wanted" = "1" ]; then
     run_node_stop_sanitized "$dir" || status=1
   fi
 else
-  if [ -z "$filter" ] && [ -z "${ZYR_BENCH_SANITIZE:-}" ]; then
-    echo "bench: sanitizer runs skipped on $cores cores (ZYR_BENCH_SANITIZE=1 runs them)"
-  else
-    echo "bench: sanitizer runs skipped"
-  fi
+  echo "bench: sanitizer runs skipped"
   # The test node's stop under the sanitizers still runs, from the fuzz build the fuzzers
   # waited for.
   if [ "$fuzz_wanted" = "1" ] && [ "${ZYR_SANITIZE:-0}" = "0" ]; then
@@ -565,12 +561,27 @@ fi
 
 tsan_default=1
 [ "$cores" -ge 4 ] || tsan_default=0
+left_out=""
 if [ -z "$filter" ] && [ "${ZYR_TSAN:-$tsan_default}" = "1" ] && [ "${ZYR_SANITIZE:-0}" = "0" ]; then
   echo "tsan: io tests under ThreadSanitizer"
   run_tsan || status=1
-elif [ -z "$filter" ] && [ "${ZYR_SANITIZE:-0}" = "0" ]; then
-  echo "tsan: skipped on $cores cores (ZYR_TSAN=1 runs it)"
+elif [ -z "$filter" ] && [ "${ZYR_SANITIZE:-0}" != "0" ]; then
+  left_out="the ThreadSanitizer run (not beside ZYR_SANITIZE)"
+elif [ -z "$filter" ] && [ "${ZYR_TSAN:-}" = "0" ]; then
+  left_out="the ThreadSanitizer run (ZYR_TSAN=0)"
+elif [ -z "$filter" ]; then
+  left_out="the ThreadSanitizer run (skipped on $cores cores; ZYR_TSAN=1 runs it)"
 fi
 
 print_memory
+# What a full run left out comes last, where a reader of the log looks first.
+if [ -z "$filter" ]; then
+  [ "$fuzz_wanted" = "1" ] || left_out="${left_out:+$left_out; }the fuzz targets (ZYR_FUZZ_SECONDS=0)"
+  [ "$bench_wanted" = "1" ] || left_out="${left_out:+$left_out; }the benchmarks' runs under the sanitizers (ZYR_BENCH_SANITIZE=0)"
+  if [ -n "$left_out" ]; then
+    echo "left out: $left_out"
+  else
+    echo "left out: nothing"
+  fi
+fi
 exit "$status"

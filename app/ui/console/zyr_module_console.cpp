@@ -180,12 +180,14 @@ void ZyrModuleConsole::getHistoryCommand(int historySize)
                           [this](const ZyrCommandResult& result) {
                               if (!result.ok) {
                                   qWarning() << "[ZyrModuleConsole] history not read:" << result.message;
+                                  emit sigHistoryExecutedCmdReceived(QVariant());
                                   return;
                               }
                               ZyrJsonObject reply;
                               reply.insert("result", result.data);
-                              slotHistoryExecutedCmdReceived(
-                                  QString::fromStdString(ZyrJsonDocument(reply).toJson(false)));
+                              const QVariant text = QString::fromStdString(ZyrJsonDocument(reply).toJson(false));
+                              slotHistoryExecutedCmdReceived(text);
+                              emit sigHistoryExecutedCmdReceived(text);
                           });
 }
 

@@ -79,6 +79,8 @@ public:
 
 signals:
     void ModeChanged();
+    // A history read asked by getHistoryCommand has ended: its reply taken into the list, or
+    // its refusal (commandData empty). The list is then what the file holds.
     void sigHistoryExecutedCmdReceived(QVariant commandData);
     void sigCommandSent(QString commandWithTime);
     void sigCommandCompleted();

@@ -808,9 +808,13 @@ TEST(QueueHash, FormRandomnessAndVector)
 TEST_F(QueueTest, FinalizeFillsOnlyUnsetFields)
 {
     OperationContext empty;
+    const qint64 before = qint64(zyr_clock_wall_s());
     ZyrQueueTransactionChooser::finalizeContextForQueue(empty);
+    const qint64 after = qint64(zyr_clock_wall_s());
     EXPECT_TRUE(QRegularExpression("^0x[0-9A-F]{64}$").match(QString::fromStdString(empty.queueHash)).hasMatch());
-    EXPECT_NEAR(empty.createdAt, QDateTime::currentSecsSinceEpoch(), 2);
+    // Stamped by the one clock: within its readings around the call.
+    EXPECT_GE(empty.createdAt, before);
+    EXPECT_LE(empty.createdAt, after);
     EXPECT_NEAR(empty.startTime, empty.createdAt, 1);
     EXPECT_EQ(empty.sessionId, "ui-session");
 

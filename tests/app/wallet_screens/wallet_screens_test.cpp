@@ -182,12 +182,23 @@ void s_press(const QString& name)
     QMetaObject::invokeMethod(button, "clicked");
 }
 
-void s_clickItem(QQuickItem* item)
+void s_clickItem(const std::function<QQuickItem*()>& find)
 {
-    // An item that has just shown may still be placed by its layout at the next polish.
+    // An item that has just shown may still be placed by its layout at the next polish, and a
+    // list may make its rows again meanwhile: the item is looked up after the wait.
     ASSERT_TRUE(QQuickTest::qWaitForPolish(s_window(), zyr_test::scaled_ms(5000)));
+    QQuickItem* item = find();
+    ASSERT_TRUE(item) << "the item to click is gone";
     const QPointF centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
     QTest::mouseClick(s_window(), Qt::LeftButton, Qt::NoModifier, centre.toPoint());
+}
+
+// An item found once: one that is gone by the time of the click fails the test, never reads
+// freed memory.
+void s_clickItem(QQuickItem* item)
+{
+    QPointer<QQuickItem> held(item);
+    s_clickItem([held]() -> QQuickItem* { return held.data(); });
 }
 
 // The button is drawn with a look of its own (a background or an outline), not as plain text
@@ -282,10 +293,17 @@ const QString kAddress =
 void s_putWallet(const QString& name, const QString& status, const QList<CommonWallet::WalletTokensInfo>& tokens,
                  qint64 unconfirmedSinceMs = -1, const QList<CommonWallet::WalletNetworkInfo>& more = {})
 {
-    // The wallets manager's first list from the node replaces the table: one that came after
-    // the put took the wallet away again (a mode switch just before makes the manager anew).
-    // A manager that never hears from a node puts the wallet all the same, after the wait.
-    (void)s_wait([]() { return s_wallets()->isBaseDataRespond(); }, 20000);
+    // The wallets manager's first live list replaces the table: one that came after the put
+    // took the wallet away again (a mode switch just before makes the manager anew). That list
+    // is later than it looks where the table shows the wallet cache meanwhile (a wallet put by
+    // an earlier test is in it): the cached table counts as answered at once, and gives way
+    // only once the sub-managers' lists and the node's network list are in (the latter asked
+    // again only 2 s after a failed try). So the wait is for the live table. With the node
+    // known lost (the data hub's own state: a new mode counts as connected until its first
+    // failed try, where the screens' flag may still lag behind) the cached table stays, no
+    // list replaces it, and the wallet is put at once.
+    (void)s_wait([]() { return !s_app().app->serviceController()->getDataManager()->isConnected()
+                               || (s_wallets()->isBaseDataRespond() && !s_wallets()->isCachedMode()); }, 20000);
     CommonWallet::WalletInfo w;
     w.walletName = name;
     w.status = status;
@@ -322,7 +340,8 @@ QQuickItem* s_lightLayoutWithHistory(const QString& guiMode)
 {
     s_app().app->setNodeMode(2);
     QQuickItem* main = s_layout(guiMode);
-    if (!main || !s_wait([]() { return s_app().app->modulesController()->nodeIsConnected() && s_wallets()->isBaseDataRespond(); },
+    if (!main || !s_wait([]() { return s_app().app->modulesController()->nodeIsConnected() && s_wallets()->isBaseDataRespond()
+                                       && !s_wallets()->isCachedMode(); },
                          20000))
         return nullptr;
     s_putHistory();
@@ -3065,7 +3084,7 @@ TEST(WalletUserRoad, SaveDialogTakesTheTypedNameInTheFolderShown)
         };
         ASSERT_TRUE(s_wait(listed, s_ms(10000)));
         s_activate();
-        s_clickItem(d.part("Entry_inner"));
+        s_clickItem([&]() { return d.part("Entry_inner"); });
         ASSERT_TRUE(s_wait([&]() { return d.text("Folder") == out + "/inner"; }, s_ms(10000))) << d.text("Folder").toStdString();
         // The rows are made again whenever the folder's content changes (here a file arrives
         // between the press and the release): the click still opens the folder under the

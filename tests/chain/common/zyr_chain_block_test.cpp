@@ -7,6 +7,7 @@
 #include "tests/support/zyr_test_packed.h"
 
 #include <time.h>
+#include "sdk/core/zyr_clock.h"
 
 using namespace chain_test;
 
@@ -57,15 +58,16 @@ bytes_t take(zyr_chain_block_t *b, size_t size)
 
 TEST(ChainBlock, NewBlocksAreExactlyLaidOut)
 {
-    uint64_t before = (uint64_t)time(nullptr);
+    uint64_t before = (uint64_t)zyr_clock_wall_s();
     size_t size = 0;
     zyr_chain_block_t *g = zyr_chain_block_new(nullptr, &size);
+    const uint64_t after = (uint64_t)zyr_clock_wall_s();
     ASSERT_NE(g, nullptr);
     ASSERT_EQ(size, 86u);
     bytes_t got = take(g, size);
     uint64_t ts = ((zyr_chain_block_t *)got.data())->hdr.ts_created;
     EXPECT_GE(ts, before);
-    EXPECT_LE(ts, before + 5);
+    EXPECT_LE(ts, after);
     bytes_t expect = header(2, 0, 14, ts);
     put_meta(expect, 0x01, {});
     put_meta(expect, 0x20, bytes_t(got.begin() + 78, got.begin() + 86)); // the random nonce

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include "sdk/core/zyr_clock.h"
 
 using namespace chain_test;
 
@@ -51,7 +52,9 @@ cert_ptr make_cert(const char *name, uint8_t seed_byte)
 
 TEST(ChainDatumDecree, NewLaysOutTheHeader)
 {
+    const uint64_t before = (uint64_t)zyr_clock_wall_s();
     heap_ptr<zyr_chain_datum_decree_t> d(zyr_chain_datum_decree_new(0x0102030405060708ull, 9, 10, 38));
+    const uint64_t after = (uint64_t)zyr_clock_wall_s();
     ASSERT_TRUE(d);
     bytes_t got = bytes_of(d.get(), zyr_chain_datum_decree_get_size(d.get()));
     ASSERT_EQ(got.size(), 84u);
@@ -67,7 +70,8 @@ TEST(ChainDatumDecree, NewLaysOutTheHeader)
     put_le(expected, 0, 4);
     put_zero(expected, 38);
     EXPECT_EQ(got, expected);
-    EXPECT_NEAR((double)d->ts_created, (double)time(nullptr), 5);
+    EXPECT_GE(d->ts_created, before);
+    EXPECT_LE(d->ts_created, after);
 }
 
 TEST(ChainDatumDecree, SigningInTurnAddsEachKeyOnce)

@@ -5,6 +5,7 @@
 #include <chrono>
 #include <cstring>
 #include <thread>
+#include "sdk/core/zyr_clock.h"
 
 using namespace wallet_test;
 
@@ -36,8 +37,8 @@ unsigned open_code(const std::string &name, const std::string &folder)
 // Waits until the wall-clock second has moved past now + seconds.
 void wait_past(int seconds)
 {
-    time_t until = time(nullptr) + seconds;
-    while (time(nullptr) <= until)
+    const zyr_time_t until = zyr_clock_wall_s() + (zyr_time_t)seconds;
+    while (zyr_clock_wall_s() <= until)
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
 }
 

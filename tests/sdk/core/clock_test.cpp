@@ -13,13 +13,25 @@
 
 namespace {
 
+// CLOCK_REALTIME, the clock the real wall readings come from. (time(2) reads the kernel's
+// coarse clock, which can be a second behind it just after the second turns: a bound taken
+// from it fails now and then.)
+uint64_t realtime_ns() {
+    timespec l_ts{};
+    clock_gettime(CLOCK_REALTIME, &l_ts);
+    return (uint64_t)l_ts.tv_sec * 1000000000ull + (uint64_t)l_ts.tv_nsec;
+}
+
 TEST(Clock, RealReadingsFollowTheSystemsClocks) {
     ASSERT_FALSE(zyr_clock_is_stepped());
-    const time_t l_before = time(nullptr);
+    const uint64_t l_before = realtime_ns();
+    const zyr_nanotime_t l_wall_ns = zyr_clock_wall_ns();
     const zyr_time_t l_wall = zyr_clock_wall_s();
-    const time_t l_after = time(nullptr);
-    EXPECT_GE(l_wall, (zyr_time_t)l_before);
-    EXPECT_LE(l_wall, (zyr_time_t)l_after);
+    const uint64_t l_after = realtime_ns();
+    EXPECT_GE(l_wall_ns, l_before);
+    EXPECT_LE(l_wall_ns, l_after);
+    EXPECT_GE(l_wall, (zyr_time_t)(l_before / 1000000000u));
+    EXPECT_LE(l_wall, (zyr_time_t)(l_after / 1000000000u));
     const uint64_t l_mono = zyr_clock_mono_ms();
     EXPECT_GT(l_mono, 0u);  // 0 stays free for "not yet"
     EXPECT_GE(zyr_clock_mono_ms(), l_mono);
@@ -53,13 +65,16 @@ TEST(Clock, ASteppedClockMovesOnlyWhenStepped) {
         EXPECT_EQ(zyr_clock_wall_ns(), 1700000002504000000ull);
     }
     EXPECT_FALSE(zyr_clock_is_stepped());
-    const time_t l_now = time(nullptr);
-    EXPECT_GE(zyr_clock_wall_s() + 1, (zyr_time_t)l_now) << "the real wall clock is back";
+    const uint64_t l_now = realtime_ns();
+    const zyr_nanotime_t l_back = zyr_clock_wall_ns();
+    EXPECT_GE(l_back, l_now) << "the real wall clock is back";
+    EXPECT_LE(l_back, realtime_ns());
     // Without a wall time given, the stepped one starts from the real reading.
-    const time_t l_before = time(nullptr);
+    const uint64_t l_before = realtime_ns();
     zyr_test::stepped_clock l_again;
-    EXPECT_GE(zyr_clock_wall_s(), (zyr_time_t)l_before);
-    EXPECT_LE(zyr_clock_wall_s(), (zyr_time_t)time(nullptr));
+    const uint64_t l_after = realtime_ns();
+    EXPECT_GE(zyr_clock_wall_ns(), l_before);
+    EXPECT_LE(zyr_clock_wall_ns(), l_after);
 }
 
 }  // namespace

@@ -70,7 +70,8 @@ protected:
 
 TEST_F(StreamTest, DataPacketHeaderAndChannelHeaderBytes) {
     g_node_addr.uint64 = 0x0102030405060708ull;
-    uint64_t l_before = (uint64_t)time(nullptr);
+    // The stamp is the one clock's wall second, here the stepped clock's (which stands still).
+    zyr_clock_set_wall_ns(1700000000ull * 1000000000ull + 999000000ull);
     ASSERT_GT(zyr_stream_ch_pkt_write_unsafe(ch_a, 0x05, "hello", 5), 0u);
     g_node_addr.uint64 = 0;
     std::string l_out = writer.take_out();
@@ -79,9 +80,7 @@ TEST_F(StreamTest, DataPacketHeaderAndChannelHeaderBytes) {
     std::string l_expect_sig("\xA0\x95\x96\xA9\x9E\x5C\xFB\xFA", 8);
     EXPECT_EQ(l_out.substr(0, 8), l_expect_sig);
     EXPECT_EQ(l_out.substr(8, 4), le(8 + 16 + 5, 4));
-    uint64_t l_ts = le64(l_out, 12);
-    EXPECT_GE(l_ts, l_before);
-    EXPECT_LE(l_ts, (uint64_t)time(nullptr));
+    EXPECT_EQ(le64(l_out, 12), 1700000000u);
     EXPECT_EQ((uint8_t)l_out[20], 0x00);  // DATA
     EXPECT_EQ(l_out.substr(21, 8), le(0x0102030405060708ull, 8));
     EXPECT_EQ(l_out.substr(29, 8), le(0x1122334455667788ull, 8));
@@ -91,9 +90,14 @@ TEST_F(StreamTest, DataPacketHeaderAndChannelHeaderBytes) {
     std::string l_ch_expect = std::string("A\x00\x05\x00", 4) + le(0, 8) + le(5, 4) + "hello";
     EXPECT_EQ(l_pkts[0].plain, l_ch_expect);
 
-    // The second packet, on another channel, carries the next sequence number.
+    // The second packet, on another channel, carries the next sequence number and the clock's
+    // second as it is then.
+    clock.step_ms(1);
     zyr_stream_ch_pkt_write_unsafe(ch_b, 0x06, "x", 1);
-    l_pkts = split(writer.take_out());
+    l_out = writer.take_out();
+    ASSERT_GE(l_out.size(), 20u);
+    EXPECT_EQ(le64(l_out, 12), 1700000001u);
+    l_pkts = split(l_out);
     ASSERT_EQ(l_pkts.size(), 1u);
     EXPECT_EQ(l_pkts[0].plain.substr(0, 16), std::string("B\x00\x06\x00", 4) + le(1, 8) + le(1, 4));
 }

@@ -490,47 +490,57 @@ Item {
                                                                           networkName: block.network })
                                 }
                             }
-                            Repeater {
-                                model: walletModelInfo.getModel(block.network)
-                                delegate: ColumnLayout {
-                                    objectName: "walletToken_" + block.network + "_" + model.tiker
-                                    Layout.fillWidth: true
-                                    RowLayout {
-                                        Layout.fillWidth: true
-                                        Text { Layout.fillWidth: true; text: model.tokenName; color: "#ffffff"
-                                               // Heard with its balance: "VEX: 20.0 VEX".
-                                               Accessible.role: Accessible.StaticText
-                                               Accessible.name: model.availableCoins === "" ? text + ": " + model.value + " " + model.tiker : text }
+                            // The token rows stand in a column of their own, not in the block's layout:
+                            // the rows go and come with the wallet's balances, and a layout resized
+                            // (the list's width follows the window and the side panel) before its
+                            // next polish still placed a row already destroyed (a crash right after
+                            // a restore). The column places its rows afresh each time.
+                            Column {
+                                objectName: "walletTokens_" + block.network
+                                Layout.fillWidth: true
+                                spacing: 4 * pt
+                                Repeater {
+                                    model: walletModelInfo.getModel(block.network)
+                                    delegate: ColumnLayout {
+                                        objectName: "walletToken_" + block.network + "_" + model.tiker
+                                        width: parent ? parent.width : 0
+                                        RowLayout {
+                                            Layout.fillWidth: true
+                                            Text { Layout.fillWidth: true; text: model.tokenName; color: "#ffffff"
+                                                   // Heard with its balance: "VEX: 20.0 VEX".
+                                                   Accessible.role: Accessible.StaticText
+                                                   Accessible.name: model.availableCoins === "" ? text + ": " + model.value + " " + model.tiker : text }
+                                            Text {
+                                                objectName: "walletBalance_" + block.network + "_" + model.tiker
+                                                visible: model.availableCoins === ""
+                                                text: model.value + " " + model.tiker
+                                                color: "#ffffff"
+                                            }
+                                        }
                                         Text {
-                                            objectName: "walletBalance_" + block.network + "_" + model.tiker
-                                            visible: model.availableCoins === ""
-                                            text: model.value + " " + model.tiker
+                                            objectName: "walletFullBalance_" + block.network + "_" + model.tiker
+                                            visible: model.availableCoins !== ""
+                                            text: qsTr("full balance:") + " " + model.value + " " + model.tiker
+                                            Accessible.role: Accessible.StaticText
                                             color: "#ffffff"
                                         }
-                                    }
-                                    Text {
-                                        objectName: "walletFullBalance_" + block.network + "_" + model.tiker
-                                        visible: model.availableCoins !== ""
-                                        text: qsTr("full balance:") + " " + model.value + " " + model.tiker
-                                        Accessible.role: Accessible.StaticText
-                                        color: "#ffffff"
-                                    }
-                                    Text {
-                                        objectName: "walletAvailableBalance_" + block.network + "_" + model.tiker
-                                        visible: model.availableCoins !== ""
-                                        text: qsTr("available balance:") + " " + model.availableCoins + " " + model.tiker
-                                        Accessible.role: Accessible.StaticText
-                                        color: "#9aa3c0"
-                                    }
-                                    // The last refresh failed: the balance is as the node last confirmed it.
-                                    Text {
-                                        objectName: "walletUnconfirmed_" + block.network + "_" + model.tiker
-                                        visible: model.unconfirmed
-                                        text: model.confirmedAt !== "" ? qsTr("Not confirmed since %1").arg(model.confirmedAt)
-                                                                       : qsTr("Not confirmed by the node")
-                                        Accessible.role: Accessible.StaticText
-                                        color: "#ff9f4a"
-                                        font.pixelSize: 11 * pt
+                                        Text {
+                                            objectName: "walletAvailableBalance_" + block.network + "_" + model.tiker
+                                            visible: model.availableCoins !== ""
+                                            text: qsTr("available balance:") + " " + model.availableCoins + " " + model.tiker
+                                            Accessible.role: Accessible.StaticText
+                                            color: "#9aa3c0"
+                                        }
+                                        // The last refresh failed: the balance is as the node last confirmed it.
+                                        Text {
+                                            objectName: "walletUnconfirmed_" + block.network + "_" + model.tiker
+                                            visible: model.unconfirmed
+                                            text: model.confirmedAt !== "" ? qsTr("Not confirmed since %1").arg(model.confirmedAt)
+                                                                           : qsTr("Not confirmed by the node")
+                                            Accessible.role: Accessible.StaticText
+                                            color: "#ff9f4a"
+                                            font.pixelSize: 11 * pt
+                                        }
                                     }
                                 }
                             }

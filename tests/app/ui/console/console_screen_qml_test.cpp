@@ -98,14 +98,16 @@ protected:
     {
         appObject.insert("nodeMode", nodeMode);
         // The recent-commands panel asks for the history file when it opens: let that answer
-        // arrive before a test fills the list itself.
-        QSignalSpy historyRead(console->historyModel(), &ZyrGenericModelBase::sizeChanged);
+        // arrive before a test fills the list itself (an empty file changes no row, so the
+        // read's end is what is waited for, not a change of the list).
+        QSignalSpy historyRead(console.get(), &ZyrModuleConsole::sigHistoryExecutedCmdReceived);
         QQmlComponent component(&engine);
         component.setData(kScene, QUrl(QStringLiteral("qrc:/console_scene.qml")));
         window.reset(qobject_cast<QQuickWindow*>(component.create()));
         ASSERT_TRUE(window) << component.errorString().toStdString();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get(), zyr_test::scaled_ms(5000)));
-        (void)QTest::qWaitFor([&] { return historyRead.count() > 0; }, zyr_test::scaled_ms(3000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return historyRead.count() > 0; }, zyr_test::scaled_ms(3000)))
+            << "the history file was never read";
     }
     QQuickItem* item(const char* name) const
     {

@@ -20,7 +20,7 @@ namespace {
 
 using namespace tessal_test;
 
-uint64_t now_s() { return (uint64_t)time(nullptr); }
+uint64_t now_s() { return (uint64_t)zyr_clock_wall_s(); }
 
 class TessalRoundTest : public SessionFixture {
 protected:

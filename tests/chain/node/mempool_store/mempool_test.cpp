@@ -8,6 +8,7 @@
 #include "chain/node/mempool_store/zyr_chain_mempool.h"
 #include "chain/node/node_test_support.h"
 #include "sdk/core/zyr_base58.h"
+#include "sdk/core/zyr_clock.h"
 
 namespace {
 
@@ -118,7 +119,7 @@ TEST_F(MempoolTest, FilterRemovesBadAndStaleRecords)
     EXPECT_EQ(l_removed, 0);
     EXPECT_TRUE(m_log.has("Filter removed: 0 records."));
 
-    const uint64_t l_limit = (uint64_t)time(nullptr) - 259200;
+    const uint64_t l_limit = (uint64_t)zyr_clock_wall_s() - 259200;
     auto l_datum_at = [&](uint64_t a_ts, uint8_t a_seed) {
         tx_builder b;
         b.out(addr(a_seed), a_seed);

@@ -180,7 +180,9 @@ TEST(TessalHostileValidator, FastForwardingEveryRoundLeavesTheOthersHalfTheirPac
     x.lead = 1;
     ASSERT_TRUE(nodes.waitFor(0, info, [](const ZyrTestNodeReply &r) { return r.num("atoms") >= 1; },
                               zyr_test::scaled_ms(40000)));
-    const auto window = zyr_test::scaled(std::chrono::milliseconds(30000));
+    // A measured span, not a deadline: its length is the same on any machine (a loaded one
+    // makes fewer blocks in both spans alike, and the spans are compared with each other).
+    const auto window = std::chrono::milliseconds(30000);
     // The blocks of a quiet span, then of a span of the fourth validator's leads.
     auto measure = [&](int64_t &quiet, int64_t &hostile) {
         x.lead = 1;
@@ -352,9 +354,10 @@ TEST(TessalOutsider, AFloodOfStartSyncsFromAnOutsiderLeavesTheValidatorsTheirPac
     auto atoms = [&] { return nodes.command(0, info).num("atoms"); };
     ASSERT_TRUE(nodes.waitFor(0, info, [](const ZyrTestNodeReply &r) { return r.num("atoms") >= 1; },
                               zyr_test::scaled_ms(40000)));
-    // Spans of 5 s (scaled) in turn: quiet, flood, the span after it, three times, the blocks of
-    // each kind summed. In turn, the spans share whatever other work does to the machine.
-    const auto window = zyr_test::scaled(std::chrono::milliseconds(5000));
+    // Spans of 5 s in turn: quiet, flood, the span after it, three times, the blocks of each
+    // kind summed. In turn, the spans share whatever other work does to the machine; they are
+    // measured spans compared with each other, not deadlines, so they do not grow with the load.
+    const auto window = std::chrono::milliseconds(5000);
     auto blocks_in_window = [&](bool flood) {
         x.flooding = flood;
         const int64_t from = atoms();

@@ -15,6 +15,7 @@
 
 #include <ctime>
 #include <memory>
+#include "sdk/core/zyr_clock.h"
 
 namespace voting_test {
 
@@ -56,7 +57,7 @@ protected:
         ASSERT_NE(add_cluster("testnet.chain-*", 0), nullptr);
         zyr_voting::clear();
         ASSERT_GE(zyr_chain_ledger_voting_verificator_add(zyr_voting_verify_callback, zyr_voting_delete_callback), 0);
-        m_now = (uint64_t)time(nullptr);
+        m_now = (uint64_t)zyr_clock_wall_s();
     }
     void TearDown() override
     {

@@ -267,7 +267,8 @@ bool zyr_stream_server_node_known(uint64_t a_node_addr) {
 // ---- places ----
 
 zyr_stream_server_places::verdict zyr_stream_server_places::judge(const zyr_stream_server_origin &a_origin,
-                                                                  bool a_own_oldest, uint64_t *a_victim) const {
+                                                                  bool a_own_oldest, uint64_t *a_victim,
+                                                                  bool a_quiet) const {
     *a_victim = 0;
     auto l_refuse_or_own = [&]() {
         if (!a_own_oldest) return REFUSE;
@@ -283,39 +284,48 @@ zyr_stream_server_places::verdict zyr_stream_server_places::judge(const zyr_stre
     }
     const size_t l_source = of_source(a_origin.source), l_group = of_group(a_origin.group);
     if (l_source >= m_share.per_source) return l_refuse_or_own();
-    if (l_group >= m_share.per_group) {
+    const size_t l_reserve = a_quiet ? 0 : m_share.quiet_reserve;
+    if (l_group + l_reserve >= m_share.per_group) {
         size_t l_largest = 0;
         uint64_t l_id = victim_of_largest_source(a_origin.group, &l_largest);
         if (!l_id || l_largest <= l_source) return l_refuse_or_own();
         *a_victim = l_id;
         return EVICT;
     }
-    if (m_strangers < m_share.total) return PLACE;
+    if (m_strangers + l_reserve < m_share.total) return PLACE;
     // The group holding the most pays; the newcomer's own when it holds as much, else of the
-    // groups holding as many the one that holds the place that goes first.
-    const std::string *l_most = &a_origin.group;
+    // groups holding as many the one whose place goes first.
     size_t l_most_count = l_group;
     for (const auto &[l_name, l_count] : m_by_group) l_most_count = std::max(l_most_count, l_count);
-    if (l_most_count > l_group) {
-        const place *l_first = nullptr;
-        for (const auto &[l_id, l_p] : m_places)
-            if (!l_p.kept && of_group(l_p.group) == l_most_count && (!l_first || goes_first(l_p, *l_first))) {
-                l_first = &l_p;
-                l_most = &l_p.group;
-            }
+    if (l_most_count == l_group) {
+        size_t l_largest = 0;
+        const uint64_t l_id = victim_of_largest_source(a_origin.group, &l_largest);
+        if (!l_id || l_largest <= l_source) return l_refuse_or_own();
+        *a_victim = l_id;
+        return EVICT;
     }
-    size_t l_largest = 0;
-    uint64_t l_id = victim_of_largest_source(*l_most, &l_largest);
-    if (!l_id || (*l_most == a_origin.group && l_largest <= l_source)) return l_refuse_or_own();
-    *a_victim = l_id;
+    uint64_t l_best = 0;
+    size_t l_best_count = 0;
+    for (const auto &[l_name, l_count] : m_by_group) {
+        if (l_count != l_most_count) continue;
+        size_t l_largest = 0;
+        const uint64_t l_id = victim_of_largest_source(l_name, &l_largest);
+        if (l_id && (!l_best || l_largest > l_best_count ||
+                     (l_largest == l_best_count && goes_first(m_places.at(l_id), m_places.at(l_best))))) {
+            l_best = l_id;
+            l_best_count = l_largest;
+        }
+    }
+    if (!l_best) return l_refuse_or_own();
+    *a_victim = l_best;
     return EVICT;
 }
 
 void zyr_stream_server_places::add(uint64_t a_id, const zyr_stream_server_origin &a_origin, uint64_t a_since,
-                                   bool a_in_use) {
+                                   bool a_owed) {
     assert(!m_places.count(a_id));
     const bool l_kept = a_origin.kept && m_kept < m_share.kept;
-    m_places[a_id] = {a_origin.source, a_origin.group, l_kept, a_since, a_since, a_in_use};
+    m_places[a_id] = {a_origin.source, a_origin.group, l_kept, a_since, 0, a_owed, false};
     if (l_kept) {
         m_kept++;
         m_kept_by_source[a_origin.source]++;
@@ -326,22 +336,60 @@ void zyr_stream_server_places::add(uint64_t a_id, const zyr_stream_server_origin
     }
 }
 
-void zyr_stream_server_places::touch(uint64_t a_id, uint64_t a_now) {
+void zyr_stream_server_places::owe(uint64_t a_id, bool a_owed) {
     auto it = m_places.find(a_id);
-    if (it == m_places.end()) return;
-    it->second.active = std::max(it->second.active, a_now);
-    it->second.in_use = true;
+    if (it != m_places.end()) it->second.owed = a_owed;
 }
 
-void zyr_stream_server_places::heard(uint64_t a_id, uint64_t a_active) {
+void zyr_stream_server_places::started(uint64_t a_id) {
     auto it = m_places.find(a_id);
-    if (it != m_places.end()) it->second.active = std::max(it->second.active, a_active);
+    if (it != m_places.end()) it->second.started = true;
 }
 
-bool zyr_stream_server_places::goes_first(const place &a, const place &b) {
-    if (a.in_use != b.in_use) return !a.in_use;
-    if (a.active != b.active) return a.active < b.active;
+bool zyr_stream_server_places::has_started(uint64_t a_id) const {
+    auto it = m_places.find(a_id);
+    return it != m_places.end() && it->second.started;
+}
+
+void zyr_stream_server_places::useful(uint64_t a_id, uint64_t a_at) {
+    auto it = m_places.find(a_id);
+    if (it != m_places.end()) it->second.useful = std::max(it->second.useful, a_at);
+}
+
+bool zyr_stream_server_places::goes_first(const place &a, const place &b) const {
+    if ((a.useful != 0) != (b.useful != 0)) return !a.useful;
+    if (a.started != b.started) return !a.started;
+    if (m_share.waited_first) return a.since < b.since;
     return a.since > b.since;
+}
+
+std::vector<uint64_t> zyr_stream_server_places::may_go(const std::string &a_group) const {
+    std::vector<uint64_t> l_out;
+    std::vector<std::pair<uint64_t, const place *>> l_proven;
+    for (const auto &[l_id, l_p] : m_places) {
+        if (l_p.kept || l_p.owed || l_p.group != a_group) continue;
+        if (l_p.useful) l_proven.emplace_back(l_id, &l_p);
+        else l_out.push_back(l_id);
+    }
+    if (l_proven.empty()) return l_out;
+    // Protected by either criterion: the most recently useful, and the older half by the time
+    // they linked (ties by id, the order they came in).
+    std::vector<bool> l_protected(l_proven.size(), false);
+    std::vector<size_t> l_order(l_proven.size());
+    for (size_t i = 0; i < l_order.size(); i++) l_order[i] = i;
+    std::sort(l_order.begin(), l_order.end(), [&](size_t x, size_t y) {
+        const place &a = *l_proven[x].second, &b = *l_proven[y].second;
+        return a.useful != b.useful ? a.useful > b.useful : l_proven[x].first < l_proven[y].first;
+    });
+    for (size_t i = 0; i < l_order.size() && i < c_protect_useful; i++) l_protected[l_order[i]] = true;
+    std::sort(l_order.begin(), l_order.end(), [&](size_t x, size_t y) {
+        const place &a = *l_proven[x].second, &b = *l_proven[y].second;
+        return a.since != b.since ? a.since < b.since : l_proven[x].first < l_proven[y].first;
+    });
+    for (size_t i = 0; i < (l_order.size() + 1) / 2; i++) l_protected[l_order[i]] = true;
+    for (size_t i = 0; i < l_proven.size(); i++)
+        if (!l_protected[i]) l_out.push_back(l_proven[i].first);
+    return l_out;
 }
 
 bool zyr_stream_server_places::remove(uint64_t a_id) {
@@ -383,14 +431,12 @@ void zyr_stream_server_places::clear() {
 
 uint64_t zyr_stream_server_places::victim_of_largest_source(const std::string &a_group, size_t *a_count) const {
     uint64_t l_best = 0;
-    const place *l_best_p = nullptr;
     size_t l_best_count = 0;
-    for (const auto &[l_id, l_p] : m_places) {
-        if (l_p.kept || l_p.group != a_group) continue;
+    for (uint64_t l_id : may_go(a_group)) {
+        const place &l_p = m_places.at(l_id);
         const size_t l_count = of_source(l_p.source);
-        if (l_count > l_best_count || (l_count == l_best_count && goes_first(l_p, *l_best_p))) {
+        if (l_count > l_best_count || (l_count == l_best_count && goes_first(l_p, m_places.at(l_best)))) {
             l_best = l_id;
-            l_best_p = &l_p;
             l_best_count = l_count;
         }
     }
@@ -399,10 +445,11 @@ uint64_t zyr_stream_server_places::victim_of_largest_source(const std::string &a
 }
 
 uint64_t zyr_stream_server_places::victim_of_source(const std::string &a_source) const {
+    // The source's own oldest of those not owed a step.
     uint64_t l_best = 0;
     const place *l_best_p = nullptr;
     for (const auto &[l_id, l_p] : m_places)
-        if (l_p.source == a_source && (!l_best_p || goes_first(l_p, *l_best_p))) {
+        if (l_p.source == a_source && !l_p.owed && (!l_best_p || l_p.since < l_best_p->since)) {
             l_best = l_id;
             l_best_p = &l_p;
         }

@@ -20,6 +20,7 @@ extern "C" {
 #define ZYR_STREAM_SERVER_HALF_OPEN_PER_GROUP 64u
 #define ZYR_STREAM_SERVER_HALF_OPEN_TOTAL 256u
 #define ZYR_STREAM_SERVER_HALF_OPEN_KEPT 64u
+#define ZYR_STREAM_SERVER_HALF_OPEN_QUIET_RESERVE 8u
 #define ZYR_STREAM_SERVER_HANDSHAKE_MS 10000u
 #define ZYR_STREAM_SERVER_TICK_MS 250u
 #define ZYR_STREAM_SERVER_REQUEST_MAX 0x10000u
@@ -61,6 +62,11 @@ int zyr_stream_server_keep_address(const char *a_host);
  * their own (per node address, ZYR_STREAM_SERVER_KEX_PER_SOURCE a second). Kept for the process
  * (at most 1024); 0 is no address and is ignored. */
 void zyr_stream_server_keep_node(uint64_t a_node_addr);
+/* The link of that node address carried useful work now (a block or a record the node took, an
+ * answer it asked for): its streams of this listener are proven from then, and newcomers take
+ * their places last (zyr_stream_server_bounds.h). From any thread; nothing for a node with no
+ * stream here. */
+void zyr_stream_server_node_useful(uint64_t a_node_addr);
 
 #ifdef __cplusplus
 }

@@ -60,6 +60,7 @@
 #include "sdk/net/zyr_gossip.h"
 #include "sdk/net/zyr_stream.h"
 #include "sdk/net/zyr_stream_ch.h"
+#include "sdk/net/zyr_stream_server.h"
 
 #define LOG_TAG "zyr_global_db_ch"
 
@@ -1099,6 +1100,7 @@ bool s_apply_from_peer(zyr_store_obj_t *a_obj, zyr_stream_node_addr_t a_sender) 
         s_give_back();
     }
     s_group_make_room(a_obj->group, l_holder);
+    zyr_stream_server_node_useful(a_sender.uint64);  // its link carried a record taken: proven
     return true;
 }
 

@@ -115,67 +115,116 @@ TEST(StreamServerBounds, AFullTableMakesRoomAtTheCrowdsCostNeverTheLonePeers) {
 }
 
 // A full table of groups holding as many each: a newcomer of a group of its own takes the
-// oldest of them, whichever group holds it (not the group a hash happens to list first), so a
-// peer that came last keeps its place.
-TEST(StreamServerBounds, GroupsHoldingAsManyPayOldestFirst) {
-    for (int l_oldest = 0; l_oldest < 4; l_oldest++) {
+// youngest of them, whichever group holds it (not the group a hash happens to list first), so a
+// peer that came first keeps its place.
+TEST(StreamServerBounds, GroupsHoldingAsManyPayYoungestFirst) {
+    for (int l_youngest = 0; l_youngest < 4; l_youngest++) {
         places l_t({4, 4, 4, 0});
         for (int g = 0; g < 4; g++)
-            l_t.add(1 + (uint64_t)g, o("10." + std::to_string(20 + g) + ".0.1"), g == l_oldest ? 1 : 10 + (uint64_t)g);
+            l_t.add(1 + (uint64_t)g, o("10." + std::to_string(20 + g) + ".0.1"), g == l_youngest ? 50 : 10 + (uint64_t)g);
         uint64_t l_victim = 0;
         ASSERT_EQ(l_t.judge(o("10.99.0.1"), false, &l_victim), places::EVICT);
-        EXPECT_EQ(l_victim, 1 + (uint64_t)l_oldest);
+        EXPECT_EQ(l_victim, 1 + (uint64_t)l_youngest);
     }
 }
 
 // A crowd inside a peer's own group, each of its sources holding one place as the peer does:
-// the newcomer's place is one the crowd holds, by use and idle age, never the peer's live one
-// (which came first, and whose age each packet refreshes).
-TEST(StreamServerBounds, WithinAGroupTheIdleGoBeforeALiveLinkHoldingAsMany) {
+// the newcomer's place is the youngest unproven one the crowd holds, never the peer's that came
+// before, nor one owed the node's answer, nor a proven link that one criterion protects (the
+// most recently useful of its group, the older half of its proven). With nothing that may go
+// the newcomer is refused.
+TEST(StreamServerBounds, WithinAGroupTheYoungestUnprovenGoesFirstAndTheProvenAndOwedStay) {
     struct row {
         const char *what;
-        bool peer_in_use, crowd_in_use;
-        uint64_t peer_heard, crowd_heard;  // 0: never heard since taken
+        bool peer_first;          // the peer's place is older than the crowd's
+        bool peer_owed;           // the peer waits for the node's answer
+        uint64_t peer_useful;     // 0: unproven
+        bool crowd_useful;        // the crowd's links carry useful work too (later than the peer's)
+        bool crowd_first;         // the crowd's places are older than the peer's
         bool peer_goes;
     } l_rows[] = {
-        {"the peer sent, the crowd never did", true, false, 50, 0, false},
-        {"all sent; the peer since", true, true, 50, 20, false},
-        {"all sent; the crowd since", true, true, 20, 50, true},
-        {"none sent: the oldest idle goes", false, false, 0, 0, true},
-        {"the peer never sent, the crowd did", false, true, 0, 20, true},
+        {"unproven all; the peer came first", true, false, 0, false, false, false},
+        {"unproven all; the peer came last", false, false, 0, false, true, true},
+        {"the peer came last but is owed its answer", false, true, 0, false, true, false},
+        {"the peer came last, proven; the crowd is not", false, false, 5, false, true, false},
+        {"all proven, the crowd more recently; the peer linked first", true, false, 5, true, false, false},
+        {"all proven; the peer came last but is the most recently useful", false, false, 500, true, true, false},
+        {"all proven, the crowd linked first and more recently useful", false, false, 5, true, true, true},
     };
     for (const row &r : l_rows) {
         places l_t({4, 8, 64, 0});
-        l_t.add(1, o("10.3.0.1"), 1);  // the peer, first
-        for (uint64_t k = 0; k < 7; k++) l_t.add(10 + k, o("10.3.1." + std::to_string(k + 1)), 10 + k);
-        if (r.peer_in_use) l_t.touch(1, r.peer_heard);
-        for (uint64_t k = 0; k < 7; k++)
-            if (r.crowd_in_use) l_t.touch(10 + k, r.crowd_heard);
-        // As many newcomers of the crowd as it holds places, one after the other, each taking a
-        // place in the full group.
+        const uint64_t l_peer_since = r.peer_first ? 1 : 60;
+        l_t.add(1, o("10.3.0.1"), l_peer_since, r.peer_owed);
+        if (r.peer_useful) l_t.useful(1, r.peer_useful);
+        for (uint64_t k = 0; k < 7; k++) {
+            l_t.add(10 + k, o("10.3.1." + std::to_string(k + 1)), (r.crowd_first ? 2 : 10) + k);
+            if (r.crowd_useful) l_t.useful(10 + k, 100 + k);
+        }
+        // Newcomers of the crowd one after the other, each taking a place in the full group and
+        // proving itself as soon as it is in when the crowd does.
         bool l_peer_gone = false;
-        for (uint64_t n = 0; n < 7 && !l_peer_gone; n++) {
+        for (uint64_t n = 0; n < 14 && !l_peer_gone; n++) {
             uint64_t l_victim = 0;
-            ASSERT_EQ(l_t.judge(o("10.3.2." + std::to_string(n + 1)), false, &l_victim), places::EVICT) << r.what;
+            const auto l_v = l_t.judge(o("10.3.2." + std::to_string(n + 1)), false, &l_victim);
+            if (l_v == places::REFUSE) continue;
+            ASSERT_EQ(l_v, places::EVICT) << r.what;
             l_peer_gone = l_victim == 1;
             l_t.remove(l_victim);
             l_t.add(100 + n, o("10.3.2." + std::to_string(n + 1)), 100 + n);
-            if (r.crowd_in_use) l_t.touch(100 + n, 100 + n);
+            if (r.crowd_useful) l_t.useful(100 + n, 200 + n);
         }
         EXPECT_EQ(l_peer_gone, r.peer_goes) << r.what;
     }
-    // The age is the last packet's: a peer heard again stays however old its place.
-    places l_t({4, 4, 64, 0});
-    l_t.add(1, o("10.4.0.1"), 1, true);
-    for (uint64_t k = 0; k < 3; k++) l_t.add(10 + k, o("10.4.1." + std::to_string(k + 1)), 10 + k, true);
-    for (uint64_t n = 0; n < 10; n++) {
-        l_t.heard(1, 100 + 10 * n);  // the peer's stream sends
-        uint64_t l_victim = 0;
-        ASSERT_EQ(l_t.judge(o("10.4.2." + std::to_string(n + 1)), false, &l_victim), places::EVICT);
-        EXPECT_NE(l_victim, 1u) << "a newcomer took the place of a link heard " << n;
-        l_t.remove(l_victim);
-        l_t.add(200 + n, o("10.4.2." + std::to_string(n + 1)), 100 + 10 * n - 5, true);
+    // A connection that began its request (the first half of it came) stays beside a crowd of
+    // silent newcomers that came after it: those that sent nothing go first, whatever their age.
+    {
+        places l_c({4, 4, 64, 0});
+        for (uint64_t k = 0; k < 3; k++) l_c.add(10 + k, o("10.6.1." + std::to_string(k + 1)), k);
+        l_c.add(1, o("10.6.0.1"), 5);
+        l_c.started(1);
+        for (uint64_t n = 0; n < 8; n++) {
+            uint64_t l_victim = 0;
+            ASSERT_EQ(l_c.judge(o("10.6.2." + std::to_string(n + 1)), false, &l_victim), places::EVICT);
+            EXPECT_NE(l_victim, 1u) << "a silent newcomer took the place of a request begun, " << n;
+            l_c.remove(l_victim);
+            l_c.add(100 + n, o("10.6.2." + std::to_string(n + 1)), 100 + n);
+        }
     }
+    // In the unfinished handshakes' table the one that waited longest goes (of those that sent
+    // nothing, then of those that began): a newcomer whose request is on its way is not the next
+    // one's victim.
+    {
+        places l_c({4, 4, 64, 0, true});
+        for (uint64_t k = 0; k < 4; k++) l_c.add(10 + k, o("10.7.1." + std::to_string(k + 1)), k);
+        l_c.started(10);
+        uint64_t l_victim = 0;
+        ASSERT_EQ(l_c.judge(o("10.7.2.1"), false, &l_victim), places::EVICT);
+        EXPECT_EQ(l_victim, 11u);
+        for (uint64_t k = 1; k < 4; k++) l_c.started(10 + k);
+        ASSERT_EQ(l_c.judge(o("10.7.2.1"), false, &l_victim), places::EVICT);
+        EXPECT_EQ(l_victim, 10u);
+    }
+    // A reserve of a group's share for quiet sources: a busy one finds the group full (and,
+    // every place owed, is refused) where a quiet one still takes a place.
+    {
+        places l_c({4, 4, 64, 0, true, 2});
+        for (uint64_t k = 0; k < 2; k++) l_c.add(1 + k, o("10.8.0." + std::to_string(1 + k)), k, true);
+        uint64_t l_victim = 0;
+        EXPECT_EQ(l_c.judge(o("10.8.9.9"), false, &l_victim, false), places::REFUSE);
+        EXPECT_EQ(l_c.judge(o("10.8.9.9"), false, &l_victim, true), places::PLACE);
+    }
+    // A group whose places are all owed an answer: the newcomer is refused, and so it is when a
+    // source's own are (where the table would take its oldest).
+    places l_t({2, 4, 64, 0});
+    for (uint64_t k = 0; k < 4; k++) l_t.add(1 + k, o("10.5.0." + std::to_string(1 + k / 2)), k, true);
+    uint64_t l_victim = 0;
+    EXPECT_EQ(l_t.judge(o("10.5.9.9"), false, &l_victim), places::REFUSE);
+    EXPECT_EQ(l_t.judge(o("10.5.0.1"), true, &l_victim), places::REFUSE);
+    l_t.owe(2, false);
+    EXPECT_EQ(l_t.judge(o("10.5.0.1"), true, &l_victim), places::EVICT);
+    EXPECT_EQ(l_victim, 2u);
+    EXPECT_EQ(l_t.judge(o("10.5.9.9"), false, &l_victim), places::EVICT);
+    EXPECT_EQ(l_victim, 2u);
 }
 
 TEST(StreamServerBounds, KeptAddressesHavePlacesNoStrangerTakes) {

@@ -39,6 +39,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cmath>
 #include <deque>
 #include <map>
 #include <mutex>
@@ -318,10 +319,48 @@ bool s_waiting_put(job_t *a_job, std::vector<job_t *> *a_dropped, std::vector<st
     return true;
 }
 
+// What each sender's jobs took of the runners lately (a count that halves every
+// c_use_half_ms, a job counting by its size), by sender, at most c_use_max of them: in its
+// group's turn the sender that took the least goes first, so a sender with one job waits for
+// one job of its group, not for a turn of each of a crowd's senders in its group.
+struct sender_use {
+    double use = 0;
+    uint64_t at_ms = 0;
+};
+std::map<uint64_t, sender_use> s_use;  // under s_waiting_lock
+constexpr uint64_t c_use_half_ms = 10000;
+constexpr size_t c_use_max = 8192;
+
+double s_use_now(uint64_t a_sender, uint64_t a_now_ms) {
+    auto it = s_use.find(a_sender);
+    if (it == s_use.end()) return 0;
+    const uint64_t l_dt = a_now_ms > it->second.at_ms ? a_now_ms - it->second.at_ms : 0;
+    return it->second.use * std::exp2(-(double)l_dt / (double)c_use_half_ms);
+}
+
+void s_use_add(uint64_t a_sender, size_t a_cost, uint64_t a_now_ms) {
+    if (!s_use.count(a_sender) && s_use.size() >= c_use_max) {
+        // Those that took next to nothing lately are forgotten (they start afresh, as newcomers
+        // do); past that, the one that took the least.
+        for (auto it = s_use.begin(); it != s_use.end();)
+            it = s_use_now(it->first, a_now_ms) < 0.5 ? s_use.erase(it) : std::next(it);
+        if (s_use.size() >= c_use_max) {
+            auto l_least = s_use.begin();
+            for (auto it = s_use.begin(); it != s_use.end(); ++it)
+                if (s_use_now(it->first, a_now_ms) < s_use_now(l_least->first, a_now_ms)) l_least = it;
+            s_use.erase(l_least);
+        }
+    }
+    sender_use &l_u = s_use[a_sender];
+    l_u.use = s_use_now(a_sender, a_now_ms) + 1.0 + (double)a_cost / 4096.0;
+    l_u.at_ms = a_now_ms;
+}
+
 // The oldest waiting job of the sender whose turn it is, out of the account; NULL when none is
 // left. The sender goes to the back of the turns while it has more.
 job_t *s_waiting_next() {
     std::lock_guard l(s_waiting_lock);
+    const uint64_t l_now = zyr_clock_mono_ms();
     while (!s_turns.empty()) {
         const std::string l_name = s_turns.front();
         s_turns.pop_front();
@@ -330,8 +369,18 @@ job_t *s_waiting_next() {
         l_group->second.in_turn = false;
         job_t *l_job = nullptr;
         while (!l_job && !l_group->second.senders.empty()) {
-            const uint64_t l_sender = l_group->second.senders.front();
-            l_group->second.senders.pop_front();
+            // Of the group's senders, the one that took the least of the runners lately (the
+            // first listed of those that took as little).
+            auto &l_senders = l_group->second.senders;
+            auto l_pick = l_senders.begin();
+            double l_least = s_use_now(*l_pick, l_now);
+            for (auto c = std::next(l_senders.begin()); c != l_senders.end() && l_least > 0; ++c)
+                if (const double l_u = s_use_now(*c, l_now); l_u < l_least) {
+                    l_pick = c;
+                    l_least = l_u;
+                }
+            const uint64_t l_sender = *l_pick;
+            l_senders.erase(l_pick);
             auto it = s_waiting.find(l_sender);
             if (it == s_waiting.end()) continue;
             it->second.in_turn = false;
@@ -342,6 +391,7 @@ job_t *s_waiting_next() {
             l_job = it->second.jobs.front();
             it->second.jobs.pop_front();
             it->second.in_turn = true;  // running: listed again by s_waiting_done
+            s_use_add(l_sender, s_cost(l_job), l_now);
             s_waiting_gone(it, s_cost(l_job));
         }
         if (l_group->second.senders.empty()) {

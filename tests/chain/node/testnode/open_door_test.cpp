@@ -292,28 +292,32 @@ TEST_F(OpenDoor, AKeyIdSeenOnTheWireEndsNoOnesSession)
     memory_within_bound();
 }
 
-// 480 strangers of eight groups (60 each; the streams' share caps a group at 128), each a free
-// key that dialled a's listener and announced itself in the network, stream whole valid datums
-// into the mempool group without pause. The honest node's record reaches a within a few
-// seconds: the channel serves the links' groups in turn (served by sender alone, the record
-// waits a turn of every stranger), and its backlog holds none of the node's other work (an
-// entry per job in the processing threads' queues made the record wait for all of it).
+// 480 strangers of eight groups (60 each; the streams' share caps a group at 128) and 16 of the
+// honest node's own /16, each a free key that dialled a's listener and announced itself in the
+// network, stream whole valid datums into the mempool group without pause. The honest node's
+// record reaches a within a few seconds: the channel serves the links' groups in turn (served
+// by sender alone, the record waits a turn of every stranger), in its group's turn the sender
+// that took the least of the runners lately (in turn with its group's 16, it waited 16 of its
+// group's turns), and its backlog holds none of the node's other work (an entry per job in the
+// processing threads' queues made the record wait for all of it).
 TEST_F(OpenDoor, SybilMembersDoNotDelayAnHonestRecord)
 {
     honest_node_links();
-    constexpr unsigned c_groups = 8, c_per_group = 60;
-    std::vector<std::unique_ptr<stranger>> keys(c_groups * c_per_group);
-    std::vector<std::unique_ptr<outside::peer>> members(c_groups * c_per_group);
+    // Eight groups of 60 each, and 16 in the honest node's own /16 (127.0).
+    constexpr unsigned c_groups = 8, c_per_group = 60, c_own_group = 16;
+    std::vector<std::unique_ptr<stranger>> keys(c_groups * c_per_group + c_own_group);
+    std::vector<std::unique_ptr<outside::peer>> members(keys.size());
     {
         crowd dialers;
         std::atomic<unsigned> failed{0};
-        for (unsigned g = 0; g < c_groups; g++)
+        for (unsigned g = 0; g <= c_groups; g++)
             dialers.run([&, g] {
-                for (unsigned k = 0; k < c_per_group; k++) {
+                const bool own = g == c_groups;
+                for (unsigned k = 0; k < (own ? c_own_group : c_per_group); k++) {
                     const size_t m = g * c_per_group + k;
                     keys[m] = std::make_unique<stranger>("sybil-" + std::to_string(m));
                     outside::dial_options opt;
-                    opt.source = source(g + 1, k);
+                    opt.source = own ? source(0, 600 + k) : source(g + 1, k);
                     outside::dialled d;
                     while (dialers.going() &&
                            (d = outside::dial(listener, keys[m]->cert, nodes.addr(a), "NDT", opt)).fd < 0)

@@ -261,4 +261,8 @@ void zyr_stream_server_node_linked(uint64_t a_node_addr, const std::string &a_gr
 bool zyr_stream_server_node_known(uint64_t a_node_addr);
 // How many times zyr_stream_server_keep_address asked the resolver (for tests).
 size_t zyr_stream_server_resolutions_internal(void);
+// The resolver zyr_stream_server_keep_address asks on a thread of its own: a name's addresses
+// now (texts; none when it does not resolve). NULL: the system's (for tests).
+typedef std::vector<std::string> (*zyr_stream_server_resolver_t)(const char *a_name);
+void zyr_stream_server_set_resolver_internal(zyr_stream_server_resolver_t a_resolver);
 constexpr size_t c_nodes_linked_max = 4096;

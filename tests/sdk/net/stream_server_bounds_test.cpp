@@ -5,12 +5,16 @@
 #include <arpa/inet.h>
 #include <netinet/in.h>
 
+#include <condition_variable>
+#include <map>
+#include <mutex>
 #include <string>
 #include <vector>
 
 #include "sdk/net/zyr_stream_server.h"
 #include "sdk/net/zyr_stream_server_bounds.h"
 #include "tests/support/zyr_test_clock.h"
+#include "tests/support/zyr_test_time.h"
 
 namespace {
 
@@ -255,19 +259,113 @@ TEST(StreamServerBounds, KeptAddressesHavePlacesNoStrangerTakes) {
     EXPECT_EQ(zyr_stream_server_keep_address("-not.a.name"), -1);
     EXPECT_TRUE(origin("2001:db8::77").kept);
     EXPECT_FALSE(origin("2001:db8::78").kept);
-    // A host name (here one the resolver reads as it stands, asking no server) is kept by the
-    // address it resolves to, and goes to the resolver at most once a minute: the link manager
-    // names its configured peers at each pass over its links.
+    // A host name (here one the system's resolver reads as it stands, asking no server) is kept
+    // by the address it resolves to once its answer came, and goes to the resolver at most once
+    // a minute: the link manager names its configured peers at each pass over its links.
     zyr_test::stepped_clock l_clock;
     l_clock.step_s(61);  // past any earlier resolution
     const size_t l_asked = zyr_stream_server_resolutions_internal();
-    EXPECT_EQ(zyr_stream_server_keep_address("10.77.1"), 0);
+    int l_rc = -3;
+    ASSERT_TRUE(zyr_test::wait_until([&] { return (l_rc = zyr_stream_server_keep_address("10.77.1")) != -3; },
+                                     std::chrono::seconds(10)));
+    EXPECT_EQ(l_rc, 0);
     EXPECT_TRUE(origin("10.77.0.1").kept);
     for (int i = 0; i < 3; i++) EXPECT_EQ(zyr_stream_server_keep_address("10.77.1"), 1);
     EXPECT_EQ(zyr_stream_server_resolutions_internal(), l_asked + 1) << "a name was resolved at each call";
     l_clock.step_s(61);
     EXPECT_EQ(zyr_stream_server_keep_address("10.77.1"), 1);
     EXPECT_EQ(zyr_stream_server_resolutions_internal(), l_asked + 2);
+}
+
+// A configured name's kept addresses are those it resolves to now: moved from one address to
+// another, the old one is no longer kept; resolving to nothing, neither is; answering with
+// many, it keeps its first 16 and leaves room for the next name. A resolver that never answers
+// holds no caller (the call answers at once) and no other name.
+namespace names {
+std::mutex mtx;
+std::condition_variable cv;
+std::map<std::string, std::vector<std::string>> answers;
+bool silent_released = false, caller_returned = false, silent_ended_first = false;
+std::vector<std::string> resolver(const char *a_name) {
+    std::unique_lock<std::mutex> l(mtx);
+    if (std::string(a_name) == "silent.example") {
+        // Silent until the test ends it (bounded, so that a call that waited for it ends too).
+        cv.wait_for(l, zyr_test::scaled(std::chrono::milliseconds(10000)), [] { return silent_released; });
+        silent_ended_first = !caller_returned;
+        return {};
+    }
+    return answers[a_name];
+}
+void answer(const std::string &a_name, std::vector<std::string> a_addresses) {
+    std::lock_guard<std::mutex> l(mtx);
+    answers[a_name] = std::move(a_addresses);
+}
+}  // namespace names
+
+TEST(StreamServerBounds, AConfiguredNameKeepsExactlyWhatItResolvesToNow) {
+    zyr_stream_server_set_resolver_internal(names::resolver);
+    zyr_test::stepped_clock l_clock;
+    auto l_asked = [&](const char *a_name) {
+        int l_rc = -3;
+        EXPECT_TRUE(zyr_test::wait_until([&] { return (l_rc = zyr_stream_server_keep_address(a_name)) != -3; },
+                                         std::chrono::seconds(10)))
+            << a_name;
+        return l_rc;
+    };
+    // The silent resolver first: the call answers while it still waits, and other names go on.
+    EXPECT_EQ(zyr_stream_server_keep_address("silent.example"), -3);
+    {
+        std::lock_guard<std::mutex> l(names::mtx);
+        names::caller_returned = true;
+        EXPECT_FALSE(names::silent_ended_first) << "the call waited for the silent resolver";
+    }
+    names::answer("moved.example", {"10.90.0.1"});
+    EXPECT_EQ(l_asked("moved.example"), 0);
+    EXPECT_TRUE(origin("10.90.0.1").kept);
+    // Moved: once asked again (a minute on), the old address is no longer kept.
+    names::answer("moved.example", {"10.90.0.2"});
+    l_clock.step_s(61);
+    (void)zyr_stream_server_keep_address("moved.example");
+    EXPECT_TRUE(zyr_test::wait_until([] { return origin("10.90.0.2").kept; }, std::chrono::seconds(10)));
+    EXPECT_FALSE(origin("10.90.0.1").kept) << "a moved name's old address is kept";
+    EXPECT_EQ(zyr_stream_server_keep_address("moved.example"), 0);
+    // Resolving to nothing: none of it is kept.
+    names::answer("moved.example", {});
+    l_clock.step_s(61);
+    (void)zyr_stream_server_keep_address("moved.example");
+    EXPECT_TRUE(zyr_test::wait_until([] { return !origin("10.90.0.2").kept; }, std::chrono::seconds(10)));
+    EXPECT_EQ(zyr_stream_server_keep_address("moved.example"), -1);
+    // An address given as such stays kept whatever a name that also named it does.
+    EXPECT_EQ(zyr_stream_server_keep_address("10.90.0.3"), 0);
+    names::answer("moved.example", {"10.90.0.3"});
+    l_clock.step_s(61);
+    (void)zyr_stream_server_keep_address("moved.example");
+    EXPECT_TRUE(zyr_test::wait_until([] { return zyr_stream_server_keep_address("moved.example") == 1; },
+                                     std::chrono::seconds(10)));
+    names::answer("moved.example", {});
+    l_clock.step_s(61);
+    (void)zyr_stream_server_keep_address("moved.example");
+    EXPECT_TRUE(zyr_test::wait_until([] { return zyr_stream_server_keep_address("moved.example") == -1; },
+                                     std::chrono::seconds(10)));
+    EXPECT_TRUE(origin("10.90.0.3").kept);
+    // A name answering with 1,100 addresses keeps its first 16; the next name is kept too.
+    std::vector<std::string> l_many;
+    for (int i = 0; i < 1100; i++) l_many.push_back("10.91." + std::to_string(i / 250) + "." + std::to_string(1 + i % 250));
+    names::answer("many.example", l_many);
+    EXPECT_EQ(l_asked("many.example"), 0);
+    EXPECT_TRUE(origin("10.91.0.16").kept);
+    EXPECT_FALSE(origin("10.91.0.17").kept);
+    names::answer("next.example", {"10.92.0.1"});
+    EXPECT_EQ(l_asked("next.example"), 0);
+    EXPECT_TRUE(origin("10.92.0.1").kept);
+    {
+        std::lock_guard<std::mutex> l(names::mtx);
+        names::silent_released = true;
+    }
+    names::cv.notify_all();
+    EXPECT_TRUE(zyr_test::wait_until([] { return zyr_stream_server_keep_address("silent.example") == -1; },
+                                     std::chrono::seconds(10)));
+    zyr_stream_server_set_resolver_internal(nullptr);
 }
 
 TEST(StreamServerBounds, KeyExchangesHaveARatePerSourceGroupAndAllAndALoneSourcePasses) {

@@ -163,6 +163,12 @@ constexpr uint64_t c_name_resolve_ms = 60000;
 constexpr size_t c_resolving_max = 8;  // resolver threads at once (one that never returns holds one)
 // The resolver, replaceable by tests: the addresses a name has now (empty: none).
 std::atomic<zyr_stream_server_resolver_t> s_resolver{nullptr};
+// Set as the process ends (before the tables above go): a resolver thread that answers then
+// leaves them alone.
+std::atomic<bool> s_ending{false};
+struct ending_guard {
+    ~ending_guard() { s_ending.store(true); }
+} s_ending_guard;
 
 std::vector<std::string> s_resolve_system(const char *a_name) {
     std::vector<std::string> l_out;
@@ -286,6 +292,7 @@ extern "C" int zyr_stream_server_keep_address(const char *a_host) {
             std::thread([l_name] {
                 const zyr_stream_server_resolver_t l_hook = s_resolver.load();
                 const std::vector<std::string> l_answer = l_hook ? l_hook(l_name.c_str()) : s_resolve_system(l_name.c_str());
+                if (s_ending.load()) return;
                 s_name_answered(l_name, l_answer);
                 std::lock_guard<std::mutex> l(s_names_mtx);
                 s_resolving--;

@@ -356,16 +356,34 @@ void s_use_add(uint64_t a_sender, size_t a_cost, uint64_t a_now_ms) {
     l_u.at_ms = a_now_ms;
 }
 
+// Jobs running now by group (under s_waiting_lock): while another group has jobs waiting and
+// fewer running, a group holds at most c_group_runners_max of the runners, so that a group
+// whose jobs take long does not gather them all.
+std::map<std::string, size_t> s_running_by_group;
+constexpr size_t c_group_runners_max = 2;
+size_t s_group_running(const std::string &a_group) {
+    auto it = s_running_by_group.find(a_group);
+    return it == s_running_by_group.end() ? 0 : it->second;
+}
+
 // The oldest waiting job of the sender whose turn it is, out of the account; NULL when none is
 // left. The sender goes to the back of the turns while it has more.
 job_t *s_waiting_next() {
     std::lock_guard l(s_waiting_lock);
     const uint64_t l_now = zyr_clock_mono_ms();
+    const bool l_any_below = std::any_of(s_turns.begin(), s_turns.end(), [](const std::string &g) {
+        return s_group_running(g) < c_group_runners_max;
+    });
+    size_t l_passed = 0;
     while (!s_turns.empty()) {
         const std::string l_name = s_turns.front();
         s_turns.pop_front();
         auto l_group = s_turn_groups.find(l_name);
         if (l_group == s_turn_groups.end()) continue;
+        if (l_any_below && s_group_running(l_name) >= c_group_runners_max && l_passed++ <= s_turns.size()) {
+            s_turns.push_back(l_name);  // its turn passes to a group that holds fewer runners
+            continue;
+        }
         l_group->second.in_turn = false;
         job_t *l_job = nullptr;
         while (!l_job && !l_group->second.senders.empty()) {
@@ -391,6 +409,7 @@ job_t *s_waiting_next() {
             l_job = it->second.jobs.front();
             it->second.jobs.pop_front();
             it->second.in_turn = true;  // running: listed again by s_waiting_done
+            s_running_by_group[it->second.group]++;
             s_use_add(l_sender, s_cost(l_job), l_now);
             s_waiting_gone(it, s_cost(l_job));
         }
@@ -411,6 +430,8 @@ void s_waiting_done(uint64_t a_sender) {
     std::lock_guard l(s_waiting_lock);
     auto it = s_waiting.find(a_sender);
     if (it == s_waiting.end()) return;
+    if (auto r = s_running_by_group.find(it->second.group); r != s_running_by_group.end() && !--r->second)
+        s_running_by_group.erase(r);
     if (it->second.jobs.empty()) {
         s_waiting.erase(it);
         return;

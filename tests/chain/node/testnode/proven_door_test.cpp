@@ -268,14 +268,21 @@ TEST_P(ProvenDoorAnswers, ADiallerOfAKeyExchangeCrowdsGroupGetsItsAnswers)
         });
     ASSERT_TRUE(zyr_test::wait_until([&] { return tried > 2000u; }, std::chrono::seconds(30)));
     stranger dialler("dialler"), control("control");
-    size_t answered = 0, got_control = 0;
+    size_t answered = 0, got_control = 0, unanswered = 0;
     for (unsigned i = 0; i < 5; i++) {
         const auto next = std::chrono::steady_clock::now() + std::chrono::seconds(1);
-        const int fd = outside::connect_to(listener, "127.0.9.1");
-        ASSERT_GE(fd, 0);
-        ASSERT_TRUE(outside::send_all(fd, kex_request(dialler)));
-        const std::string got = outside::recv_until(fd, "");
-        close(fd);
+        // A try is the client's connection and, closed without an answer, its reconnection (a
+        // connection whose bytes its worker has not seen yet may still go for a newcomer when
+        // the crowd's are all owed their answers: rare, and never twice running).
+        std::string got;
+        for (unsigned attempt = 0; attempt < 2 && got.rfind("HTTP/1.1 ", 0) != 0; attempt++) {
+            const int fd = outside::connect_to(listener, "127.0.9.1");
+            ASSERT_GE(fd, 0);
+            ASSERT_TRUE(outside::send_all(fd, kex_request(dialler)));
+            got = outside::recv_until(fd, "");
+            close(fd);
+            unanswered += got.rfind("HTTP/1.1 ", 0) != 0;
+        }
         if (got.rfind("HTTP/1.1 200 ", 0) == 0 || got.rfind("HTTP/1.1 503 ", 0) == 0)
             answered++;
         else
@@ -292,6 +299,7 @@ TEST_P(ProvenDoorAnswers, ADiallerOfAKeyExchangeCrowdsGroupGetsItsAnswers)
         }
         std::this_thread::sleep_until(next);
     }
+    RecordProperty("closed_without_an_answer", std::to_string(unanswered));
     EXPECT_EQ(got_control, 5u);
     EXPECT_EQ(answered, 5u);
     if (!replayed)

@@ -18,6 +18,7 @@
 #include <map>
 #include <mutex>
 #include <string>
+#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
@@ -789,7 +790,33 @@ int s_link_update(const zyr_stream_node_addr_t *a_addr, const char *a_host, uint
         return -2;
     }
     if (!s_uplink_addr_ok(a_host, a_loopback)) {
-        log_it(ZYR_LOG_ERROR, "Wrong uplink address '%s : %u'", a_host, a_port);
+        // A lasting condition (each pass names the same host): a line when it starts, then
+        // one a minute with the count of the refusals since.
+        static std::mutex s_wrong_mtx;
+        static std::unordered_map<std::string, std::pair<uint64_t, uint64_t>> s_wrong;  // when told, held since
+        uint64_t l_held = 0;
+        bool l_tell = false;
+        {
+            const uint64_t l_now = zyr_clock_mono_ms();
+            std::lock_guard<std::mutex> l(s_wrong_mtx);
+            const std::string l_key = std::string(a_host) + " " + std::to_string(a_port);
+            auto it = s_wrong.find(l_key);
+            if (it == s_wrong.end() && s_wrong.size() < 1024) it = s_wrong.emplace(l_key, std::make_pair(0, 0)).first;
+            if (it != s_wrong.end()) {
+                l_tell = !it->second.first || l_now - it->second.first >= 60000 || l_now < it->second.first;
+                if (l_tell) {
+                    l_held = it->second.second;
+                    it->second = {l_now ? l_now : 1, 0};
+                } else {
+                    it->second.second++;
+                }
+            }
+        }
+        if (l_tell && l_held)
+            log_it(ZYR_LOG_ERROR, "Wrong uplink address '%s : %u' (%llu more times since its last line)", a_host, a_port,
+                   (unsigned long long)l_held);
+        else if (l_tell)
+            log_it(ZYR_LOG_ERROR, "Wrong uplink address '%s : %u'", a_host, a_port);
         return -6;
     }
     update_req_t *l_req = (update_req_t *)calloc(1, sizeof(update_req_t));

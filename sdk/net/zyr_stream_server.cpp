@@ -17,6 +17,7 @@
 #include <errno.h>
 #include <netinet/in.h>
 #include <string.h>
+#include <sys/ioctl.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -63,13 +64,17 @@ void s_conn_read(zyr_events_socket_t *a_es, void *) {
             return;
         }
         if (it == s_st().conns.end() || it->second.answered) return;
-        // Its peer sends: the connection is in use, idle from now.
-        s_st().conn_places.touch(a_es->uuid, zyr_stream_server_now_ms());
+        if (a_es->buf_in_size) s_st().conn_places.started(a_es->uuid);  // its request began
     }
     zyr_stream_server_request l_req;
     const char *l_why = nullptr;
     int l_read = zyr_stream_server_request_read((const char *)a_es->buf_in, a_es->buf_in_size, &l_req, &l_why);
     if (l_read == 1) return;  // the rest comes
+    {
+        // Whole (or refused): the node owes it its answer, and no newcomer takes its place.
+        std::lock_guard<std::mutex> l(s_st().mtx);
+        s_st().conn_places.owe(a_es->uuid, true);
+    }
     if (l_read) return zyr_stream_server_refuse(a_es, l_read, l_why);
     const size_t l_head = l_req.head_size, l_body_size = l_req.body.size();
 
@@ -156,8 +161,31 @@ void s_accept(zyr_events_socket_t *, int a_fd, struct sockaddr_storage *a_remote
         zyr_stream_server_state &l_st = s_st();
         std::lock_guard<std::mutex> l(l_st.mtx);
         uint64_t l_victim = 0;
-        const auto l_verdict = l_st.running && l_worker ? l_st.conn_places.judge(l_origin, false, &l_victim)
-                                                         : zyr_stream_server_places::REFUSE;
+        const bool l_quiet = l_st.running && zyr_stream_server_conn_quiet_unsafe(l_origin, zyr_stream_server_now_ms());
+        auto l_verdict = l_st.running && l_worker ? l_st.conn_places.judge(l_origin, false, &l_victim, l_quiet)
+                                                   : zyr_stream_server_places::REFUSE;
+        // The accept runs ahead of the workers: a victim whose worker has read nothing yet may
+        // have its request waiting in its socket. What came is read (not taken) once each time
+        // more came: begun, it goes after those that sent nothing; whole (or one the reader
+        // refuses), it is owed its answer and stays. Then the judge is asked again.
+        for (size_t l_round = 0; l_verdict == zyr_stream_server_places::EVICT && l_round <= ZYR_STREAM_SERVER_HALF_OPEN_TOTAL;
+             l_round++) {
+            auto it = l_st.conns.find(l_victim);
+            int l_waiting = 0;
+            if (it == l_st.conns.end() || it->second.fd < 0 || ioctl(it->second.fd, FIONREAD, &l_waiting) != 0 ||
+                l_waiting <= 0 || (size_t)l_waiting <= it->second.peeked)
+                break;
+            it->second.peeked = (size_t)l_waiting;
+            thread_local std::vector<char> l_peek(ZYR_STREAM_SERVER_REQUEST_MAX);
+            const ssize_t l_got = recv(it->second.fd, l_peek.data(), l_peek.size(), MSG_PEEK | MSG_DONTWAIT);
+            if (l_got <= 0) break;
+            l_st.conn_places.started(l_victim);
+            zyr_stream_server_request l_req;
+            const char *l_why = nullptr;
+            if (zyr_stream_server_request_read(l_peek.data(), (size_t)l_got, &l_req, &l_why) != 1)
+                l_st.conn_places.owe(l_victim, true);
+            l_verdict = l_st.conn_places.judge(l_origin, false, &l_victim, l_quiet);
+        }
         if (!l_st.running || !l_worker) {
             l_refusal = "a connection while stopping";
         } else if (l_verdict == zyr_stream_server_places::REFUSE) {
@@ -176,7 +204,7 @@ void s_accept(zyr_events_socket_t *, int a_fd, struct sockaddr_storage *a_remote
             }
             if ((l_es = zyr_events_socket_wrap_no_add(a_fd, &l_cb))) {
                 zyr_stream_server_conn &l_c = l_st.conns[l_es->uuid];
-                l_c = {l_worker, l_origin, zyr_stream_server_now_ms(), false, false};
+                l_c = {l_worker, l_origin, zyr_stream_server_now_ms(), a_fd, 0, false, false};
                 l_st.conn_places.add(l_es->uuid, l_origin, l_c.since_ms);
             }
         }
@@ -186,6 +214,10 @@ void s_accept(zyr_events_socket_t *, int a_fd, struct sockaddr_storage *a_remote
         zyr_stream_server_log_refusal("a connection closed for a newcomer of a source holding fewer", l_origin);
     }
     if (!l_es) {
+        // Told as a refusal to try again (what the newcomer sent, if anything, is not read).
+        static const char c_busy[] =
+            "HTTP/1.1 503 Service Unavailable\r\nContent-Length: 0\r\nRetry-After: 1\r\nConnection: close\r\n\r\n";
+        if (l_refusal && l_worker) (void)send(a_fd, c_busy, sizeof(c_busy) - 1, MSG_DONTWAIT | MSG_NOSIGNAL);
         close(a_fd);
         if (l_refusal) zyr_stream_server_log_refusal(l_refusal, l_origin);
         else zyr_log_alloc_error();

@@ -26,20 +26,27 @@
  *   with a channel for each registered id the request named (each once).
  *
  * Bounds (every refusal closes the connection; refusals are counted by address group, a line
- * for a group at most every 10 s). Each table is shared by address group (an IPv4 /16, an IPv6
- * /32), then by source within the group (an IPv4 address, an IPv6 /64), under a total of
- * strangers' places (zyr_stream_server_bounds.h): past a group's share or the total, a newcomer
- * takes the place of an entry of the source holding the most in the group holding the most (one
- * not in use before one in use, then the one idle longest, each packet of its peer refreshing
- * it, then the youngest), so a crowd pays for each newcomer, a peer that holds fewer places than
- * the crowd's members keeps its own, and a live link is not taken for an idle one. A
- * connection closed for a newcomer is closed on its worker once, if it is still there. Addresses the node
- * keeps (zyr_stream_server_keep_address: the peers of its own configuration) have places of
- * their own past the strangers' total that no stranger takes.
+ * for a group at most every 10 s; answered key exchanges are a count, one line a minute). Each
+ * table is shared by address group (an IPv4 /16, an IPv6 /32), then by source within the group
+ * (an IPv4 address, an IPv6 /64), under a total of strangers' places
+ * (zyr_stream_server_bounds.h): past a group's share or the total, a newcomer takes the place of
+ * an entry of the source holding the most in the group holding the most, so a crowd pays for
+ * each newcomer and a peer that holds fewer places than the crowd's members keeps its own. No
+ * entry goes that is owed a step of the node's (a request come whole and waiting for its
+ * answer, a stream asked for and not yet opened in its time), nor a proven link (one that
+ * carried useful work, zyr_stream_server_node_useful) that one of several criteria protects;
+ * of the rest the unproven go first, the youngest first (of unfinished handshakes, those that
+ * sent nothing, then the one that waited longest). When none may go the newcomer is refused: a
+ * connection with a 503 and "Retry-After: 1". A connection closed for a newcomer is closed on
+ * its worker once, if it is still there. Addresses the node keeps
+ * (zyr_stream_server_keep_address: the peers of its own configuration) have places of their own
+ * past the strangers' total that no stranger takes.
  * - Connections that are not yet a stream: ZYR_STREAM_SERVER_HALF_OPEN_PER_SOURCE per source,
  *   ZYR_STREAM_SERVER_HALF_OPEN_PER_GROUP per group, ZYR_STREAM_SERVER_HALF_OPEN_TOTAL in all
- *   (and ZYR_STREAM_SERVER_HALF_OPEN_KEPT kept); a source past its share is closed at accept,
- *   else the crowd's oldest is closed for it.
+ *   (and ZYR_STREAM_SERVER_HALF_OPEN_KEPT kept), ZYR_STREAM_SERVER_HALF_OPEN_QUIET_RESERVE of a
+ *   group's share and of the total left to sources that made at most 16 connections in 10 s.
+ *   The accept reads (without taking) what a would-be victim's socket holds that its worker has
+ *   not read yet: a request whole there is owed its answer too.
  * - Each such connection has ZYR_STREAM_SERVER_HANDSHAKE_MS (the monotonic clock of
  *   sdk/core/zyr_clock.h, checked every ZYR_STREAM_SERVER_TICK_MS) from its accept to its
  *   answer; then it is closed.
@@ -61,14 +68,15 @@
  *   verify.
  * - Sessions (a handshake not yet a stream): ZYR_STREAM_SERVER_SESSIONS_PER_SOURCE per source,
  *   _PER_GROUP per group, _TOTAL in all (_KEPT kept); a source past its share loses its own
- *   oldest, else the crowd's oldest goes. A session unused for ZYR_STREAM_SERVER_SESSION_TTL_MS
+ *   oldest, else the crowd's youngest goes, never one that asked for its stream (held until the
+ *   stream opens or its time is up). A session unused for ZYR_STREAM_SERVER_SESSION_TTL_MS
  *   is unknown from then on. A stream request from another address than its handshake's is
  *   refused (403) and leaves the session as it was.
  * - Streams: ZYR_STREAM_SERVER_STREAMS_PER_SOURCE per source, _PER_GROUP per group, _TOTAL in
  *   all (_KEPT kept), each counted from its stream request until its session is freed (the
  *   stream closed, or not opened within ZYR_STREAM_SERVER_STREAM_OPEN_MS); a source past its
- *   share gets "ERROR" enciphered (a refusal to the client), else the crowd's oldest stream is
- *   closed (or its stream request dropped) for the newcomer.
+ *   share gets "ERROR" enciphered (a refusal to the client), else the crowd's youngest unproven
+ *   stream is closed for the newcomer (see above).
  *
  * Threads: start and stop on one thread (the node's start-up, not a reactor worker); the
  * listeners and connections run on the reactor's workers; the tables are behind one mutex. The

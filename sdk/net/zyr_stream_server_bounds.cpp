@@ -8,6 +8,9 @@
 #include <string.h>
 
 #include <algorithm>
+#include <thread>
+#include <system_error>
+#include <atomic>
 #include <cassert>
 #include <mutex>
 #include <unordered_set>
@@ -20,9 +23,14 @@
 
 namespace {
 
+// Kept addresses: those given as addresses (for the process), and those the configured names
+// resolve to now (each name's own list, replaced at each resolution). An address counts once
+// for each of them that names it.
 std::mutex s_kept_mtx;
-std::unordered_set<std::string> s_kept;
+std::unordered_map<std::string, size_t> s_kept;
+std::unordered_set<std::string> s_kept_literal;
 constexpr size_t c_kept_addresses_max = 1024;
+constexpr size_t c_name_addresses_max = 16;  // of one name's answer, the first kept
 
 std::string s_hex(const uint8_t *a_bytes, size_t a_count) {
     std::string l_out;
@@ -113,22 +121,99 @@ zyr_stream_server_origin zyr_stream_server_origin_of(const struct sockaddr_stora
 
 namespace {
 
-int s_keep_text(const std::string &a_text) {
+// The address text as the listener writes it; "" when the text is no address.
+std::string s_address_text(const std::string &a_text) {
     const zyr_stream_server_origin l_o = s_origin_of_text(a_text);
-    if (l_o.address.empty() || l_o.source[0] == '?') return -1;
-    std::lock_guard<std::mutex> l(s_kept_mtx);
-    if (s_kept.count(l_o.address)) return 1;
-    if (s_kept.size() >= c_kept_addresses_max) return -2;
-    s_kept.insert(l_o.address);
-    return 0;
+    return l_o.address.empty() || l_o.source[0] == '?' ? std::string() : l_o.address;
 }
 
-// Host names given to zyr_stream_server_keep_address: when each was last resolved, and the
-// answer then.
+// Under s_kept_mtx.
+void s_kept_add(const std::string &a_address) { s_kept[a_address]++; }
+void s_kept_drop(const std::string &a_address) {
+    auto it = s_kept.find(a_address);
+    if (it != s_kept.end() && !--it->second) s_kept.erase(it);
+}
+
+int s_keep_text(const std::string &a_text) {
+    const std::string l_address = s_address_text(a_text);
+    if (l_address.empty()) return -1;
+    std::lock_guard<std::mutex> l(s_kept_mtx);
+    if (s_kept_literal.count(l_address)) return 1;
+    if (!s_kept.count(l_address) && s_kept.size() >= c_kept_addresses_max) return -2;
+    s_kept_literal.insert(l_address);
+    const bool l_new = !s_kept.count(l_address);
+    s_kept_add(l_address);
+    return l_new ? 0 : 1;
+}
+
+// Host names given to zyr_stream_server_keep_address, each resolved on a thread of its own (the
+// resolver may wait without end): when it was last asked, what it answered then (its
+// addresses, kept from then until its next answer), whether an answer is awaited, and whether
+// addresses came that no call has been told of yet.
+struct name_state {
+    uint64_t asked_ms = 0;
+    bool asking = false, answered = false, told = true;
+    bool full = false;  // the kept list had no room for some of its addresses
+    std::vector<std::string> addresses;
+};
 std::mutex s_names_mtx;
-std::unordered_map<std::string, std::pair<uint64_t, int>> s_names;
-size_t s_resolutions = 0;
+std::unordered_map<std::string, name_state> s_names;
+size_t s_resolutions = 0, s_resolving = 0;
 constexpr uint64_t c_name_resolve_ms = 60000;
+constexpr size_t c_resolving_max = 8;  // resolver threads at once (one that never returns holds one)
+// The resolver, replaceable by tests: the addresses a name has now (empty: none).
+std::atomic<zyr_stream_server_resolver_t> s_resolver{nullptr};
+// Set as the process ends (before the tables above go): a resolver thread that answers then
+// leaves them alone.
+std::atomic<bool> s_ending{false};
+struct ending_guard {
+    ~ending_guard() { s_ending.store(true); }
+} s_ending_guard;
+
+std::vector<std::string> s_resolve_system(const char *a_name) {
+    std::vector<std::string> l_out;
+    struct addrinfo l_hints = {}, *l_res = nullptr;
+    l_hints.ai_socktype = SOCK_STREAM;
+    if (getaddrinfo(a_name, nullptr, &l_hints, &l_res) != 0 || !l_res) return l_out;
+    for (struct addrinfo *l_ai = l_res; l_ai; l_ai = l_ai->ai_next) {
+        if (l_ai->ai_family != AF_INET && l_ai->ai_family != AF_INET6) continue;
+        struct sockaddr_storage l_ss = {};
+        memcpy(&l_ss, l_ai->ai_addr, std::min((size_t)l_ai->ai_addrlen, sizeof(l_ss)));
+        l_out.push_back(zyr_stream_server_origin_of(&l_ss).address);
+    }
+    freeaddrinfo(l_res);
+    return l_out;
+}
+
+// A name's answer came: its kept addresses are those of the answer (the first
+// c_name_addresses_max distinct ones, as far as the kept list has room), and no others.
+void s_name_answered(const std::string &a_name, const std::vector<std::string> &a_answer) {
+    std::vector<std::string> l_now;
+    for (const std::string &l_a : a_answer) {
+        const std::string l_text = s_address_text(l_a);
+        if (!l_text.empty() && std::find(l_now.begin(), l_now.end(), l_text) == l_now.end() &&
+            l_now.size() < c_name_addresses_max)
+            l_now.push_back(l_text);
+    }
+    std::lock_guard<std::mutex> ln(s_names_mtx);
+    name_state &l_n = s_names[a_name];
+    l_n.asking = false;
+    l_n.answered = true;
+    std::lock_guard<std::mutex> lk(s_kept_mtx);
+    for (const std::string &l_a : l_n.addresses) s_kept_drop(l_a);
+    std::vector<std::string> l_kept;
+    l_n.full = false;
+    for (const std::string &l_a : l_now) {
+        if (!s_kept.count(l_a) && s_kept.size() >= c_kept_addresses_max) {
+            l_n.full = true;
+            continue;
+        }
+        if (std::find(l_n.addresses.begin(), l_n.addresses.end(), l_a) == l_n.addresses.end()) l_n.told = false;
+        s_kept_add(l_a);
+        l_kept.push_back(l_a);
+    }
+    l_n.addresses.swap(l_kept);
+}
 
 std::mutex s_nodes_mtx;
 std::unordered_set<uint64_t> s_nodes_kept;
@@ -177,38 +262,51 @@ extern "C" int zyr_stream_server_keep_address(const char *a_host) {
         if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' || c == '.'))
             return -1;
     }
-    // A name is resolved at most once each c_name_resolve_ms (the link manager names its
-    // configured peers at each of its passes, and the resolver may wait): in between the call
-    // answers as the last resolution did.
+    // Asked at most once each c_name_resolve_ms (the link manager names its configured peers at
+    // each of its passes), on a thread of its own: the call answers at once from the last
+    // answer, and never waits for the resolver.
     const std::string l_name(a_host);
     const uint64_t l_now = zyr_clock_mono_ms();
+    bool l_ask = false;
+    int l_out;
     {
         std::lock_guard<std::mutex> l(s_names_mtx);
         auto it = s_names.find(l_name);
-        if (it != s_names.end() && l_now >= it->second.first && l_now - it->second.first < c_name_resolve_ms)
-            return it->second.second == 0 ? 1 : it->second.second;
-        s_resolutions++;
+        if (it == s_names.end() && s_names.size() >= c_kept_addresses_max) return -2;
+        name_state &l_n = s_names[l_name];
+        if (!l_n.asking && s_resolving < c_resolving_max &&
+            (!l_n.asked_ms || l_now < l_n.asked_ms || l_now - l_n.asked_ms >= c_name_resolve_ms)) {
+            l_n.asking = l_ask = true;
+            l_n.asked_ms = l_now ? l_now : 1;
+            s_resolutions++;
+            s_resolving++;
+        }
+        if (!l_n.answered) l_out = -3;
+        else if (!l_n.told) l_out = 0;
+        else if (!l_n.addresses.empty()) l_out = 1;
+        else l_out = l_n.full ? -2 : -1;
+        if (l_n.answered) l_n.told = true;
     }
-    auto l_remember = [&](int a_rc) {
-        std::lock_guard<std::mutex> l(s_names_mtx);
-        if (s_names.count(l_name) || s_names.size() < c_kept_addresses_max) s_names[l_name] = {l_now, a_rc};
-        return a_rc;
-    };
-    struct addrinfo l_hints = {}, *l_res = nullptr;
-    l_hints.ai_socktype = SOCK_STREAM;
-    if (getaddrinfo(a_host, nullptr, &l_hints, &l_res) != 0 || !l_res) return l_remember(-1);
-    int l_out = -1;
-    for (struct addrinfo *l_ai = l_res; l_ai; l_ai = l_ai->ai_next) {
-        if (l_ai->ai_family != AF_INET && l_ai->ai_family != AF_INET6) continue;
-        struct sockaddr_storage l_ss = {};
-        memcpy(&l_ss, l_ai->ai_addr, std::min((size_t)l_ai->ai_addrlen, sizeof(l_ss)));
-        // 0 when any address is new, else 1 when one was kept already, else the failure.
-        const int l_one = s_keep_text(zyr_stream_server_origin_of(&l_ss).address);
-        if (l_one == 0 || l_out == -1 || (l_one == 1 && l_out < 0)) l_out = l_one;
+    if (l_ask) {
+        try {
+            std::thread([l_name] {
+                const zyr_stream_server_resolver_t l_hook = s_resolver.load();
+                const std::vector<std::string> l_answer = l_hook ? l_hook(l_name.c_str()) : s_resolve_system(l_name.c_str());
+                if (s_ending.load()) return;
+                s_name_answered(l_name, l_answer);
+                std::lock_guard<std::mutex> l(s_names_mtx);
+                s_resolving--;
+            }).detach();
+        } catch (const std::system_error &) {
+            std::lock_guard<std::mutex> l(s_names_mtx);
+            s_names[l_name].asking = false;
+            s_resolving--;
+        }
     }
-    freeaddrinfo(l_res);
-    return l_remember(l_out);
+    return l_out;
 }
+
+void zyr_stream_server_set_resolver_internal(zyr_stream_server_resolver_t a_resolver) { s_resolver.store(a_resolver); }
 
 size_t zyr_stream_server_resolutions_internal(void) {
     std::lock_guard<std::mutex> l(s_names_mtx);
@@ -267,7 +365,8 @@ bool zyr_stream_server_node_known(uint64_t a_node_addr) {
 // ---- places ----
 
 zyr_stream_server_places::verdict zyr_stream_server_places::judge(const zyr_stream_server_origin &a_origin,
-                                                                  bool a_own_oldest, uint64_t *a_victim) const {
+                                                                  bool a_own_oldest, uint64_t *a_victim,
+                                                                  bool a_quiet) const {
     *a_victim = 0;
     auto l_refuse_or_own = [&]() {
         if (!a_own_oldest) return REFUSE;
@@ -283,39 +382,48 @@ zyr_stream_server_places::verdict zyr_stream_server_places::judge(const zyr_stre
     }
     const size_t l_source = of_source(a_origin.source), l_group = of_group(a_origin.group);
     if (l_source >= m_share.per_source) return l_refuse_or_own();
-    if (l_group >= m_share.per_group) {
+    const size_t l_reserve = a_quiet ? 0 : m_share.quiet_reserve;
+    if (l_group + l_reserve >= m_share.per_group) {
         size_t l_largest = 0;
         uint64_t l_id = victim_of_largest_source(a_origin.group, &l_largest);
         if (!l_id || l_largest <= l_source) return l_refuse_or_own();
         *a_victim = l_id;
         return EVICT;
     }
-    if (m_strangers < m_share.total) return PLACE;
+    if (m_strangers + l_reserve < m_share.total) return PLACE;
     // The group holding the most pays; the newcomer's own when it holds as much, else of the
-    // groups holding as many the one that holds the place that goes first.
-    const std::string *l_most = &a_origin.group;
+    // groups holding as many the one whose place goes first.
     size_t l_most_count = l_group;
     for (const auto &[l_name, l_count] : m_by_group) l_most_count = std::max(l_most_count, l_count);
-    if (l_most_count > l_group) {
-        const place *l_first = nullptr;
-        for (const auto &[l_id, l_p] : m_places)
-            if (!l_p.kept && of_group(l_p.group) == l_most_count && (!l_first || goes_first(l_p, *l_first))) {
-                l_first = &l_p;
-                l_most = &l_p.group;
-            }
+    if (l_most_count == l_group) {
+        size_t l_largest = 0;
+        const uint64_t l_id = victim_of_largest_source(a_origin.group, &l_largest);
+        if (!l_id || l_largest <= l_source) return l_refuse_or_own();
+        *a_victim = l_id;
+        return EVICT;
     }
-    size_t l_largest = 0;
-    uint64_t l_id = victim_of_largest_source(*l_most, &l_largest);
-    if (!l_id || (*l_most == a_origin.group && l_largest <= l_source)) return l_refuse_or_own();
-    *a_victim = l_id;
+    uint64_t l_best = 0;
+    size_t l_best_count = 0;
+    for (const auto &[l_name, l_count] : m_by_group) {
+        if (l_count != l_most_count) continue;
+        size_t l_largest = 0;
+        const uint64_t l_id = victim_of_largest_source(l_name, &l_largest);
+        if (l_id && (!l_best || l_largest > l_best_count ||
+                     (l_largest == l_best_count && goes_first(m_places.at(l_id), m_places.at(l_best))))) {
+            l_best = l_id;
+            l_best_count = l_largest;
+        }
+    }
+    if (!l_best) return l_refuse_or_own();
+    *a_victim = l_best;
     return EVICT;
 }
 
 void zyr_stream_server_places::add(uint64_t a_id, const zyr_stream_server_origin &a_origin, uint64_t a_since,
-                                   bool a_in_use) {
+                                   bool a_owed) {
     assert(!m_places.count(a_id));
     const bool l_kept = a_origin.kept && m_kept < m_share.kept;
-    m_places[a_id] = {a_origin.source, a_origin.group, l_kept, a_since, a_since, a_in_use};
+    m_places[a_id] = {a_origin.source, a_origin.group, l_kept, a_since, 0, a_owed, false};
     if (l_kept) {
         m_kept++;
         m_kept_by_source[a_origin.source]++;
@@ -326,22 +434,60 @@ void zyr_stream_server_places::add(uint64_t a_id, const zyr_stream_server_origin
     }
 }
 
-void zyr_stream_server_places::touch(uint64_t a_id, uint64_t a_now) {
+void zyr_stream_server_places::owe(uint64_t a_id, bool a_owed) {
     auto it = m_places.find(a_id);
-    if (it == m_places.end()) return;
-    it->second.active = std::max(it->second.active, a_now);
-    it->second.in_use = true;
+    if (it != m_places.end()) it->second.owed = a_owed;
 }
 
-void zyr_stream_server_places::heard(uint64_t a_id, uint64_t a_active) {
+void zyr_stream_server_places::started(uint64_t a_id) {
     auto it = m_places.find(a_id);
-    if (it != m_places.end()) it->second.active = std::max(it->second.active, a_active);
+    if (it != m_places.end()) it->second.started = true;
 }
 
-bool zyr_stream_server_places::goes_first(const place &a, const place &b) {
-    if (a.in_use != b.in_use) return !a.in_use;
-    if (a.active != b.active) return a.active < b.active;
+bool zyr_stream_server_places::has_started(uint64_t a_id) const {
+    auto it = m_places.find(a_id);
+    return it != m_places.end() && it->second.started;
+}
+
+void zyr_stream_server_places::useful(uint64_t a_id, uint64_t a_at) {
+    auto it = m_places.find(a_id);
+    if (it != m_places.end()) it->second.useful = std::max(it->second.useful, a_at);
+}
+
+bool zyr_stream_server_places::goes_first(const place &a, const place &b) const {
+    if ((a.useful != 0) != (b.useful != 0)) return !a.useful;
+    if (a.started != b.started) return !a.started;
+    if (m_share.waited_first) return a.since < b.since;
     return a.since > b.since;
+}
+
+std::vector<uint64_t> zyr_stream_server_places::may_go(const std::string &a_group) const {
+    std::vector<uint64_t> l_out;
+    std::vector<std::pair<uint64_t, const place *>> l_proven;
+    for (const auto &[l_id, l_p] : m_places) {
+        if (l_p.kept || l_p.owed || l_p.group != a_group) continue;
+        if (l_p.useful) l_proven.emplace_back(l_id, &l_p);
+        else l_out.push_back(l_id);
+    }
+    if (l_proven.empty()) return l_out;
+    // Protected by either criterion: the most recently useful, and the older half by the time
+    // they linked (ties by id, the order they came in).
+    std::vector<bool> l_protected(l_proven.size(), false);
+    std::vector<size_t> l_order(l_proven.size());
+    for (size_t i = 0; i < l_order.size(); i++) l_order[i] = i;
+    std::sort(l_order.begin(), l_order.end(), [&](size_t x, size_t y) {
+        const place &a = *l_proven[x].second, &b = *l_proven[y].second;
+        return a.useful != b.useful ? a.useful > b.useful : l_proven[x].first < l_proven[y].first;
+    });
+    for (size_t i = 0; i < l_order.size() && i < c_protect_useful; i++) l_protected[l_order[i]] = true;
+    std::sort(l_order.begin(), l_order.end(), [&](size_t x, size_t y) {
+        const place &a = *l_proven[x].second, &b = *l_proven[y].second;
+        return a.since != b.since ? a.since < b.since : l_proven[x].first < l_proven[y].first;
+    });
+    for (size_t i = 0; i < (l_order.size() + 1) / 2; i++) l_protected[l_order[i]] = true;
+    for (size_t i = 0; i < l_proven.size(); i++)
+        if (!l_protected[i]) l_out.push_back(l_proven[i].first);
+    return l_out;
 }
 
 bool zyr_stream_server_places::remove(uint64_t a_id) {
@@ -383,14 +529,12 @@ void zyr_stream_server_places::clear() {
 
 uint64_t zyr_stream_server_places::victim_of_largest_source(const std::string &a_group, size_t *a_count) const {
     uint64_t l_best = 0;
-    const place *l_best_p = nullptr;
     size_t l_best_count = 0;
-    for (const auto &[l_id, l_p] : m_places) {
-        if (l_p.kept || l_p.group != a_group) continue;
+    for (uint64_t l_id : may_go(a_group)) {
+        const place &l_p = m_places.at(l_id);
         const size_t l_count = of_source(l_p.source);
-        if (l_count > l_best_count || (l_count == l_best_count && goes_first(l_p, *l_best_p))) {
+        if (l_count > l_best_count || (l_count == l_best_count && goes_first(l_p, m_places.at(l_best)))) {
             l_best = l_id;
-            l_best_p = &l_p;
             l_best_count = l_count;
         }
     }
@@ -399,10 +543,11 @@ uint64_t zyr_stream_server_places::victim_of_largest_source(const std::string &a
 }
 
 uint64_t zyr_stream_server_places::victim_of_source(const std::string &a_source) const {
+    // The source's own oldest of those not owed a step.
     uint64_t l_best = 0;
     const place *l_best_p = nullptr;
     for (const auto &[l_id, l_p] : m_places)
-        if (l_p.source == a_source && (!l_best_p || goes_first(l_p, *l_best_p))) {
+        if (l_p.source == a_source && !l_p.owed && (!l_best_p || l_p.since < l_best_p->since)) {
             l_best = l_id;
             l_best_p = &l_p;
         }

@@ -8,12 +8,20 @@
  * a total: a newcomer past its group's share or past the total takes the place of an entry of
  * the source holding the most in the group holding the most (its own group when that one holds
  * as much), so a crowd that fills a table pays for each newcomer, never a peer that holds fewer
- * places than the crowd's members. Of such entries the one that goes is one not in use (a
- * connection that sent nothing, a stream asked for and not opened) before one in use, then the
- * one idle longest (each packet an entry's peer sends refreshes it), then the youngest: sources
- * of a crowd holding one place each, as a lone peer does, take each other's idle places and
- * never the live one of that peer. A newcomer whose own source holds the most is
- * refused (or, where the table says so, loses its own oldest entry). Addresses the node keeps
+ * places than the crowd's members. Of such entries none goes that is owed a step of the node's
+ * (a connection whose request came whole and waits for its answer, a stream asked for and not
+ * opened yet within its time); nor a proven one (its link carried useful work: a block, a record
+ * the node took, an answer it asked for) that one of several criteria protects: the most
+ * recently useful of its group (c_protect_useful), the older half of its group's proven by the
+ * time they linked. No single signal decides: a crowd that sends records often takes the first
+ * criterion and never the second, one that linked early has no useful work to show. Of the rest
+ * the unproven go first (a connection that sent nothing before one that began its request),
+ * the youngest first (of unfinished handshakes, the one that waited longest: see
+ * zyr_stream_server_share): a "last heard" a crowd refreshes at will decides
+ * nothing, and a crowd's newcomers take each other's places, never that of a peer that came
+ * before them. When none may go the newcomer is refused (a 503, or a refusal the peer reads
+ * as one); with a_own_oldest a source that holds the most loses its own oldest place instead.
+ * Addresses the node keeps
  * (peers of its own configuration, zyr_stream_server_keep_address) take places of their own,
  * past the strangers' total and out of their reach, up to a bound of kept places.
  *
@@ -59,9 +67,19 @@ struct zyr_stream_server_origin {
 // of its own ("?").
 zyr_stream_server_origin zyr_stream_server_origin_of(const struct sockaddr_storage *a_addr);
 
-// The share of a table: per source, per group, strangers in all, and kept places in all.
+// The share of a table: per source, per group, strangers in all, and kept places in all. With
+// waited_first (the unfinished handshakes' table) the place that waited longest goes first, not
+// the youngest: a peer sends its request as soon as it connects and is answered at once, so a
+// connection that has not finished its request after the longest wait is the crowd's, and a
+// newcomer whose request its worker has not read yet is not the next newcomer's victim. No
+// packet makes a place younger.
+// With quiet_reserve, that many places of each group's share and of the total are left to
+// quiet sources (judge's a_quiet): a crowd that connects without pause fills the rest, and a
+// peer that connects now and then still finds a place once one is given back.
 struct zyr_stream_server_share {
     size_t per_source, per_group, total, kept;
+    bool waited_first = false;
+    size_t quiet_reserve = 0;
 };
 
 // One table's places by origin. Entries are named by the caller's 64-bit ids.
@@ -73,14 +91,22 @@ public:
     // once the caller has removed it (EVICT), or nothing (REFUSE). With a_own_oldest, a source
     // that holds the most loses its own oldest place instead of being refused.
     enum verdict { PLACE, EVICT, REFUSE };
-    verdict judge(const zyr_stream_server_origin &a_origin, bool a_own_oldest, uint64_t *a_victim) const;
-    // Takes a place for the id (judge said PLACE, or the victim is gone) at a_since, idle from
-    // then; a_in_use: it carries a link already.
-    void add(uint64_t a_id, const zyr_stream_server_origin &a_origin, uint64_t a_since, bool a_in_use = false);
-    // Its peer sent something at a_now: idle from then, and in use.
-    void touch(uint64_t a_id, uint64_t a_now);
-    // The id's peer was last heard at a_active (a later time than the one held only).
-    void heard(uint64_t a_id, uint64_t a_active);
+    verdict judge(const zyr_stream_server_origin &a_origin, bool a_own_oldest, uint64_t *a_victim,
+                  bool a_quiet = false) const;
+    // Takes a place for the id (judge said PLACE, or the victim is gone) at a_since; a_owed:
+    // owed a step of the node's from the start.
+    void add(uint64_t a_id, const zyr_stream_server_origin &a_origin, uint64_t a_since, bool a_owed = false);
+    // Owed a step of the node's (it never goes for a newcomer), or no longer.
+    void owe(uint64_t a_id, bool a_owed);
+    // Its peer began its request (a connection that sent something): of the unproven, those
+    // that sent nothing go first. Whether, not when: no later byte changes its turn.
+    void started(uint64_t a_id);
+    bool has_started(uint64_t a_id) const;
+    // Its peer's link carried useful work, last at a_at (a later time than the one held only):
+    // proven from then.
+    void useful(uint64_t a_id, uint64_t a_at);
+    // Of a group's proven entries, the most recently useful that no newcomer takes.
+    static constexpr size_t c_protect_useful = 4;
     // Gives the place back; false when the id holds none.
     bool remove(uint64_t a_id);
     bool holds(uint64_t a_id) const { return m_places.count(a_id) != 0; }
@@ -94,13 +120,19 @@ private:
         std::string source, group;
         bool kept;
         uint64_t since;   // taken
-        uint64_t active;  // last heard (since, until its peer sends)
-        bool in_use;
+        uint64_t useful;  // its link's last useful work (0: none, unproven)
+        bool owed;
+        bool started;
     };
-    // Whether a goes before b: not in use before in use, then idle longer, then younger.
-    static bool goes_first(const place &a, const place &b);
+    // Whether a goes before b: the unproven before the proven, those that sent nothing before
+    // those that began, then the younger (the older where the share says so).
+    bool goes_first(const place &a, const place &b) const;
+    // The ids of the group's places that may go for a newcomer (not kept, not owed, not
+    // protected as proven).
+    std::vector<uint64_t> may_go(const std::string &a_group) const;
     // The place that goes of the sources holding the most strangers' places in the group
-    // (goes_first among them); 0 when the group holds none.
+    // (goes_first among them), of those that may go; 0 when none may. *a_count: that source's
+    // places.
     uint64_t victim_of_largest_source(const std::string &a_group, size_t *a_count) const;
     uint64_t victim_of_source(const std::string &a_source) const;
 
@@ -229,4 +261,8 @@ void zyr_stream_server_node_linked(uint64_t a_node_addr, const std::string &a_gr
 bool zyr_stream_server_node_known(uint64_t a_node_addr);
 // How many times zyr_stream_server_keep_address asked the resolver (for tests).
 size_t zyr_stream_server_resolutions_internal(void);
+// The resolver zyr_stream_server_keep_address asks on a thread of its own: a name's addresses
+// now (texts; none when it does not resolve). NULL: the system's (for tests).
+typedef std::vector<std::string> (*zyr_stream_server_resolver_t)(const char *a_name);
+void zyr_stream_server_set_resolver_internal(zyr_stream_server_resolver_t a_resolver);
 constexpr size_t c_nodes_linked_max = 4096;

@@ -72,6 +72,36 @@ void zyr_stream_server_log_refusal(const char *a_what, const zyr_stream_server_o
         log_it(ZYR_LOG_WARNING, "Refused %s from %s", a_what, a_origin.address.c_str());
 }
 
+bool zyr_stream_server_conn_quiet_unsafe(const zyr_stream_server_origin &a_origin, uint64_t a_now_ms) {
+    zyr_stream_server_state &l_st = zyr_stream_server_state_get();
+    auto &l_map = l_st.conn_tries;
+    auto it = l_map.find(a_origin.source);
+    if (it == l_map.end()) {
+        if (l_map.size() >= c_conn_tries_max ||
+            l_st.conn_tries_by_group[a_origin.group] >= c_conn_tries_per_group) {
+            // Windows that ended say nothing: they go (at most once a window's worth of tries).
+            for (auto c = l_map.begin(); c != l_map.end();) {
+                if (a_now_ms - c->second.window_ms < c_quiet_window_ms && a_now_ms >= c->second.window_ms) {
+                    ++c;
+                    continue;
+                }
+                auto g = l_st.conn_tries_by_group.find(c->second.group);
+                if (g != l_st.conn_tries_by_group.end() && !--g->second) l_st.conn_tries_by_group.erase(g);
+                c = l_map.erase(c);
+            }
+        }
+        if (l_map.size() >= c_conn_tries_max || l_st.conn_tries_by_group[a_origin.group] >= c_conn_tries_per_group)
+            return false;
+        it = l_map.emplace(a_origin.source, zyr_stream_server_state::tries{a_now_ms, 0, a_origin.group}).first;
+        l_st.conn_tries_by_group[a_origin.group]++;
+    }
+    if (a_now_ms - it->second.window_ms >= c_quiet_window_ms || a_now_ms < it->second.window_ms) {
+        it->second.window_ms = a_now_ms;
+        it->second.count = 0;
+    }
+    return ++it->second.count <= c_quiet_conns;
+}
+
 zyr_stream_server_origin zyr_stream_server_conn_origin(uint64_t a_uuid) {
     zyr_stream_server_state &l_st = zyr_stream_server_state_get();
     std::lock_guard<std::mutex> l(l_st.mtx);

@@ -17,6 +17,7 @@
 #include <mutex>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "sdk/crypto/zyr_enc_key.h"
 #include "sdk/io/zyr_events.h"
@@ -28,6 +29,8 @@ struct zyr_stream_server_conn {
     zyr_worker_t *worker = nullptr;
     zyr_stream_server_origin origin;
     uint64_t since_ms = 0;
+    int fd = -1;            // its socket, read for bytes its worker has not taken yet
+    size_t peeked = 0;      // of them, what was read so
     bool answered = false;  // its answer is written: it closes once that is sent
     bool evicted = false;   // closed for a newcomer: out of the places, closes on its worker
 };
@@ -39,7 +42,17 @@ struct zyr_stream_server_state {
     zyr_enc_http_acl_callback_t acl_callback = nullptr;
     std::unordered_map<uint64_t, zyr_stream_server_conn> conns;  // by socket uuid
     zyr_stream_server_places conn_places{{ZYR_STREAM_SERVER_HALF_OPEN_PER_SOURCE, ZYR_STREAM_SERVER_HALF_OPEN_PER_GROUP,
-                                          ZYR_STREAM_SERVER_HALF_OPEN_TOTAL, ZYR_STREAM_SERVER_HALF_OPEN_KEPT}};
+                                          ZYR_STREAM_SERVER_HALF_OPEN_TOTAL, ZYR_STREAM_SERVER_HALF_OPEN_KEPT, true,
+                                          ZYR_STREAM_SERVER_HALF_OPEN_QUIET_RESERVE}};
+    // Connections each source made lately, by source (each group holding at most
+    // c_conn_tries_per_group of them): a source of few is quiet (zyr_stream_server_share).
+    struct tries {
+        uint64_t window_ms = 0;
+        uint32_t count = 0;
+        std::string group;
+    };
+    std::unordered_map<std::string, tries> conn_tries;
+    std::unordered_map<std::string, size_t> conn_tries_by_group;
     zyr_stream_server_rate kex_rate{{(double)ZYR_STREAM_SERVER_KEX_PER_SOURCE, (double)ZYR_STREAM_SERVER_KEX_PER_GROUP,
                                      (double)ZYR_STREAM_SERVER_KEX_TOTAL, (double)ZYR_STREAM_SERVER_KEX_NEWCOMERS,
                                      (double)ZYR_STREAM_SERVER_KEX_BURST_S, ZYR_STREAM_SERVER_KEX_QUIET_MS,
@@ -54,6 +67,9 @@ struct zyr_stream_server_state {
         uint64_t held = 0;       // refusals since, not told
     };
     std::unordered_map<std::string, refusals> refusals_by_group;
+    // Key exchanges answered since the last count's line, and their groups.
+    uint64_t kex_done = 0, kex_summary_ms = 0;
+    std::unordered_set<std::string> kex_groups;
     uint64_t refusal_lines_ms = 0;  // the interval of the lines in all
     uint32_t refusal_lines = 0;
 };
@@ -79,6 +95,17 @@ void zyr_stream_server_log_refusal(const char *a_what, const zyr_stream_server_o
 constexpr uint64_t c_refusal_log_ms = 10000;
 constexpr uint32_t c_refusal_lines_max = 16;
 constexpr size_t c_refusal_groups_max = 4096;  // counts past it go to one entry for all others
+// Answered key exchanges are counted, one line with the count each c_kex_summary_ms (at the
+// first exchange after it), not a line each: a crowd's accepted work is not a flood of lines.
+constexpr uint64_t c_kex_summary_ms = 60000;
+constexpr size_t c_kex_summary_groups_max = 4096;
+// Counts a connection of the origin at a_now_ms: true while its source made at most
+// c_quiet_conns in its window of c_quiet_window_ms (a source its group has no room to count is
+// not quiet). Under the mutex.
+bool zyr_stream_server_conn_quiet_unsafe(const zyr_stream_server_origin &a_origin, uint64_t a_now_ms);
+constexpr uint32_t c_quiet_conns = 16;
+constexpr uint64_t c_quiet_window_ms = 10000;
+constexpr size_t c_conn_tries_per_group = 1024, c_conn_tries_max = 8192;
 // The origin of a connection not yet a stream; an empty one when it is none (takes the mutex).
 zyr_stream_server_origin zyr_stream_server_conn_origin(uint64_t a_uuid);
 // The connection is no longer half-open (closed, or a stream): its place is given back.

@@ -205,8 +205,28 @@ void zyr_stream_server_enc_init(zyr_events_socket_t *a_es, const zyr_stream_serv
     }
     if (!l_added)  // answered outside the lock, which the answer takes
         return zyr_stream_server_refuse(a_es, 500, "a key exchange while stopping, or past its source's sessions");
-    log_it(ZYR_LOG_INFO, "Key exchange with %s (node %s) done", l_origin.address.c_str(),
+    // A line each only in debug; the count of a minute's exchanges is one line.
+    log_it(ZYR_LOG_DEBUG, "Key exchange with %s (node %s) done", l_origin.address.c_str(),
            zyr_stream_node_addr_to_str_static_(l_peer).s);
+    uint64_t l_told = 0, l_groups = 0;
+    {
+        std::lock_guard<std::mutex> l(l_st.mtx);
+        const uint64_t l_now = zyr_stream_server_now_ms();
+        l_st.kex_done++;
+        if (l_st.kex_groups.size() < c_kex_summary_groups_max) l_st.kex_groups.insert(l_origin.group);
+        if (!l_st.kex_summary_ms) l_st.kex_summary_ms = l_now ? l_now : 1;
+        if (l_now - l_st.kex_summary_ms >= c_kex_summary_ms || l_now < l_st.kex_summary_ms) {
+            l_told = l_st.kex_done;
+            l_groups = l_st.kex_groups.size();
+            l_st.kex_done = 0;
+            l_st.kex_groups.clear();
+            l_st.kex_summary_ms = l_now ? l_now : 1;
+        }
+    }
+    if (l_told)
+        log_it(ZYR_LOG_INFO, "Key exchanges answered since the last count: %llu, from %llu%s address groups",
+               (unsigned long long)l_told, (unsigned long long)l_groups,
+               l_groups >= c_kex_summary_groups_max ? " or more" : "");
     zyr_stream_server_answer(a_es, 200, l_json);
 }
 

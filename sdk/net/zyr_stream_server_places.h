@@ -20,6 +20,7 @@ extern "C" {
 #define ZYR_STREAM_SERVER_HALF_OPEN_PER_GROUP 64u
 #define ZYR_STREAM_SERVER_HALF_OPEN_TOTAL 256u
 #define ZYR_STREAM_SERVER_HALF_OPEN_KEPT 64u
+#define ZYR_STREAM_SERVER_HALF_OPEN_QUIET_RESERVE 8u
 #define ZYR_STREAM_SERVER_HANDSHAKE_MS 10000u
 #define ZYR_STREAM_SERVER_TICK_MS 250u
 #define ZYR_STREAM_SERVER_REQUEST_MAX 0x10000u
@@ -47,13 +48,14 @@ extern "C" {
  * gets the array's length. The server frees it with the session. */
 typedef uint8_t *(*zyr_enc_http_acl_callback_t)(const zyr_hash_fast_t *a_key_hash, size_t *a_count);
 /* Names a peer host the node keeps places for: the peers of its own configuration. An IPv4 or
- * IPv6 text is kept as it stands; a name by each address it resolves to at the call (the call
- * may wait for the resolver; a name is resolved at most once a minute, the call answering in
- * between as its last resolution did). Its connections, sessions and streams take places past the
+ * IPv6 text is kept as it stands, for the process; a name by the addresses it resolves to now
+ * (its first 16), and no others: each answer replaces the last one's addresses. A name is asked
+ * on a thread of its own at most once a minute, and the call never waits for the resolver: it
+ * answers from the last answer. Its connections, sessions and streams take places past the
  * strangers' totals that no stranger's newcomer takes, and its key exchanges are bound only by
- * a rate of that address's own. Kept for the process (at most 1024 addresses). 0 kept (a name:
- * some address of it is new); 1 kept already; -1 neither an address nor a name that resolves;
- * -2 the list is full. */
+ * a rate of that address's own. At most 1024 addresses and 1024 names. 0 kept (a name: an
+ * address of it is new since the last call); 1 kept already; -1 neither an address nor a name
+ * that resolves now; -2 the list is full; -3 a name not answered yet. */
 int zyr_stream_server_keep_address(const char *a_host);
 /* Names a node address (a peer of the node's own configuration) the node keeps places for,
  * from whatever address it dials: a handshake whose node record names it and verifies takes
@@ -61,6 +63,11 @@ int zyr_stream_server_keep_address(const char *a_host);
  * their own (per node address, ZYR_STREAM_SERVER_KEX_PER_SOURCE a second). Kept for the process
  * (at most 1024); 0 is no address and is ignored. */
 void zyr_stream_server_keep_node(uint64_t a_node_addr);
+/* The link of that node address carried useful work now (a block or a record the node took, an
+ * answer it asked for): its streams of this listener are proven from then, and newcomers take
+ * their places last (zyr_stream_server_bounds.h). From any thread; nothing for a node with no
+ * stream here. */
+void zyr_stream_server_node_useful(uint64_t a_node_addr);
 
 #ifdef __cplusplus
 }

@@ -59,11 +59,7 @@ zyr_stream_server_session *zyr_stream_server_session_of_stream_unsafe(uint32_t a
 
 bool zyr_stream_server_session_add_unsafe(const std::string &a_key_id, zyr_stream_server_session &&a_s,
                                           uint64_t a_now_ms) {
-    for (auto it = s_sessions.begin(); it != s_sessions.end();) {
-        auto l_next = std::next(it);
-        if (s_session_expired(it->second, a_now_ms)) s_session_erase(it);
-        it = l_next;
-    }
+    zyr_stream_server_sessions_expire_unsafe(a_now_ms);
     auto l_old = s_sessions.find(a_key_id);  // a key id drawn twice: the older one goes
     if (l_old != s_sessions.end()) s_session_erase(l_old);
     // Each eviction frees a place of the crowd: bounded by the table's size.
@@ -90,11 +86,20 @@ bool zyr_stream_server_session_add_unsafe(const std::string &a_key_id, zyr_strea
 
 void zyr_stream_server_session_touch_unsafe(zyr_stream_server_session *a_s, uint64_t a_now_ms) {
     a_s->used_ms = a_now_ms;
-    s_session_places.touch(a_s->place, a_now_ms);
 }
 
 void zyr_stream_server_session_stream_unsafe(const std::string &a_key_id, zyr_stream_server_session *a_s) {
     s_streams[a_s->stream_id] = a_key_id;
+    // Its peer opens the stream next: held until then (or its time), whatever newcomers come.
+    s_session_places.owe(a_s->place, true);
+}
+
+void zyr_stream_server_sessions_expire_unsafe(uint64_t a_now_ms) {
+    for (auto it = s_sessions.begin(); it != s_sessions.end();) {
+        auto l_next = std::next(it);
+        if (s_session_expired(it->second, a_now_ms)) s_session_erase(it);
+        it = l_next;
+    }
 }
 
 void zyr_stream_server_session_erase_unsafe(const std::string &a_key_id) {

@@ -47,12 +47,15 @@ zyr_stream_server_session *zyr_stream_server_session_of_stream_unsafe(uint32_t a
                                                                       std::string *a_key_id);
 // Under the mutex: adds the session under its key id (the table owns it from here, also when it
 // answers false: then it was freed). Sessions past their time go first; then, past a share, the
-// place of the crowd's oldest session, or of the source's own oldest.
+// place of the crowd's youngest session, or of the source's own oldest, never one that asked for
+// its stream (it is held until the stream opens or its time is up): else it is refused.
 bool zyr_stream_server_session_add_unsafe(const std::string &a_key_id, zyr_stream_server_session &&a_s, uint64_t a_now_ms);
 // Under the mutex: the session was used now.
 void zyr_stream_server_session_touch_unsafe(zyr_stream_server_session *a_s, uint64_t a_now_ms);
-// Under the mutex: the session asked for the stream a_s->stream_id.
+// Under the mutex: the session asked for the stream a_s->stream_id (its place is held from then).
 void zyr_stream_server_session_stream_unsafe(const std::string &a_key_id, zyr_stream_server_session *a_s);
+// Under the mutex: drops the sessions past their time.
+void zyr_stream_server_sessions_expire_unsafe(uint64_t a_now_ms);
 // Under the mutex: drops the session and frees it; nothing when there is none.
 void zyr_stream_server_session_erase_unsafe(const std::string &a_key_id);
 // Under the mutex: takes every session out of the table (the server stops); the caller frees

@@ -12,6 +12,7 @@
 #include <stdlib.h>
 #include <string.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "sdk/core/zyr_log.h"
@@ -33,8 +34,9 @@ struct stream_entry {
     zyr_worker_t *worker = nullptr;
     uint64_t uuid = 0;
     // Its stream session: alive while the entry is (its delete callback drops the entry under
-    // s_stream_count_mtx before the session is freed), read for when its peer was last heard.
+    // s_stream_count_mtx before the session is freed).
     zyr_stream_session_t *ss = nullptr;
+    uint64_t peer = 0;  // the node address of its open stream
 };
 
 std::mutex s_stream_count_mtx;
@@ -42,11 +44,28 @@ zyr_stream_server_places s_stream_places({ZYR_STREAM_SERVER_STREAMS_PER_SOURCE, 
                                    ZYR_STREAM_SERVER_STREAMS_TOTAL, ZYR_STREAM_SERVER_STREAMS_KEPT});
 std::unordered_map<uint64_t, stream_entry> s_stream_entries;
 uint64_t s_stream_place_next = 0;
+// The node addresses of open streams: their count of entries, and when their links last carried
+// useful work (0: not yet).
+struct peer_use {
+    size_t entries = 0;
+    uint64_t useful_ms = 0;
+};
+std::unordered_map<uint64_t, peer_use> s_peers;
+
+// Under s_stream_count_mtx: the entry is out.
+void s_entry_erase(std::unordered_map<uint64_t, stream_entry>::iterator a_it) {
+    if (a_it->second.peer) {
+        auto p = s_peers.find(a_it->second.peer);
+        if (p != s_peers.end() && !--p->second.entries) s_peers.erase(p);
+    }
+    s_stream_entries.erase(a_it);
+}
 
 void s_place_give_back(uint64_t a_place) {
     std::lock_guard<std::mutex> l(s_stream_count_mtx);
     s_stream_places.remove(a_place);
-    s_stream_entries.erase(a_place);
+    auto it = s_stream_entries.find(a_place);
+    if (it != s_stream_entries.end()) s_entry_erase(it);
 }
 
 // The stream session's delete callback: its place goes back, whatever frees it.
@@ -62,20 +81,23 @@ void s_stream_uncount(zyr_stream_session_t *a_ss, void *) {
 // or 0 with *a_refusal. Connections to close, once out of the lock, go to a_to_close.
 uint64_t s_stream_take_unsafe(const zyr_stream_server_origin &a_origin, const std::string &a_key_id, uint64_t a_now,
                               std::vector<std::pair<zyr_worker_t *, uint64_t>> *a_to_close, const char **a_refusal) {
+    // Requests past their time hold nothing from here.
+    zyr_stream_server_sessions_expire_unsafe(a_now);
     for (size_t l_round = 0; l_round < 8; l_round++) {
         stream_entry l_victim;
         {
             std::lock_guard<std::mutex> l(s_stream_count_mtx);
             uint64_t l_id = 0;
-            // Each stream's idle age is that of the last packet its peer sent.
+            // An open stream is proven once its link carried useful work.
             for (const auto &[l_place, l_e] : s_stream_entries)
-                if (l_e.ss)
-                    if (const uint64_t l_heard = __atomic_load_n(&l_e.ss->last_in_ms, __ATOMIC_RELAXED))
-                        s_stream_places.heard(l_place, l_heard);
+                if (l_e.open && l_e.peer) {
+                    auto p = s_peers.find(l_e.peer);
+                    if (p != s_peers.end() && p->second.useful_ms) s_stream_places.useful(l_place, p->second.useful_ms);
+                }
             const auto l_verdict = s_stream_places.judge(a_origin, false, &l_id);
             if (l_verdict == zyr_stream_server_places::PLACE) {
                 const uint64_t l_place = ++s_stream_place_next;
-                s_stream_places.add(l_place, a_origin, a_now);
+                s_stream_places.add(l_place, a_origin, a_now, true);  // held until opened or its time
                 s_stream_entries[l_place].key_id = a_key_id;
                 return l_place;
             }
@@ -90,7 +112,7 @@ uint64_t s_stream_take_unsafe(const zyr_stream_server_origin &a_origin, const st
             if (it == s_stream_entries.end() || l_victim.open) {
                 // Its place is the newcomer's from now; the stream goes on its worker.
                 s_stream_places.remove(l_id);
-                s_stream_entries.erase(l_id);
+                if (it != s_stream_entries.end()) s_entry_erase(it);
                 if (l_victim.open) a_to_close->emplace_back(l_victim.worker, l_victim.uuid);
                 continue;
             }
@@ -101,7 +123,7 @@ uint64_t s_stream_take_unsafe(const zyr_stream_server_origin &a_origin, const st
         for (auto it = s_stream_entries.begin(); it != s_stream_entries.end(); ++it)
             if (!it->second.open && it->second.key_id == l_victim.key_id) {
                 s_stream_places.remove(it->first);
-                s_stream_entries.erase(it);
+                s_entry_erase(it);
                 break;
             }
     }
@@ -133,6 +155,14 @@ bool s_sub_url_channels(const std::string &a_sub_url, zyr_enc_key_type_t a_type,
 }
 
 }  // namespace
+
+extern "C" void zyr_stream_server_node_useful(uint64_t a_node_addr) {
+    if (!a_node_addr) return;
+    const uint64_t l_now = zyr_stream_server_now_ms();
+    std::lock_guard<std::mutex> l(s_stream_count_mtx);
+    auto it = s_peers.find(a_node_addr);
+    if (it != s_peers.end()) it->second.useful_ms = std::max(it->second.useful_ms, l_now ? l_now : 1);
+}
 
 // The stream request: /stream_ctl/<enciphered sub-URL>?<enciphered query>, KeyID header.
 void zyr_stream_server_stream_ctl(zyr_events_socket_t *a_es, const zyr_stream_server_request &a_req,
@@ -260,8 +290,9 @@ void zyr_stream_server_stream_open(zyr_events_socket_t *a_es, const std::string 
                 std::lock_guard<std::mutex> lc(s_stream_count_mtx);
                 auto it = s_stream_entries.find(l_place);
                 if (it != s_stream_entries.end()) {
-                    it->second = {std::string(), true, a_es->worker, a_es->uuid, l_s.stream_session};
-                    s_stream_places.touch(l_place, zyr_stream_server_now_ms());  // a link in use from here
+                    it->second = {std::string(), true, a_es->worker, a_es->uuid, l_s.stream_session, l_s.peer.uint64};
+                    if (l_s.peer.uint64) s_peers[l_s.peer.uint64].entries++;
+                    s_stream_places.owe(l_place, false);  // a link from here, unproven until it carries work
                 }
             }
             zyr_stream_server_session_erase_unsafe(l_key_id);

@@ -37,6 +37,7 @@
 #include "sdk/net/zyr_gossip.h"
 #include "sdk/net/zyr_link_manager.h"
 #include "sdk/net/zyr_stream.h"
+#include "sdk/net/zyr_stream_server.h"
 
 #define LOG_TAG "zyr_chain_ch"
 
@@ -499,6 +500,7 @@ bool s_sync_in_chains_callback(void *a_arg)
     case ATOM_ACCEPT:
         if (s_debug_more)
             log_it(ZYR_LOG_INFO, "Accepted atom with hash %s for %s:%s", l_ht.c_str(), c->name, c->net_name);
+        zyr_stream_server_node_useful(in->remote_addr);  // its link carried a block: proven
         if (auto *l_added = zyr_chain_net_hooks_get()->atom_added)
             l_added(c, in->pkt.data, l_atom_size, &l_hash);
         // The chain's new-block notifiers hear of it too (a validator records its earnings).

@@ -39,6 +39,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cmath>
 #include <deque>
 #include <map>
 #include <mutex>
@@ -60,6 +61,7 @@
 #include "sdk/net/zyr_gossip.h"
 #include "sdk/net/zyr_stream.h"
 #include "sdk/net/zyr_stream_ch.h"
+#include "sdk/net/zyr_stream_server.h"
 
 #define LOG_TAG "zyr_global_db_ch"
 
@@ -317,20 +319,86 @@ bool s_waiting_put(job_t *a_job, std::vector<job_t *> *a_dropped, std::vector<st
     return true;
 }
 
+// What each sender's jobs took of the runners lately (a count that halves every
+// c_use_half_ms, a job counting by its size), by sender, at most c_use_max of them: in its
+// group's turn the sender that took the least goes first, so a sender with one job waits for
+// one job of its group, not for a turn of each of a crowd's senders in its group.
+struct sender_use {
+    double use = 0;
+    uint64_t at_ms = 0;
+};
+std::map<uint64_t, sender_use> s_use;  // under s_waiting_lock
+constexpr uint64_t c_use_half_ms = 10000;
+constexpr size_t c_use_max = 8192;
+
+double s_use_now(uint64_t a_sender, uint64_t a_now_ms) {
+    auto it = s_use.find(a_sender);
+    if (it == s_use.end()) return 0;
+    const uint64_t l_dt = a_now_ms > it->second.at_ms ? a_now_ms - it->second.at_ms : 0;
+    return it->second.use * std::exp2(-(double)l_dt / (double)c_use_half_ms);
+}
+
+void s_use_add(uint64_t a_sender, size_t a_cost, uint64_t a_now_ms) {
+    if (!s_use.count(a_sender) && s_use.size() >= c_use_max) {
+        // Those that took next to nothing lately are forgotten (they start afresh, as newcomers
+        // do); past that, the one that took the least.
+        for (auto it = s_use.begin(); it != s_use.end();)
+            it = s_use_now(it->first, a_now_ms) < 0.5 ? s_use.erase(it) : std::next(it);
+        if (s_use.size() >= c_use_max) {
+            auto l_least = s_use.begin();
+            for (auto it = s_use.begin(); it != s_use.end(); ++it)
+                if (s_use_now(it->first, a_now_ms) < s_use_now(l_least->first, a_now_ms)) l_least = it;
+            s_use.erase(l_least);
+        }
+    }
+    sender_use &l_u = s_use[a_sender];
+    l_u.use = s_use_now(a_sender, a_now_ms) + 1.0 + (double)a_cost / 4096.0;
+    l_u.at_ms = a_now_ms;
+}
+
+// Jobs running now by group (under s_waiting_lock): while another group has jobs waiting and
+// fewer running, a group holds at most c_group_runners_max of the runners, so that a group
+// whose jobs take long does not gather them all.
+std::map<std::string, size_t> s_running_by_group;
+constexpr size_t c_group_runners_max = 2;
+size_t s_group_running(const std::string &a_group) {
+    auto it = s_running_by_group.find(a_group);
+    return it == s_running_by_group.end() ? 0 : it->second;
+}
+
 // The oldest waiting job of the sender whose turn it is, out of the account; NULL when none is
 // left. The sender goes to the back of the turns while it has more.
 job_t *s_waiting_next() {
     std::lock_guard l(s_waiting_lock);
+    const uint64_t l_now = zyr_clock_mono_ms();
+    const bool l_any_below = std::any_of(s_turns.begin(), s_turns.end(), [](const std::string &g) {
+        return s_group_running(g) < c_group_runners_max;
+    });
+    size_t l_passed = 0;
     while (!s_turns.empty()) {
         const std::string l_name = s_turns.front();
         s_turns.pop_front();
         auto l_group = s_turn_groups.find(l_name);
         if (l_group == s_turn_groups.end()) continue;
+        if (l_any_below && s_group_running(l_name) >= c_group_runners_max && l_passed++ <= s_turns.size()) {
+            s_turns.push_back(l_name);  // its turn passes to a group that holds fewer runners
+            continue;
+        }
         l_group->second.in_turn = false;
         job_t *l_job = nullptr;
         while (!l_job && !l_group->second.senders.empty()) {
-            const uint64_t l_sender = l_group->second.senders.front();
-            l_group->second.senders.pop_front();
+            // Of the group's senders, the one that took the least of the runners lately (the
+            // first listed of those that took as little).
+            auto &l_senders = l_group->second.senders;
+            auto l_pick = l_senders.begin();
+            double l_least = s_use_now(*l_pick, l_now);
+            for (auto c = std::next(l_senders.begin()); c != l_senders.end() && l_least > 0; ++c)
+                if (const double l_u = s_use_now(*c, l_now); l_u < l_least) {
+                    l_pick = c;
+                    l_least = l_u;
+                }
+            const uint64_t l_sender = *l_pick;
+            l_senders.erase(l_pick);
             auto it = s_waiting.find(l_sender);
             if (it == s_waiting.end()) continue;
             it->second.in_turn = false;
@@ -341,6 +409,8 @@ job_t *s_waiting_next() {
             l_job = it->second.jobs.front();
             it->second.jobs.pop_front();
             it->second.in_turn = true;  // running: listed again by s_waiting_done
+            s_running_by_group[it->second.group]++;
+            s_use_add(l_sender, s_cost(l_job), l_now);
             s_waiting_gone(it, s_cost(l_job));
         }
         if (l_group->second.senders.empty()) {
@@ -360,6 +430,8 @@ void s_waiting_done(uint64_t a_sender) {
     std::lock_guard l(s_waiting_lock);
     auto it = s_waiting.find(a_sender);
     if (it == s_waiting.end()) return;
+    if (auto r = s_running_by_group.find(it->second.group); r != s_running_by_group.end() && !--r->second)
+        s_running_by_group.erase(r);
     if (it->second.jobs.empty()) {
         s_waiting.erase(it);
         return;
@@ -1099,6 +1171,7 @@ bool s_apply_from_peer(zyr_store_obj_t *a_obj, zyr_stream_node_addr_t a_sender) 
         s_give_back();
     }
     s_group_make_room(a_obj->group, l_holder);
+    zyr_stream_server_node_useful(a_sender.uint64);  // its link carried a record taken: proven
     return true;
 }
 

@@ -3,6 +3,8 @@
 // stream list's table of primary streams tells it of), and its hot list in the global database.
 #include <gtest/gtest.h>
 
+#include "tests/support/zyr_test_clock.h"
+
 #include <stdio.h>
 #include <stdlib.h>
 #include <unistd.h>
@@ -168,12 +170,19 @@ TEST_F(LinkManagerTest, UpdateConnectsAndAccountingCountsTheLink) {
 }
 
 // A configured peer's host the listener cannot keep by address is told once, not at each pass
-// over the links (which names the configured peers each time).
+// over the links (which names the configured peers each time); that it is no uplink address
+// is a lasting condition: a line when it starts, then one a minute with the count since.
 TEST_F(LinkManagerTest, AConfiguredHostNotKeptByAddressIsToldOnce) {
+    zyr_test::stepped_clock l_clock;
     LogCapture l_log;
     const zyr_stream_node_addr_t l_addr = {0x7E11};
     for (int i = 0; i < 3; i++) (void)zyr_link_manager_link_update_configured(&l_addr, "not_a_host", 8079);
     EXPECT_EQ(l_log.count("not_a_host resolves to no address"), 1u) << l_log.dump();
+    EXPECT_EQ(l_log.count("Wrong uplink address 'not_a_host : 8079'"), 1u) << l_log.dump();
+    l_clock.step_s(61);
+    (void)zyr_link_manager_link_update_configured(&l_addr, "not_a_host", 8079);
+    EXPECT_EQ(l_log.count("Wrong uplink address 'not_a_host : 8079'"), 2u) << l_log.dump();
+    EXPECT_EQ(l_log.count("'not_a_host : 8079' (2 more times since its last line)"), 1u) << l_log.dump();
 }
 
 TEST_F(LinkManagerTest, UnreachableNodesAreGivenUp) {

@@ -5,6 +5,9 @@
 #include <arpa/inet.h>
 #include <netinet/in.h>
 
+#include <condition_variable>
+#include <map>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -13,6 +16,7 @@
 #include "sdk/net/zyr_stream_server_conn.h"
 #include "tests/sdk/net/net_test_support.h"
 #include "tests/support/zyr_test_clock.h"
+#include "tests/support/zyr_test_time.h"
 
 namespace {
 
@@ -117,67 +121,116 @@ TEST(StreamServerBounds, AFullTableMakesRoomAtTheCrowdsCostNeverTheLonePeers) {
 }
 
 // A full table of groups holding as many each: a newcomer of a group of its own takes the
-// oldest of them, whichever group holds it (not the group a hash happens to list first), so a
-// peer that came last keeps its place.
-TEST(StreamServerBounds, GroupsHoldingAsManyPayOldestFirst) {
-    for (int l_oldest = 0; l_oldest < 4; l_oldest++) {
+// youngest of them, whichever group holds it (not the group a hash happens to list first), so a
+// peer that came first keeps its place.
+TEST(StreamServerBounds, GroupsHoldingAsManyPayYoungestFirst) {
+    for (int l_youngest = 0; l_youngest < 4; l_youngest++) {
         places l_t({4, 4, 4, 0});
         for (int g = 0; g < 4; g++)
-            l_t.add(1 + (uint64_t)g, o("10." + std::to_string(20 + g) + ".0.1"), g == l_oldest ? 1 : 10 + (uint64_t)g);
+            l_t.add(1 + (uint64_t)g, o("10." + std::to_string(20 + g) + ".0.1"), g == l_youngest ? 50 : 10 + (uint64_t)g);
         uint64_t l_victim = 0;
         ASSERT_EQ(l_t.judge(o("10.99.0.1"), false, &l_victim), places::EVICT);
-        EXPECT_EQ(l_victim, 1 + (uint64_t)l_oldest);
+        EXPECT_EQ(l_victim, 1 + (uint64_t)l_youngest);
     }
 }
 
 // A crowd inside a peer's own group, each of its sources holding one place as the peer does:
-// the newcomer's place is one the crowd holds, by use and idle age, never the peer's live one
-// (which came first, and whose age each packet refreshes).
-TEST(StreamServerBounds, WithinAGroupTheIdleGoBeforeALiveLinkHoldingAsMany) {
+// the newcomer's place is the youngest unproven one the crowd holds, never the peer's that came
+// before, nor one owed the node's answer, nor a proven link that one criterion protects (the
+// most recently useful of its group, the older half of its proven). With nothing that may go
+// the newcomer is refused.
+TEST(StreamServerBounds, WithinAGroupTheYoungestUnprovenGoesFirstAndTheProvenAndOwedStay) {
     struct row {
         const char *what;
-        bool peer_in_use, crowd_in_use;
-        uint64_t peer_heard, crowd_heard;  // 0: never heard since taken
+        bool peer_first;          // the peer's place is older than the crowd's
+        bool peer_owed;           // the peer waits for the node's answer
+        uint64_t peer_useful;     // 0: unproven
+        bool crowd_useful;        // the crowd's links carry useful work too (later than the peer's)
+        bool crowd_first;         // the crowd's places are older than the peer's
         bool peer_goes;
     } l_rows[] = {
-        {"the peer sent, the crowd never did", true, false, 50, 0, false},
-        {"all sent; the peer since", true, true, 50, 20, false},
-        {"all sent; the crowd since", true, true, 20, 50, true},
-        {"none sent: the oldest idle goes", false, false, 0, 0, true},
-        {"the peer never sent, the crowd did", false, true, 0, 20, true},
+        {"unproven all; the peer came first", true, false, 0, false, false, false},
+        {"unproven all; the peer came last", false, false, 0, false, true, true},
+        {"the peer came last but is owed its answer", false, true, 0, false, true, false},
+        {"the peer came last, proven; the crowd is not", false, false, 5, false, true, false},
+        {"all proven, the crowd more recently; the peer linked first", true, false, 5, true, false, false},
+        {"all proven; the peer came last but is the most recently useful", false, false, 500, true, true, false},
+        {"all proven, the crowd linked first and more recently useful", false, false, 5, true, true, true},
     };
     for (const row &r : l_rows) {
         places l_t({4, 8, 64, 0});
-        l_t.add(1, o("10.3.0.1"), 1);  // the peer, first
-        for (uint64_t k = 0; k < 7; k++) l_t.add(10 + k, o("10.3.1." + std::to_string(k + 1)), 10 + k);
-        if (r.peer_in_use) l_t.touch(1, r.peer_heard);
-        for (uint64_t k = 0; k < 7; k++)
-            if (r.crowd_in_use) l_t.touch(10 + k, r.crowd_heard);
-        // As many newcomers of the crowd as it holds places, one after the other, each taking a
-        // place in the full group.
+        const uint64_t l_peer_since = r.peer_first ? 1 : 60;
+        l_t.add(1, o("10.3.0.1"), l_peer_since, r.peer_owed);
+        if (r.peer_useful) l_t.useful(1, r.peer_useful);
+        for (uint64_t k = 0; k < 7; k++) {
+            l_t.add(10 + k, o("10.3.1." + std::to_string(k + 1)), (r.crowd_first ? 2 : 10) + k);
+            if (r.crowd_useful) l_t.useful(10 + k, 100 + k);
+        }
+        // Newcomers of the crowd one after the other, each taking a place in the full group and
+        // proving itself as soon as it is in when the crowd does.
         bool l_peer_gone = false;
-        for (uint64_t n = 0; n < 7 && !l_peer_gone; n++) {
+        for (uint64_t n = 0; n < 14 && !l_peer_gone; n++) {
             uint64_t l_victim = 0;
-            ASSERT_EQ(l_t.judge(o("10.3.2." + std::to_string(n + 1)), false, &l_victim), places::EVICT) << r.what;
+            const auto l_v = l_t.judge(o("10.3.2." + std::to_string(n + 1)), false, &l_victim);
+            if (l_v == places::REFUSE) continue;
+            ASSERT_EQ(l_v, places::EVICT) << r.what;
             l_peer_gone = l_victim == 1;
             l_t.remove(l_victim);
             l_t.add(100 + n, o("10.3.2." + std::to_string(n + 1)), 100 + n);
-            if (r.crowd_in_use) l_t.touch(100 + n, 100 + n);
+            if (r.crowd_useful) l_t.useful(100 + n, 200 + n);
         }
         EXPECT_EQ(l_peer_gone, r.peer_goes) << r.what;
     }
-    // The age is the last packet's: a peer heard again stays however old its place.
-    places l_t({4, 4, 64, 0});
-    l_t.add(1, o("10.4.0.1"), 1, true);
-    for (uint64_t k = 0; k < 3; k++) l_t.add(10 + k, o("10.4.1." + std::to_string(k + 1)), 10 + k, true);
-    for (uint64_t n = 0; n < 10; n++) {
-        l_t.heard(1, 100 + 10 * n);  // the peer's stream sends
-        uint64_t l_victim = 0;
-        ASSERT_EQ(l_t.judge(o("10.4.2." + std::to_string(n + 1)), false, &l_victim), places::EVICT);
-        EXPECT_NE(l_victim, 1u) << "a newcomer took the place of a link heard " << n;
-        l_t.remove(l_victim);
-        l_t.add(200 + n, o("10.4.2." + std::to_string(n + 1)), 100 + 10 * n - 5, true);
+    // A connection that began its request (the first half of it came) stays beside a crowd of
+    // silent newcomers that came after it: those that sent nothing go first, whatever their age.
+    {
+        places l_c({4, 4, 64, 0});
+        for (uint64_t k = 0; k < 3; k++) l_c.add(10 + k, o("10.6.1." + std::to_string(k + 1)), k);
+        l_c.add(1, o("10.6.0.1"), 5);
+        l_c.started(1);
+        for (uint64_t n = 0; n < 8; n++) {
+            uint64_t l_victim = 0;
+            ASSERT_EQ(l_c.judge(o("10.6.2." + std::to_string(n + 1)), false, &l_victim), places::EVICT);
+            EXPECT_NE(l_victim, 1u) << "a silent newcomer took the place of a request begun, " << n;
+            l_c.remove(l_victim);
+            l_c.add(100 + n, o("10.6.2." + std::to_string(n + 1)), 100 + n);
+        }
     }
+    // In the unfinished handshakes' table the one that waited longest goes (of those that sent
+    // nothing, then of those that began): a newcomer whose request is on its way is not the next
+    // one's victim.
+    {
+        places l_c({4, 4, 64, 0, true});
+        for (uint64_t k = 0; k < 4; k++) l_c.add(10 + k, o("10.7.1." + std::to_string(k + 1)), k);
+        l_c.started(10);
+        uint64_t l_victim = 0;
+        ASSERT_EQ(l_c.judge(o("10.7.2.1"), false, &l_victim), places::EVICT);
+        EXPECT_EQ(l_victim, 11u);
+        for (uint64_t k = 1; k < 4; k++) l_c.started(10 + k);
+        ASSERT_EQ(l_c.judge(o("10.7.2.1"), false, &l_victim), places::EVICT);
+        EXPECT_EQ(l_victim, 10u);
+    }
+    // A reserve of a group's share for quiet sources: a busy one finds the group full (and,
+    // every place owed, is refused) where a quiet one still takes a place.
+    {
+        places l_c({4, 4, 64, 0, true, 2});
+        for (uint64_t k = 0; k < 2; k++) l_c.add(1 + k, o("10.8.0." + std::to_string(1 + k)), k, true);
+        uint64_t l_victim = 0;
+        EXPECT_EQ(l_c.judge(o("10.8.9.9"), false, &l_victim, false), places::REFUSE);
+        EXPECT_EQ(l_c.judge(o("10.8.9.9"), false, &l_victim, true), places::PLACE);
+    }
+    // A group whose places are all owed an answer: the newcomer is refused, and so it is when a
+    // source's own are (where the table would take its oldest).
+    places l_t({2, 4, 64, 0});
+    for (uint64_t k = 0; k < 4; k++) l_t.add(1 + k, o("10.5.0." + std::to_string(1 + k / 2)), k, true);
+    uint64_t l_victim = 0;
+    EXPECT_EQ(l_t.judge(o("10.5.9.9"), false, &l_victim), places::REFUSE);
+    EXPECT_EQ(l_t.judge(o("10.5.0.1"), true, &l_victim), places::REFUSE);
+    l_t.owe(2, false);
+    EXPECT_EQ(l_t.judge(o("10.5.0.1"), true, &l_victim), places::EVICT);
+    EXPECT_EQ(l_victim, 2u);
+    EXPECT_EQ(l_t.judge(o("10.5.9.9"), false, &l_victim), places::EVICT);
+    EXPECT_EQ(l_victim, 2u);
 }
 
 TEST(StreamServerBounds, KeptAddressesHavePlacesNoStrangerTakes) {
@@ -208,19 +261,113 @@ TEST(StreamServerBounds, KeptAddressesHavePlacesNoStrangerTakes) {
     EXPECT_EQ(zyr_stream_server_keep_address("-not.a.name"), -1);
     EXPECT_TRUE(origin("2001:db8::77").kept);
     EXPECT_FALSE(origin("2001:db8::78").kept);
-    // A host name (here one the resolver reads as it stands, asking no server) is kept by the
-    // address it resolves to, and goes to the resolver at most once a minute: the link manager
-    // names its configured peers at each pass over its links.
+    // A host name (here one the system's resolver reads as it stands, asking no server) is kept
+    // by the address it resolves to once its answer came, and goes to the resolver at most once
+    // a minute: the link manager names its configured peers at each pass over its links.
     zyr_test::stepped_clock l_clock;
     l_clock.step_s(61);  // past any earlier resolution
     const size_t l_asked = zyr_stream_server_resolutions_internal();
-    EXPECT_EQ(zyr_stream_server_keep_address("10.77.1"), 0);
+    int l_rc = -3;
+    ASSERT_TRUE(zyr_test::wait_until([&] { return (l_rc = zyr_stream_server_keep_address("10.77.1")) != -3; },
+                                     std::chrono::seconds(10)));
+    EXPECT_EQ(l_rc, 0);
     EXPECT_TRUE(origin("10.77.0.1").kept);
     for (int i = 0; i < 3; i++) EXPECT_EQ(zyr_stream_server_keep_address("10.77.1"), 1);
     EXPECT_EQ(zyr_stream_server_resolutions_internal(), l_asked + 1) << "a name was resolved at each call";
     l_clock.step_s(61);
     EXPECT_EQ(zyr_stream_server_keep_address("10.77.1"), 1);
     EXPECT_EQ(zyr_stream_server_resolutions_internal(), l_asked + 2);
+}
+
+// A configured name's kept addresses are those it resolves to now: moved from one address to
+// another, the old one is no longer kept; resolving to nothing, neither is; answering with
+// many, it keeps its first 16 and leaves room for the next name. A resolver that never answers
+// holds no caller (the call answers at once) and no other name.
+namespace names {
+std::mutex mtx;
+std::condition_variable cv;
+std::map<std::string, std::vector<std::string>> answers;
+bool silent_released = false, caller_returned = false, silent_ended_first = false;
+std::vector<std::string> resolver(const char *a_name) {
+    std::unique_lock<std::mutex> l(mtx);
+    if (std::string(a_name) == "silent.example") {
+        // Silent until the test ends it (bounded, so that a call that waited for it ends too).
+        cv.wait_for(l, zyr_test::scaled(std::chrono::milliseconds(10000)), [] { return silent_released; });
+        silent_ended_first = !caller_returned;
+        return {};
+    }
+    return answers[a_name];
+}
+void answer(const std::string &a_name, std::vector<std::string> a_addresses) {
+    std::lock_guard<std::mutex> l(mtx);
+    answers[a_name] = std::move(a_addresses);
+}
+}  // namespace names
+
+TEST(StreamServerBounds, AConfiguredNameKeepsExactlyWhatItResolvesToNow) {
+    zyr_stream_server_set_resolver_internal(names::resolver);
+    zyr_test::stepped_clock l_clock;
+    auto l_asked = [&](const char *a_name) {
+        int l_rc = -3;
+        EXPECT_TRUE(zyr_test::wait_until([&] { return (l_rc = zyr_stream_server_keep_address(a_name)) != -3; },
+                                         std::chrono::seconds(10)))
+            << a_name;
+        return l_rc;
+    };
+    // The silent resolver first: the call answers while it still waits, and other names go on.
+    EXPECT_EQ(zyr_stream_server_keep_address("silent.example"), -3);
+    {
+        std::lock_guard<std::mutex> l(names::mtx);
+        names::caller_returned = true;
+        EXPECT_FALSE(names::silent_ended_first) << "the call waited for the silent resolver";
+    }
+    names::answer("moved.example", {"10.90.0.1"});
+    EXPECT_EQ(l_asked("moved.example"), 0);
+    EXPECT_TRUE(origin("10.90.0.1").kept);
+    // Moved: once asked again (a minute on), the old address is no longer kept.
+    names::answer("moved.example", {"10.90.0.2"});
+    l_clock.step_s(61);
+    (void)zyr_stream_server_keep_address("moved.example");
+    EXPECT_TRUE(zyr_test::wait_until([] { return origin("10.90.0.2").kept; }, std::chrono::seconds(10)));
+    EXPECT_FALSE(origin("10.90.0.1").kept) << "a moved name's old address is kept";
+    EXPECT_EQ(zyr_stream_server_keep_address("moved.example"), 0);
+    // Resolving to nothing: none of it is kept.
+    names::answer("moved.example", {});
+    l_clock.step_s(61);
+    (void)zyr_stream_server_keep_address("moved.example");
+    EXPECT_TRUE(zyr_test::wait_until([] { return !origin("10.90.0.2").kept; }, std::chrono::seconds(10)));
+    EXPECT_EQ(zyr_stream_server_keep_address("moved.example"), -1);
+    // An address given as such stays kept whatever a name that also named it does.
+    EXPECT_EQ(zyr_stream_server_keep_address("10.90.0.3"), 0);
+    names::answer("moved.example", {"10.90.0.3"});
+    l_clock.step_s(61);
+    (void)zyr_stream_server_keep_address("moved.example");
+    EXPECT_TRUE(zyr_test::wait_until([] { return zyr_stream_server_keep_address("moved.example") == 1; },
+                                     std::chrono::seconds(10)));
+    names::answer("moved.example", {});
+    l_clock.step_s(61);
+    (void)zyr_stream_server_keep_address("moved.example");
+    EXPECT_TRUE(zyr_test::wait_until([] { return zyr_stream_server_keep_address("moved.example") == -1; },
+                                     std::chrono::seconds(10)));
+    EXPECT_TRUE(origin("10.90.0.3").kept);
+    // A name answering with 1,100 addresses keeps its first 16; the next name is kept too.
+    std::vector<std::string> l_many;
+    for (int i = 0; i < 1100; i++) l_many.push_back("10.91." + std::to_string(i / 250) + "." + std::to_string(1 + i % 250));
+    names::answer("many.example", l_many);
+    EXPECT_EQ(l_asked("many.example"), 0);
+    EXPECT_TRUE(origin("10.91.0.16").kept);
+    EXPECT_FALSE(origin("10.91.0.17").kept);
+    names::answer("next.example", {"10.92.0.1"});
+    EXPECT_EQ(l_asked("next.example"), 0);
+    EXPECT_TRUE(origin("10.92.0.1").kept);
+    {
+        std::lock_guard<std::mutex> l(names::mtx);
+        names::silent_released = true;
+    }
+    names::cv.notify_all();
+    EXPECT_TRUE(zyr_test::wait_until([] { return zyr_stream_server_keep_address("silent.example") == -1; },
+                                     std::chrono::seconds(10)));
+    zyr_stream_server_set_resolver_internal(nullptr);
 }
 
 TEST(StreamServerBounds, KeyExchangesHaveARatePerSourceGroupAndAllAndALoneSourcePasses) {

@@ -264,6 +264,35 @@ TEST_F(StreamServerHostileTest, AStreamAskedForAndNotOpenedInItsTimeIsRefused) {
     if (l_fd >= 0) close(l_fd);
 }
 
+// A session whose stream was asked for is held until its stream opens (or its time is up):
+// newcomers of its own source, twice the source's share of sessions of them, take the source's
+// other sessions, never that one, and its stream opens; once the source's every session is held
+// so, a newcomer of it is refused.
+TEST_F(StreamServerHostileTest, ASessionThatAskedForItsStreamIsHeldUntilItOpens) {
+    zyr_clock_set_stepped(1000);
+    raw_peer l_held(port, "127.0.0.12", peer_cert->enc_key);
+    ASSERT_EQ(l_held.handshake(), "");
+    ASSERT_NE(l_held.stream_ctl(), "");
+    for (unsigned i = 0; i < 2 * ZYR_STREAM_SERVER_SESSIONS_PER_SOURCE; i++) {
+        zyr_clock_step_ms(1000 / ZYR_STREAM_SERVER_KEX_PER_SOURCE);  // within the source's rate
+        raw_peer l_newcomer(port, "127.0.0.12", peer_cert->enc_key);
+        EXPECT_EQ(l_newcomer.handshake(), "") << i;
+    }
+    int l_fd = s_stream_open(port, "127.0.0.12", l_held.stream_id);
+    EXPECT_GE(l_fd, 0) << "a session that asked for its stream went for its source's newcomers";
+    if (l_fd >= 0) close(l_fd);
+    std::vector<std::unique_ptr<raw_peer>> l_asking;
+    for (unsigned i = 0; i < ZYR_STREAM_SERVER_SESSIONS_PER_SOURCE; i++) {
+        zyr_clock_step_ms(1000 / ZYR_STREAM_SERVER_KEX_PER_SOURCE);
+        l_asking.push_back(std::make_unique<raw_peer>(port, "127.0.0.12", peer_cert->enc_key));
+        ASSERT_EQ(l_asking.back()->handshake(), "") << i;
+        ASSERT_NE(l_asking.back()->stream_ctl(), "") << i;
+    }
+    zyr_clock_step_ms(1000 / ZYR_STREAM_SERVER_KEX_PER_SOURCE);
+    raw_peer l_refused(port, "127.0.0.12", peer_cert->enc_key);
+    EXPECT_NE(l_refused.handshake(), "") << "a newcomer took a session that asked for its stream";
+}
+
 // The key id goes in clear (the handshake's answer, the stream request's header): a stranger who
 // read it and sends a stream request under it from another address is refused, and the
 // session stays its owner's, who then gets its stream.

@@ -271,18 +271,19 @@ TEST_F(StreamServerTest, AClientWithoutANodeKeyGetsNoStream) {
 }
 
 TEST_F(StreamServerTest, UnfinishedHandshakesAreSharedBySourceAndGroupTheCrowdPays) {
-    // A source's share: the connection past it is closed at once; another source still gets in.
+    // A source's share: the connection past it is refused at once (a 503 to try again later);
+    // another source still gets in.
     std::vector<int> l_fds;
     for (unsigned i = 0; i < ZYR_STREAM_SERVER_HALF_OPEN_PER_SOURCE; i++) {
         l_fds.push_back(connect_from(port, "127.0.0.2"));
         ASSERT_GE(l_fds.back(), 0);
     }
-    // Each is counted once the listener took it: one more from that source is closed at once.
+    // Each is counted once the listener took it: one more from that source is refused at once.
     ASSERT_TRUE(wait_for([&] {
         int l_fd = connect_from(port, "127.0.0.2");
         std::string l_got = read_to_close(l_fd, 200);
         close(l_fd);
-        return l_got.empty();
+        return http_status(l_got) == "HTTP/1.1 503 Service Unavailable";
     }));
     EXPECT_EQ(http_status(s_exchange(port, "GET /nothing HTTP/1.1\r\n\r\n")), "HTTP/1.1 404 Not Found");
     for (int l_fd : l_fds) close(l_fd);
@@ -338,7 +339,7 @@ TEST_F(StreamServerTest, UnfinishedHandshakesAreSharedBySourceAndGroupTheCrowdPa
     const size_t l_before = l_closed_count(0);
     EXPECT_TRUE(l_newcomer_answered("127.9.0.1"));
     EXPECT_TRUE(wait_for([&] { return l_closed_count(0) > l_before; }));
-    // A source of the crowd still at its share is closed at accept (the newcomer's place came
+    // A source of the crowd still at its share is refused at accept (the newcomer's place came
     // from one of the crowd's sources, which may take a place again: take one that lost none).
     auto l_closed_at = [&](size_t i) {
         pollfd l_p = {l_fds[i], POLLIN, 0};
@@ -358,7 +359,7 @@ TEST_F(StreamServerTest, UnfinishedHandshakesAreSharedBySourceAndGroupTheCrowdPa
         int l_fd = connect_from(port, l_full_source.c_str());
         std::string l_got = read_to_close(l_fd, 200);
         close(l_fd);
-        return l_got.empty();
+        return http_status(l_got) == "HTTP/1.1 503 Service Unavailable";
     }));
     for (int l_fd : l_fds) close(l_fd);
 }

@@ -23,11 +23,14 @@
 #include <vector>
 
 #include "sdk/net/zyr_stream_server.h"
+#include "tests/chain/node/testnode/door_crowd.h"
 #include "tests/chain/node/testnode/mempool_records.h"
 #include "tests/chain/node/testnode/outside_peer.h"
 #include "tests/chain/node/testnode/test_node_client.h"
 
 namespace {
+
+using namespace door_crowd;
 
 constexpr uint64_t c_dunmoor = 0xD0E1;
 // The link the honest node makes: a few seconds on a quiet machine (scaled by the harness).
@@ -42,94 +45,6 @@ constexpr uint64_t c_memory_bound = 512ull << 20;
 std::string cmd(const char *op, const std::string &extra = "")
 {
     return std::string("{\"op\":\"") + op + "\",\"net\":\"Dunmoor\",\"chain\":\"main\"" + extra + "}";
-}
-
-// The loopback source k of group g (127.g.x.y; 127.0/16 is the honest node's own group).
-std::string source(unsigned g, unsigned k)
-{
-    return "127." + std::to_string(g) + "." + std::to_string(1 + k / 200) + "." + std::to_string(10 + k % 200);
-}
-
-// A crowd of threads; each runs until asked to stop or its deadline passes.
-struct crowd {
-    std::atomic<bool> stop{false};
-    std::vector<std::thread> threads;
-    std::chrono::steady_clock::time_point deadline =
-        std::chrono::steady_clock::now() + zyr_test::scaled(std::chrono::seconds(90));
-    bool going() const { return !stop && std::chrono::steady_clock::now() < deadline; }
-    template <class F>
-    void run(F f)
-    {
-        threads.emplace_back(f);
-    }
-    // Waits for the threads to end by themselves (their work done, or the deadline).
-    void join()
-    {
-        for (std::thread &t : threads)
-            if (t.joinable())
-                t.join();
-        threads.clear();
-    }
-    void end()
-    {
-        stop = true;
-        for (std::thread &t : threads)
-            if (t.joinable())
-                t.join();
-        threads.clear();
-    }
-    ~crowd() { end(); }
-};
-
-// A free key of the crowd's and its node address.
-struct stranger {
-    zyr_cert_t *cert = nullptr;
-    uint64_t addr = 0;
-    explicit stranger(const std::string &seed)
-    {
-        cert = zyr_cert_generate_mem_with_seed(("crowd-" + seed).c_str(), ZYR_ENC_KEY_TYPE_SIG_DILITHIUM, seed.data(),
-                                               seed.size());
-        if (!cert)
-            return;
-        zyr_sign_t *probe = zyr_sign_create(cert->enc_key, "x", 1);
-        addr = zyr_stream_node_addr_from_sign(probe).uint64;
-        free(probe);
-    }
-    ~stranger() { zyr_cert_delete(cert); }
-    stranger(const stranger &) = delete;
-    stranger &operator=(const stranger &) = delete;
-};
-
-// A key exchange request signed by the stranger's key, over a Kyber key of its own (a new
-// body at each call).
-std::string kex_request(const stranger &who)
-{
-    zyr_enc_key_t *kex = zyr_enc_key_new_generate(ZYR_ENC_KEY_TYPE_KYBER, nullptr, 0, nullptr, 0, 32);
-    const std::string pkey((const char *)kex->public_key, kex->public_key_size);
-    zyr_enc_key_delete(kex);
-    zyr_sign_t *sign = zyr_sign_create(who.cert->enc_key, pkey.data(), pkey.size());
-    const std::string body = outside::b64(pkey + std::string((const char *)sign, zyr_sign_get_size(sign)));
-    free(sign);
-    return std::string("POST /enc_init/") + zyr_client_get_enc_init_segment() +
-           "?enc_type=6,pkey_exchange_type=23,pkey_exchange_size=800,block_key_size=32,"
-           "protocol_version=26,sign_count=1 HTTP/1.1\r\nHost: x\r\nContent-Length: " +
-           std::to_string(body.size()) + "\r\n\r\n" + body;
-}
-
-// A crowd thread's key exchanges from the sources it is given, each a new body once the last was
-// answered (a replay is answered once): until the crowd stops.
-void kex_flood(crowd &c, const std::string &listener, const std::vector<std::string> &sources,
-               std::atomic<size_t> &tried, std::atomic<size_t> &answered)
-{
-    stranger key("kex-" + sources.front());
-    std::string request = kex_request(key);
-    for (size_t n = 0; c.going(); n++) {
-        tried++;
-        if (!outside::http_exchange(listener, request, sources[n % sources.size()]).empty()) {
-            answered++;
-            request = kex_request(key);
-        }
-    }
 }
 
 // A crowd thread that holds a connection from each of the sources (count of them, source_of(i)
@@ -377,28 +292,32 @@ TEST_F(OpenDoor, AKeyIdSeenOnTheWireEndsNoOnesSession)
     memory_within_bound();
 }
 
-// 480 strangers of eight groups (60 each; the streams' share caps a group at 128), each a free
-// key that dialled a's listener and announced itself in the network, stream whole valid datums
-// into the mempool group without pause. The honest node's record reaches a within a few
-// seconds: the channel serves the links' groups in turn (served by sender alone, the record
-// waits a turn of every stranger), and its backlog holds none of the node's other work (an
-// entry per job in the processing threads' queues made the record wait for all of it).
+// 480 strangers of eight groups (60 each; the streams' share caps a group at 128) and 16 of the
+// honest node's own /16, each a free key that dialled a's listener and announced itself in the
+// network, stream whole valid datums into the mempool group without pause. The honest node's
+// record reaches a within a few seconds: the channel serves the links' groups in turn (served
+// by sender alone, the record waits a turn of every stranger), in its group's turn the sender
+// that took the least of the runners lately (in turn with its group's 16, it waited 16 of its
+// group's turns), and its backlog holds none of the node's other work (an entry per job in the
+// processing threads' queues made the record wait for all of it).
 TEST_F(OpenDoor, SybilMembersDoNotDelayAnHonestRecord)
 {
     honest_node_links();
-    constexpr unsigned c_groups = 8, c_per_group = 60;
-    std::vector<std::unique_ptr<stranger>> keys(c_groups * c_per_group);
-    std::vector<std::unique_ptr<outside::peer>> members(c_groups * c_per_group);
+    // Eight groups of 60 each, and 16 in the honest node's own /16 (127.0).
+    constexpr unsigned c_groups = 8, c_per_group = 60, c_own_group = 16;
+    std::vector<std::unique_ptr<stranger>> keys(c_groups * c_per_group + c_own_group);
+    std::vector<std::unique_ptr<outside::peer>> members(keys.size());
     {
         crowd dialers;
         std::atomic<unsigned> failed{0};
-        for (unsigned g = 0; g < c_groups; g++)
+        for (unsigned g = 0; g <= c_groups; g++)
             dialers.run([&, g] {
-                for (unsigned k = 0; k < c_per_group; k++) {
+                const bool own = g == c_groups;
+                for (unsigned k = 0; k < (own ? c_own_group : c_per_group); k++) {
                     const size_t m = g * c_per_group + k;
                     keys[m] = std::make_unique<stranger>("sybil-" + std::to_string(m));
                     outside::dial_options opt;
-                    opt.source = source(g + 1, k);
+                    opt.source = own ? source(0, 600 + k) : source(g + 1, k);
                     outside::dialled d;
                     while (dialers.going() &&
                            (d = outside::dial(listener, keys[m]->cert, nodes.addr(a), "NDT", opt)).fd < 0)

@@ -13,6 +13,7 @@
 #include <mutex>
 #include <set>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -910,6 +911,103 @@ TEST_F(GdbFixture, AGroupsCrowdOfSendersDelaysAnotherGroupsSenderByOneJob) {
         std::vector<uint64_t> first(applied::order.begin(), applied::order.begin() + 65);
         for (auto &n : crowd) EXPECT_EQ(std::count(first.begin(), first.end(), n.uint64), 1) << std::hex << n.uint64;
     }
+    zyr_proc_thread_deinit();
+    zyr_global_db_ch_set_store_hook(nullptr);
+    drop_cluster(c);
+}
+
+// Sixteen senders of one address group that have been sending without pause, and eight other
+// groups of four: a sender of that group with one record waits for one turn of its group, not
+// for a turn of each of the sixteen (in its group's turn the sender that took the least of the
+// runners lately goes first), while the other groups keep their turns.
+TEST_F(GdbFixture, ASenderWithOneRecordGoesFirstInItsGroupsTurn) {
+    std::vector<std::pair<zyr_stream_node_addr_t, std::string>> crowd;
+    for (uint64_t i = 1; i <= 16; i++) crowd.push_back({{0xD300000000000000ULL + i}, "4:10.1"});
+    for (uint64_t g = 1; g <= 8; g++)
+        for (uint64_t i = 1; i <= 4; i++)
+            crowd.push_back({{0xD400000000000000ULL + g * 16 + i}, "4:10." + std::to_string(1 + g)});
+    const zyr_stream_node_addr_t honest = {0xB0B0000000000002ULL};
+    std::vector<zyr_stream_node_addr_t> members = {honest};
+    for (auto &[a, g] : crowd) members.push_back(a);
+    zyr_global_db_cluster_t *c = members_cluster(m_dbi, "turns-net", 0x7475726e73ULL, members);
+    ASSERT_NE(c, nullptr);
+    ASSERT_EQ(zyr_global_db_ch_init(), 0);
+    zyr_global_db_ch_set_store_hook(applied::hook);
+    zyr_gossip_receiver_t receiver = zyr_gossip_receiver_find(ZYR_GLOBAL_DB_CH_ID);
+    ASSERT_NE(receiver, nullptr);
+    const std::vector<uint8_t> msg = gossiped(record_pkt(m_key, "turn", 64));
+    auto intake = [&](zyr_stream_node_addr_t a_from, const std::string &a_group) {
+        receiver((const zyr_gossip_msg_t *)msg.data(), msg.size(), a_from, a_group.c_str());
+    };
+    ASSERT_EQ(zyr_proc_thread_init(1), 0);
+    auto crowd_sends = [&] {
+        for (int n = 0; n < 8; n++)
+            for (auto &[a, g] : crowd) intake(a, g);
+    };
+    run_held(crowd_sends);  // the crowd has been at it
+    {
+        std::lock_guard l(applied::mtx);
+        applied::order.clear();
+    }
+    run_held([&] {
+        crowd_sends();
+        intake(honest, "4:10.1");
+    });
+    size_t at = 0;
+    {
+        std::lock_guard l(applied::mtx);
+        at = (size_t)(std::find(applied::order.begin(), applied::order.end(), honest.uint64) - applied::order.begin());
+        ASSERT_LT(at, applied::order.size()) << "the honest record was not applied";
+    }
+    // One turn of each of the nine groups at most before its own (and the turn it came in).
+    EXPECT_LE(at, 2u * 9u) << "the honest sender waited " << at << " records";
+    zyr_proc_thread_deinit();
+    zyr_global_db_ch_set_store_hook(nullptr);
+    drop_cluster(c);
+}
+
+// Two groups with a backlog each on four runners, one group's jobs taking long: a group holds
+// at most two runners while the other has jobs waiting, so the quick group's jobs are done
+// while the slow group has done few of its own (gathering on the slow group's jobs, the runners
+// left the quick one a runner only between them, and it ended with the slow one).
+TEST_F(GdbFixture, AGroupOfLongJobsHoldsNoMoreThanItsShareOfTheRunners) {
+    const std::vector<zyr_stream_node_addr_t> slow = numbered(0xD500000000000000ULL, 8),
+                                              quick = numbered(0xD600000000000000ULL, 8);
+    std::vector<zyr_stream_node_addr_t> members = slow;
+    members.insert(members.end(), quick.begin(), quick.end());
+    zyr_global_db_cluster_t *c = members_cluster(m_dbi, "runners-net", 0x72756e73ULL, members);
+    ASSERT_NE(c, nullptr);
+    ASSERT_EQ(zyr_global_db_ch_init(), 0);
+    static std::atomic<int> s_slow_done{0}, s_quick_done{0}, s_slow_done_at_quick_end{-1};
+    s_slow_done = s_quick_done = 0;
+    s_slow_done_at_quick_end = -1;
+    constexpr int c_jobs = 4;
+    zyr_global_db_ch_set_store_hook([](const zyr_store_obj_t *, zyr_stream_node_addr_t a_sender) {
+        const bool l_slow = (a_sender.uint64 >> 56) == 0xD5;
+        // The work of a job: the slow group's takes twenty times the quick one's.
+        std::this_thread::sleep_for(std::chrono::milliseconds(l_slow ? 20 : 1));
+        if (l_slow) s_slow_done++;
+        else if (++s_quick_done == 8 * c_jobs) s_slow_done_at_quick_end = s_slow_done.load();
+        return true;
+    });
+    zyr_gossip_receiver_t receiver = zyr_gossip_receiver_find(ZYR_GLOBAL_DB_CH_ID);
+    ASSERT_NE(receiver, nullptr);
+    const std::vector<uint8_t> msg = gossiped(record_pkt(m_key, "runner", 64));
+    ASSERT_EQ(zyr_proc_thread_init(4), 0);
+    run_held([&] {
+        for (int n = 0; n < c_jobs; n++)
+            for (size_t i = 0; i < slow.size(); i++) {
+                receiver((const zyr_gossip_msg_t *)msg.data(), msg.size(), slow[i], "4:10.1");
+                receiver((const zyr_gossip_msg_t *)msg.data(), msg.size(), quick[i], "4:10.2");
+            }
+    });
+    EXPECT_EQ(s_quick_done.load(), 8 * c_jobs);
+    EXPECT_EQ(s_slow_done.load(), 8 * c_jobs);
+    RecordProperty("slow_jobs_done_when_quick_ended", std::to_string(s_slow_done_at_quick_end.load()));
+    // Two runners for the quick group from the start: its 32 jobs take about 16 ms, in which
+    // the slow group's two finish a couple of theirs each.
+    EXPECT_LE(s_slow_done_at_quick_end.load(), 8 * c_jobs / 2)
+        << "the slow group held the runners: the quick one ended after " << s_slow_done_at_quick_end << " slow jobs";
     zyr_proc_thread_deinit();
     zyr_global_db_ch_set_store_hook(nullptr);
     drop_cluster(c);

@@ -84,8 +84,8 @@ MAY_CALL = {
     "signed requests": {"client"},
     "link manager": {"client", "clusters", "listener", "stream"},
     "listener": {"address groups", "client", "stream links", "stream"},
-    "global database": {"address groups", "answer budget", "clusters", "gossip", "link manager", "stream channels",
-                        "stream"},
+    "global database": {"address groups", "answer budget", "clusters", "gossip", "link manager", "listener",
+                        "stream channels", "stream"},
 }
 
 

@@ -1565,6 +1565,10 @@ stav svého příkazu</translation>
         <source>Nothing was sent: the node does not offer this operation (&quot;%1&quot;); nothing you entered is wrong. Check that the node is set up for it (its version and networks), then try again.</source>
         <translation>Nic nebylo odesláno: uzel tuto operaci nenabízí („%1“); nic z toho, co jste zadali, není chybně. Zkontrolujte, že je uzel pro ni nastaven (jeho verzi a sítě), a zkuste to znovu.</translation>
     </message>
+    <message>
+        <source>Nothing was sent: the node&apos;s network fee changed to %1 after you approved. Send again to see the new fee and approve it.</source>
+        <translation>Nic nebylo odesláno: síťový poplatek uzlu se po vašem schválení změnil na %1. Odešlete znovu, abyste viděli nový poplatek a schválili ho.</translation>
+    </message>
 </context>
 <context>
     <name>IUIFormatter</name>
@@ -2643,6 +2647,14 @@ stav svého příkazu</translation>
     <message>
         <source>You cancelled the transaction</source>
         <translation>Transakci jste zrušili</translation>
+    </message>
+    <message>
+        <source>The node&apos;s network fee changed from %1 to %2 %3 after the form read it. Nothing is signed yet: check the new fee, then confirm again.</source>
+        <translation>Síťový poplatek uzlu se změnil z %1 na %2 %3 poté, co jej formulář načetl. Zatím nic není podepsáno: zkontrolujte nový poplatek a potvrďte znovu.</translation>
+    </message>
+    <message>
+        <source>The wallet %1 is locked: its key cannot sign. Unlock it with its password (Wallet, then Unlock) and this approval can be confirmed.</source>
+        <translation>Peněženka %1 je zamčená: její klíč nemůže podepisovat. Odemkněte ji heslem (Peněženka, pak Odemknout) a toto schválení bude možné potvrdit.</translation>
     </message>
 </context>
 <context>

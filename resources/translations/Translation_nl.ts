@@ -1564,6 +1564,10 @@ van uw order te bekijken</translation>
         <source>Nothing was sent: the node does not offer this operation (&quot;%1&quot;); nothing you entered is wrong. Check that the node is set up for it (its version and networks), then try again.</source>
         <translation>Er is niets verzonden: de node biedt deze bewerking niet aan (&quot;%1&quot;); niets wat u invoerde is fout. Controleer of de node ervoor is ingericht (versie en netwerken) en probeer het opnieuw.</translation>
     </message>
+    <message>
+        <source>Nothing was sent: the node&apos;s network fee changed to %1 after you approved. Send again to see the new fee and approve it.</source>
+        <translation>Er is niets verzonden: de netwerkkosten van de node zijn na uw goedkeuring gewijzigd in %1. Verzend opnieuw om de nieuwe kosten te zien en goed te keuren.</translation>
+    </message>
 </context>
 <context>
     <name>IUIFormatter</name>
@@ -2642,6 +2646,14 @@ van uw order te bekijken</translation>
     <message>
         <source>You cancelled the transaction</source>
         <translation>U hebt de transactie geannuleerd</translation>
+    </message>
+    <message>
+        <source>The node&apos;s network fee changed from %1 to %2 %3 after the form read it. Nothing is signed yet: check the new fee, then confirm again.</source>
+        <translation>De netwerkkosten van de node zijn gewijzigd van %1 naar %2 %3 nadat het formulier ze las. Er is nog niets ondertekend: controleer de nieuwe kosten en bevestig opnieuw.</translation>
+    </message>
+    <message>
+        <source>The wallet %1 is locked: its key cannot sign. Unlock it with its password (Wallet, then Unlock) and this approval can be confirmed.</source>
+        <translation>De portemonnee %1 is vergrendeld: de sleutel kan niet ondertekenen. Ontgrendel hem met zijn wachtwoord (Portemonnee, dan Ontgrendelen) en deze goedkeuring kan worden bevestigd.</translation>
     </message>
 </context>
 <context>

@@ -1564,6 +1564,10 @@ o status da sua ordem</translation>
         <source>Nothing was sent: the node does not offer this operation (&quot;%1&quot;); nothing you entered is wrong. Check that the node is set up for it (its version and networks), then try again.</source>
         <translation>Nada foi enviado: o nó não oferece esta operação (&quot;%1&quot;); nada do que introduziu está errado. Verifique se o nó está configurado para ela (versão e redes) e tente de novo.</translation>
     </message>
+    <message>
+        <source>Nothing was sent: the node&apos;s network fee changed to %1 after you approved. Send again to see the new fee and approve it.</source>
+        <translation>Nada foi enviado: a taxa de rede do nó mudou para %1 depois da sua aprovação. Envie de novo para ver a nova taxa e aprová-la.</translation>
+    </message>
 </context>
 <context>
     <name>IUIFormatter</name>
@@ -2642,6 +2646,14 @@ o status da sua ordem</translation>
     <message>
         <source>You cancelled the transaction</source>
         <translation>Cancelou a transação</translation>
+    </message>
+    <message>
+        <source>The node&apos;s network fee changed from %1 to %2 %3 after the form read it. Nothing is signed yet: check the new fee, then confirm again.</source>
+        <translation>A taxa de rede do nó mudou de %1 para %2 %3 depois que o formulário a leu. Nada foi assinado ainda: verifique a nova taxa e confirme de novo.</translation>
+    </message>
+    <message>
+        <source>The wallet %1 is locked: its key cannot sign. Unlock it with its password (Wallet, then Unlock) and this approval can be confirmed.</source>
+        <translation>A carteira %1 está bloqueada: a sua chave não pode assinar. Desbloqueie-a com a senha (Carteira, depois Desbloquear) e esta aprovação poderá ser confirmada.</translation>
     </message>
 </context>
 <context>

@@ -1565,6 +1565,10 @@ the status of your order</source>
         <source>Nothing was sent: the node does not offer this operation (&quot;%1&quot;); nothing you entered is wrong. Check that the node is set up for it (its version and networks), then try again.</source>
         <translation>Ничего не отправлено: нода не предлагает эту операцию («%1»); всё, что вы ввели, верно. Проверьте, что нода для неё настроена (её версия и сети), и попробуйте снова.</translation>
     </message>
+    <message>
+        <source>Nothing was sent: the node&apos;s network fee changed to %1 after you approved. Send again to see the new fee and approve it.</source>
+        <translation>Ничего не отправлено: сетевая комиссия ноды изменилась на %1 после вашего подтверждения. Отправьте снова, чтобы увидеть новую комиссию и подтвердить её.</translation>
+    </message>
 </context>
 <context>
     <name>IUIFormatter</name>
@@ -2643,6 +2647,14 @@ the status of your order</source>
     <message>
         <source>You cancelled the transaction</source>
         <translation>Вы отменили транзакцию</translation>
+    </message>
+    <message>
+        <source>The node&apos;s network fee changed from %1 to %2 %3 after the form read it. Nothing is signed yet: check the new fee, then confirm again.</source>
+        <translation>Сетевая комиссия ноды изменилась с %1 на %2 %3 после того, как форма её прочла. Пока ничего не подписано: проверьте новую комиссию и подтвердите снова.</translation>
+    </message>
+    <message>
+        <source>The wallet %1 is locked: its key cannot sign. Unlock it with its password (Wallet, then Unlock) and this approval can be confirmed.</source>
+        <translation>Кошелёк %1 заблокирован: его ключ не может подписать. Разблокируйте его паролем (Кошелёк, затем «Разблокировать»), и это подтверждение можно будет принять.</translation>
     </message>
 </context>
 <context>

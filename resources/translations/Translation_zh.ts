@@ -1563,6 +1563,10 @@ the status of your order</source>
         <source>Nothing was sent: the node does not offer this operation (&quot;%1&quot;); nothing you entered is wrong. Check that the node is set up for it (its version and networks), then try again.</source>
         <translation>未发送任何内容：节点不提供此操作（“%1”）；您输入的内容没有错误。请检查节点是否为此设置（其版本和网络），然后重试。</translation>
     </message>
+    <message>
+        <source>Nothing was sent: the node&apos;s network fee changed to %1 after you approved. Send again to see the new fee and approve it.</source>
+        <translation>未发送任何内容：在您批准后，节点的网络费用变为 %1。请重新发送，查看并批准新的费用。</translation>
+    </message>
 </context>
 <context>
     <name>IUIFormatter</name>
@@ -2641,6 +2645,14 @@ the status of your order</source>
     <message>
         <source>You cancelled the transaction</source>
         <translation>您已取消该交易</translation>
+    </message>
+    <message>
+        <source>The node&apos;s network fee changed from %1 to %2 %3 after the form read it. Nothing is signed yet: check the new fee, then confirm again.</source>
+        <translation>在表单读取后，节点的网络费用从 %1 变为 %2 %3。尚未签名任何内容：请检查新的费用，然后再次确认。</translation>
+    </message>
+    <message>
+        <source>The wallet %1 is locked: its key cannot sign. Unlock it with its password (Wallet, then Unlock) and this approval can be confirmed.</source>
+        <translation>钱包 %1 已锁定：其密钥无法签名。请用密码解锁（钱包，然后解锁），之后即可确认此批准。</translation>
     </message>
 </context>
 <context>

@@ -33,8 +33,9 @@ public:
     // The processor is not owned.
     bool setOperation(CommandExecution::IOperationProcessor* processor);
     bool hasPending() const { ZYR_ASSERT_MAIN_THREAD(); return m_pending != nullptr; }
-    // Emits the confirmation data of the pending operation.
-    void sendDataToUI();
+    // Emits the confirmation data of the pending operation; `revised` marks the same approval
+    // shown again (what it shows changed), which the screens update in place.
+    void sendDataToUI(bool revised = false);
     void clearOperation();
     void setDataManager(ZyrManagerProvider* dataManager);
     static QVariantMap formatWithFormatter(const QString& commandName,
@@ -49,6 +50,7 @@ public slots:
 
 private slots:
     void operationFinished();
+    void operationChanged();
 
 private:
     CommandExecution::IOperationProcessor* m_pending = nullptr;

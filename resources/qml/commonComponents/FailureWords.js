@@ -68,6 +68,10 @@ function failureText(raw) {
         return qsTr("The node did not answer in time: the operation may not have gone out. Look at Last actions before you try again.")
     if (words === "")
         return qsTr("The operation did not go out and nothing was sent. Try again; if it fails again, the log says more.")
+    // The node asked another network fee than the approval showed: the wallet signed nothing.
+    var feeChange = /^the network fee changed to (.+)$/i.exec(words)
+    if (feeChange)
+        return qsTr("Nothing was sent: the node's network fee changed to %1 after you approved. Send again to see the new fee and approve it.").arg(feeChange[1])
     // The wallet's own composition stopped on the node's network fee reply: the node answered,
     // refused nothing, and nothing the user entered is at fault.
     if (feeAddressFailures.indexOf(lower) >= 0)

@@ -1998,11 +1998,12 @@ void s_createOnTheDashboard(QQuickItem* main, const QString& name)
     s_press("createResultDone");
 }
 
-// One road in the layout and node mode in use (the caller sets them).
-void s_road(QQuickItem* main, const QString& guiMode, const QString& name)
+// The road's first half in the layout and node mode in use (the caller sets them): a wallet
+// made, its balance in, 0.5 ZORB to the recipient in the Send form, sent to its approval,
+// which is on screen at the end. `address` is the wallet's own.
+void s_roadToTheApproval(QQuickItem* main, const QString& guiMode, const QString& name, QString& address)
 {
-    Screens& s = s_app();
-    ZyrFakeNode* node = s.node;
+    ZyrFakeNode* node = s_app().node;
     ASSERT_TRUE(s_wait([]() { return s_app().app->modulesController()->nodeIsConnected(); }, 20000));
 
     // Create the wallet: the dashboard's flow on the desktop; the compact layout has no
@@ -2061,7 +2062,7 @@ void s_road(QQuickItem* main, const QString& guiMode, const QString& name)
             << s_gui()->qmlEngine()->rootContext()->contextProperty("walletTokensModel").value<QAbstractItemModel*>()->rowCount()
             << " network " << s_walletModule()->getCurrentNetworkName().toStdString();
     }
-    const QString address = s_walletModule()->getCurrentAddressWallet();
+    address = s_walletModule()->getCurrentAddressWallet();
     ASSERT_FALSE(address.isEmpty());
     node->setHistory(address, QJsonArray{});
     ASSERT_TRUE(s_wait([]() { return s_walletModule()->getFee("Dunmoor").value("validator_fee").toString() != ""; },
@@ -2101,12 +2102,21 @@ void s_road(QQuickItem* main, const QString& guiMode, const QString& name)
         }
         return false;
     }, 20000)) << s_text("transferError").toStdString();
+    ASSERT_TRUE(s_wait([]() { return s_shown("confirmationConfirm"); }, 20000));
+}
 
+// One road in the layout and node mode in use (the caller sets them).
+void s_road(QQuickItem* main, const QString& guiMode, const QString& name)
+{
+    ZyrFakeNode* node = s_app().node;
     QVariantMap txAnswer;
     QObject guard;
     QObject::connect(s_walletModule(), &ZyrModuleWallet::sigTxCreate, &guard, [&](const QVariant& m) { txAnswer = m.toMap(); });
+    QString address;
+    s_roadToTheApproval(main, guiMode, name, address);
+    if (testing::Test::HasFatalFailure())
+        return;
     // Approve it in the confirmation.
-    ASSERT_TRUE(s_wait([]() { return s_shown("confirmationConfirm"); }, 20000));
     s_shot("road-confirmation-" + guiMode + "-mode" + QString::number(s_app().app->property("nodeMode").toInt()));
     s_press("confirmationConfirm");
 
@@ -2186,6 +2196,57 @@ TEST(WalletRoad, LightModeInBothLayouts)
     RoadScenario scenario;
     s_app().app->setNodeMode(2);
     s_roadInBothLayouts("road_light");
+}
+
+// The node's fees rise tenfold while the approval is open (network 0.002 -> 0.02 ZORB,
+// validator 0.05 -> 0.5): Confirm signs nothing and the approval comes back with the new
+// network fee, saying what changed; confirmed again, the node receives the transfer paying the
+// fee now shown. In both layouts.
+TEST(WalletRoad, AFeeThatRoseBeforeConfirmIsShownAndAskedAgain)
+{
+    RoadScenario scenario;
+    s_app().app->setNodeMode(2);
+    ZyrFakeNode* node = s_app().node;
+    const auto costShown = [](const QString& label) {
+        QObject* row = s_find("confirmationCostRow_" + label);
+        QObject* value = row ? row->findChild<QObject*>("confirmationCostValue") : nullptr;
+        return value ? value->property("text").toString() : QString();
+    };
+    for (const QString& layout : {QStringLiteral("horizontal"), QStringLiteral("vertical")}) {
+        SCOPED_TRACE(layout.toStdString());
+        QQuickItem* main = s_layout(layout);
+        ASSERT_TRUE(main);
+        QString address;
+        s_roadToTheApproval(main, layout, "fee_rise_" + layout.left(1), address);
+        ASSERT_FALSE(testing::Test::HasFatalFailure());
+        EXPECT_EQ(costShown("Network fee:"), "0.002 ZORB");
+        EXPECT_FALSE(s_shown("confirmationNotice"));
+
+        node->setRawFixture("net get fee", s_fixtureText("net_get_fee_raised.json"));
+        s_press("confirmationConfirm");
+        // Shown again with the fee the node asks now, and why; nothing went to the node.
+        ASSERT_TRUE(s_wait([&]() { return s_shown("confirmationNotice") && s_shown("confirmationConfirm"); }, 20000));
+        EXPECT_EQ(s_text("confirmationNotice"),
+                  "The node's network fee changed from 0.002 to 0.02 ZORB after the form read it. "
+                  "Nothing is signed yet: check the new fee, then confirm again.");
+        EXPECT_EQ(costShown("Network fee:"), "0.02 ZORB");
+        EXPECT_TRUE(node->mempoolKept().isEmpty());
+        s_shot("fee-rise-asked-again-" + layout);
+
+        s_press("confirmationConfirm");
+        ASSERT_TRUE(s_wait([&]() { return !node->mempoolKept().isEmpty(); }, 30000));
+        const QString sent = QString::fromUtf8(QJsonDocument(node->mempoolKept()).toJson(QJsonDocument::Compact));
+        EXPECT_TRUE(sent.contains("20000000000000000")) << sent.toStdString();
+        EXPECT_FALSE(sent.contains("\"2000000000000000\"")) << sent.toStdString();
+        // The node's fees as before, and the wallet's record of them too.
+        node->setRawFixture("net get fee", s_fixtureText("net_get_fee_road.json"));
+        s_app().app->serviceController()->getDataManager()->askFeeNow("Dunmoor");
+        ASSERT_TRUE(s_wait([]() { return s_walletModule()->getFee("Dunmoor").value("network_fee").toString() == "0.002"; }));
+        node->setMempoolMode(true, "NODEADDR");  // the kept transfer taken away
+        node->clearHistory(address);
+    }
+    s_gui()->setGuiMode("horizontal");
+    s_layout("horizontal");
 }
 
 // A new wallet's Send, pressed at once: the transfer popup opens before the wallet's networks

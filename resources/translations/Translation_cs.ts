@@ -1569,6 +1569,18 @@ stav svého příkazu</translation>
         <source>Nothing was sent: the node&apos;s network fee changed to %1 after you approved. Send again to see the new fee and approve it.</source>
         <translation>Nic nebylo odesláno: síťový poplatek uzlu se po vašem schválení změnil na %1. Odešlete znovu, abyste viděli nový poplatek a schválili ho.</translation>
     </message>
+    <message>
+        <source>Nothing was sent: the recipient&apos;s address is of another network than the tokens. Check the address and the network, then try again.</source>
+        <translation>Nic nebylo odesláno: adresa příjemce patří do jiné sítě než tokeny. Zkontrolujte adresu a síť a zkuste to znovu.</translation>
+    </message>
+    <message>
+        <source>Nothing was sent: the wallet is locked, so its key could not sign. Unlock the wallet with its password, then send again.</source>
+        <translation>Nic nebylo odesláno: peněženka je zamčená, takže její klíč nemohl podepsat. Odemkněte peněženku heslem a odešlete znovu.</translation>
+    </message>
+    <message>
+        <source>Nothing was sent: the wallet stopped the operation before it reached the node (&quot;%1&quot;). Check what you entered and try again.</source>
+        <translation>Nic nebylo odesláno: peněženka operaci zastavila dříve, než došla k uzlu („%1“). Zkontrolujte, co jste zadali, a zkuste to znovu.</translation>
+    </message>
 </context>
 <context>
     <name>IUIFormatter</name>
@@ -2496,6 +2508,10 @@ stav svého příkazu</translation>
     <message>
         <source>The wallet holds no tokens on %1: choose another network, or receive tokens on this one first.</source>
         <translation>Peněženka nemá v síti %1 žádné tokeny: zvolte jinou síť, nebo do této nejprve tokeny přijměte.</translation>
+    </message>
+    <message>
+        <source>This address is of %1, not %2</source>
+        <translation>Tato adresa patří do sítě %1, ne %2</translation>
     </message>
 </context>
 <context>
@@ -8420,6 +8436,10 @@ chyba vytvoření!</translation>
     <message>
         <source>Network fee:</source>
         <translation>Síťový poplatek:</translation>
+    </message>
+    <message>
+        <source>The address %1 is of %2, not %3: the transfer will be refused</source>
+        <translation>Adresa %1 patří do sítě %2, ne %3: převod bude odmítnut</translation>
     </message>
 </context>
 <context>

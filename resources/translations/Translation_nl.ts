@@ -1568,6 +1568,18 @@ van uw order te bekijken</translation>
         <source>Nothing was sent: the node&apos;s network fee changed to %1 after you approved. Send again to see the new fee and approve it.</source>
         <translation>Er is niets verzonden: de netwerkkosten van de node zijn na uw goedkeuring gewijzigd in %1. Verzend opnieuw om de nieuwe kosten te zien en goed te keuren.</translation>
     </message>
+    <message>
+        <source>Nothing was sent: the recipient&apos;s address is of another network than the tokens. Check the address and the network, then try again.</source>
+        <translation>Er is niets verzonden: het adres van de ontvanger hoort bij een ander netwerk dan de tokens. Controleer het adres en het netwerk en probeer het opnieuw.</translation>
+    </message>
+    <message>
+        <source>Nothing was sent: the wallet is locked, so its key could not sign. Unlock the wallet with its password, then send again.</source>
+        <translation>Er is niets verzonden: de portemonnee is vergrendeld, dus de sleutel kon niet ondertekenen. Ontgrendel de portemonnee met zijn wachtwoord en verzend opnieuw.</translation>
+    </message>
+    <message>
+        <source>Nothing was sent: the wallet stopped the operation before it reached the node (&quot;%1&quot;). Check what you entered and try again.</source>
+        <translation>Er is niets verzonden: de portemonnee stopte de bewerking voordat die de node bereikte (&quot;%1&quot;). Controleer wat u invoerde en probeer het opnieuw.</translation>
+    </message>
 </context>
 <context>
     <name>IUIFormatter</name>
@@ -2495,6 +2507,10 @@ van uw order te bekijken</translation>
     <message>
         <source>The wallet holds no tokens on %1: choose another network, or receive tokens on this one first.</source>
         <translation>De portemonnee heeft geen tokens op %1: kies een ander netwerk, of ontvang eerst tokens op dit netwerk.</translation>
+    </message>
+    <message>
+        <source>This address is of %1, not %2</source>
+        <translation>Dit adres hoort bij %1, niet bij %2</translation>
     </message>
 </context>
 <context>
@@ -8411,6 +8427,10 @@ fout bij aanmaken!</translation>
     <message>
         <source>Network fee:</source>
         <translation>Netwerkkosten:</translation>
+    </message>
+    <message>
+        <source>The address %1 is of %2, not %3: the transfer will be refused</source>
+        <translation>Het adres %1 hoort bij %2, niet bij %3: de overdracht wordt geweigerd</translation>
     </message>
 </context>
 <context>

@@ -1568,6 +1568,18 @@ o status da sua ordem</translation>
         <source>Nothing was sent: the node&apos;s network fee changed to %1 after you approved. Send again to see the new fee and approve it.</source>
         <translation>Nada foi enviado: a taxa de rede do nó mudou para %1 depois da sua aprovação. Envie de novo para ver a nova taxa e aprová-la.</translation>
     </message>
+    <message>
+        <source>Nothing was sent: the recipient&apos;s address is of another network than the tokens. Check the address and the network, then try again.</source>
+        <translation>Nada foi enviado: o endereço do destinatário é de outra rede que não a dos tokens. Verifique o endereço e a rede e tente de novo.</translation>
+    </message>
+    <message>
+        <source>Nothing was sent: the wallet is locked, so its key could not sign. Unlock the wallet with its password, then send again.</source>
+        <translation>Nada foi enviado: a carteira está bloqueada, por isso a sua chave não pôde assinar. Desbloqueie a carteira com a senha e envie de novo.</translation>
+    </message>
+    <message>
+        <source>Nothing was sent: the wallet stopped the operation before it reached the node (&quot;%1&quot;). Check what you entered and try again.</source>
+        <translation>Nada foi enviado: a carteira parou a operação antes de ela chegar ao nó (&quot;%1&quot;). Verifique o que introduziu e tente de novo.</translation>
+    </message>
 </context>
 <context>
     <name>IUIFormatter</name>
@@ -2495,6 +2507,10 @@ o status da sua ordem</translation>
     <message>
         <source>The wallet holds no tokens on %1: choose another network, or receive tokens on this one first.</source>
         <translation>A carteira não tem tokens em %1: escolha outra rede ou receba tokens nesta primeiro.</translation>
+    </message>
+    <message>
+        <source>This address is of %1, not %2</source>
+        <translation>Este endereço é da rede %1, não da %2</translation>
     </message>
 </context>
 <context>
@@ -8411,6 +8427,10 @@ erro ao criar!</translation>
     <message>
         <source>Network fee:</source>
         <translation>Taxa de rede:</translation>
+    </message>
+    <message>
+        <source>The address %1 is of %2, not %3: the transfer will be refused</source>
+        <translation>O endereço %1 é da rede %2, não da %3: a transferência será recusada</translation>
     </message>
 </context>
 <context>

@@ -1569,6 +1569,18 @@ the status of your order</source>
         <source>Nothing was sent: the node&apos;s network fee changed to %1 after you approved. Send again to see the new fee and approve it.</source>
         <translation>Ничего не отправлено: сетевая комиссия ноды изменилась на %1 после вашего подтверждения. Отправьте снова, чтобы увидеть новую комиссию и подтвердить её.</translation>
     </message>
+    <message>
+        <source>Nothing was sent: the recipient&apos;s address is of another network than the tokens. Check the address and the network, then try again.</source>
+        <translation>Ничего не отправлено: адрес получателя относится к другой сети, чем токены. Проверьте адрес и сеть, затем попробуйте снова.</translation>
+    </message>
+    <message>
+        <source>Nothing was sent: the wallet is locked, so its key could not sign. Unlock the wallet with its password, then send again.</source>
+        <translation>Ничего не отправлено: кошелёк заблокирован, и его ключ не смог подписать. Разблокируйте кошелёк паролем, затем отправьте снова.</translation>
+    </message>
+    <message>
+        <source>Nothing was sent: the wallet stopped the operation before it reached the node (&quot;%1&quot;). Check what you entered and try again.</source>
+        <translation>Ничего не отправлено: кошелёк остановил операцию до того, как она дошла до ноды («%1»). Проверьте введённые данные и попробуйте снова.</translation>
+    </message>
 </context>
 <context>
     <name>IUIFormatter</name>
@@ -2496,6 +2508,10 @@ the status of your order</source>
     <message>
         <source>The wallet holds no tokens on %1: choose another network, or receive tokens on this one first.</source>
         <translation>В кошельке нет токенов в сети %1: выберите другую сеть или сначала получите токены в этой.</translation>
+    </message>
+    <message>
+        <source>This address is of %1, not %2</source>
+        <translation>Этот адрес относится к сети %1, а не %2</translation>
     </message>
 </context>
 <context>
@@ -8420,6 +8436,10 @@ Error create!</source>
     <message>
         <source>Network fee:</source>
         <translation>Комиссия сети:</translation>
+    </message>
+    <message>
+        <source>The address %1 is of %2, not %3: the transfer will be refused</source>
+        <translation>Адрес %1 относится к сети %2, а не %3: перевод будет отклонён</translation>
     </message>
 </context>
 <context>

@@ -1567,6 +1567,18 @@ the status of your order</source>
         <source>Nothing was sent: the node&apos;s network fee changed to %1 after you approved. Send again to see the new fee and approve it.</source>
         <translation>未发送任何内容：在您批准后，节点的网络费用变为 %1。请重新发送，查看并批准新的费用。</translation>
     </message>
+    <message>
+        <source>Nothing was sent: the recipient&apos;s address is of another network than the tokens. Check the address and the network, then try again.</source>
+        <translation>未发送任何内容：收款人的地址属于与代币不同的网络。请检查地址和网络，然后重试。</translation>
+    </message>
+    <message>
+        <source>Nothing was sent: the wallet is locked, so its key could not sign. Unlock the wallet with its password, then send again.</source>
+        <translation>未发送任何内容：钱包已锁定，其密钥无法签名。请用密码解锁钱包，然后重新发送。</translation>
+    </message>
+    <message>
+        <source>Nothing was sent: the wallet stopped the operation before it reached the node (&quot;%1&quot;). Check what you entered and try again.</source>
+        <translation>未发送任何内容：钱包在操作到达节点之前就停止了它（“%1”）。请检查您输入的内容，然后重试。</translation>
+    </message>
 </context>
 <context>
     <name>IUIFormatter</name>
@@ -2494,6 +2506,10 @@ the status of your order</source>
     <message>
         <source>The wallet holds no tokens on %1: choose another network, or receive tokens on this one first.</source>
         <translation>钱包在 %1 上没有代币：请选择其他网络，或先在此网络上接收代币。</translation>
+    </message>
+    <message>
+        <source>This address is of %1, not %2</source>
+        <translation>此地址属于 %1 网络，而不是 %2</translation>
     </message>
 </context>
 <context>
@@ -8402,6 +8418,10 @@ Error create!</source>
     <message>
         <source>Network fee:</source>
         <translation>网络费:</translation>
+    </message>
+    <message>
+        <source>The address %1 is of %2, not %3: the transfer will be refused</source>
+        <translation>地址 %1 属于 %2 网络，而不是 %3：转账将被拒绝</translation>
     </message>
 </context>
 <context>

@@ -129,6 +129,11 @@ bool ZyrAddressBook::isAddressValid(const QString& address)
     return ZyrWalletInterface::getAddressVersion(address.toStdString()) >= 0;
 }
 
+QString ZyrAddressBook::otherNetworkOf(const QString& address, const QString& network)
+{
+    return QString::fromStdString(ZyrWalletInterface::otherNetworkOf(address.trimmed().toStdString(), network.toStdString()));
+}
+
 bool ZyrAddressBook::isAddressDuplicate(const QString& address, const QString& excludeId) const
 {
     ZYR_ASSERT_MAIN_THREAD();

@@ -39,6 +39,10 @@ public:
     // 104 letters and digits that parse as a chain address with a valid checksum.
     Q_INVOKABLE static bool isAddressValid(const QString& address);
     Q_INVOKABLE bool isAddressDuplicate(const QString& address, const QString& excludeId = QString()) const;
+    // The network `address` is of when that is not `network`: its name where the wallet knows
+    // its id, else the id ("0x…"); empty when it is of `network`, when it is no address, or
+    // when the wallet knows no id for `network` (nothing to tell it by).
+    Q_INVOKABLE static QString otherNetworkOf(const QString& address, const QString& network);
     int count() const { ZYR_ASSERT_MAIN_THREAD(); return m_contacts.size(); }
     // Why the stored book could not be read at start; empty when it could.
     QString loadError() const { ZYR_ASSERT_MAIN_THREAD(); return m_loadError; }

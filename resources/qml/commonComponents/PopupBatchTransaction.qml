@@ -121,6 +121,13 @@ ZyrWalletPopup {
                 Qt.callLater(popup.fixField, i, "address")
                 return null
             }
+            // An address of another network would send the tokens nowhere: said at once.
+            var otherNetwork = addressBook.otherNetworkOf(address, network)
+            if (otherNetwork !== "") {
+                error = qsTr("This address is of %1, not %2").arg(otherNetwork).arg(network)
+                Qt.callLater(popup.fixField, i, "address")
+                return null
+            }
             // The amount as read (the canonical "1.5"), never the text typed: the wallet reads
             // it as a plain number.
             var reading = ZyrAmount.read(r.amount, Qt.locale().decimalPoint, Qt.locale().groupSeparator)

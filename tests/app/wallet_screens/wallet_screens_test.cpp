@@ -2860,15 +2860,67 @@ TEST(WalletUserRoad, CompactKeyboardReachesTokenRowsAndBottomTabs)
 // Field errors as they are typed, in both layouts: a wallet name past 64 characters says so
 // under the field (and "Next" refuses it); an amount with more than 18 decimals says 18 is
 // the limit.
+// A recipient's address of another network is refused at the form, before any approval, by
+// its cause and with the network it is of; the address field is where the keyboard goes and
+// what its description says. In both layouts.
+// The layout's Wallet tab once the node counts as connected; null when the layout is not shown.
+QQuickItem* s_walletTabOnline(const QString& layout)
+{
+    QQuickItem* main = s_layout(layout);
+    if (!main || !s_wait([]() { return s_app().app->modulesController()->nodeIsConnected(); }, 20000))
+        return nullptr;
+    s_openTab(main, "Wallet");
+    return main;
+}
+
+TEST(WalletUserRoad, AnotherNetworksAddressIsRefusedAtTheForm)
+{
+    s_app().app->setNodeMode(2);
+    const QString pravon = QString::fromStdString(
+        ZyrWalletInterface::getAddressFromHash("0x" + std::string(64, '7'), "sig_dil", "Pravon"));
+    ASSERT_FALSE(pravon.isEmpty());
+    for (const QString& layout : {QStringLiteral("horizontal"), QStringLiteral("vertical")}) {
+        SCOPED_TRACE(layout.toStdString());
+        QQuickItem* main = s_walletTabOnline(layout);
+        ASSERT_TRUE(main);
+        s_putWallet("net_w", "", {s_token("ZORB", "10.0")});
+        QObject* transfer = s_find("batchTransactionPopup");
+        ASSERT_TRUE(transfer);
+        QMetaObject::invokeMethod(transfer, "show", Q_ARG(QVariant, "Dunmoor"), Q_ARG(QVariant, "ZORB"));
+        ASSERT_TRUE(s_wait([&]() { return transfer->property("opened").toBool() && s_shown("transferAddress_0"); }));
+        s_find("transferAddress_0")->setProperty("text", pravon);
+        s_find("transferAmount_0")->setProperty("text", "0.5");
+        QMetaObject::invokeMethod(s_find("batchTransactionPopupAccept"), "clicked");
+        ASSERT_TRUE(s_wait([]() { return s_shown("transferError"); }));
+        EXPECT_EQ(s_text("transferError"), "This address is of Pravon, not Dunmoor");
+        EXPECT_TRUE(transfer->property("opened").toBool());
+        EXPECT_TRUE(s_wait([]() {
+            QObject* field = s_find("transferAddress_0");
+            return field && field->property("zyrAccessibleDescription").toString() == "This address is of Pravon, not Dunmoor";
+        }));
+        EXPECT_FALSE(s_shown("confirmationConfirm"));
+        s_shot("transfer-other-network-" + layout);
+        // The network's own address passes this check.
+        s_find("transferAddress_0")->setProperty("text", s_recipient());
+        QMetaObject::invokeMethod(s_find("batchTransactionPopupAccept"), "clicked");
+        EXPECT_TRUE(s_wait([&]() { return !s_shown("transferError") || s_text("transferError") != "This address is of Pravon, not Dunmoor"; }));
+        if (transfer->property("opened").toBool())
+            QMetaObject::invokeMethod(transfer, "close");
+        // An approval the valid address may have reached goes unanswered by the test.
+        if (QObject* cancel = s_find("confirmationCancel"); cancel && s_shown("confirmationCancel"))
+            QMetaObject::invokeMethod(cancel, "clicked");
+        s_clearWallets();
+    }
+    s_backToTheDesktop();
+}
+
 TEST(WalletUserRoad, FieldErrorsShowAsTheyAreTyped)
 {
     s_app().app->setNodeMode(2);
     for (const QString& layout : {QStringLiteral("horizontal"), QStringLiteral("vertical")}) {
         SCOPED_TRACE(layout.toStdString());
-        QQuickItem* main = s_layout(layout);
+        QQuickItem* main = s_walletTabOnline(layout);
         ASSERT_TRUE(main);
-        ASSERT_TRUE(s_wait([]() { return s_app().app->modulesController()->nodeIsConnected(); }, 20000));
-        s_openTab(main, "Wallet");
         s_clearWallets();
         if (layout == "horizontal") {
             QObject* tab = nullptr;

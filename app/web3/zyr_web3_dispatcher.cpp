@@ -62,6 +62,15 @@ QString commandErrorOf(const QVariant& result)
         const QJsonObject inner = obj.value(resultKey).toObject();
         if (inner.value(QStringLiteral("status")).toString() == QLatin1String("FAIL"))
             return inner.value(QStringLiteral("errorMessage")).toVariant().toString();
+        // An operation that did not go out ("success": false) is a failure for the site too,
+        // never "status": "ok": its words, else the error's, else that it failed.
+        if (inner.value(QStringLiteral("success")) == QJsonValue(false)) {
+            for (const QJsonValue& said : {inner.value(QStringLiteral("message")), inner.value(errorKey),
+                                           obj.value(errorKey).toObject().value(QStringLiteral("message"))})
+                if (said.isString() && !said.toString().isEmpty())
+                    return said.toString();
+            return QStringLiteral("The operation failed");
+        }
     }
     return {};
 }

@@ -26,6 +26,8 @@
 #include "app/ui/wallet/zyr_wallets_manager.h"
 #include "app/ui/wallet/zyr_wallet_hash_manager.h"
 #include "app/ui/common/zyr_file_paths.h"
+#include "app/ui/common/zyr_command_client.h"
+#include "app/commands/transactions/register_transaction_commands.h"
 #include "app_test_util.h"
 #include "tests/app/shell/routed_answer.h"
 #include "tests/app/ui/transactions/history_test_util.h"
@@ -2909,6 +2911,46 @@ TEST(WalletUserRoad, AnotherNetworksAddressIsRefusedAtTheForm)
         // An approval the valid address may have reached goes unanswered by the test.
         if (QObject* cancel = s_find("confirmationCancel"); cancel && s_shown("confirmationCancel"))
             QMetaObject::invokeMethod(cancel, "clicked");
+        s_clearWallets();
+    }
+    s_backToTheDesktop();
+}
+
+// A transfer of a locked wallet asked for outside the Send form (as a site asks): its approval
+// says the wallet is locked and how to unlock it, and Confirm waits; once the wallet is
+// unlocked the approval says so no more and can be confirmed. Cancelled, the caller hears it.
+// In both layouts.
+TEST(WalletUserRoad, ALockedWalletsApprovalSaysHowToUnlockAndWaits)
+{
+    s_app().app->setNodeMode(2);
+    const QString told = "The wallet locked_pay is locked: its key cannot sign. Unlock it with its password "
+                         "(Wallet, then Unlock) and this approval can be confirmed.";
+    for (const QString& layout : {QStringLiteral("horizontal"), QStringLiteral("vertical")}) {
+        SCOPED_TRACE(layout.toStdString());
+        QQuickItem* main = s_walletTabOnline(layout);
+        ASSERT_TRUE(main);
+        s_putWallet("locked_pay", "non-Active", {s_token("ZORB", "10.0")});
+        ASSERT_TRUE(s_wait([]() { return s_walletModule()->getFee("Dunmoor").value("validator_fee").toString() != ""; }));
+        bool answered = false;
+        bool ok = true;
+        QObject receiver;
+        ZyrCommandClient::run(QString(ZyrCommandName::kTxCreate),
+                              {{"network", "Dunmoor"}, {"wallet", "locked_pay"}, {"addr_to", s_recipient()},
+                               {"amount", "0.5"}, {"token", "ZORB"}, {"fee", "0.05"}},
+                              &receiver, [&](const ZyrCommandResult& r) {
+                                  answered = true;
+                                  ok = r.ok && r.data.toObject().value("success").toBool(true);
+                              });
+        ASSERT_TRUE(s_wait([]() { return s_shown("confirmationNotice") && s_shown("confirmationConfirm"); }));
+        EXPECT_EQ(s_text("confirmationNotice"), told);
+        EXPECT_FALSE(s_find("confirmationConfirm")->property("enabled").toBool());
+        s_shot("locked-approval-" + layout);
+        // Unlocked meanwhile: the same approval, now to be confirmed.
+        s_putWallet("locked_pay", "Active", {s_token("ZORB", "10.0")});
+        EXPECT_TRUE(s_wait([]() { return !s_shown("confirmationNotice") && s_find("confirmationConfirm")->property("enabled").toBool(); }));
+        s_press("confirmationCancel");
+        EXPECT_TRUE(s_wait([&]() { return answered; }));
+        EXPECT_FALSE(ok);
         s_clearWallets();
     }
     s_backToTheDesktop();

@@ -247,6 +247,21 @@ void Web3Dispatcher::approveDirectMethod(const QString& requestId)
         dispatchCommandMethod(ctx, method, true);
 }
 
+bool Web3Dispatcher::withdrawHeld(const QString& requestId)
+{
+    ZYR_ASSERT_MAIN_THREAD();
+    auto it = m_pendingDirectApprovals.find(requestId);
+    if (it == m_pendingDirectApprovals.end())
+        return false;
+    const RequestContext ctx = it.value();
+    m_pendingDirectApprovals.erase(it);
+    m_offScreen.removeAll(requestId);
+    qInfo().noquote() << kTag << "Held call withdrawn, its dApp stopped waiting:" << ctx.method;
+    fail(ctx, kRejected, QStringLiteral("The dApp stopped waiting"));
+    emit directMethodApprovalWithdrawn(requestId);
+    return true;
+}
+
 void Web3Dispatcher::rejectDirectMethod(const QString& requestId, const QString& reason)
 {
     ZYR_ASSERT_MAIN_THREAD();

@@ -6724,6 +6724,22 @@ Pokud jste tuto akci nepožadovali, kontaktujte technickou podporu.</translation
         <source>This connection request is no longer waiting (the dApp sent newer ones, or it went away). Connect again from the dApp.</source>
         <translation>Tato žádost o připojení už nečeká (dApp poslala novější nebo odešla). Připojte se znovu z dApp.</translation>
     </message>
+    <message>
+        <source>The site stopped waiting: nothing was sent</source>
+        <translation>Stránka přestala čekat: nic nebylo odesláno</translation>
+    </message>
+    <message>
+        <source>%1 stopped waiting: nothing was sent</source>
+        <translation>%1 přestal čekat: nic nebylo odesláno</translation>
+    </message>
+    <message>
+        <source>The site stopped waiting: it was not connected</source>
+        <translation>Stránka přestala čekat: nebyla připojena</translation>
+    </message>
+    <message>
+        <source>%1 stopped waiting: it was not connected</source>
+        <translation>%1 přestal čekat: nebyl připojen</translation>
+    </message>
 </context>
 <context>
     <name>ZyrModuledApps</name>

@@ -6718,6 +6718,22 @@ Als u deze actie niet hebt aangevraagd, neem dan contact op met de technische on
         <source>This connection request is no longer waiting (the dApp sent newer ones, or it went away). Connect again from the dApp.</source>
         <translation>Dit verbindingsverzoek wacht niet meer (de dApp stuurde nieuwere of is weg). Maak opnieuw verbinding vanuit de dApp.</translation>
     </message>
+    <message>
+        <source>The site stopped waiting: nothing was sent</source>
+        <translation>De site wachtte niet langer: er is niets verzonden</translation>
+    </message>
+    <message>
+        <source>%1 stopped waiting: nothing was sent</source>
+        <translation>%1 wachtte niet langer: er is niets verzonden</translation>
+    </message>
+    <message>
+        <source>The site stopped waiting: it was not connected</source>
+        <translation>De site wachtte niet langer: hij is niet verbonden</translation>
+    </message>
+    <message>
+        <source>%1 stopped waiting: it was not connected</source>
+        <translation>%1 wachtte niet langer: hij is niet verbonden</translation>
+    </message>
 </context>
 <context>
     <name>ZyrModuledApps</name>

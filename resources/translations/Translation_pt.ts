@@ -6718,6 +6718,22 @@ Se você não solicitou esta ação, entre em contato com o suporte técnico.</t
         <source>This connection request is no longer waiting (the dApp sent newer ones, or it went away). Connect again from the dApp.</source>
         <translation>Este pedido de conexão já não está à espera (a dApp enviou outros mais novos ou saiu). Conecte-se novamente a partir da dApp.</translation>
     </message>
+    <message>
+        <source>The site stopped waiting: nothing was sent</source>
+        <translation>O site deixou de esperar: nada foi enviado</translation>
+    </message>
+    <message>
+        <source>%1 stopped waiting: nothing was sent</source>
+        <translation>%1 deixou de esperar: nada foi enviado</translation>
+    </message>
+    <message>
+        <source>The site stopped waiting: it was not connected</source>
+        <translation>O site deixou de esperar: não foi conectado</translation>
+    </message>
+    <message>
+        <source>%1 stopped waiting: it was not connected</source>
+        <translation>%1 deixou de esperar: não foi conectado</translation>
+    </message>
 </context>
 <context>
     <name>ZyrModuledApps</name>

@@ -6724,6 +6724,22 @@ If you did not request this action, please contact technical support.</source>
         <source>This connection request is no longer waiting (the dApp sent newer ones, or it went away). Connect again from the dApp.</source>
         <translation>Этот запрос на подключение больше не ожидает ответа (dApp отправило более новые или отключилось). Подключитесь снова из dApp.</translation>
     </message>
+    <message>
+        <source>The site stopped waiting: nothing was sent</source>
+        <translation>Сайт перестал ждать: ничего не отправлено</translation>
+    </message>
+    <message>
+        <source>%1 stopped waiting: nothing was sent</source>
+        <translation>%1 перестал ждать: ничего не отправлено</translation>
+    </message>
+    <message>
+        <source>The site stopped waiting: it was not connected</source>
+        <translation>Сайт перестал ждать: он не подключён</translation>
+    </message>
+    <message>
+        <source>%1 stopped waiting: it was not connected</source>
+        <translation>%1 перестал ждать: сайт не подключён</translation>
+    </message>
 </context>
 <context>
     <name>ZyrModuledApps</name>

@@ -6712,6 +6712,22 @@ If you did not request this action, please contact technical support.</source>
         <source>This connection request is no longer waiting (the dApp sent newer ones, or it went away). Connect again from the dApp.</source>
         <translation>此连接请求已不再等待（dApp 发送了更新的请求或已离开）。请从 dApp 重新连接。</translation>
     </message>
+    <message>
+        <source>The site stopped waiting: nothing was sent</source>
+        <translation>网站已停止等待：未发送任何内容</translation>
+    </message>
+    <message>
+        <source>%1 stopped waiting: nothing was sent</source>
+        <translation>%1 已停止等待：未发送任何内容</translation>
+    </message>
+    <message>
+        <source>The site stopped waiting: it was not connected</source>
+        <translation>网站已停止等待：未连接</translation>
+    </message>
+    <message>
+        <source>%1 stopped waiting: it was not connected</source>
+        <translation>%1 已停止等待：未连接</translation>
+    </message>
 </context>
 <context>
     <name>ZyrModuledApps</name>

@@ -82,6 +82,8 @@ public:
     // for none. While approvalBlocked() is true a Confirm is not carried out.
     virtual QString approvalNotice() const { return QString(); }
     virtual bool approvalBlocked() const { return false; }
+    // Still waiting for the user's answer (nothing under way): it may be withdrawn.
+    virtual bool awaitsApproval() const { return true; }
 };
 
 struct CommandRequest;

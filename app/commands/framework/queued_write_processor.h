@@ -96,6 +96,7 @@ public:
     QObject* asQObject() override { ZYR_ASSERT_MAIN_THREAD(); return this; }
     QString approvalNotice() const override { ZYR_ASSERT_MAIN_THREAD(); return m_notice; }
     bool approvalBlocked() const override { ZYR_ASSERT_MAIN_THREAD(); return m_blocked; }
+    bool awaitsApproval() const override { ZYR_ASSERT_MAIN_THREAD(); return !m_executing && !m_ended; }
 
 signals:
     void finished();

@@ -141,6 +141,19 @@ void ZyrOperationUIManager::userOperationApproved(bool approved)
     m_pending->handleUserConfirmation(approved);
 }
 
+bool ZyrOperationUIManager::withdrawRequest(const std::string& requestId, const QString& why)
+{
+    ZYR_ASSERT_MAIN_THREAD();
+    if (!m_pending || requestId.empty() || m_pending->operationContext().requestId != requestId ||
+        !m_pending->awaitsApproval())
+        return false;
+    qInfo() << kTag << "Operation withdrawn, its asker stopped waiting:" << m_pending->commandName();
+    IOperationProcessor* pending = m_pending;
+    emit operationWithdrawn(why);
+    pending->cancel(why);
+    return true;
+}
+
 void ZyrOperationUIManager::operationChanged()
 {
     ZYR_ASSERT_MAIN_THREAD();

@@ -492,6 +492,8 @@ Item {
                                            cancel: function () { mainWindow.endConfirmation(false) },
                                            request: false, key: "operation" })
         }
+        // Its asker stopped waiting: the approval leaves the sheet, and the word says why.
+        function onOperationWithdrawnFromUI(why) { mainWindow.withdrawConfirmation("operation") }
     }
 
     Connections {
@@ -585,6 +587,7 @@ Item {
         }
         // Its session ended first (or waits for the offer below): the sheet goes away.
         function onDirectMethodApprovalWithdrawn(requestId) { mainWindow.withdrawConfirmation("direct:" + String(requestId)) }
+        function onAskerGone(text) { infoBar.show(text, "exclamation-triangle") }
         function onRejectionOfferRequired(info) { web3RejectionOffer.add(info) }
     }
 

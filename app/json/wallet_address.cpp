@@ -76,6 +76,17 @@ std::string ZyrWalletInterface::getNetworkIdFromAddress(const std::string& addre
     return text;
 }
 
+std::string ZyrWalletInterface::networkOf(const std::string& address)
+{
+    zyr_chain_addr_t a;
+    if (!s_parse(address, a))
+        return std::string();
+    for (const auto& [name, id] : NETWORKS_ID)
+        if (id == a.net_id)
+            return name;
+    return std::string();
+}
+
 std::string ZyrWalletInterface::otherNetworkOf(const std::string& address, const std::string& network)
 {
     const auto own = NETWORKS_ID.find(network);

@@ -2470,10 +2470,6 @@ stav svého příkazu</translation>
         <translation>Převod odeslán</translation>
     </message>
     <message>
-        <source>Address %1</source>
-        <translation>Adresa %1</translation>
-    </message>
-    <message>
         <source>Network</source>
         <translation>Síť</translation>
     </message>
@@ -3265,10 +3261,6 @@ chyba vytvoření!</translation>
     <message>
         <source>Invalid wallet address</source>
         <translation>Neplatná adresa peněženky</translation>
-    </message>
-    <message>
-        <source>Address %1</source>
-        <translation>Adresa %1</translation>
     </message>
     <message>
         <source>No valid recipients found</source>
@@ -4085,6 +4077,13 @@ a dApp připojených přes WalletConnect (přes jeho relay).</translation>
     <message>
         <source>Scroll up and down</source>
         <translation>Posouvat nahoru a dolů</translation>
+    </message>
+</context>
+<context>
+    <name>ZyrAddressBook</name>
+    <message>
+        <source>Recipient %1 (kept by the wallet)</source>
+        <translation>Příjemce %1 (uložen peněženkou)</translation>
     </message>
 </context>
 <context>

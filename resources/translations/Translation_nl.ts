@@ -2469,10 +2469,6 @@ van uw order te bekijken</translation>
         <translation>Overboeking verzonden</translation>
     </message>
     <message>
-        <source>Address %1</source>
-        <translation>Adres %1</translation>
-    </message>
-    <message>
         <source>Network</source>
         <translation>Netwerk</translation>
     </message>
@@ -3264,10 +3260,6 @@ fout bij aanmaken!</translation>
     <message>
         <source>Invalid wallet address</source>
         <translation>Ongeldig walletadres</translation>
-    </message>
-    <message>
-        <source>Address %1</source>
-        <translation>Adres %1</translation>
     </message>
     <message>
         <source>No valid recipients found</source>
@@ -4081,6 +4073,13 @@ en van dApps die via WalletConnect zijn verbonden (via zijn relay).</translation
     <message>
         <source>Scroll up and down</source>
         <translation>Omhoog en omlaag schuiven</translation>
+    </message>
+</context>
+<context>
+    <name>ZyrAddressBook</name>
+    <message>
+        <source>Recipient %1 (kept by the wallet)</source>
+        <translation>Ontvanger %1 (bewaard door de portemonnee)</translation>
     </message>
 </context>
 <context>

@@ -2469,10 +2469,6 @@ o status da sua ordem</translation>
         <translation>Transferência enviada</translation>
     </message>
     <message>
-        <source>Address %1</source>
-        <translation>Endereço %1</translation>
-    </message>
-    <message>
         <source>Network</source>
         <translation>Rede</translation>
     </message>
@@ -3264,10 +3260,6 @@ erro ao criar!</translation>
     <message>
         <source>Invalid wallet address</source>
         <translation>Endereço de carteira inválido</translation>
-    </message>
-    <message>
-        <source>Address %1</source>
-        <translation>Endereço %1</translation>
     </message>
     <message>
         <source>No valid recipients found</source>
@@ -4081,6 +4073,13 @@ e de dApps ligados por WalletConnect (pelo seu relay).</translation>
     <message>
         <source>Scroll up and down</source>
         <translation>Rolar para cima e para baixo</translation>
+    </message>
+</context>
+<context>
+    <name>ZyrAddressBook</name>
+    <message>
+        <source>Recipient %1 (kept by the wallet)</source>
+        <translation>Destinatário %1 (guardado pela carteira)</translation>
     </message>
 </context>
 <context>

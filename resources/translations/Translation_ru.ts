@@ -2470,10 +2470,6 @@ the status of your order</source>
         <translation>Перевод отправлен</translation>
     </message>
     <message>
-        <source>Address %1</source>
-        <translation>Адрес %1</translation>
-    </message>
-    <message>
         <source>Network</source>
         <translation>Сеть</translation>
     </message>
@@ -3265,10 +3261,6 @@ Error create!</source>
     <message>
         <source>Invalid wallet address</source>
         <translation>Неверный адрес кошелька</translation>
-    </message>
-    <message>
-        <source>Address %1</source>
-        <translation>Адрес %1</translation>
     </message>
     <message>
         <source>No valid recipients found</source>
@@ -4085,6 +4077,13 @@ and of dApps connected through WalletConnect (through its relay).</source>
     <message>
         <source>Scroll up and down</source>
         <translation>Прокрутка вверх и вниз</translation>
+    </message>
+</context>
+<context>
+    <name>ZyrAddressBook</name>
+    <message>
+        <source>Recipient %1 (kept by the wallet)</source>
+        <translation>Получатель %1 (сохранён кошельком)</translation>
     </message>
 </context>
 <context>

@@ -2468,10 +2468,6 @@ the status of your order</source>
         <translation>转账已发送</translation>
     </message>
     <message>
-        <source>Address %1</source>
-        <translation>地址 %1</translation>
-    </message>
-    <message>
         <source>Network</source>
         <translation>网络</translation>
     </message>
@@ -3263,10 +3259,6 @@ Error create!</source>
     <message>
         <source>Invalid wallet address</source>
         <translation>钱包地址无效</translation>
-    </message>
-    <message>
-        <source>Address %1</source>
-        <translation>地址 %1</translation>
     </message>
     <message>
         <source>No valid recipients found</source>
@@ -4077,6 +4069,13 @@ and of dApps connected through WalletConnect (through its relay).</source>
     <message>
         <source>Scroll up and down</source>
         <translation>上下滚动</translation>
+    </message>
+</context>
+<context>
+    <name>ZyrAddressBook</name>
+    <message>
+        <source>Recipient %1 (kept by the wallet)</source>
+        <translation>收款人 %1（由钱包保存）</translation>
     </message>
 </context>
 <context>

@@ -36,6 +36,11 @@ public:
     Q_INVOKABLE bool updateContact(const QString& id, const QString& name, const QString& address,
                                    const QString& network, const QString& notes = QString());
     Q_INVOKABLE bool removeContact(const QString& id);
+    // A recipient the wallet keeps by itself after a transfer went out: named as the wallet's
+    // own ("Recipient N (kept by the wallet)"), marked "keptByWallet", and filed under the
+    // network its address is of (`network` when the wallet knows no name for that id); false
+    // when it is no address or is in the book already.
+    Q_INVOKABLE bool keepRecipient(const QString& address, const QString& network);
     // 104 letters and digits that parse as a chain address with a valid checksum.
     Q_INVOKABLE static bool isAddressValid(const QString& address);
     Q_INVOKABLE bool isAddressDuplicate(const QString& address, const QString& excludeId = QString()) const;

@@ -1,8 +1,9 @@
 // The transfer popup (and, full width, the compact layout's transfer screen): one or several
 // recipients of one token of the current wallet on one network. Each recipient's address can
 // come from the address book; the amounts are checked against what the wallet can send
-// (approveTx) before sendTx runs the transfer, which the user then approves. After a created
-// transfer each new recipient joins the address book as "Address N".
+// (approveTx) before sendTx runs the transfer, which the user then approves. After a transfer
+// the node took each new recipient is kept in the address book as the wallet's own
+// ("Recipient N (kept by the wallet)"), under its address's network.
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
@@ -332,10 +333,12 @@ ZyrWalletPopup {
                 return
             }
             popup.notice(result.toQueue ? qsTr("Transfer queued") : qsTr("Transfer sent"), true)
-            for (var i = 0; i < popup.sentRecipients.length; ++i) {
+            // The wallet keeps the recipients of a transfer the node took; a queued one may
+            // still be refused, and a refused recipient never joins the book.
+            for (var i = 0; !result.toQueue && i < popup.sentRecipients.length; ++i) {
                 var address = String(popup.sentRecipients[i]).trim()
-                if (address !== "" && !addressBook.isAddressDuplicate(address))
-                    addressBook.addContact(qsTr("Address %1").arg(addressBook.count + 1), address, popup.network)
+                if (address !== "")
+                    addressBook.keepRecipient(address, popup.network)
             }
             popup.sentRecipients = []
         }

@@ -25,6 +25,7 @@
 #include "app/ui/wallet/zyr_module_wallet.h"
 #include "app/ui/wallet/zyr_wallets_manager.h"
 #include "app/ui/wallet/zyr_wallet_hash_manager.h"
+#include "app/ui/wallet/zyr_address_book.h"
 #include "app/ui/common/zyr_file_paths.h"
 #include "app/ui/common/zyr_command_client.h"
 #include "app/commands/transactions/register_transaction_commands.h"
@@ -2200,6 +2201,16 @@ TEST(WalletRoad, LightModeInBothLayouts)
     s_roadInBothLayouts("road_light");
 }
 
+// The address book's entry for `address`, empty when there is none.
+QVariantMap s_contactOf(const QString& address)
+{
+    auto* book = s_gui()->qmlEngine()->rootContext()->contextProperty("addressBook").value<ZyrAddressBook*>();
+    for (const QVariant& c : book ? book->getContacts() : QVariantList())
+        if (c.toMap().value("address").toString() == address)
+            return c.toMap();
+    return {};
+}
+
 // The node's fees rise tenfold while the approval is open (network 0.002 -> 0.02 ZORB,
 // validator 0.05 -> 0.5): Confirm signs nothing and the approval comes back with the new
 // network fee, saying what changed; confirmed again, the node receives the transfer paying the
@@ -2240,6 +2251,11 @@ TEST(WalletRoad, AFeeThatRoseBeforeConfirmIsShownAndAskedAgain)
         const QString sent = QString::fromUtf8(QJsonDocument(node->mempoolKept()).toJson(QJsonDocument::Compact));
         EXPECT_TRUE(sent.contains("20000000000000000")) << sent.toStdString();
         EXPECT_FALSE(sent.contains("\"2000000000000000\"")) << sent.toStdString();
+        // The recipient of a transfer the node took is kept as the wallet's own, under the
+        // network its address is of.
+        EXPECT_TRUE(s_wait([]() { return s_contactOf(s_recipient()).value("keptByWallet").toBool(); }));
+        EXPECT_EQ(s_contactOf(s_recipient()).value("network").toString(), "Dunmoor");
+        EXPECT_TRUE(s_contactOf(s_recipient()).value("name").toString().endsWith(" (kept by the wallet)"));
         // The node's fees as before, and the wallet's record of them too.
         node->setRawFixture("net get fee", s_fixtureText("net_get_fee_road.json"));
         s_app().app->serviceController()->getDataManager()->askFeeNow("Dunmoor");
@@ -2249,6 +2265,64 @@ TEST(WalletRoad, AFeeThatRoseBeforeConfirmIsShownAndAskedAgain)
     }
     s_gui()->setGuiMode("horizontal");
     s_layout("horizontal");
+}
+
+// A transfer that only waits in the queue (another operation of the wallet is ahead of it) may
+// still be refused: its recipient does not join the address book, neither then nor once the
+// transfer goes out later. (One the node took at once is kept: the fee road checks it.)
+TEST(WalletRoad, OnlyARecipientTheNodeTookIsKeptInTheAddressBook)
+{
+    RoadScenario scenario;
+    s_app().app->setNodeMode(2);
+    ZyrFakeNode* node = s_app().node;
+    QQuickItem* main = s_layout("horizontal");
+    ASSERT_TRUE(main);
+    const QString recipient = QString::fromStdString(
+        ZyrWalletInterface::getAddressFromHash("0x" + std::string(64, '6'), "sig_dil", "Dunmoor"));
+    auto* book = s_gui()->qmlEngine()->rootContext()->contextProperty("addressBook").value<ZyrAddressBook*>();
+    ASSERT_TRUE(book);
+    if (const QVariantMap held = s_contactOf(recipient); !held.isEmpty())
+        book->removeContact(held.value("id").toString());
+
+    QString address;
+    s_roadToTheApproval(main, "horizontal", "kept_h", address);
+    ASSERT_FALSE(testing::Test::HasFatalFailure());
+    // The form's recipient is the road's; this test's own is put in its place in the approval's
+    // operation by sending again from the form below.
+    s_press("confirmationCancel");
+    QObject* transfer = s_find("batchTransactionPopup");
+    QMetaObject::invokeMethod(transfer, "show", Q_ARG(QVariant, "Dunmoor"), Q_ARG(QVariant, "ZORB"));
+    ASSERT_TRUE(s_wait([&]() { return transfer->property("opened").toBool() && s_shown("transferAddress_0"); }));
+    s_find("transferAddress_0")->setProperty("text", recipient);
+    s_find("transferAmount_0")->setProperty("text", "0.5");
+    QMetaObject::invokeMethod(s_find("batchTransactionPopupAccept"), "clicked");
+    ASSERT_TRUE(s_wait([]() { return s_shown("confirmationConfirm"); }, 20000)) << s_text("transferError").toStdString();
+
+    // Another operation of the wallet ahead of it: the transfer is queued behind it.
+    ZyrTransactionQueueController* queue = ZyrTransactionQueueController::getTransactionController();
+    CommandExecution::OperationContext ahead;
+    ahead.commandName = "ZyrTxCreate";
+    ahead.walletAddress = address.toStdString();
+    ahead.queueHash = "0xAHEAD0";
+    ahead.sessionId = CommandExecution::SessionRegistry::UI_SESSION_ID;
+    ahead.createdAt = QDateTime::currentSecsSinceEpoch();
+    ahead.effectiveParams = {{"network", "Dunmoor"}, {"token_name", "ZORB"}, {"amount", "0.1"}};
+    ASSERT_TRUE(queue->addOperation(ahead, true));
+    QVariantMap answer;
+    QObject guard;
+    QObject::connect(s_walletModule(), &ZyrModuleWallet::sigTxCreate, &guard, [&](const QVariant& m) { answer = m.toMap(); });
+    s_press("confirmationConfirm");
+    ASSERT_TRUE(s_wait([&]() { return !answer.isEmpty(); }, 20000));
+    EXPECT_TRUE(answer.value("toQueue").toBool()) << QJsonDocument(QJsonObject::fromVariantMap(answer)).toJson().toStdString();
+    QTest::qWait(200);  // the form's own handler of the same answer has run
+    EXPECT_TRUE(s_contactOf(recipient).isEmpty()) << "a queued transfer's recipient joined the book";
+    // The one ahead is refused; the queued transfer goes out and the node takes it.
+    queue->createTransactionRespond(
+        ZyrJsonDocument::fromJson(std::string(R"({"error":{"message":"Not enough funds for the fee"}})")).root(), ahead);
+
+    ASSERT_TRUE(s_wait([&]() { return !node->mempoolKept().isEmpty(); }, 30000));
+    EXPECT_TRUE(s_contactOf(recipient).isEmpty());
+    node->clearHistory(address);
 }
 
 // A new wallet's Send, pressed at once: the transfer popup opens before the wallet's networks

@@ -5615,6 +5615,10 @@ svou peněženku</translation>
             <numerusform>%n operací čeká ve frontě na odeslání</numerusform>
         </translation>
     </message>
+    <message>
+        <source>No transactions match the filter</source>
+        <translation>Filtru neodpovídají žádné transakce</translation>
+    </message>
 </context>
 <context>
     <name>ZyrHistoryTab</name>

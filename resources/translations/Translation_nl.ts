@@ -5609,6 +5609,10 @@ wachtwoord verlies</translation>
             <numerusform>%n bewerkingen wachten in de wachtrij om te worden verzonden</numerusform>
         </translation>
     </message>
+    <message>
+        <source>No transactions match the filter</source>
+        <translation>Geen transacties voldoen aan het filter</translation>
+    </message>
 </context>
 <context>
     <name>ZyrHistoryTab</name>

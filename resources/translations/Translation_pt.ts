@@ -5609,6 +5609,10 @@ minha carteira</translation>
             <numerusform>%n operações aguardando na fila para serem enviadas</numerusform>
         </translation>
     </message>
+    <message>
+        <source>No transactions match the filter</source>
+        <translation>Nenhuma transação corresponde ao filtro</translation>
+    </message>
 </context>
 <context>
     <name>ZyrHistoryTab</name>

@@ -5615,6 +5615,10 @@ my wallet</source>
             <numerusform>%n операций ждут отправки в очереди</numerusform>
         </translation>
     </message>
+    <message>
+        <source>No transactions match the filter</source>
+        <translation>Нет транзакций, подходящих под фильтр</translation>
+    </message>
 </context>
 <context>
     <name>ZyrHistoryTab</name>

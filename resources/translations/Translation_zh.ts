@@ -5603,6 +5603,10 @@ my wallet</source>
             <numerusform>队列中有 %n 个操作等待发出</numerusform>
         </translation>
     </message>
+    <message>
+        <source>No transactions match the filter</source>
+        <translation>没有符合筛选条件的交易</translation>
+    </message>
 </context>
 <context>
     <name>ZyrHistoryTab</name>

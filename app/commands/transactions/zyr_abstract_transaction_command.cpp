@@ -57,11 +57,11 @@ void saveStep(const CommandExecution::OperationContext& context, const std::stri
         saveJsonToFile(text, context.dataPath + "/" + command + ending);
 }
 
-// A failure of the wallet's own, before anything was sent.
+// A failure of the wallet's own, before anything was sent (one without words stays so).
 ZyrJsonValue errorValue(const std::string& message)
 {
     ZyrJsonObject o;
-    o.insert("error", ZyrAbstractTransactionCommand::kRefusedByWallet + message);
+    o.insert("error", message.empty() ? message : ZyrAbstractTransactionCommand::kRefusedByWallet + message);
     return o;
 }
 

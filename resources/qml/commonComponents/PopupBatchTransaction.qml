@@ -131,7 +131,8 @@ ZyrWalletPopup {
             }
             // The amount as read (the canonical "1.5"), never the text typed: the wallet reads
             // it as a plain number.
-            var reading = ZyrAmount.read(r.amount, Qt.locale().decimalPoint, Qt.locale().groupSeparator)
+            var reading = ZyrAmount.read(r.amount, recipientRows.itemAt(i).amount.locale.decimalPoint,
+                                         recipientRows.itemAt(i).amount.locale.groupSeparator)
             if (reading.error !== "") {
                 error = reading.error
                 Qt.callLater(popup.fixField, i, "amount")

@@ -2949,6 +2949,18 @@ QQuickItem* s_walletTabOnline(const QString& layout)
     return main;
 }
 
+// The same, showing a Dunmoor wallet `name` (its status as given) holding 10 ZORB, once the
+// network's fees are in; null when they do not come.
+QQuickItem* s_walletTabWith(const QString& layout, const QString& name, const QString& status)
+{
+    QQuickItem* main = s_walletTabOnline(layout);
+    if (!main)
+        return nullptr;
+    s_putWallet(name, status, {s_token("ZORB", "10.0")});
+    return s_wait([]() { return s_walletModule()->getFee("Dunmoor").value("error").toInt() == 0; }, 20000) ? main
+                                                                                                          : nullptr;
+}
+
 TEST(WalletUserRoad, AnotherNetworksAddressIsRefusedAtTheForm)
 {
     s_app().app->setNodeMode(2);
@@ -2976,15 +2988,8 @@ TEST(WalletUserRoad, AnotherNetworksAddressIsRefusedAtTheForm)
         }));
         EXPECT_FALSE(s_shown("confirmationConfirm"));
         s_shot("transfer-other-network-" + layout);
-        // The network's own address passes this check.
-        s_find("transferAddress_0")->setProperty("text", s_recipient());
-        QMetaObject::invokeMethod(s_find("batchTransactionPopupAccept"), "clicked");
-        EXPECT_TRUE(s_wait([&]() { return !s_shown("transferError") || s_text("transferError") != "This address is of Pravon, not Dunmoor"; }));
-        if (transfer->property("opened").toBool())
-            QMetaObject::invokeMethod(transfer, "close");
-        // An approval the valid address may have reached goes unanswered by the test.
-        if (QObject* cancel = s_find("confirmationCancel"); cancel && s_shown("confirmationCancel"))
-            QMetaObject::invokeMethod(cancel, "clicked");
+        QMetaObject::invokeMethod(transfer, "close");
+        ASSERT_TRUE(s_wait([&]() { return !transfer->property("opened").toBool(); }));
         s_clearWallets();
     }
     s_backToTheDesktop();
@@ -3001,10 +3006,7 @@ TEST(WalletUserRoad, ALockedWalletsApprovalSaysHowToUnlockAndWaits)
                          "(Wallet, then Unlock) and this approval can be confirmed.";
     for (const QString& layout : {QStringLiteral("horizontal"), QStringLiteral("vertical")}) {
         SCOPED_TRACE(layout.toStdString());
-        QQuickItem* main = s_walletTabOnline(layout);
-        ASSERT_TRUE(main);
-        s_putWallet("locked_pay", "non-Active", {s_token("ZORB", "10.0")});
-        ASSERT_TRUE(s_wait([]() { return s_walletModule()->getFee("Dunmoor").value("validator_fee").toString() != ""; }));
+        ASSERT_TRUE(s_walletTabWith(layout, "locked_pay", "non-Active"));
         bool answered = false;
         bool ok = true;
         QObject receiver;
@@ -3025,6 +3027,39 @@ TEST(WalletUserRoad, ALockedWalletsApprovalSaysHowToUnlockAndWaits)
         s_press("confirmationCancel");
         EXPECT_TRUE(s_wait([&]() { return answered; }));
         EXPECT_FALSE(ok);
+        s_clearWallets();
+    }
+    s_backToTheDesktop();
+}
+
+// In Russian the comma is the user's decimal separator whatever the system's locale: "0,5"
+// is read as 0.5 and goes to the approval as such, and "0.5" is still taken. In both layouts.
+TEST(WalletUserRoad, TheInterfaceLanguagesDecimalSeparatorIsTaken)
+{
+    s_app().app->setNodeMode(2);
+    s_gui()->translator()->setLanguage("ru");
+    const auto guard = qScopeGuard([]() { s_gui()->translator()->setLanguage("en"); });
+    for (const QString& layout : {QStringLiteral("horizontal"), QStringLiteral("vertical")}) {
+        SCOPED_TRACE(layout.toStdString());
+        ASSERT_TRUE(s_walletTabWith(layout, "comma_w", ""));
+        QObject* transfer = s_find("batchTransactionPopup");
+        ASSERT_TRUE(transfer);
+        for (const char* typed : {"0,5", "0.5"}) {
+            SCOPED_TRACE(typed);
+            QMetaObject::invokeMethod(transfer, "show", Q_ARG(QVariant, "Dunmoor"), Q_ARG(QVariant, "ZORB"));
+            ASSERT_TRUE(s_wait([&]() { return transfer->property("opened").toBool() && s_shown("transferAmount_0"); }));
+            s_find("transferAddress_0")->setProperty("text", s_recipient());
+            s_find("transferAmount_0")->setProperty("text", QString::fromLatin1(typed));
+            EXPECT_FALSE(s_shown("transferAmountError_0")) << s_text("transferAmountError_0").toStdString();
+            QMetaObject::invokeMethod(s_find("batchTransactionPopupAccept"), "clicked");
+            ASSERT_TRUE(s_wait([]() { return s_shown("confirmationConfirm"); }, 20000)) << s_text("transferError").toStdString();
+            QObject* amount = s_find("confirmationCostRow_Сумма:");
+            QObject* value = amount ? amount->findChild<QObject*>("confirmationCostValue") : nullptr;
+            EXPECT_TRUE(value && value->property("text").toString() == "0.5 ZORB")
+                << (value ? value->property("text").toString().toStdString() : std::string("no amount row"));
+            s_press("confirmationCancel");
+            ASSERT_TRUE(s_wait([]() { return !s_shown("confirmationConfirm"); }));
+        }
         s_clearWallets();
     }
     s_backToTheDesktop();

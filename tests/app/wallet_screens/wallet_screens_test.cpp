@@ -1518,8 +1518,8 @@ TEST(WalletScreens, CompactPageShowsTheCachedWalletWhenTheNodeIsLost)
 }
 
 // With the node unreachable the desktop's wallet settings menu still opens: export, the
-// wallet manager and the address book are local and work; create and restore wait for the
-// node, drawn disabled, and the menu says why.
+// wallet manager, the address book and setting a password are local and work; create and
+// restore wait for the node, drawn disabled, and the menu says why.
 TEST(WalletScreens, DesktopWalletSettingsWorkWithTheNodeUnreachable)
 {
     Screens& s = s_app();
@@ -1537,13 +1537,15 @@ TEST(WalletScreens, DesktopWalletSettingsWorkWithTheNodeUnreachable)
     ASSERT_TRUE(s_wait([]() { return !s_app().app->modulesController()->nodeIsConnected(); }, 30000));
     s_putWallet("alpha", "", {s_token("ZORB", "1.5")});
     ASSERT_TRUE(s_wait([]() { return s_shown("walletSettingsButton"); }));
-    // Send, Web3 and the wallet's password button stay in their place, drawn disabled, and the
-    // page says why.
-    for (const char* button : {"walletSendButton", "walletWeb3Button", "walletStatusButton"}) {
+    // Send and Web3 stay in their place, drawn disabled, and the page says why; setting the
+    // wallet's password is done in its own file and stays to be pressed.
+    for (const char* button : {"walletSendButton", "walletWeb3Button"}) {
         EXPECT_TRUE(s_shown(button)) << button;
         EXPECT_FALSE(s_find(button)->property("enabled").toBool()) << button;
         EXPECT_LT(s_find(button)->property("opacity").toDouble(), 1.0) << button;
     }
+    EXPECT_EQ(s_text("walletStatusButton"), "Set password");
+    EXPECT_TRUE(s_find("walletStatusButton")->property("enabled").toBool());
     ASSERT_TRUE(s_wait([]() { return s_shown("walletOffline"); }));
     EXPECT_EQ(s_text("walletOffline"), "Offline: no node answers. Check that the node runs and, under Settings, the "
                                        "node mode and address; Send and Web3 wait for it.");

@@ -1,6 +1,8 @@
 // Remote networks manager; see zyr_networks_manager_remote.h.
 #include "app/ui/wallet/zyr_networks_manager_remote.h"
 
+#include <algorithm>
+
 #include "app/commands/network/register_network_commands.h"
 #include "app/core/zyr_thread_checks.h"
 #include "app/json/common_helpers.h"
@@ -77,7 +79,12 @@ void ZyrNetworksManagerRemote::networkListRespond(const ZyrCommandResult& reply)
     m_requestInFlight = false;
     const ZyrNetworkStatus::NetworkListReply list = ZyrNetworkStatus::readNetworkListReply(reply.ok, reply.data);
     if (list.failed) {
-        qWarning() << "[ZyrNetworksManagerRemote] Error or empty response received";
+        // A warning once per loss: while the node stays away its failures are debug lines only,
+        // which the plain log leaves out.
+        if (m_unreachableRounds == 0)
+            qWarning() << "[ZyrNetworksManagerRemote] Error or empty response received";
+        else
+            qDebug() << "[ZyrNetworksManagerRemote] Error or empty response received, still unreachable";
         applyRetryRule();
         return;
     }
@@ -90,6 +97,10 @@ void ZyrNetworksManagerRemote::networkListRespond(const ZyrCommandResult& reply)
         return;
     }
     m_retryCount = 0;
+    if (m_unreachableRounds > 0)
+        qInfo() << "[ZyrNetworksManagerRemote] The node answers again after" << m_unreachableRounds
+                << "rounds of failed tries";
+    m_unreachableRounds = 0;
     setRemoteConnected(true);
     qDebug() << "[ZyrNetworksManagerRemote] Network list received:" << list.names.size() << "networks";
     if (m_forceFullUpdate || !ZyrCommonMethods::isEqualStringList(m_netList, list.names)) {
@@ -113,7 +124,10 @@ void ZyrNetworksManagerRemote::networkListRespond(const ZyrCommandResult& reply)
 
 void ZyrNetworksManagerRemote::onRequestTimeout()
 {
-    qWarning() << "[ZyrNetworksManagerRemote] Request timeout - no response received";
+    if (m_unreachableRounds == 0)
+        qWarning() << "[ZyrNetworksManagerRemote] Request timeout - no response received";
+    else
+        qDebug() << "[ZyrNetworksManagerRemote] Request timeout, still unreachable";
     m_requestInFlight = false;
     applyRetryRule();
 }
@@ -126,10 +140,13 @@ void ZyrNetworksManagerRemote::applyRetryRule()
         m_pollTimer.start(kRetryMs);
         return;
     }
-    qWarning() << "[ZyrNetworksManagerRemote] Max retries reached \u2014 node unreachable";
+    // A lasting loss is logged once; the node is asked less and less often until it answers.
+    if (++m_unreachableRounds == 1)
+        qWarning() << "[ZyrNetworksManagerRemote] Max retries reached \u2014 node unreachable";
     setRemoteConnected(false);
     m_retryCount = 0;
-    m_pollTimer.start(kUnreachablePauseMs);
+    const int doublings = std::min(m_unreachableRounds - 1, 8);
+    m_pollTimer.start(std::min(kUnreachablePauseMs << doublings, kUnreachablePauseMaxMs));
 }
 
 void ZyrNetworksManagerRemote::requestNetworskInfo()

@@ -32,7 +32,10 @@ public:
     static constexpr int kStartPollMs = 10000;
     static constexpr int kRetryMs = 2000;
     static constexpr int kGoodPollMs = 30000;
+    // The pause after a round of failed tries: 10 s, doubled after each further round that
+    // fails too, at most 160 s, until the node answers again.
     static constexpr int kUnreachablePauseMs = 10000;
+    static constexpr int kUnreachablePauseMaxMs = 160000;
     static constexpr int kRequestTimeoutMs = 15000;
     static constexpr int kMaxRetries = 3;
 
@@ -41,6 +44,8 @@ public:
     bool pollActive() const { ZYR_ASSERT_MAIN_THREAD(); return m_pollTimer.isActive(); }
     bool isRemoteConnected() const { ZYR_ASSERT_MAIN_THREAD(); return m_remoteConnected; }
     int retryCount() const { ZYR_ASSERT_MAIN_THREAD(); return m_retryCount; }
+    // The rounds of failed tries since the node last answered.
+    int unreachableRounds() const { ZYR_ASSERT_MAIN_THREAD(); return m_unreachableRounds; }
 
 private slots:
     void clearAndUpdateDataSlot();
@@ -60,5 +65,6 @@ private:
     bool m_remoteConnected = false;
     bool m_forceFullUpdate = false;
     int m_retryCount = 0;
+    int m_unreachableRounds = 0;
     ZyrNetworkStatus::OnlineMemory m_online;
 };

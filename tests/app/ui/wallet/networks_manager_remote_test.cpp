@@ -143,7 +143,8 @@ TEST_F(NetworksRemote, RetriesTwiceThenDeclaresTheNodeUnreachable)
     EXPECT_EQ(m_remote->retryCount(), 0);
     EXPECT_EQ(connected.count(), 1);
 
-    // Three failures: the loss once, and a 10 s pause; three more: another give-up only.
+    // Three failures: the loss once, and a 10 s pause; three more: no line more, and the pause
+    // doubled (a node that stays away is asked less often, up to the longest pause).
     s_node->setSwitch("net list", "empty");
     for (int i = 0; i < 3; ++i)
         ASSERT_TRUE(poll());
@@ -156,7 +157,14 @@ TEST_F(NetworksRemote, RetriesTwiceThenDeclaresTheNodeUnreachable)
     for (int i = 0; i < 3; ++i)
         ASSERT_TRUE(poll());
     EXPECT_EQ(connected.count(), 2);
-    EXPECT_EQ(log.lines().filter("Max retries reached").size(), 2);
+    EXPECT_EQ(log.lines().filter("Max retries reached").size(), 1);
+    EXPECT_EQ(m_remote->pollInterval(), 2 * ZyrNetworksManagerRemote::kUnreachablePauseMs);
+    EXPECT_EQ(m_remote->unreachableRounds(), 2);
+    for (int round = 0; round < 6; ++round)
+        for (int i = 0; i < 3; ++i)
+            ASSERT_TRUE(poll());
+    EXPECT_EQ(m_remote->pollInterval(), ZyrNetworksManagerRemote::kUnreachablePauseMaxMs);
+    EXPECT_EQ(log.lines().filter("Max retries reached").size(), 1);
     EXPECT_EQ(m_hub->getNetworkList(), (QStringList{"Dunmoor", "Pravon"})) << "the list stays";
 
     // A silence of 15 s counts as a failure; a good list after the loss republishes the list.
@@ -170,10 +178,15 @@ TEST_F(NetworksRemote, RetriesTwiceThenDeclaresTheNodeUnreachable)
     EXPECT_EQ(armed, 1);
     EXPECT_EQ(ZyrNetworksManagerRemote::kRequestTimeoutMs, 15000);
     QMetaObject::invokeMethod(m_remote, "onRequestTimeout");  // what that timer runs
-    EXPECT_EQ(log.lines().filter("[ZyrNetworksManagerRemote] Request timeout - no response received").size(), 1);
+    // The node has been away for rounds: its time-out is no warning of its own any more.
+    EXPECT_EQ(log.lines().filter("[ZyrNetworksManagerRemote] Request timeout - no response received").size(), 0);
+    EXPECT_EQ(log.lines().filter("[ZyrNetworksManagerRemote] Request timeout, still unreachable").size(), 1);
     EXPECT_EQ(m_remote->retryCount(), 1);
     s_node->setSwitch("net list", "off");
     ASSERT_TRUE(poll());
+    // The loss ends with one line that counts it.
+    EXPECT_EQ(log.lines().filter("[ZyrNetworksManagerRemote] The node answers again after 8 rounds of failed tries").size(), 1);
+    EXPECT_EQ(m_remote->unreachableRounds(), 0);
     EXPECT_EQ(connected.count(), 3);
     EXPECT_TRUE(connected.last().at(0).toBool());
     EXPECT_EQ(list.count(), 1) << "the unchanged list is published again after the loss";

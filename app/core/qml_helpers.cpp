@@ -52,6 +52,26 @@ QLocale QMLTranslator::interfaceLocale()
                                                                   : QLocale(s_interfaceLanguage);
 }
 
+namespace {
+
+QLocale s_amountLocale()
+{
+    return s_interfaceLanguage == QLatin1String(QMLTranslator::kSourceLanguage) ? QLocale()
+                                                                                : QLocale(s_interfaceLanguage);
+}
+
+}  // namespace
+
+QString QMLTranslator::decimalPoint() const
+{
+    return s_amountLocale().decimalPoint();
+}
+
+QString QMLTranslator::groupSeparator() const
+{
+    return s_amountLocale().groupSeparator();
+}
+
 QMLTranslator::QMLTranslator(QQmlEngine* engine, QObject* parent)
     : QObject(parent), m_translator(new QTranslator(this)), m_engine(engine)
 {

@@ -34,7 +34,14 @@ class QMLTranslator : public QObject {
 public:
     QMLTranslator(QQmlEngine* engine, QObject* parent);
 
+    // The decimal and group separators an amount the user types is read with: the interface
+    // language's ("," in Russian, whatever the system's locale), the system's under English.
+    Q_PROPERTY(QString decimalPoint READ decimalPoint NOTIFY languageChanged)
+    Q_PROPERTY(QString groupSeparator READ groupSeparator NOTIFY languageChanged)
+
     Q_INVOKABLE void setLanguage(QString language);
+    QString decimalPoint() const;
+    QString groupSeparator() const;
     Q_INVOKABLE QString getLanguage();
     // The locale of the interface language last set (English before any), for texts such as
     // dates that follow the language rather than the system; set and read on the GUI thread.

@@ -76,6 +76,30 @@ std::string ZyrWalletInterface::getNetworkIdFromAddress(const std::string& addre
     return text;
 }
 
+std::string ZyrWalletInterface::networkOf(const std::string& address)
+{
+    zyr_chain_addr_t a;
+    if (!s_parse(address, a))
+        return std::string();
+    for (const auto& [name, id] : NETWORKS_ID)
+        if (id == a.net_id)
+            return name;
+    return std::string();
+}
+
+std::string ZyrWalletInterface::otherNetworkOf(const std::string& address, const std::string& network)
+{
+    const auto own = NETWORKS_ID.find(network);
+    zyr_chain_addr_t a;
+    // The blank address (a burn, "null") names no network.
+    if (own == NETWORKS_ID.end() || !s_parse(address, a) || a.net_id == 0 || a.net_id == own->second)
+        return std::string();
+    for (const auto& [name, id] : NETWORKS_ID)
+        if (id == a.net_id)
+            return name;
+    return getNetworkIdFromAddress(address);
+}
+
 int ZyrWalletInterface::getAddressVersion(const std::string& address)
 {
     zyr_chain_addr_t a;

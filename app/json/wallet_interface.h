@@ -93,6 +93,13 @@ public:
     static std::string getNetworkIdFromAddress(const std::string& address);
     // 0 to 255, or -1 when the text is no address.
     static int getAddressVersion(const std::string& address);
+    // The network `address` is of when that is not `network`: its name where NETWORKS_ID has
+    // its id, else the id ("0x…"); empty when it is of `network`, when it is no address or the
+    // blank one, or when NETWORKS_ID has no id for `network` (nothing to tell it by).
+    static std::string otherNetworkOf(const std::string& address, const std::string& network);
+    // The name of the network whose id `address` has; empty when NETWORKS_ID has none or the
+    // text is no address.
+    static std::string networkOf(const std::string& address);
     static std::string getAddressFromHash(const std::string& hash, const std::string& signType,
                                           const std::string& network);
 

@@ -65,8 +65,11 @@ ZyrModulesController::ZyrModulesController(QQmlApplicationEngine* engine, ZyrSer
     if (serviceController && serviceController->getNotifyController())
         connect(serviceController->getNotifyController(), &ZyrNotifyController::sigNotifyTimeOut, this,
                 &ZyrModulesController::notifyTimeOutSlot);
-    if (m_operationUi)
+    if (m_operationUi) {
         connect(m_operationUi, &ZyrOperationUIManager::sendOperationData, this, &ZyrModulesController::relayOperation);
+        connect(m_operationUi, &ZyrOperationUIManager::operationWithdrawn, this,
+                &ZyrModulesController::operationWithdrawnFromUI);
+    }
     if (data && !CommandRouter::instance()->isInitialized())  // the service controller's run() does it first
         CommandRouter::instance()->initialize(data);
     installMainThreadPoster();

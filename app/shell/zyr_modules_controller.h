@@ -82,6 +82,8 @@ signals:
     void nodeLoadProgressChanged();
     void nodeIsConnectedChanged();
     void sendOperationDataToUI(const QVariantMap& operationData);
+    // The approval on screen was withdrawn (its asker stopped waiting): `why` is said.
+    void operationWithdrawnFromUI(const QString& why);
     void operationApproved(bool isApprove);
     void isNodeInstalledChanged();
 

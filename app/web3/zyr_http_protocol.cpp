@@ -241,20 +241,26 @@ void HttpProtocol::onTcpClientGone(int socketId)
         if (it->socketId == socketId) {
             const QString id = it.key();
             qInfo().noquote() << kTag << "Connect request withdrawn by" << it->origin;
+            const QString origin = it->origin;
             it = m_pendingProposals.erase(it);
+            emit requestAbandoned(id, origin);  // said while the request is still known
             emit proposalWithdrawn(id);
         } else {
             ++it;
         }
     }
+    QList<QPair<QString, QString>> abandoned;
     for (auto it = m_pendingResponses.begin(); it != m_pendingResponses.end();) {
         if (it->socketId == socketId) {
             releaseCall(it->client);
+            abandoned.append({it.key(), it->origin});
             it = m_pendingResponses.erase(it);
         } else {
             ++it;
         }
     }
+    for (const auto& [requestId, origin] : std::as_const(abandoned))
+        emit requestAbandoned(requestId, origin);
 }
 
 // ---------------------------------------------------------------- block list
@@ -723,7 +729,7 @@ void HttpProtocol::handleMethodCommand(const HttpRequest& request)
         return;
     }
     const QString requestId = newUuid();
-    m_pendingResponses.insert(requestId, {request.socketId, holds ? client : QString()});
+    m_pendingResponses.insert(requestId, {request.socketId, holds ? client : QString(), request.origin});
     if (holds) {
         ++m_callsInFlight[client];
         if (!session)

@@ -82,6 +82,7 @@ public:
         // The client whose share of held calls it takes ("session:<token>", "local" or
         // "origin:<origin>"); empty for a call that holds nothing.
         QString client;
+        QString origin;  // the origin the call came from, for the word when it goes away
     };
     static constexpr int kMaxPendingProposals = 16;
     static constexpr int kMaxCallsInFlight = 32;

@@ -1,6 +1,8 @@
 // Web3 module; see zyr_module_web3.h.
 #include "app/web3/zyr_module_web3.h"
 
+#include "app/commands/framework/zyr_operation_ui_manager.h"
+
 #include "app/core/config_data_manager.h"
 #include "app/core/zyr_display_text.h"
 #include "app/web3/walletconnect/zyr_wc_protocol.h"
@@ -142,6 +144,7 @@ void ZyrModuleWeb3::connectProtocolSignals(IWeb3Protocol* p)
     connect(p, &IWeb3Protocol::requestReceived, this, &ZyrModuleWeb3::onRequestReceived);
     connect(p, &IWeb3Protocol::proposalReceived, this, &ZyrModuleWeb3::onProposalReceived);
     connect(p, &IWeb3Protocol::proposalWithdrawn, this, &ZyrModuleWeb3::onProposalWithdrawn);
+    connect(p, &IWeb3Protocol::requestAbandoned, this, &ZyrModuleWeb3::onRequestAbandoned);
     connect(p, &IWeb3Protocol::error, this, &ZyrModuleWeb3::onProtocolError);
     connect(p, &IWeb3Protocol::notice, this, &ZyrModuleWeb3::noticeOccurred);
     // The server retries listening every few seconds; the popup is raised once per outage,
@@ -478,6 +481,27 @@ void ZyrModuleWeb3::onProposalReceived(const QVariantMap& received)
                                   Q_ARG(QString, name.isEmpty() ? QStringLiteral("dApp") : name), Q_ARG(QString, url),
                                   Q_ARG(QString, id));
     emit proposalReceived(info);
+}
+
+void ZyrModuleWeb3::onRequestAbandoned(const QString& requestId, const QString& asker)
+{
+    ZYR_ASSERT_MAIN_THREAD();
+    const QString host = QUrl(asker).host();
+    const QString site = Zyr::displayUrl(host.isEmpty() ? asker : host, Zyr::kDisplayUrlChars);
+    const QString text = site.isEmpty() ? tr("The site stopped waiting: nothing was sent")
+                                        : tr("%1 stopped waiting: nothing was sent").arg(site);
+    if (m_pendingProposals.contains(requestId)) {
+        // A Connect: it leaves with proposalWithdrawn, which follows; the word is said here.
+        emit askerGone(site.isEmpty() ? tr("The site stopped waiting: it was not connected")
+                                      : tr("%1 stopped waiting: it was not connected").arg(site));
+        return;
+    }
+    bool withdrawn = m_dispatcher && m_dispatcher->withdrawHeld(requestId);
+    withdrawn = ZyrOperationUIManager::instance()->withdrawRequest(requestId.toStdString(), text) || withdrawn;
+    if (withdrawn) {
+        qInfo().noquote() << kTag << "Approval withdrawn, its site stopped waiting:" << requestId;
+        emit askerGone(text);
+    }
 }
 
 void ZyrModuleWeb3::onProposalWithdrawn(const QString& proposalId)

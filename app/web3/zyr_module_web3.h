@@ -123,6 +123,9 @@ signals:
     void directMethodApprovalRequired(QString requestId);
     // The held call left without the user's answer (its session ended); its popup goes away.
     void directMethodApprovalWithdrawn(QString requestId);
+    // A held approval left the screen because the site that asked stopped waiting: the word
+    // said for it ("shop.example stopped waiting: nothing was sent").
+    void askerGone(QString text);
     // The user rejected several calls of one session in a row (see Web3Dispatcher).
     void rejectionOfferRequired(QVariantMap info);
     void errorOccurred(QString error);
@@ -148,6 +151,7 @@ private slots:
     void onRelayStatusChanged();
     void onProposalReceived(const QVariantMap& info);
     void onProposalWithdrawn(const QString& proposalId);
+    void onRequestAbandoned(const QString& requestId, const QString& asker);
     void onProtocolError(const QString& error);
     void onApprovalNotificationClicked(const QString& requestId);
     void onProposalNotificationClicked(const QString& proposalId);

@@ -62,6 +62,15 @@ QString commandErrorOf(const QVariant& result)
         const QJsonObject inner = obj.value(resultKey).toObject();
         if (inner.value(QStringLiteral("status")).toString() == QLatin1String("FAIL"))
             return inner.value(QStringLiteral("errorMessage")).toVariant().toString();
+        // An operation that did not go out ("success": false) is a failure for the site too,
+        // never "status": "ok": its words, else the error's, else that it failed.
+        if (inner.value(QStringLiteral("success")) == QJsonValue(false)) {
+            for (const QJsonValue& said : {inner.value(QStringLiteral("message")), inner.value(errorKey),
+                                           obj.value(errorKey).toObject().value(QStringLiteral("message"))})
+                if (said.isString() && !said.toString().isEmpty())
+                    return said.toString();
+            return QStringLiteral("The operation failed");
+        }
     }
     return {};
 }
@@ -236,6 +245,21 @@ void Web3Dispatcher::approveDirectMethod(const QString& requestId)
         method->execute(ctx.params, ctx.session, ctx.onResult, ctx.onError);
     else
         dispatchCommandMethod(ctx, method, true);
+}
+
+bool Web3Dispatcher::withdrawHeld(const QString& requestId)
+{
+    ZYR_ASSERT_MAIN_THREAD();
+    auto it = m_pendingDirectApprovals.find(requestId);
+    if (it == m_pendingDirectApprovals.end())
+        return false;
+    const RequestContext ctx = it.value();
+    m_pendingDirectApprovals.erase(it);
+    m_offScreen.removeAll(requestId);
+    qInfo().noquote() << kTag << "Held call withdrawn, its dApp stopped waiting:" << ctx.method;
+    fail(ctx, kRejected, QStringLiteral("The dApp stopped waiting"));
+    emit directMethodApprovalWithdrawn(requestId);
+    return true;
 }
 
 void Web3Dispatcher::rejectDirectMethod(const QString& requestId, const QString& reason)

@@ -63,6 +63,9 @@ public:
                                                           const QJsonObject& params) const;
     void approveDirectMethod(const QString& requestId);
     void rejectDirectMethod(const QString& requestId, const QString& reason = QString());
+    // The held call's dApp stopped waiting: it leaves the approvals without running
+    // (directMethodApprovalWithdrawn); false when no such call is held.
+    bool withdrawHeld(const QString& requestId);
     QVariantMap getDirectApprovalInfo(const QString& requestId) const;
     QStringList pendingDirectApprovalIds() const { ZYR_ASSERT_MAIN_THREAD(); return m_pendingDirectApprovals.keys(); }
     // The user's answer to rejectionOfferRequired: keep the session (its held calls are

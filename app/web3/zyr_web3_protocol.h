@@ -88,6 +88,10 @@ signals:
     // A waiting connection request went away without a decision (its dApp hung up, or the
     // protocol stopped); approving or rejecting it now does nothing.
     void proposalWithdrawn(QString proposalId);
+    // A call or a connection request whose dApp stopped waiting for its answer (its HTTP
+    // request closed): what it holds for the user's approval is withdrawn. `asker` is the
+    // origin it came from. Said before the proposalWithdrawn of a connection request.
+    void requestAbandoned(QString requestId, QString asker);
     void error(QString errorMessage);
     // Something the user is told at once, outside any action of theirs (a dApp that sends
     // too much, say); one text per event, already fit for the user.

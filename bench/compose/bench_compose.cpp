@@ -66,7 +66,7 @@ int main(int argc, char **argv)
                 sign_us.clear();
                 peer_us.clear();
             }
-            const zyr_chain_tx_compose_node_t at = {c_net_id, "Dunmoor", "DUN", "127.0.0.1", node.port(), nullptr};
+            const zyr_chain_tx_compose_node_t at = {c_net_id, "Dunmoor", "DUN", "127.0.0.1", node.port(), nullptr, nullptr};
             auto t0 = clock_type::now();
             json_object *reply =
                 zyr_chain_tx_compose_tx_create(&at, "DUN", send.c_str(), nullptr, "0.01", to_text.c_str(), &from);

@@ -111,7 +111,7 @@ int main(int argc, char** argv)
             }
 
             const zyr_chain_tx_compose_node_t at = {zyr_bench::c_net_id, "Dunmoor",   "ZORB",
-                                                    "127.0.0.1",         node.port(), nullptr};
+                                                    "127.0.0.1",         node.port(), nullptr, nullptr};
             t0 = clock_type::now();
             json_object* reply =
                 zyr_chain_tx_compose_tx_create(&at, "ZORB", send.c_str(), nullptr, "0.01", to.c_str(), fromAddr.get());

@@ -39,6 +39,10 @@ typedef struct zyr_chain_tx_compose_node {
     const char *url; /* the node's host, "https://host" for TLS */
     uint16_t port;
     const char *cert_name;
+    /* The network fee the user approved, in mivanto ("0" for none), or NULL for no check: a
+     * node that asks another fee than this one gets nothing composed (the reply's error
+     * -30 names the node's fee), so no fee is ever paid that the approval did not show. */
+    const char *approved_net_fee;
 } zyr_chain_tx_compose_node_t;
 
 /* Context of one composition call. The texts are borrowed from the caller and must outlive
@@ -51,6 +55,7 @@ typedef struct zyr_chain_tx_compose_config {
     const char *cert_name; /* selects the encrypted node channel (not built in this layer) */
     uint16_t port;
     bool tls;              /* the host was given as "https://host": requests go over verified TLS */
+    const char *approved_net_fee; /* as in the node record; NULL for no check */
     struct json_object *response_handler;
 } zyr_chain_tx_compose_config_t;
 

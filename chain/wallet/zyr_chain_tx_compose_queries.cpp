@@ -16,6 +16,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #define LOG_TAG "zyr_chain_tx_compose"
@@ -166,6 +167,25 @@ int zyr_chain_tx_compose_get_net_fee(uint256_t *fee, zyr_chain_addr_t **fee_addr
         rc = 1;
     }
     json_object_put(result);
+    // The fee the node asks now against the one the user approved: a change stops the
+    // composition, whichever way the fee went, so the user sees the new one first.
+    if (rc >= 0 && config->approved_net_fee) {
+        const uint256_t approved = amount_from_str(config->approved_net_fee);
+        const uint256_t asked = rc == 1 ? value : uint256_0;
+        if (approved.hi != asked.hi || approved.lo != asked.lo) {
+            if (rc == 1) {
+                free(*fee_addr);
+                *fee_addr = nullptr;
+                *fee = uint256_0;
+            }
+            const char *coins = nullptr;
+            (void)zyr_uint256_to_char(asked, &coins);
+            const std::string message = std::string("The network fee changed to ") + (coins ? coins : "?") + " " +
+                                        (config->native_ticker ? config->native_ticker : "");
+            s_error(config, -30, message.c_str());
+            return -1;
+        }
+    }
     return rc;
 }
 

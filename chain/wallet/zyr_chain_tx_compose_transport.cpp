@@ -184,6 +184,7 @@ zyr_chain_tx_compose_config_t *zyr_chain_tx_compose_config_init(const zyr_chain_
     c->url = c->tls ? node->url + sizeof(kTls) - 1 : node->url;
     c->port = node->port;
     c->cert_name = node->cert_name;
+    c->approved_net_fee = node->approved_net_fee;
     return c;
 }
 

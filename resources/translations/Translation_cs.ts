@@ -1565,6 +1565,22 @@ stav svého příkazu</translation>
         <source>Nothing was sent: the node does not offer this operation (&quot;%1&quot;); nothing you entered is wrong. Check that the node is set up for it (its version and networks), then try again.</source>
         <translation>Nic nebylo odesláno: uzel tuto operaci nenabízí („%1“); nic z toho, co jste zadali, není chybně. Zkontrolujte, že je uzel pro ni nastaven (jeho verzi a sítě), a zkuste to znovu.</translation>
     </message>
+    <message>
+        <source>Nothing was sent: the node&apos;s network fee changed to %1 after you approved. Send again to see the new fee and approve it.</source>
+        <translation>Nic nebylo odesláno: síťový poplatek uzlu se po vašem schválení změnil na %1. Odešlete znovu, abyste viděli nový poplatek a schválili ho.</translation>
+    </message>
+    <message>
+        <source>Nothing was sent: the recipient&apos;s address is of another network than the tokens. Check the address and the network, then try again.</source>
+        <translation>Nic nebylo odesláno: adresa příjemce patří do jiné sítě než tokeny. Zkontrolujte adresu a síť a zkuste to znovu.</translation>
+    </message>
+    <message>
+        <source>Nothing was sent: the wallet is locked, so its key could not sign. Unlock the wallet with its password, then send again.</source>
+        <translation>Nic nebylo odesláno: peněženka je zamčená, takže její klíč nemohl podepsat. Odemkněte peněženku heslem a odešlete znovu.</translation>
+    </message>
+    <message>
+        <source>Nothing was sent: the wallet stopped the operation before it reached the node (&quot;%1&quot;). Check what you entered and try again.</source>
+        <translation>Nic nebylo odesláno: peněženka operaci zastavila dříve, než došla k uzlu („%1“). Zkontrolujte, co jste zadali, a zkuste to znovu.</translation>
+    </message>
 </context>
 <context>
     <name>IUIFormatter</name>
@@ -2454,10 +2470,6 @@ stav svého příkazu</translation>
         <translation>Převod odeslán</translation>
     </message>
     <message>
-        <source>Address %1</source>
-        <translation>Adresa %1</translation>
-    </message>
-    <message>
         <source>Network</source>
         <translation>Síť</translation>
     </message>
@@ -2492,6 +2504,10 @@ stav svého příkazu</translation>
     <message>
         <source>The wallet holds no tokens on %1: choose another network, or receive tokens on this one first.</source>
         <translation>Peněženka nemá v síti %1 žádné tokeny: zvolte jinou síť, nebo do této nejprve tokeny přijměte.</translation>
+    </message>
+    <message>
+        <source>This address is of %1, not %2</source>
+        <translation>Tato adresa patří do sítě %1, ne %2</translation>
     </message>
 </context>
 <context>
@@ -2643,6 +2659,14 @@ stav svého příkazu</translation>
     <message>
         <source>You cancelled the transaction</source>
         <translation>Transakci jste zrušili</translation>
+    </message>
+    <message>
+        <source>The node&apos;s network fee changed from %1 to %2 %3 after the form read it. Nothing is signed yet: check the new fee, then confirm again.</source>
+        <translation>Síťový poplatek uzlu se změnil z %1 na %2 %3 poté, co jej formulář načetl. Zatím nic není podepsáno: zkontrolujte nový poplatek a potvrďte znovu.</translation>
+    </message>
+    <message>
+        <source>The wallet %1 is locked: its key cannot sign. Unlock it with its password (Wallet, then Unlock) and this approval can be confirmed.</source>
+        <translation>Peněženka %1 je zamčená: její klíč nemůže podepisovat. Odemkněte ji heslem (Peněženka, pak Odemknout) a toto schválení bude možné potvrdit.</translation>
     </message>
 </context>
 <context>
@@ -3237,10 +3261,6 @@ chyba vytvoření!</translation>
     <message>
         <source>Invalid wallet address</source>
         <translation>Neplatná adresa peněženky</translation>
-    </message>
-    <message>
-        <source>Address %1</source>
-        <translation>Adresa %1</translation>
     </message>
     <message>
         <source>No valid recipients found</source>
@@ -4057,6 +4077,13 @@ a dApp připojených přes WalletConnect (přes jeho relay).</translation>
     <message>
         <source>Scroll up and down</source>
         <translation>Posouvat nahoru a dolů</translation>
+    </message>
+</context>
+<context>
+    <name>ZyrAddressBook</name>
+    <message>
+        <source>Recipient %1 (kept by the wallet)</source>
+        <translation>Příjemce %1 (uložen peněženkou)</translation>
     </message>
 </context>
 <context>
@@ -5588,6 +5615,10 @@ svou peněženku</translation>
             <numerusform>%n operací čeká ve frontě na odeslání</numerusform>
         </translation>
     </message>
+    <message>
+        <source>No transactions match the filter</source>
+        <translation>Filtru neodpovídají žádné transakce</translation>
+    </message>
 </context>
 <context>
     <name>ZyrHistoryTab</name>
@@ -6695,6 +6726,22 @@ Pokud jste tuto akci nepožadovali, kontaktujte technickou podporu.</translation
     <message>
         <source>This connection request is no longer waiting (the dApp sent newer ones, or it went away). Connect again from the dApp.</source>
         <translation>Tato žádost o připojení už nečeká (dApp poslala novější nebo odešla). Připojte se znovu z dApp.</translation>
+    </message>
+    <message>
+        <source>The site stopped waiting: nothing was sent</source>
+        <translation>Stránka přestala čekat: nic nebylo odesláno</translation>
+    </message>
+    <message>
+        <source>%1 stopped waiting: nothing was sent</source>
+        <translation>%1 přestal čekat: nic nebylo odesláno</translation>
+    </message>
+    <message>
+        <source>The site stopped waiting: it was not connected</source>
+        <translation>Stránka přestala čekat: nebyla připojena</translation>
+    </message>
+    <message>
+        <source>%1 stopped waiting: it was not connected</source>
+        <translation>%1 přestal čekat: nebyl připojen</translation>
     </message>
 </context>
 <context>
@@ -8408,6 +8455,10 @@ chyba vytvoření!</translation>
     <message>
         <source>Network fee:</source>
         <translation>Síťový poplatek:</translation>
+    </message>
+    <message>
+        <source>The address %1 is of %2, not %3: the transfer will be refused</source>
+        <translation>Adresa %1 patří do sítě %2, ne %3: převod bude odmítnut</translation>
     </message>
 </context>
 <context>

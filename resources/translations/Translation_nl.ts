@@ -1564,6 +1564,22 @@ van uw order te bekijken</translation>
         <source>Nothing was sent: the node does not offer this operation (&quot;%1&quot;); nothing you entered is wrong. Check that the node is set up for it (its version and networks), then try again.</source>
         <translation>Er is niets verzonden: de node biedt deze bewerking niet aan (&quot;%1&quot;); niets wat u invoerde is fout. Controleer of de node ervoor is ingericht (versie en netwerken) en probeer het opnieuw.</translation>
     </message>
+    <message>
+        <source>Nothing was sent: the node&apos;s network fee changed to %1 after you approved. Send again to see the new fee and approve it.</source>
+        <translation>Er is niets verzonden: de netwerkkosten van de node zijn na uw goedkeuring gewijzigd in %1. Verzend opnieuw om de nieuwe kosten te zien en goed te keuren.</translation>
+    </message>
+    <message>
+        <source>Nothing was sent: the recipient&apos;s address is of another network than the tokens. Check the address and the network, then try again.</source>
+        <translation>Er is niets verzonden: het adres van de ontvanger hoort bij een ander netwerk dan de tokens. Controleer het adres en het netwerk en probeer het opnieuw.</translation>
+    </message>
+    <message>
+        <source>Nothing was sent: the wallet is locked, so its key could not sign. Unlock the wallet with its password, then send again.</source>
+        <translation>Er is niets verzonden: de portemonnee is vergrendeld, dus de sleutel kon niet ondertekenen. Ontgrendel de portemonnee met zijn wachtwoord en verzend opnieuw.</translation>
+    </message>
+    <message>
+        <source>Nothing was sent: the wallet stopped the operation before it reached the node (&quot;%1&quot;). Check what you entered and try again.</source>
+        <translation>Er is niets verzonden: de portemonnee stopte de bewerking voordat die de node bereikte (&quot;%1&quot;). Controleer wat u invoerde en probeer het opnieuw.</translation>
+    </message>
 </context>
 <context>
     <name>IUIFormatter</name>
@@ -2453,10 +2469,6 @@ van uw order te bekijken</translation>
         <translation>Overboeking verzonden</translation>
     </message>
     <message>
-        <source>Address %1</source>
-        <translation>Adres %1</translation>
-    </message>
-    <message>
         <source>Network</source>
         <translation>Netwerk</translation>
     </message>
@@ -2491,6 +2503,10 @@ van uw order te bekijken</translation>
     <message>
         <source>The wallet holds no tokens on %1: choose another network, or receive tokens on this one first.</source>
         <translation>De portemonnee heeft geen tokens op %1: kies een ander netwerk, of ontvang eerst tokens op dit netwerk.</translation>
+    </message>
+    <message>
+        <source>This address is of %1, not %2</source>
+        <translation>Dit adres hoort bij %1, niet bij %2</translation>
     </message>
 </context>
 <context>
@@ -2642,6 +2658,14 @@ van uw order te bekijken</translation>
     <message>
         <source>You cancelled the transaction</source>
         <translation>U hebt de transactie geannuleerd</translation>
+    </message>
+    <message>
+        <source>The node&apos;s network fee changed from %1 to %2 %3 after the form read it. Nothing is signed yet: check the new fee, then confirm again.</source>
+        <translation>De netwerkkosten van de node zijn gewijzigd van %1 naar %2 %3 nadat het formulier ze las. Er is nog niets ondertekend: controleer de nieuwe kosten en bevestig opnieuw.</translation>
+    </message>
+    <message>
+        <source>The wallet %1 is locked: its key cannot sign. Unlock it with its password (Wallet, then Unlock) and this approval can be confirmed.</source>
+        <translation>De portemonnee %1 is vergrendeld: de sleutel kan niet ondertekenen. Ontgrendel hem met zijn wachtwoord (Portemonnee, dan Ontgrendelen) en deze goedkeuring kan worden bevestigd.</translation>
     </message>
 </context>
 <context>
@@ -3236,10 +3260,6 @@ fout bij aanmaken!</translation>
     <message>
         <source>Invalid wallet address</source>
         <translation>Ongeldig walletadres</translation>
-    </message>
-    <message>
-        <source>Address %1</source>
-        <translation>Adres %1</translation>
     </message>
     <message>
         <source>No valid recipients found</source>
@@ -4053,6 +4073,13 @@ en van dApps die via WalletConnect zijn verbonden (via zijn relay).</translation
     <message>
         <source>Scroll up and down</source>
         <translation>Omhoog en omlaag schuiven</translation>
+    </message>
+</context>
+<context>
+    <name>ZyrAddressBook</name>
+    <message>
+        <source>Recipient %1 (kept by the wallet)</source>
+        <translation>Ontvanger %1 (bewaard door de portemonnee)</translation>
     </message>
 </context>
 <context>
@@ -5582,6 +5609,10 @@ wachtwoord verlies</translation>
             <numerusform>%n bewerkingen wachten in de wachtrij om te worden verzonden</numerusform>
         </translation>
     </message>
+    <message>
+        <source>No transactions match the filter</source>
+        <translation>Geen transacties voldoen aan het filter</translation>
+    </message>
 </context>
 <context>
     <name>ZyrHistoryTab</name>
@@ -6689,6 +6720,22 @@ Als u deze actie niet hebt aangevraagd, neem dan contact op met de technische on
     <message>
         <source>This connection request is no longer waiting (the dApp sent newer ones, or it went away). Connect again from the dApp.</source>
         <translation>Dit verbindingsverzoek wacht niet meer (de dApp stuurde nieuwere of is weg). Maak opnieuw verbinding vanuit de dApp.</translation>
+    </message>
+    <message>
+        <source>The site stopped waiting: nothing was sent</source>
+        <translation>De site wachtte niet langer: er is niets verzonden</translation>
+    </message>
+    <message>
+        <source>%1 stopped waiting: nothing was sent</source>
+        <translation>%1 wachtte niet langer: er is niets verzonden</translation>
+    </message>
+    <message>
+        <source>The site stopped waiting: it was not connected</source>
+        <translation>De site wachtte niet langer: hij is niet verbonden</translation>
+    </message>
+    <message>
+        <source>%1 stopped waiting: it was not connected</source>
+        <translation>%1 wachtte niet langer: hij is niet verbonden</translation>
     </message>
 </context>
 <context>
@@ -8399,6 +8446,10 @@ fout bij aanmaken!</translation>
     <message>
         <source>Network fee:</source>
         <translation>Netwerkkosten:</translation>
+    </message>
+    <message>
+        <source>The address %1 is of %2, not %3: the transfer will be refused</source>
+        <translation>Het adres %1 hoort bij %2, niet bij %3: de overdracht wordt geweigerd</translation>
     </message>
 </context>
 <context>

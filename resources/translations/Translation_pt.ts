@@ -1564,6 +1564,22 @@ o status da sua ordem</translation>
         <source>Nothing was sent: the node does not offer this operation (&quot;%1&quot;); nothing you entered is wrong. Check that the node is set up for it (its version and networks), then try again.</source>
         <translation>Nada foi enviado: o nó não oferece esta operação (&quot;%1&quot;); nada do que introduziu está errado. Verifique se o nó está configurado para ela (versão e redes) e tente de novo.</translation>
     </message>
+    <message>
+        <source>Nothing was sent: the node&apos;s network fee changed to %1 after you approved. Send again to see the new fee and approve it.</source>
+        <translation>Nada foi enviado: a taxa de rede do nó mudou para %1 depois da sua aprovação. Envie de novo para ver a nova taxa e aprová-la.</translation>
+    </message>
+    <message>
+        <source>Nothing was sent: the recipient&apos;s address is of another network than the tokens. Check the address and the network, then try again.</source>
+        <translation>Nada foi enviado: o endereço do destinatário é de outra rede que não a dos tokens. Verifique o endereço e a rede e tente de novo.</translation>
+    </message>
+    <message>
+        <source>Nothing was sent: the wallet is locked, so its key could not sign. Unlock the wallet with its password, then send again.</source>
+        <translation>Nada foi enviado: a carteira está bloqueada, por isso a sua chave não pôde assinar. Desbloqueie a carteira com a senha e envie de novo.</translation>
+    </message>
+    <message>
+        <source>Nothing was sent: the wallet stopped the operation before it reached the node (&quot;%1&quot;). Check what you entered and try again.</source>
+        <translation>Nada foi enviado: a carteira parou a operação antes de ela chegar ao nó (&quot;%1&quot;). Verifique o que introduziu e tente de novo.</translation>
+    </message>
 </context>
 <context>
     <name>IUIFormatter</name>
@@ -2453,10 +2469,6 @@ o status da sua ordem</translation>
         <translation>Transferência enviada</translation>
     </message>
     <message>
-        <source>Address %1</source>
-        <translation>Endereço %1</translation>
-    </message>
-    <message>
         <source>Network</source>
         <translation>Rede</translation>
     </message>
@@ -2491,6 +2503,10 @@ o status da sua ordem</translation>
     <message>
         <source>The wallet holds no tokens on %1: choose another network, or receive tokens on this one first.</source>
         <translation>A carteira não tem tokens em %1: escolha outra rede ou receba tokens nesta primeiro.</translation>
+    </message>
+    <message>
+        <source>This address is of %1, not %2</source>
+        <translation>Este endereço é da rede %1, não da %2</translation>
     </message>
 </context>
 <context>
@@ -2642,6 +2658,14 @@ o status da sua ordem</translation>
     <message>
         <source>You cancelled the transaction</source>
         <translation>Cancelou a transação</translation>
+    </message>
+    <message>
+        <source>The node&apos;s network fee changed from %1 to %2 %3 after the form read it. Nothing is signed yet: check the new fee, then confirm again.</source>
+        <translation>A taxa de rede do nó mudou de %1 para %2 %3 depois que o formulário a leu. Nada foi assinado ainda: verifique a nova taxa e confirme de novo.</translation>
+    </message>
+    <message>
+        <source>The wallet %1 is locked: its key cannot sign. Unlock it with its password (Wallet, then Unlock) and this approval can be confirmed.</source>
+        <translation>A carteira %1 está bloqueada: a sua chave não pode assinar. Desbloqueie-a com a senha (Carteira, depois Desbloquear) e esta aprovação poderá ser confirmada.</translation>
     </message>
 </context>
 <context>
@@ -3236,10 +3260,6 @@ erro ao criar!</translation>
     <message>
         <source>Invalid wallet address</source>
         <translation>Endereço de carteira inválido</translation>
-    </message>
-    <message>
-        <source>Address %1</source>
-        <translation>Endereço %1</translation>
     </message>
     <message>
         <source>No valid recipients found</source>
@@ -4053,6 +4073,13 @@ e de dApps ligados por WalletConnect (pelo seu relay).</translation>
     <message>
         <source>Scroll up and down</source>
         <translation>Rolar para cima e para baixo</translation>
+    </message>
+</context>
+<context>
+    <name>ZyrAddressBook</name>
+    <message>
+        <source>Recipient %1 (kept by the wallet)</source>
+        <translation>Destinatário %1 (guardado pela carteira)</translation>
     </message>
 </context>
 <context>
@@ -5582,6 +5609,10 @@ minha carteira</translation>
             <numerusform>%n operações aguardando na fila para serem enviadas</numerusform>
         </translation>
     </message>
+    <message>
+        <source>No transactions match the filter</source>
+        <translation>Nenhuma transação corresponde ao filtro</translation>
+    </message>
 </context>
 <context>
     <name>ZyrHistoryTab</name>
@@ -6689,6 +6720,22 @@ Se você não solicitou esta ação, entre em contato com o suporte técnico.</t
     <message>
         <source>This connection request is no longer waiting (the dApp sent newer ones, or it went away). Connect again from the dApp.</source>
         <translation>Este pedido de conexão já não está à espera (a dApp enviou outros mais novos ou saiu). Conecte-se novamente a partir da dApp.</translation>
+    </message>
+    <message>
+        <source>The site stopped waiting: nothing was sent</source>
+        <translation>O site deixou de esperar: nada foi enviado</translation>
+    </message>
+    <message>
+        <source>%1 stopped waiting: nothing was sent</source>
+        <translation>%1 deixou de esperar: nada foi enviado</translation>
+    </message>
+    <message>
+        <source>The site stopped waiting: it was not connected</source>
+        <translation>O site deixou de esperar: não foi conectado</translation>
+    </message>
+    <message>
+        <source>%1 stopped waiting: it was not connected</source>
+        <translation>%1 deixou de esperar: não foi conectado</translation>
     </message>
 </context>
 <context>
@@ -8399,6 +8446,10 @@ erro ao criar!</translation>
     <message>
         <source>Network fee:</source>
         <translation>Taxa de rede:</translation>
+    </message>
+    <message>
+        <source>The address %1 is of %2, not %3: the transfer will be refused</source>
+        <translation>O endereço %1 é da rede %2, não da %3: a transferência será recusada</translation>
     </message>
 </context>
 <context>

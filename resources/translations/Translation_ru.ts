@@ -1565,6 +1565,22 @@ the status of your order</source>
         <source>Nothing was sent: the node does not offer this operation (&quot;%1&quot;); nothing you entered is wrong. Check that the node is set up for it (its version and networks), then try again.</source>
         <translation>Ничего не отправлено: нода не предлагает эту операцию («%1»); всё, что вы ввели, верно. Проверьте, что нода для неё настроена (её версия и сети), и попробуйте снова.</translation>
     </message>
+    <message>
+        <source>Nothing was sent: the node&apos;s network fee changed to %1 after you approved. Send again to see the new fee and approve it.</source>
+        <translation>Ничего не отправлено: сетевая комиссия ноды изменилась на %1 после вашего подтверждения. Отправьте снова, чтобы увидеть новую комиссию и подтвердить её.</translation>
+    </message>
+    <message>
+        <source>Nothing was sent: the recipient&apos;s address is of another network than the tokens. Check the address and the network, then try again.</source>
+        <translation>Ничего не отправлено: адрес получателя относится к другой сети, чем токены. Проверьте адрес и сеть, затем попробуйте снова.</translation>
+    </message>
+    <message>
+        <source>Nothing was sent: the wallet is locked, so its key could not sign. Unlock the wallet with its password, then send again.</source>
+        <translation>Ничего не отправлено: кошелёк заблокирован, и его ключ не смог подписать. Разблокируйте кошелёк паролем, затем отправьте снова.</translation>
+    </message>
+    <message>
+        <source>Nothing was sent: the wallet stopped the operation before it reached the node (&quot;%1&quot;). Check what you entered and try again.</source>
+        <translation>Ничего не отправлено: кошелёк остановил операцию до того, как она дошла до ноды («%1»). Проверьте введённые данные и попробуйте снова.</translation>
+    </message>
 </context>
 <context>
     <name>IUIFormatter</name>
@@ -2454,10 +2470,6 @@ the status of your order</source>
         <translation>Перевод отправлен</translation>
     </message>
     <message>
-        <source>Address %1</source>
-        <translation>Адрес %1</translation>
-    </message>
-    <message>
         <source>Network</source>
         <translation>Сеть</translation>
     </message>
@@ -2492,6 +2504,10 @@ the status of your order</source>
     <message>
         <source>The wallet holds no tokens on %1: choose another network, or receive tokens on this one first.</source>
         <translation>В кошельке нет токенов в сети %1: выберите другую сеть или сначала получите токены в этой.</translation>
+    </message>
+    <message>
+        <source>This address is of %1, not %2</source>
+        <translation>Этот адрес относится к сети %1, а не %2</translation>
     </message>
 </context>
 <context>
@@ -2643,6 +2659,14 @@ the status of your order</source>
     <message>
         <source>You cancelled the transaction</source>
         <translation>Вы отменили транзакцию</translation>
+    </message>
+    <message>
+        <source>The node&apos;s network fee changed from %1 to %2 %3 after the form read it. Nothing is signed yet: check the new fee, then confirm again.</source>
+        <translation>Сетевая комиссия ноды изменилась с %1 на %2 %3 после того, как форма её прочла. Пока ничего не подписано: проверьте новую комиссию и подтвердите снова.</translation>
+    </message>
+    <message>
+        <source>The wallet %1 is locked: its key cannot sign. Unlock it with its password (Wallet, then Unlock) and this approval can be confirmed.</source>
+        <translation>Кошелёк %1 заблокирован: его ключ не может подписать. Разблокируйте его паролем (Кошелёк, затем «Разблокировать»), и это подтверждение можно будет принять.</translation>
     </message>
 </context>
 <context>
@@ -3237,10 +3261,6 @@ Error create!</source>
     <message>
         <source>Invalid wallet address</source>
         <translation>Неверный адрес кошелька</translation>
-    </message>
-    <message>
-        <source>Address %1</source>
-        <translation>Адрес %1</translation>
     </message>
     <message>
         <source>No valid recipients found</source>
@@ -4057,6 +4077,13 @@ and of dApps connected through WalletConnect (through its relay).</source>
     <message>
         <source>Scroll up and down</source>
         <translation>Прокрутка вверх и вниз</translation>
+    </message>
+</context>
+<context>
+    <name>ZyrAddressBook</name>
+    <message>
+        <source>Recipient %1 (kept by the wallet)</source>
+        <translation>Получатель %1 (сохранён кошельком)</translation>
     </message>
 </context>
 <context>
@@ -5588,6 +5615,10 @@ my wallet</source>
             <numerusform>%n операций ждут отправки в очереди</numerusform>
         </translation>
     </message>
+    <message>
+        <source>No transactions match the filter</source>
+        <translation>Нет транзакций, подходящих под фильтр</translation>
+    </message>
 </context>
 <context>
     <name>ZyrHistoryTab</name>
@@ -6695,6 +6726,22 @@ If you did not request this action, please contact technical support.</source>
     <message>
         <source>This connection request is no longer waiting (the dApp sent newer ones, or it went away). Connect again from the dApp.</source>
         <translation>Этот запрос на подключение больше не ожидает ответа (dApp отправило более новые или отключилось). Подключитесь снова из dApp.</translation>
+    </message>
+    <message>
+        <source>The site stopped waiting: nothing was sent</source>
+        <translation>Сайт перестал ждать: ничего не отправлено</translation>
+    </message>
+    <message>
+        <source>%1 stopped waiting: nothing was sent</source>
+        <translation>%1 перестал ждать: ничего не отправлено</translation>
+    </message>
+    <message>
+        <source>The site stopped waiting: it was not connected</source>
+        <translation>Сайт перестал ждать: он не подключён</translation>
+    </message>
+    <message>
+        <source>%1 stopped waiting: it was not connected</source>
+        <translation>%1 перестал ждать: сайт не подключён</translation>
     </message>
 </context>
 <context>
@@ -8408,6 +8455,10 @@ Error create!</source>
     <message>
         <source>Network fee:</source>
         <translation>Комиссия сети:</translation>
+    </message>
+    <message>
+        <source>The address %1 is of %2, not %3: the transfer will be refused</source>
+        <translation>Адрес %1 относится к сети %2, а не %3: перевод будет отклонён</translation>
     </message>
 </context>
 <context>

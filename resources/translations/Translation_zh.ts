@@ -1563,6 +1563,22 @@ the status of your order</source>
         <source>Nothing was sent: the node does not offer this operation (&quot;%1&quot;); nothing you entered is wrong. Check that the node is set up for it (its version and networks), then try again.</source>
         <translation>未发送任何内容：节点不提供此操作（“%1”）；您输入的内容没有错误。请检查节点是否为此设置（其版本和网络），然后重试。</translation>
     </message>
+    <message>
+        <source>Nothing was sent: the node&apos;s network fee changed to %1 after you approved. Send again to see the new fee and approve it.</source>
+        <translation>未发送任何内容：在您批准后，节点的网络费用变为 %1。请重新发送，查看并批准新的费用。</translation>
+    </message>
+    <message>
+        <source>Nothing was sent: the recipient&apos;s address is of another network than the tokens. Check the address and the network, then try again.</source>
+        <translation>未发送任何内容：收款人的地址属于与代币不同的网络。请检查地址和网络，然后重试。</translation>
+    </message>
+    <message>
+        <source>Nothing was sent: the wallet is locked, so its key could not sign. Unlock the wallet with its password, then send again.</source>
+        <translation>未发送任何内容：钱包已锁定，其密钥无法签名。请用密码解锁钱包，然后重新发送。</translation>
+    </message>
+    <message>
+        <source>Nothing was sent: the wallet stopped the operation before it reached the node (&quot;%1&quot;). Check what you entered and try again.</source>
+        <translation>未发送任何内容：钱包在操作到达节点之前就停止了它（“%1”）。请检查您输入的内容，然后重试。</translation>
+    </message>
 </context>
 <context>
     <name>IUIFormatter</name>
@@ -2452,10 +2468,6 @@ the status of your order</source>
         <translation>转账已发送</translation>
     </message>
     <message>
-        <source>Address %1</source>
-        <translation>地址 %1</translation>
-    </message>
-    <message>
         <source>Network</source>
         <translation>网络</translation>
     </message>
@@ -2490,6 +2502,10 @@ the status of your order</source>
     <message>
         <source>The wallet holds no tokens on %1: choose another network, or receive tokens on this one first.</source>
         <translation>钱包在 %1 上没有代币：请选择其他网络，或先在此网络上接收代币。</translation>
+    </message>
+    <message>
+        <source>This address is of %1, not %2</source>
+        <translation>此地址属于 %1 网络，而不是 %2</translation>
     </message>
 </context>
 <context>
@@ -2641,6 +2657,14 @@ the status of your order</source>
     <message>
         <source>You cancelled the transaction</source>
         <translation>您已取消该交易</translation>
+    </message>
+    <message>
+        <source>The node&apos;s network fee changed from %1 to %2 %3 after the form read it. Nothing is signed yet: check the new fee, then confirm again.</source>
+        <translation>在表单读取后，节点的网络费用从 %1 变为 %2 %3。尚未签名任何内容：请检查新的费用，然后再次确认。</translation>
+    </message>
+    <message>
+        <source>The wallet %1 is locked: its key cannot sign. Unlock it with its password (Wallet, then Unlock) and this approval can be confirmed.</source>
+        <translation>钱包 %1 已锁定：其密钥无法签名。请用密码解锁（钱包，然后解锁），之后即可确认此批准。</translation>
     </message>
 </context>
 <context>
@@ -3235,10 +3259,6 @@ Error create!</source>
     <message>
         <source>Invalid wallet address</source>
         <translation>钱包地址无效</translation>
-    </message>
-    <message>
-        <source>Address %1</source>
-        <translation>地址 %1</translation>
     </message>
     <message>
         <source>No valid recipients found</source>
@@ -4049,6 +4069,13 @@ and of dApps connected through WalletConnect (through its relay).</source>
     <message>
         <source>Scroll up and down</source>
         <translation>上下滚动</translation>
+    </message>
+</context>
+<context>
+    <name>ZyrAddressBook</name>
+    <message>
+        <source>Recipient %1 (kept by the wallet)</source>
+        <translation>收款人 %1（由钱包保存）</translation>
     </message>
 </context>
 <context>
@@ -5576,6 +5603,10 @@ my wallet</source>
             <numerusform>队列中有 %n 个操作等待发出</numerusform>
         </translation>
     </message>
+    <message>
+        <source>No transactions match the filter</source>
+        <translation>没有符合筛选条件的交易</translation>
+    </message>
 </context>
 <context>
     <name>ZyrHistoryTab</name>
@@ -6683,6 +6714,22 @@ If you did not request this action, please contact technical support.</source>
     <message>
         <source>This connection request is no longer waiting (the dApp sent newer ones, or it went away). Connect again from the dApp.</source>
         <translation>此连接请求已不再等待（dApp 发送了更新的请求或已离开）。请从 dApp 重新连接。</translation>
+    </message>
+    <message>
+        <source>The site stopped waiting: nothing was sent</source>
+        <translation>网站已停止等待：未发送任何内容</translation>
+    </message>
+    <message>
+        <source>%1 stopped waiting: nothing was sent</source>
+        <translation>%1 已停止等待：未发送任何内容</translation>
+    </message>
+    <message>
+        <source>The site stopped waiting: it was not connected</source>
+        <translation>网站已停止等待：未连接</translation>
+    </message>
+    <message>
+        <source>%1 stopped waiting: it was not connected</source>
+        <translation>%1 已停止等待：未连接</translation>
     </message>
 </context>
 <context>
@@ -8390,6 +8437,10 @@ Error create!</source>
     <message>
         <source>Network fee:</source>
         <translation>网络费:</translation>
+    </message>
+    <message>
+        <source>The address %1 is of %2, not %3: the transfer will be refused</source>
+        <translation>地址 %1 属于 %2 网络，而不是 %3：转账将被拒绝</translation>
     </message>
 </context>
 <context>

@@ -75,8 +75,15 @@ public:
     virtual void handleUserConfirmation(bool approved);
     // The confirmation markup ("head", "body") for the approval dialog.
     virtual QVariantMap uiDisplayData() const = 0;
-    // The processor's QObject view (carrying finished()); the default has none.
+    // The processor's QObject view (carrying finished(), and approvalChanged() when what the
+    // approval shows can change while it waits); the default has none.
     virtual QObject* asQObject();
+    // A word the approval shows above its rows (a fee that changed, a locked wallet); empty
+    // for none. While approvalBlocked() is true a Confirm is not carried out.
+    virtual QString approvalNotice() const { return QString(); }
+    virtual bool approvalBlocked() const { return false; }
+    // Still waiting for the user's answer (nothing under way): it may be withdrawn.
+    virtual bool awaitsApproval() const { return true; }
 };
 
 struct CommandRequest;

@@ -17,6 +17,8 @@
 
 #include <QMap>
 #include <QObject>
+
+#include <functional>
 #include <QPair>
 #include <QString>
 #include <QStringList>
@@ -66,8 +68,20 @@ public:
         Q_UNUSED(network);
         return {};
     }
+    // Asks the node for one network's fees now, out of the fee manager's turn: feeChanged
+    // follows when the record changed, then `done` (when given) once the answer or the
+    // failure is in. The default has no node to ask and calls `done` at once.
+    virtual void askFeeNow(const QString& network, std::function<void()> done = {})
+    {
+        ZYR_ASSERT_MAIN_THREAD();
+        Q_UNUSED(network);
+        if (done)
+            done();
+    }
 
 signals:
+    // The fee record of that network changed (feeRecord reads the new one).
+    void feeChanged(const QString& network);
     void networkListChanged();
     void nodeConfigChanged(const NodeConfig& config);
     // The wallets manager started over (a node-mode configuration): the snapshot is then

@@ -117,6 +117,17 @@ bool QueuedWriteProcessor::prepare(ZyrManagerProvider* dataManager)
     if (m_context.dataPath.empty())
         m_context.dataPath = dataManager->getDataPath().toStdString();
     m_ready = true;
+    // While the approval waits the node's fees are read once more out of turn, and a change
+    // of them or of the wallet's lock is shown before anything is signed.
+    m_dataManager = dataManager;
+    connect(dataManager, &ZyrManagerProvider::feeChanged, this, [this](const QString& network) {
+        if (network == s_param(m_context.effectiveParams, "network"))
+            recheck();
+    });
+    connect(dataManager, &ZyrManagerProvider::walletListChanged, this, &QueuedWriteProcessor::recheck);
+    connect(dataManager, &ZyrManagerProvider::walletInfoChanged, this, &QueuedWriteProcessor::recheck);
+    (void)takeLockState();
+    dataManager->askFeeNow(s_param(m_context.effectiveParams, "network"));
     qInfo() << kTag << "Enrichment complete:" << "walletAddress=" << QString::fromStdString(m_context.walletAddress)
             << "fee=" << s_param(m_context.effectiveParams, "fee");
     return true;
@@ -190,6 +201,65 @@ bool QueuedWriteProcessor::enrichFeeData(const ZyrEnrichmentSource& source)
     return true;
 }
 
+bool QueuedWriteProcessor::takeNewFees()
+{
+    const std::unique_ptr<ZyrEnrichmentSource> source = ZyrEnrichmentSource::create(m_dataManager.data());
+    if (!source || !source->ready())
+        return false;
+    const ZyrEnrichmentSource::Fee record = source->fee(s_param(m_context.effectiveParams, "network"));
+    const QString fresh = record.networkFee.value(QStringLiteral("fee_mivanto"));
+    // A record without a network fee tells nothing new; the composition checks the node's.
+    if (fresh.isEmpty() || Zyr::Coin(fresh.toStdString()) == Zyr::Coin(m_context.feeNet))
+        return false;
+    const QString ticker = QString::fromStdString(m_context.nativeTicker);
+    const auto coins = [](const std::string& mivanto) {
+        return QString::fromStdString(Zyr::Coin(mivanto).toCoinsString());
+    };
+    const QString before = m_context.feeNet.empty() ? QStringLiteral("0") : coins(m_context.feeNet);
+    m_context.feeNet = fresh.toStdString();
+    m_context.feeNetAddr = record.networkFee.value(QStringLiteral("fee_addr")).toStdString();
+    m_feeNotice = s_tr(QT_TRANSLATE_NOOP("QueuedWriteProcessor",
+                                         "The node's network fee changed from %1 to %2 %3 after the form read it. "
+                                         "Nothing is signed yet: check the new fee, then confirm again."))
+                      .arg(before, coins(m_context.feeNet), ticker);
+    qInfo() << kTag << "Network fee changed while awaiting approval:" << m_requestedCommandName;
+    return true;
+}
+
+bool QueuedWriteProcessor::takeLockState()
+{
+    bool locked = false;
+    if (const std::unique_ptr<ZyrEnrichmentSource> source = ZyrEnrichmentSource::create(m_dataManager.data());
+        source && source->ready()) {
+        const ZyrEnrichmentSource::Wallet wallet = source->wallet(s_param(m_context.effectiveParams, "wallet"));
+        locked = wallet.known && wallet.locked && !wallet.isNodeWallet;
+    }
+    const QString name = s_param(m_context.effectiveParams, "wallet");
+    const QString lockNotice =
+        locked ? s_tr(QT_TRANSLATE_NOOP("QueuedWriteProcessor",
+                                        "The wallet %1 is locked: its key cannot sign. Unlock it with its password "
+                                        "(Wallet, then Unlock) and this approval can be confirmed."))
+                     .arg(name)
+               : QString();
+    const QString notice = m_feeNotice.isEmpty() ? lockNotice
+                           : lockNotice.isEmpty() ? m_feeNotice
+                                                  : m_feeNotice + QLatin1Char('\n') + lockNotice;
+    const bool changed = notice != m_notice || locked != m_blocked;
+    m_notice = notice;
+    m_blocked = locked;
+    return changed;
+}
+
+void QueuedWriteProcessor::recheck()
+{
+    ZYR_ASSERT_MAIN_THREAD();
+    if (!m_ready || m_ended || m_executing)
+        return;
+    const bool fees = takeNewFees();
+    if (takeLockState() || fees)
+        emit approvalChanged();
+}
+
 void QueuedWriteProcessor::execute(Completion completion)
 {
     ZYR_ASSERT_MAIN_THREAD();
@@ -261,8 +331,29 @@ void QueuedWriteProcessor::handleUserConfirmation(bool approved)
 {
     ZYR_ASSERT_MAIN_THREAD();
     if (approved) {
-        qInfo() << kTag << "User approved:" << m_requestedCommandName;
-        execute(m_completion);
+        if (m_executing)
+            return;
+        // What the user saw is what is signed: the node's fees are read once more first, and
+        // a fee or lock that changed since is shown again with this Confirm not taken.
+        m_executing = true;
+        QPointer<QueuedWriteProcessor> self(this);
+        const auto go = [self]() {
+            if (!self || self->m_ended)
+                return;
+            const bool fees = self->takeNewFees();
+            if (self->takeLockState() || fees || self->m_blocked) {
+                qInfo() << kTag << "Approval shown again before signing:" << self->m_requestedCommandName;
+                self->m_executing = false;
+                emit self->approvalChanged();
+                return;
+            }
+            qInfo() << kTag << "User approved:" << self->m_requestedCommandName;
+            self->execute(self->m_completion);
+        };
+        if (m_dataManager)
+            m_dataManager->askFeeNow(s_param(m_context.effectiveParams, "network"), go);
+        else
+            go();
     } else {
         cancel(s_tr(QT_TRANSLATE_NOOP("QueuedWriteProcessor", "You cancelled the transaction")));
     }

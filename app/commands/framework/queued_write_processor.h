@@ -20,6 +20,7 @@
 
 #include <QMap>
 #include <QObject>
+#include <QPointer>
 #include <QStringList>
 
 #include <functional>
@@ -38,6 +39,7 @@ public:
         bool known = false;
         QString path;
         bool isNodeWallet = false;
+        bool locked = false;  // protected and not unlocked: its key cannot sign
         QMap<QString, QString> addresses;  // by network
     };
     struct Fee {
@@ -92,14 +94,25 @@ public:
     void handleUserConfirmation(bool approved) override;
     QVariantMap uiDisplayData() const override;
     QObject* asQObject() override { ZYR_ASSERT_MAIN_THREAD(); return this; }
+    QString approvalNotice() const override { ZYR_ASSERT_MAIN_THREAD(); return m_notice; }
+    bool approvalBlocked() const override { ZYR_ASSERT_MAIN_THREAD(); return m_blocked; }
+    bool awaitsApproval() const override { ZYR_ASSERT_MAIN_THREAD(); return !m_executing && !m_ended; }
 
 signals:
     void finished();
+    // What the approval shows changed while it waits (a new network fee, the wallet locked or
+    // unlocked): it is shown again and a Confirm given before is not taken.
+    void approvalChanged();
 
 private:
     bool enrichWalletData(const ZyrEnrichmentSource& source);
     bool enrichFeeData(const ZyrEnrichmentSource& source);
     void sendToQueue(Completion completion);
+    // While the approval waits: the fee record and the wallet's lock read again; true when
+    // what the approval must show changed (the context then holds the new figures).
+    bool takeNewFees();
+    bool takeLockState();
+    void recheck();
     bool fail(int code, const QString& message);  // finishWithError; always false
     void finishWithError(int code, const QString& message);
     void end();
@@ -118,6 +131,11 @@ private:
     QString m_lastError;
     ZyrEnrichmentSource::Wallet m_wallet;
     Completion m_completion;
+    QPointer<ZyrManagerProvider> m_dataManager;
+    QString m_feeNotice;   // the network fee changed since the approval was first shown
+    QString m_notice;      // what the approval says above its rows
+    bool m_blocked = false;  // Confirm cannot go on (the wallet is locked)
+    bool m_executing = false;
 };
 
 }  // namespace CommandExecution

@@ -33,6 +33,7 @@ CommandExecution::ZyrEnrichmentSource::Wallet ZyrWalletTableEnrichmentSource::wa
     out.known = true;
     out.path = found->path;
     out.isNodeWallet = found->isNodeWallet;
+    out.locked = found->status == QLatin1String("non-Active");
     for (auto it = found->networks.cbegin(); it != found->networks.cend(); ++it)
         if (!it->address.isEmpty())
             out.addresses.insert(it.key(), it->address);

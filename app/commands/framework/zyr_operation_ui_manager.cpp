@@ -93,6 +93,8 @@ bool ZyrOperationUIManager::setOperation(IOperationProcessor* processor)
         connect(object, &QObject::destroyed, this, &ZyrOperationUIManager::operationFinished);
         if (object->metaObject()->indexOfSignal("finished()") >= 0)
             connect(object, SIGNAL(finished()), this, SLOT(operationFinished()));
+        if (object->metaObject()->indexOfSignal("approvalChanged()") >= 0)
+            connect(object, SIGNAL(approvalChanged()), this, SLOT(operationChanged()));
     }
     qInfo() << kTag << "Operation set:" << processor->commandName() << "type:"
             << CommandExecution::operationTypeName(processor->operationType());
@@ -100,7 +102,7 @@ bool ZyrOperationUIManager::setOperation(IOperationProcessor* processor)
     return true;
 }
 
-void ZyrOperationUIManager::sendDataToUI()
+void ZyrOperationUIManager::sendDataToUI(bool revised)
 {
     ZYR_ASSERT_MAIN_THREAD();
     if (!m_pending) {
@@ -118,6 +120,12 @@ void ZyrOperationUIManager::sendDataToUI()
                                                      ? QStringLiteral("read")
                                                      : QStringLiteral("write"));
     data.insert(QStringLiteral("commandName"), command);
+    // A word above the rows (a fee that changed, a locked wallet), and whether Confirm waits.
+    const QString notice = m_pending->approvalNotice();
+    if (!notice.isEmpty())
+        data.insert(QStringLiteral("notice"), notice);
+    data.insert(QStringLiteral("confirmBlocked"), m_pending->approvalBlocked());
+    data.insert(QStringLiteral("revised"), revised);
     qInfo() << kTag << "Sending operation data to UI:" << command;
     emit sendOperationData(data);
 }
@@ -131,6 +139,29 @@ void ZyrOperationUIManager::userOperationApproved(bool approved)
     }
     qInfo() << kTag << "User" << (approved ? "approved" : "rejected") << "operation:" << m_pending->commandName();
     m_pending->handleUserConfirmation(approved);
+}
+
+bool ZyrOperationUIManager::withdrawRequest(const std::string& requestId, const QString& why)
+{
+    ZYR_ASSERT_MAIN_THREAD();
+    if (!m_pending || requestId.empty() || m_pending->operationContext().requestId != requestId ||
+        !m_pending->awaitsApproval())
+        return false;
+    qInfo() << kTag << "Operation withdrawn, its asker stopped waiting:" << m_pending->commandName();
+    IOperationProcessor* pending = m_pending;
+    emit operationWithdrawn(why);
+    pending->cancel(why);
+    return true;
+}
+
+void ZyrOperationUIManager::operationChanged()
+{
+    ZYR_ASSERT_MAIN_THREAD();
+    if (!m_pending)
+        return;
+    // The same approval, shown again in place with what changed.
+    qInfo() << kTag << "Operation shown again:" << m_pending->commandName();
+    sendDataToUI(true);
 }
 
 void ZyrOperationUIManager::operationFinished()

@@ -33,15 +33,22 @@ public:
     // The processor is not owned.
     bool setOperation(CommandExecution::IOperationProcessor* processor);
     bool hasPending() const { ZYR_ASSERT_MAIN_THREAD(); return m_pending != nullptr; }
-    // Emits the confirmation data of the pending operation.
-    void sendDataToUI();
+    // Emits the confirmation data of the pending operation; `revised` marks the same approval
+    // shown again (what it shows changed), which the screens update in place.
+    void sendDataToUI(bool revised = false);
     void clearOperation();
+    // The pending operation of that request, while it still waits for the user's answer, is
+    // cancelled because its asker stopped waiting (operationWithdrawn(why) first); false when
+    // it is not the pending one or is already under way.
+    bool withdrawRequest(const std::string& requestId, const QString& why);
     void setDataManager(ZyrManagerProvider* dataManager);
     static QVariantMap formatWithFormatter(const QString& commandName,
                                            const CommandExecution::OperationContext& context);
 
 signals:
     void sendOperationData(const QVariantMap& data);
+    // The shown approval left the screen without an answer: `why` is said instead.
+    void operationWithdrawn(const QString& why);
 
 public slots:
     // The user's answer for the pending operation; ignored when none is pending.
@@ -49,6 +56,7 @@ public slots:
 
 private slots:
     void operationFinished();
+    void operationChanged();
 
 private:
     CommandExecution::IOperationProcessor* m_pending = nullptr;

@@ -57,10 +57,11 @@ void saveStep(const CommandExecution::OperationContext& context, const std::stri
         saveJsonToFile(text, context.dataPath + "/" + command + ending);
 }
 
+// A failure of the wallet's own, before anything was sent (one without words stays so).
 ZyrJsonValue errorValue(const std::string& message)
 {
     ZyrJsonObject o;
-    o.insert("error", message);
+    o.insert("error", message.empty() ? message : ZyrAbstractTransactionCommand::kRefusedByWallet + message);
     return o;
 }
 
@@ -78,7 +79,7 @@ ZyrJsonValue ZyrAbstractTransactionCommand::executeCommand(const ZyrJsonObject& 
     ZyrJsonObject copy = params;
     const std::string checked = checkParams(copy);
     if (!checked.empty() && checked != "OK")
-        return failureAnswer(checked, m_operationContext, copy);
+        return failureAnswer(kRefusedByWallet + checked, m_operationContext, copy);
     return answerFromReply(createTx(copy), m_operationContext, copy);
 }
 

@@ -46,6 +46,10 @@ public:
     };
     // Keyed by the network name, matched exactly (case included).
     static const std::map<std::string, NetInfo> s_netMap;
+    // Leads the failure of an operation the wallet itself stopped before anything reached the
+    // node (its parameters, the composition, the signing), so that the screens never tell it
+    // as the node's refusal.
+    static constexpr const char* kRefusedByWallet = "Refused by the wallet: ";
     static const std::map<std::string, ChainsInfo> s_chainsIdMap;
 
     explicit ZyrAbstractTransactionCommand(const std::string& name);

@@ -13,6 +13,7 @@ ZyrComposeFrame::ZyrComposeFrame(const std::string& className, const CommandExec
                                  std::string& error)
     : m_className(className)
     , m_nodeUrl(context.nodeUrl)
+    , m_approvedNetFee(context.feeNet)
     , m_error(error)
 {
 }
@@ -91,7 +92,10 @@ bool ZyrComposeFrame::takeByHash(const ZyrJsonObject& params, ByHash& out)
 
 const zyr_chain_tx_compose_node_t* ZyrComposeFrame::node(const std::string& network)
 {
-    m_node = {m_netId, network.c_str(), m_nativeTicker, m_host.c_str(), m_port, nullptr};
+    // The network fee the approval showed is the one paid: a node that asks another one gets
+    // nothing composed. An operation that never showed one (no fee record) is not checked.
+    m_node = {m_netId, network.c_str(), m_nativeTicker, m_host.c_str(), m_port, nullptr,
+              m_approvedNetFee.empty() ? nullptr : m_approvedNetFee.c_str()};
     return &m_node;
 }
 

@@ -72,6 +72,7 @@ public:
 private:
     std::string m_className;
     std::string m_nodeUrl;
+    std::string m_approvedNetFee;  // mivanto, as the approval showed it; empty: not checked
     std::string& m_error;
     std::string m_host;
     std::string m_portText;

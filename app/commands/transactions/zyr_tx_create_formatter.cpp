@@ -4,6 +4,7 @@
 #include "app/commands/transactions/zyr_transfer_plan.h"
 #include "app/formatters/zyr_ui_formatter_factory.h"
 #include "app/json/coin.h"
+#include "app/json/wallet_interface.h"
 
 #include <algorithm>
 
@@ -57,6 +58,18 @@ QVariantMap ZyrTxCreateFormatter::format(const CommandExecution::OperationContex
                      tr("%1 recipients but %2 amounts: the transfer will be refused").arg(recipients).arg(amounts),
                      QString(), false);
     }
+
+    // A recipient of another network than the tokens': refused by the composition, said here
+    // first by its cause.
+    const auto networkParam = params.find("network");
+    const std::string network = networkParam == params.end() ? std::string() : networkParam->second;
+    for (const std::string& to : plan.recipients)
+        if (const std::string other = ZyrWalletInterface::otherNetworkOf(to, network); !other.empty()) {
+            body.add(tr("Warning:"),
+                     tr("The address %1 is of %2, not %3: the transfer will be refused").arg(s_q(to), s_q(other), s_q(network)),
+                     QString(), false);
+            break;
+        }
 
     QString head = tr("Transfer of tokens to another wallet");
     if (std::find(plan.recipients.begin(), plan.recipients.end(), "null") != plan.recipients.end())

@@ -24,6 +24,8 @@ class ZyrTxHistoryModel;
 class ZyrHistoryProxyModel : public QSortFilterProxyModel {
     Q_OBJECT
     Q_PROPERTY(int count READ getCount NOTIFY countChanged)
+    // The rows before any filter: an empty list with rows behind it is empty by its filters.
+    Q_PROPERTY(int sourceRows READ sourceRows NOTIFY countChanged)
 public:
     static constexpr int kLastActionsMaxDays = 2;
     static constexpr int kLastActionsMaxRows = 15;
@@ -38,6 +40,7 @@ public:
     Q_INVOKABLE void setCurrentStatus(const QString& str);
     Q_INVOKABLE void setFilterString(const QString& str = QString());
     Q_INVOKABLE int getCount() const { ZYR_ASSERT_MAIN_THREAD(); return m_count; }
+    int sourceRows() const { ZYR_ASSERT_MAIN_THREAD(); return sourceModel() ? sourceModel()->rowCount() : 0; }
 
     void forceInvalidate();
     QString getNetworkFiltr() const { ZYR_ASSERT_MAIN_THREAD(); return m_networkFilter; }

@@ -129,6 +129,11 @@ bool ZyrAddressBook::isAddressValid(const QString& address)
     return ZyrWalletInterface::getAddressVersion(address.toStdString()) >= 0;
 }
 
+QString ZyrAddressBook::otherNetworkOf(const QString& address, const QString& network)
+{
+    return QString::fromStdString(ZyrWalletInterface::otherNetworkOf(address.trimmed().toStdString(), network.toStdString()));
+}
+
 bool ZyrAddressBook::isAddressDuplicate(const QString& address, const QString& excludeId) const
 {
     ZYR_ASSERT_MAIN_THREAD();
@@ -165,7 +170,31 @@ bool ZyrAddressBook::addContact(const QString& name, const QString& address, con
                                   {"notes", notes.trimmed()}});
     m_changed = true;
     save();
-    qInfo().noquote() << kTag << "Contact added:" << name.trimmed() << "id:" << id;
+    qInfo().noquote() << kTag << "Contact added, id:" << id;  // the name is the user's, not the log's
+    emit contactAdded(id);
+    emit contactsChanged();
+    return true;
+}
+
+bool ZyrAddressBook::keepRecipient(const QString& address, const QString& network)
+{
+    ZYR_ASSERT_MAIN_THREAD();
+    if (!isAddressValid(address) || isAddressDuplicate(address))
+        return false;
+    int kept = 0;
+    for (const QJsonValue& c : std::as_const(m_contacts))
+        kept += c.toObject().value(QStringLiteral("keptByWallet")).toBool() ? 1 : 0;
+    const QString own = QString::fromStdString(ZyrWalletInterface::networkOf(address.toStdString()));
+    const QString id = QUuid::createUuid().toString(QUuid::WithoutBraces);
+    m_contacts.append(QJsonObject{{"id", id},
+                                  {"name", tr("Recipient %1 (kept by the wallet)").arg(kept + 1)},
+                                  {"address", address},
+                                  {"network", own.isEmpty() ? network : own},
+                                  {"notes", QString()},
+                                  {"keptByWallet", true}});
+    m_changed = true;
+    save();
+    qInfo().noquote() << kTag << "Recipient kept, id:" << id;
     emit contactAdded(id);
     emit contactsChanged();
     return true;
@@ -197,10 +226,11 @@ bool ZyrAddressBook::updateContact(const QString& id, const QString& name, const
     contact.insert("address", address);
     contact.insert("network", network);
     contact.insert("notes", notes.trimmed());
+    contact.remove("keptByWallet");  // edited by the user: the user's contact from now on
     m_contacts.replace(at, contact);
     m_changed = true;
     save();
-    qInfo().noquote() << kTag << "Contact updated:" << name.trimmed() << "id:" << id;
+    qInfo().noquote() << kTag << "Contact updated, id:" << id;
     emit contactUpdated(id);
     emit contactsChanged();
     return true;

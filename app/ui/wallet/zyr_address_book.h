@@ -36,9 +36,18 @@ public:
     Q_INVOKABLE bool updateContact(const QString& id, const QString& name, const QString& address,
                                    const QString& network, const QString& notes = QString());
     Q_INVOKABLE bool removeContact(const QString& id);
+    // A recipient the wallet keeps by itself after a transfer went out: named as the wallet's
+    // own ("Recipient N (kept by the wallet)"), marked "keptByWallet", and filed under the
+    // network its address is of (`network` when the wallet knows no name for that id); false
+    // when it is no address or is in the book already.
+    Q_INVOKABLE bool keepRecipient(const QString& address, const QString& network);
     // 104 letters and digits that parse as a chain address with a valid checksum.
     Q_INVOKABLE static bool isAddressValid(const QString& address);
     Q_INVOKABLE bool isAddressDuplicate(const QString& address, const QString& excludeId = QString()) const;
+    // The network `address` is of when that is not `network`: its name where the wallet knows
+    // its id, else the id ("0x…"); empty when it is of `network`, when it is no address, or
+    // when the wallet knows no id for `network` (nothing to tell it by).
+    Q_INVOKABLE static QString otherNetworkOf(const QString& address, const QString& network);
     int count() const { ZYR_ASSERT_MAIN_THREAD(); return m_contacts.size(); }
     // Why the stored book could not be read at start; empty when it could.
     QString loadError() const { ZYR_ASSERT_MAIN_THREAD(); return m_loadError; }

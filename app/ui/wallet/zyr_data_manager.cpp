@@ -97,6 +97,7 @@ void ZyrDataManager::configureManagers(const QString& nodeMode, const QString& w
     } else {
         m_fees = new ZyrFeeManager(this);
         m_fees->setParent(this);
+        connect(m_fees, &ZyrFeeManagerBase::feeUpdated, this, &ZyrManagerProvider::feeChanged);
     }
 }
 
@@ -202,6 +203,17 @@ QPair<QMap<QString, QString>, QMap<QString, QString>> ZyrDataManager::feeRecord(
     ZYR_ASSERT_MAIN_THREAD();
     const CommonWallet::FeeInfo fee = m_fees ? m_fees->peekFee(network) : CommonWallet::FeeInfo();
     return {fee.networkFee, fee.validatorFee};
+}
+
+void ZyrDataManager::askFeeNow(const QString& network, std::function<void()> done)
+{
+    ZYR_ASSERT_MAIN_THREAD();
+    if (m_fees && m_isConnected && !network.isEmpty()) {
+        m_fees->refreshNetwork(network, std::move(done));
+        return;
+    }
+    if (done)
+        done();
 }
 
 bool ZyrDataManager::isFeeEmpty() const

@@ -106,6 +106,7 @@ public:
     bool isFeeEmpty() const;
     bool isFeeNetEmpty(const QString& network) const;
     QPair<QMap<QString, QString>, QMap<QString, QString>> feeRecord(const QString& network) const override;
+    void askFeeNow(const QString& network, std::function<void()> done = {}) override;
     QPair<int, QString> getCurrentWallet() const;
     QString getCurrentNetwork() const;
     // The last reachability the networks manager reported; true after every configuration.

@@ -38,6 +38,28 @@ bool ZyrFeeManagerBase::requestFeeForNetwork(const QString& network)
     return QMetaObject::invokeMethod(this, "requestFee", Qt::QueuedConnection, Q_ARG(QString, network));
 }
 
+void ZyrFeeManagerBase::refreshNetwork(const QString& network, std::function<void()> done)
+{
+    ZYR_ASSERT_MAIN_THREAD();
+    Q_UNUSED(network);
+    if (done)
+        done();
+}
+
+void ZyrFeeManager::refreshNetwork(const QString& network, std::function<void()> done)
+{
+    ZYR_ASSERT_MAIN_THREAD();
+    ZyrCommandClient::run(
+        QString(ZyrCommandName::kGetFee), {{QStringLiteral("network"), network}}, this,
+        [this, done = std::move(done)](const ZyrCommandResult& r) {
+            if (r.ok && r.data.isObject() && !r.data.toObject().isEmpty())
+                takeFeeObject(r.data.toObject());
+            if (done)
+                done();
+        },
+        ZyrCommandClient::Session::System);
+}
+
 ZyrFeeManager::ZyrFeeManager(ZyrDataHub* hub)
     : ZyrFeeManagerBase(hub), m_cycleTimer(new QTimer(this)), m_replyTimer(new QTimer(this))
 {

@@ -17,6 +17,8 @@
 #include <QMap>
 #include <QString>
 
+#include <functional>
+
 namespace CommonWallet {
 
 // The fee data of one network, as the fee command delivers it: "network_fee" and
@@ -48,6 +50,11 @@ public:
     // Asks for one network's fees on the next pass of the event loop; false when the call
     // could not be queued.
     bool requestFeeForNetwork(const QString& network);
+    // Asks for one network's fees at once, beside the walk (which it neither waits for nor
+    // moves on): the record is updated as a walk's reply would (feeUpdated when it changed),
+    // then `done` is called, also for a failed or refused query. The base has no node to
+    // ask and calls `done` at once.
+    virtual void refreshNetwork(const QString& network, std::function<void()> done);
 
 public slots:
     virtual void updateFee() { ZYR_ASSERT_MAIN_THREAD();}
@@ -86,6 +93,8 @@ public slots:
     // The fee query's result as it crossed the dispatcher (Null for a refused or failed query).
     void rcvFee(const ZyrJsonValue& result);
     void slotRcvFeeTimeout();
+
+    void refreshNetwork(const QString& network, std::function<void()> done) override;
 
 private:
     void takeFeeObject(const ZyrJsonObject& networks);

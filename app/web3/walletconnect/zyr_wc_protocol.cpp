@@ -1,4 +1,5 @@
 #include "app/web3/walletconnect/zyr_wc_protocol.h"
+
 #include "app/core/zyr_clock_now.h"
 
 #include "app/core/zyr_json_parses.h"
@@ -23,6 +24,7 @@
 #include <QSettings>
 #include <QTimer>
 
+#include <algorithm>
 #include <chrono>
 
 namespace Web3 {
@@ -210,6 +212,9 @@ void WcProtocol::init(const QString& relayUrl)
     m_expiryTimer = new QTimer(this);
     connect(m_expiryTimer, &QTimer::timeout, this, &WcProtocol::onSessionExpiryCheck);
     m_expiryTimer->start(kExpiryCheckMs);
+    m_requestExpiryTimer = new QTimer(this);
+    m_requestExpiryTimer->setSingleShot(true);
+    connect(m_requestExpiryTimer, &QTimer::timeout, this, &WcProtocol::checkRequestExpiries);
     m_pairingTimer = new QTimer(this);
     m_pairingTimer->setSingleShot(true);
     connect(m_pairingTimer, &QTimer::timeout, this, &WcProtocol::onPairingTimeout);
@@ -1117,8 +1122,43 @@ void WcProtocol::handleSessionRequest(qint64 id, const QJsonObject& params)
         refuse(kCodeUnsupportedMethod, QStringLiteral("Method not granted to this session: %1").arg(method.left(64)));
         return;
     }
+    if (requestExpiry > 0) {
+        m_requestExpiries.insert(QString::number(id), requestExpiry);
+        armRequestExpiry();
+    }
     emit requestReceived(m_session, QString::number(id), method, methodParams);
     qDebug().noquote() << kTag << "Request:" << method << "id:" << id;
+}
+
+void WcProtocol::armRequestExpiry()
+{
+    if (m_requestExpiries.isEmpty()) {
+        m_requestExpiryTimer->stop();
+        return;
+    }
+    const qint64 nearest = *std::min_element(m_requestExpiries.cbegin(), m_requestExpiries.cend());
+    const qint64 waitSecs = std::max<qint64>(0, nearest - ZyrClock::secsSinceEpoch()) + 1;
+    m_requestExpiryTimer->start(int(std::min<qint64>(waitSecs, 3600) * 1000));
+}
+
+void WcProtocol::checkRequestExpiries()
+{
+    ZYR_ASSERT_MAIN_THREAD();
+    const qint64 now = ZyrClock::secsSinceEpoch();
+    QStringList expired;
+    for (auto it = m_requestExpiries.cbegin(); it != m_requestExpiries.cend(); ++it)
+        if (it.value() < now)
+            expired << it.key();
+    for (const QString& requestId : std::as_const(expired)) {
+        m_requestExpiries.remove(requestId);
+        qInfo().noquote() << kTag << "A request expired while it waited:" << requestId;
+        if (!m_session->topic.isEmpty())
+            answer(m_session->topic, s_idText(requestId),
+                   {{QStringLiteral("error"), QJsonObject{{QStringLiteral("code"), kCodeRequestExpired},
+                                                          {QStringLiteral("message"), QStringLiteral("Request expired")}}}});
+        emit requestAbandoned(requestId, m_session->peerUrl());
+    }
+    armRequestExpiry();
 }
 
 void WcProtocol::sendResponse(const QString& sessionId, const QString& requestId, const QJsonValue& result)
@@ -1129,6 +1169,7 @@ void WcProtocol::sendResponse(const QString& sessionId, const QString& requestId
         qWarning().noquote() << kTag << "No active session for response";
         return;
     }
+    m_requestExpiries.remove(requestId);
     answer(m_session->topic, s_idText(requestId), {{QStringLiteral("result"), result}});
     qDebug().noquote() << kTag << "Sent response for request:" << requestId;
 }
@@ -1141,6 +1182,7 @@ void WcProtocol::sendError(const QString& sessionId, const QString& requestId, i
         qWarning().noquote() << kTag << "No active session for error response";
         return;
     }
+    m_requestExpiries.remove(requestId);
     answer(m_session->topic, s_idText(requestId),
            {{QStringLiteral("error"), QJsonObject{{QStringLiteral("code"), code}, {QStringLiteral("message"), message}}}});
     qDebug().noquote() << kTag << "Sent error for request:" << requestId << "code:" << code;

@@ -138,6 +138,10 @@ public:
     int availableMessages(const QString& topic) const;
     // "vorteline:<network>:<address>"
     QString buildCaip10Account(const QString& network, const QString& address) const;
+    // The requests whose expiry has passed while they wait for their answer: each is answered
+    // "Request expired" and withdrawn (requestAbandoned). Run at the nearest expiry; public
+    // for tests, which step the clock.
+    void checkRequestExpiries();
 
 private slots:
     void onTransportConnected();
@@ -196,6 +200,9 @@ private:
     QMap<qint64, Proposal> m_proposals;
     QStringList m_walletList;
     QTimer* m_expiryTimer = nullptr;
+    QTimer* m_requestExpiryTimer = nullptr;
+    QMap<QString, qint64> m_requestExpiries;  // unanswered requests with an expiry, by id
+    void armRequestExpiry();
     QTimer* m_pairingTimer = nullptr;
     QString m_pendingPairingTopic;
     // The pending pairing topic once the relay confirmed its subscription on this connection.

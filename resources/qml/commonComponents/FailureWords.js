@@ -6,9 +6,16 @@
 
 // The node's words without the "Error code: N message: " frame (and a leading "Failed: ").
 function nodeWords(raw) {
-    var text = String(raw === undefined || raw === null ? "" : raw).trim()
+    var text = String(raw === undefined || raw === null ? "" : raw).trim().replace(walletMark, "")
     var framed = /^(?:Failed:\s*)?Error code:\s*-?\d+\s*message:\s*/i
     return text.replace(framed, "").trim()
+}
+
+// The mark the wallet puts before a failure of its own (its parameters, the composition, the
+// signing): nothing reached the node, so the node refused nothing.
+var walletMark = /^(?:Failed:\s*)?Refused by the wallet:\s*/i
+function isWalletsOwn(raw) {
+    return walletMark.test(String(raw === undefined || raw === null ? "" : raw).trim())
 }
 
 // The user's own cancel of an approval (in the words the approval answers with, English or
@@ -68,6 +75,10 @@ function failureText(raw) {
         return qsTr("The node did not answer in time: the operation may not have gone out. Look at Last actions before you try again.")
     if (words === "")
         return qsTr("The operation did not go out and nothing was sent. Try again; if it fails again, the log says more.")
+    // The node asked another network fee than the approval showed: the wallet signed nothing.
+    var feeChange = /^the network fee changed to (.+)$/i.exec(words)
+    if (feeChange)
+        return qsTr("Nothing was sent: the node's network fee changed to %1 after you approved. Send again to see the new fee and approve it.").arg(feeChange[1])
     // The wallet's own composition stopped on the node's network fee reply: the node answered,
     // refused nothing, and nothing the user entered is at fault.
     if (feeAddressFailures.indexOf(lower) >= 0)
@@ -78,5 +89,12 @@ function failureText(raw) {
     // reply): it refused nothing the user entered.
     if (/Error code:\s*-32601\b/i.test(String(raw)) || lackingCommand.some(function (w) { return lower.indexOf(w) >= 0 }))
         return qsTr("Nothing was sent: the node does not offer this operation (\"%1\"); nothing you entered is wrong. Check that the node is set up for it (its version and networks), then try again.").arg(words)
+    if (isWalletsOwn(raw)) {
+        if (lower.indexOf("destination address belongs to another network") >= 0)
+            return qsTr("Nothing was sent: the recipient's address is of another network than the tokens. Check the address and the network, then try again.")
+        if (lower.indexOf("failed to get wallet key") >= 0)
+            return qsTr("Nothing was sent: the wallet is locked, so its key could not sign. Unlock the wallet with its password, then send again.")
+        return qsTr("Nothing was sent: the wallet stopped the operation before it reached the node (\"%1\"). Check what you entered and try again.").arg(words)
+    }
     return qsTr("Nothing was sent: the node refused the operation (\"%1\"). Check what you entered and try again.").arg(words)
 }

@@ -1,8 +1,9 @@
 // The transfer popup (and, full width, the compact layout's transfer screen): one or several
 // recipients of one token of the current wallet on one network. Each recipient's address can
 // come from the address book; the amounts are checked against what the wallet can send
-// (approveTx) before sendTx runs the transfer, which the user then approves. After a created
-// transfer each new recipient joins the address book as "Address N".
+// (approveTx) before sendTx runs the transfer, which the user then approves. After a transfer
+// the node took each new recipient is kept in the address book as the wallet's own
+// ("Recipient N (kept by the wallet)"), under its address's network.
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
@@ -121,9 +122,17 @@ ZyrWalletPopup {
                 Qt.callLater(popup.fixField, i, "address")
                 return null
             }
+            // An address of another network would send the tokens nowhere: said at once.
+            var otherNetwork = addressBook.otherNetworkOf(address, network)
+            if (otherNetwork !== "") {
+                error = qsTr("This address is of %1, not %2").arg(otherNetwork).arg(network)
+                Qt.callLater(popup.fixField, i, "address")
+                return null
+            }
             // The amount as read (the canonical "1.5"), never the text typed: the wallet reads
             // it as a plain number.
-            var reading = ZyrAmount.read(r.amount, Qt.locale().decimalPoint, Qt.locale().groupSeparator)
+            var reading = ZyrAmount.read(r.amount, recipientRows.itemAt(i).amount.locale.decimalPoint,
+                                         recipientRows.itemAt(i).amount.locale.groupSeparator)
             if (reading.error !== "") {
                 error = reading.error
                 Qt.callLater(popup.fixField, i, "amount")
@@ -325,10 +334,12 @@ ZyrWalletPopup {
                 return
             }
             popup.notice(result.toQueue ? qsTr("Transfer queued") : qsTr("Transfer sent"), true)
-            for (var i = 0; i < popup.sentRecipients.length; ++i) {
+            // The wallet keeps the recipients of a transfer the node took; a queued one may
+            // still be refused, and a refused recipient never joins the book.
+            for (var i = 0; !result.toQueue && i < popup.sentRecipients.length; ++i) {
                 var address = String(popup.sentRecipients[i]).trim()
-                if (address !== "" && !addressBook.isAddressDuplicate(address))
-                    addressBook.addContact(qsTr("Address %1").arg(addressBook.count + 1), address, popup.network)
+                if (address !== "")
+                    addressBook.keepRecipient(address, popup.network)
             }
             popup.sentRecipients = []
         }

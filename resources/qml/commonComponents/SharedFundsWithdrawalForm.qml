@@ -47,7 +47,7 @@ ColumnLayout {
         c.push("")
         customAmounts = c
         if (typeof addressBook !== "undefined" && addressBook && addressBook.findContactName(a) === "")
-            addressBook.addContact(qsTr("Address %1").arg(addressBook.getContacts().length + 1), a, network, "")
+            addressBook.keepRecipient(a, network)
         return true
     }
     function setCustom(i, value) {

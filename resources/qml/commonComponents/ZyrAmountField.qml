@@ -24,8 +24,11 @@ FocusScope {
     // What a screen reader says of the field beside its name: what a check found wrong with it
     // when the form says so, else what is wrong with the amount as typed.
     property string accessibleDescription: ""
-    // The locale whose decimal and group separators are read; the user's by default.
-    property var locale: Qt.locale()
+    // The locale whose decimal and group separators are read; the user's by default: the
+    // interface language's separators ("," in Russian), the system's under English.
+    property var locale: (typeof translator !== "undefined" && translator)
+                         ? { decimalPoint: translator.decimalPoint, groupSeparator: translator.groupSeparator }
+                         : Qt.locale()
     // Whether the message is shown under the field; a form that shows `error` elsewhere
     // (the transfer popup's rows) turns it off.
     property bool showError: true

@@ -66,6 +66,15 @@ ZyrBottomScreen {
             callback()
     }
 
+    // New data for the shown, unanswered confirmation of that key, kept with its callbacks;
+    // false when that one is not on the sheet.
+    function update(shownKey, data) {
+        if (answered || confirmationData === null || key === "" || key !== String(shownKey))
+            return false
+        confirmationData = data
+        sheetContent.setData(data)
+        return true
+    }
     function withdraw(withdrawnKey) {
         if (answered || confirmationData === null || key === "" || key !== String(withdrawnKey))
             return false

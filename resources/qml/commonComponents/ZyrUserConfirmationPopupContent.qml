@@ -97,10 +97,6 @@ ColumnLayout {
         confirmationData = null
         displayMode = "details"
     }
-    function setButtonsEnabled(enabled) {
-        cancelButton.enabled = enabled
-        confirmButton.enabled = enabled
-    }
 
     spacing: 10 * scaleFactor
 
@@ -149,6 +145,22 @@ ColumnLayout {
             Accessible.name: qsTr("Copy the JSON")
             notificationText: qsTr("JSON copied")
         }
+    }
+
+    // What changed since the approval was first shown, or why Confirm waits (a locked
+    // wallet): said above the rows, and heard as an alert.
+    Text {
+        objectName: "confirmationNotice"
+        readonly property int zyrAccessibleRole: Accessible.AlertMessage
+        visible: text !== ""
+        Layout.fillWidth: true
+        Layout.leftMargin: content.contentMargin
+        Layout.rightMargin: content.contentMargin
+        text: content.confirmationData && content.confirmationData.notice ? content.plain(content.confirmationData.notice) : ""
+        textFormat: Text.PlainText
+        wrapMode: Text.Wrap
+        color: "#ffcb5f"
+        font.pixelSize: 13 * content.scaleFactor
     }
 
     ScrollView {
@@ -485,6 +497,7 @@ ColumnLayout {
             objectName: "confirmationConfirm"
             Layout.fillWidth: true
             Layout.preferredHeight: 36 * content.scaleFactor
+            enabled: !(content.confirmationData && content.confirmationData.confirmBlocked === true)
             text: content.confirmationData && content.confirmationData.confirmText
                   ? content.confirmationData.confirmText : qsTr("Confirm")
             onClicked: content.confirmClicked()

@@ -30,7 +30,8 @@ Popup {
     function showConfirm(data, confirmCb, cancelCb, key) {
         var k = key === undefined || key === null ? "" : String(key)
         // Behind the one on screen and behind those already waiting, in the order they came.
-        if ((!answered && visible) || waiting.length > 0) {
+        // A popup still closing after its answer counts as on screen: the next one waits.
+        if (visible || waiting.length > 0) {
             waiting = waiting.concat([{ data: data, confirm: confirmCb, cancel: cancelCb, key: k }])
             Qt.callLater(popup.showWaiting)
             return
@@ -58,12 +59,17 @@ Popup {
         confirmCallback = typeof confirmCb === "function" ? confirmCb : null
         cancelCallback = typeof cancelCb === "function" ? cancelCb : null
         answered = false
-        popupContent.setData({ head: data && data.head ? String(data.head) : "",
-                               body: data && data.body ? data.body : [],
-                               rawParams: data ? data.rawParams : undefined,
-                               confirmText: data && data.confirmText ? data.confirmText : qsTr("Confirm"),
-                               cancelText: data && data.cancelText ? data.cancelText : qsTr("Cancel") })
+        popupContent.setData(contentOf(data))
         open()
+    }
+    function contentOf(data) {
+        return { head: data && data.head ? String(data.head) : "",
+                 body: data && data.body ? data.body : [],
+                 rawParams: data ? data.rawParams : undefined,
+                 notice: data && data.notice ? String(data.notice) : "",
+                 confirmBlocked: !!(data && data.confirmBlocked === true),
+                 confirmText: data && data.confirmText ? data.confirmText : qsTr("Confirm"),
+                 cancelText: data && data.cancelText ? data.cancelText : qsTr("Cancel") }
     }
     // An operation of the modules controller: the answer goes back to it.
     function openWithData(data) {
@@ -73,10 +79,19 @@ Popup {
                     modulesController.userOperationApproved(ok)
             }
         }
-        showConfirm({ head: data && data.head ? data.head : qsTr("Confirmation Required"),
+        var shown = { head: data && data.head ? data.head : qsTr("Confirmation Required"),
                       body: data && data.body ? data.body : [],
-                      rawParams: data ? data.rawParams : undefined },
-                    approved(true), approved(false))
+                      rawParams: data ? data.rawParams : undefined,
+                      notice: data ? data.notice : "", confirmBlocked: data ? data.confirmBlocked : false }
+        // The same operation shown again (its fee or its wallet's lock changed): updated in
+        // place while it is on screen, else shown anew (a Confirm it did not take).
+        if (data && data.revised === true && !answered && shownKey === "operation") {
+            confirmationData = shown
+            popupContent.setData(contentOf(shown))
+            return
+        }
+        waiting = waiting.filter(function (entry) { return entry.key !== "operation" })
+        showConfirm(shown, approved(true), approved(false), "operation")
     }
     function reset() {
         confirmationData = null

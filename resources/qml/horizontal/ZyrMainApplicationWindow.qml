@@ -719,6 +719,7 @@ Item {
         }
         // Its session ended first (or waits for the offer below): the popup goes away.
         function onDirectMethodApprovalWithdrawn(requestId) { web3ConfirmPopup.withdraw("direct:" + String(requestId)) }
+        function onAskerGone(text) { infoBar.show(text, "exclamation-triangle") }
         function onRejectionOfferRequired(info) { web3RejectionOffer.add(info) }
     }
 
@@ -728,6 +729,8 @@ Item {
             console.log("[MainWindow] Transaction data received, showing unified popup")
             web3ConfirmPopup.openWithData(data)
         }
+        // Its asker stopped waiting: the approval leaves the popup, and the word says why.
+        function onOperationWithdrawnFromUI(why) { web3ConfirmPopup.withdraw("operation") }
     }
 
     Connections {

@@ -475,15 +475,25 @@ Item {
         function onSendOperationDataToUI(data) {
             console.log("[MainWindow] Transaction data received, showing unified confirmation")
             mainWindow.transactionData = data
-            mainWindow.queueConfirmation({ data: { head: data.head ? data.head : qsTr("Confirm Transaction"),
-                                                   body: data.body ? data.body : [],
-                                                   rawParams: data,
-                                                   confirmText: qsTr("Confirm"),
-                                                   cancelText: qsTr("Cancel") },
+            var shown = { head: data.head ? data.head : qsTr("Confirm Transaction"),
+                          body: data.body ? data.body : [],
+                          rawParams: data,
+                          notice: data.notice ? String(data.notice) : "",
+                          confirmBlocked: data.confirmBlocked === true,
+                          confirmText: qsTr("Confirm"),
+                          cancelText: qsTr("Cancel") }
+            // The same operation shown again (its fee or its wallet's lock changed): updated in
+            // place while it is on the sheet, else shown anew (a Confirm it did not take).
+            if (data.revised === true && confirmationSheet.update("operation", shown))
+                return
+            confirmQueue = confirmQueue.filter(function (entry) { return entry.key !== "operation" })
+            mainWindow.queueConfirmation({ data: shown,
                                            confirm: function () { mainWindow.endConfirmation(true) },
                                            cancel: function () { mainWindow.endConfirmation(false) },
-                                           request: false })
+                                           request: false, key: "operation" })
         }
+        // Its asker stopped waiting: the approval leaves the sheet, and the word says why.
+        function onOperationWithdrawnFromUI(why) { mainWindow.withdrawConfirmation("operation") }
     }
 
     Connections {
@@ -577,6 +587,7 @@ Item {
         }
         // Its session ended first (or waits for the offer below): the sheet goes away.
         function onDirectMethodApprovalWithdrawn(requestId) { mainWindow.withdrawConfirmation("direct:" + String(requestId)) }
+        function onAskerGone(text) { infoBar.show(text, "exclamation-triangle") }
         function onRejectionOfferRequired(info) { web3RejectionOffer.add(info) }
     }
 

@@ -50,9 +50,9 @@ public:
     Wallet wallet(const QString& name) const override
     {
         if (name == "w1")
-            return {true, "/wallets/w1.dwallet", false, {{"Dunmoor", "ADDR1"}}};
+            return {true, "/wallets/w1.dwallet", false, false, {{"Dunmoor", "ADDR1"}}};
         if (name == "nodew")
-            return {true, "/node/nodew.dwallet", true, {{"Dunmoor", "ADDR2"}}};
+            return {true, "/node/nodew.dwallet", true, false, {{"Dunmoor", "ADDR2"}}};
         return {};
     }
     QString walletNameByAddress(const QString& address) const override

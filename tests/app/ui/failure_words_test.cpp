@@ -74,6 +74,22 @@ QtObject { function said(raw) { return Words.failureText(raw) } }
         {"Error code: -20 message: Can't get the network fee",
          "Nothing was sent: the wallet could not read the node's network fee. Check that the node's network is set up, "
          "then try again."},
+        // The wallet stopped it itself (its mark): never told as the node's refusal.
+        {"Refused by the wallet: Error code: -2 message: Destination address belongs to another network",
+         "Nothing was sent: the recipient's address is of another network than the tokens. Check the address and the "
+         "network, then try again."},
+        {"Refused by the wallet: Failed to get wallet key for 'alpha'",
+         "Nothing was sent: the wallet is locked, so its key could not sign. Unlock the wallet with its password, then "
+         "send again."},
+        {"Refused by the wallet: Error code: -4 message: Invalid time lock",
+         "Nothing was sent: the wallet stopped the operation before it reached the node (\"Invalid time lock\"). Check "
+         "what you entered and try again."},
+        {"Refused by the wallet: Error code: -13 message: failed to get addr",
+         "Nothing was sent: the wallet could not read the node's network fee address. Check that the node's network is "
+         "set up, then try again."},
+        {"Refused by the wallet: Error code: -30 message: The network fee changed to 0.02 ZORB",
+         "Nothing was sent: the node's network fee changed to 0.02 ZORB after you approved. Send again to see the new "
+         "fee and approve it."},
         // The wallet's own disk kept nothing: the cause and the folder.
         {"There is not enough space on the disk. Nothing was changed. Folder: /home/u/.local/share/Vorteline",
          "Nothing was sent: the disk that holds the wallet's data (/home/u/.local/share/Vorteline) is full. Free some "

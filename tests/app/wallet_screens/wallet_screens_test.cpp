@@ -25,7 +25,10 @@
 #include "app/ui/wallet/zyr_module_wallet.h"
 #include "app/ui/wallet/zyr_wallets_manager.h"
 #include "app/ui/wallet/zyr_wallet_hash_manager.h"
+#include "app/ui/wallet/zyr_address_book.h"
 #include "app/ui/common/zyr_file_paths.h"
+#include "app/ui/common/zyr_command_client.h"
+#include "app/commands/transactions/register_transaction_commands.h"
 #include "app_test_util.h"
 #include "tests/app/shell/routed_answer.h"
 #include "tests/app/ui/transactions/history_test_util.h"
@@ -1534,8 +1537,8 @@ TEST(WalletScreens, CompactPageShowsTheCachedWalletWhenTheNodeIsLost)
 }
 
 // With the node unreachable the desktop's wallet settings menu still opens: export, the
-// wallet manager and the address book are local and work; create and restore wait for the
-// node, drawn disabled, and the menu says why.
+// wallet manager, the address book and setting a password are local and work; create and
+// restore wait for the node, drawn disabled, and the menu says why.
 TEST(WalletScreens, DesktopWalletSettingsWorkWithTheNodeUnreachable)
 {
     Screens& s = s_app();
@@ -1553,13 +1556,15 @@ TEST(WalletScreens, DesktopWalletSettingsWorkWithTheNodeUnreachable)
     ASSERT_TRUE(s_wait([]() { return !s_app().app->modulesController()->nodeIsConnected(); }, 30000));
     s_putWallet("alpha", "", {s_token("ZORB", "1.5")});
     ASSERT_TRUE(s_wait([]() { return s_shown("walletSettingsButton"); }));
-    // Send, Web3 and the wallet's password button stay in their place, drawn disabled, and the
-    // page says why.
-    for (const char* button : {"walletSendButton", "walletWeb3Button", "walletStatusButton"}) {
+    // Send and Web3 stay in their place, drawn disabled, and the page says why; setting the
+    // wallet's password is done in its own file and stays to be pressed.
+    for (const char* button : {"walletSendButton", "walletWeb3Button"}) {
         EXPECT_TRUE(s_shown(button)) << button;
         EXPECT_FALSE(s_find(button)->property("enabled").toBool()) << button;
         EXPECT_LT(s_find(button)->property("opacity").toDouble(), 1.0) << button;
     }
+    EXPECT_EQ(s_text("walletStatusButton"), "Set password");
+    EXPECT_TRUE(s_find("walletStatusButton")->property("enabled").toBool());
     ASSERT_TRUE(s_wait([]() { return s_shown("walletOffline"); }));
     EXPECT_EQ(s_text("walletOffline"), "Offline: no node answers. Check that the node runs and, under Settings, the "
                                        "node mode and address; Send and Web3 wait for it.");
@@ -2017,11 +2022,12 @@ void s_createOnTheDashboard(QQuickItem* main, const QString& name)
     s_press("createResultDone");
 }
 
-// One road in the layout and node mode in use (the caller sets them).
-void s_road(QQuickItem* main, const QString& guiMode, const QString& name)
+// The road's first half in the layout and node mode in use (the caller sets them): a wallet
+// made, its balance in, 0.5 ZORB to the recipient in the Send form, sent to its approval,
+// which is on screen at the end. `address` is the wallet's own.
+void s_roadToTheApproval(QQuickItem* main, const QString& guiMode, const QString& name, QString& address)
 {
-    Screens& s = s_app();
-    ZyrFakeNode* node = s.node;
+    ZyrFakeNode* node = s_app().node;
     ASSERT_TRUE(s_wait([]() { return s_app().app->modulesController()->nodeIsConnected(); }, 20000));
 
     // Create the wallet: the dashboard's flow on the desktop; the compact layout has no
@@ -2080,7 +2086,7 @@ void s_road(QQuickItem* main, const QString& guiMode, const QString& name)
             << s_gui()->qmlEngine()->rootContext()->contextProperty("walletTokensModel").value<QAbstractItemModel*>()->rowCount()
             << " network " << s_walletModule()->getCurrentNetworkName().toStdString();
     }
-    const QString address = s_walletModule()->getCurrentAddressWallet();
+    address = s_walletModule()->getCurrentAddressWallet();
     ASSERT_FALSE(address.isEmpty());
     node->setHistory(address, QJsonArray{});
     ASSERT_TRUE(s_wait([]() { return s_walletModule()->getFee("Dunmoor").value("validator_fee").toString() != ""; },
@@ -2120,12 +2126,21 @@ void s_road(QQuickItem* main, const QString& guiMode, const QString& name)
         }
         return false;
     }, 20000)) << s_text("transferError").toStdString();
+    ASSERT_TRUE(s_wait([]() { return s_shown("confirmationConfirm"); }, 20000));
+}
 
+// One road in the layout and node mode in use (the caller sets them).
+void s_road(QQuickItem* main, const QString& guiMode, const QString& name)
+{
+    ZyrFakeNode* node = s_app().node;
     QVariantMap txAnswer;
     QObject guard;
     QObject::connect(s_walletModule(), &ZyrModuleWallet::sigTxCreate, &guard, [&](const QVariant& m) { txAnswer = m.toMap(); });
+    QString address;
+    s_roadToTheApproval(main, guiMode, name, address);
+    if (testing::Test::HasFatalFailure())
+        return;
     // Approve it in the confirmation.
-    ASSERT_TRUE(s_wait([]() { return s_shown("confirmationConfirm"); }, 20000));
     s_shot("road-confirmation-" + guiMode + "-mode" + QString::number(s_app().app->property("nodeMode").toInt()));
     s_press("confirmationConfirm");
 
@@ -2205,6 +2220,130 @@ TEST(WalletRoad, LightModeInBothLayouts)
     RoadScenario scenario;
     s_app().app->setNodeMode(2);
     s_roadInBothLayouts("road_light");
+}
+
+// The address book's entry for `address`, empty when there is none.
+QVariantMap s_contactOf(const QString& address)
+{
+    auto* book = s_gui()->qmlEngine()->rootContext()->contextProperty("addressBook").value<ZyrAddressBook*>();
+    for (const QVariant& c : book ? book->getContacts() : QVariantList())
+        if (c.toMap().value("address").toString() == address)
+            return c.toMap();
+    return {};
+}
+
+// The node's fees rise tenfold while the approval is open (network 0.002 -> 0.02 ZORB,
+// validator 0.05 -> 0.5): Confirm signs nothing and the approval comes back with the new
+// network fee, saying what changed; confirmed again, the node receives the transfer paying the
+// fee now shown. In both layouts.
+TEST(WalletRoad, AFeeThatRoseBeforeConfirmIsShownAndAskedAgain)
+{
+    RoadScenario scenario;
+    s_app().app->setNodeMode(2);
+    ZyrFakeNode* node = s_app().node;
+    const auto costShown = [](const QString& label) {
+        QObject* row = s_find("confirmationCostRow_" + label);
+        QObject* value = row ? row->findChild<QObject*>("confirmationCostValue") : nullptr;
+        return value ? value->property("text").toString() : QString();
+    };
+    for (const QString& layout : {QStringLiteral("horizontal"), QStringLiteral("vertical")}) {
+        SCOPED_TRACE(layout.toStdString());
+        QQuickItem* main = s_layout(layout);
+        ASSERT_TRUE(main);
+        QString address;
+        s_roadToTheApproval(main, layout, "fee_rise_" + layout.left(1), address);
+        ASSERT_FALSE(testing::Test::HasFatalFailure());
+        EXPECT_EQ(costShown("Network fee:"), "0.002 ZORB");
+        EXPECT_FALSE(s_shown("confirmationNotice"));
+
+        node->setRawFixture("net get fee", s_fixtureText("net_get_fee_raised.json"));
+        s_press("confirmationConfirm");
+        // Shown again with the fee the node asks now, and why; nothing went to the node.
+        ASSERT_TRUE(s_wait([&]() { return s_shown("confirmationNotice") && s_shown("confirmationConfirm"); }, 20000));
+        EXPECT_EQ(s_text("confirmationNotice"),
+                  "The node's network fee changed from 0.002 to 0.02 ZORB after the form read it. "
+                  "Nothing is signed yet: check the new fee, then confirm again.");
+        EXPECT_EQ(costShown("Network fee:"), "0.02 ZORB");
+        EXPECT_TRUE(node->mempoolKept().isEmpty());
+        s_shot("fee-rise-asked-again-" + layout);
+
+        s_press("confirmationConfirm");
+        ASSERT_TRUE(s_wait([&]() { return !node->mempoolKept().isEmpty(); }, 30000));
+        const QString sent = QString::fromUtf8(QJsonDocument(node->mempoolKept()).toJson(QJsonDocument::Compact));
+        EXPECT_TRUE(sent.contains("20000000000000000")) << sent.toStdString();
+        EXPECT_FALSE(sent.contains("\"2000000000000000\"")) << sent.toStdString();
+        // The recipient of a transfer the node took is kept as the wallet's own, under the
+        // network its address is of.
+        EXPECT_TRUE(s_wait([]() { return s_contactOf(s_recipient()).value("keptByWallet").toBool(); }));
+        EXPECT_EQ(s_contactOf(s_recipient()).value("network").toString(), "Dunmoor");
+        EXPECT_TRUE(s_contactOf(s_recipient()).value("name").toString().endsWith(" (kept by the wallet)"));
+        // The node's fees as before, and the wallet's record of them too.
+        node->setRawFixture("net get fee", s_fixtureText("net_get_fee_road.json"));
+        s_app().app->serviceController()->getDataManager()->askFeeNow("Dunmoor");
+        ASSERT_TRUE(s_wait([]() { return s_walletModule()->getFee("Dunmoor").value("network_fee").toString() == "0.002"; }));
+        node->setMempoolMode(true, "NODEADDR");  // the kept transfer taken away
+        node->clearHistory(address);
+    }
+    s_gui()->setGuiMode("horizontal");
+    s_layout("horizontal");
+}
+
+// A transfer that only waits in the queue (another operation of the wallet is ahead of it) may
+// still be refused: its recipient does not join the address book, neither then nor once the
+// transfer goes out later. (One the node took at once is kept: the fee road checks it.)
+TEST(WalletRoad, OnlyARecipientTheNodeTookIsKeptInTheAddressBook)
+{
+    RoadScenario scenario;
+    s_app().app->setNodeMode(2);
+    ZyrFakeNode* node = s_app().node;
+    QQuickItem* main = s_layout("horizontal");
+    ASSERT_TRUE(main);
+    const QString recipient = QString::fromStdString(
+        ZyrWalletInterface::getAddressFromHash("0x" + std::string(64, '6'), "sig_dil", "Dunmoor"));
+    auto* book = s_gui()->qmlEngine()->rootContext()->contextProperty("addressBook").value<ZyrAddressBook*>();
+    ASSERT_TRUE(book);
+    if (const QVariantMap held = s_contactOf(recipient); !held.isEmpty())
+        book->removeContact(held.value("id").toString());
+
+    QString address;
+    s_roadToTheApproval(main, "horizontal", "kept_h", address);
+    ASSERT_FALSE(testing::Test::HasFatalFailure());
+    // The form's recipient is the road's; this test's own is put in its place in the approval's
+    // operation by sending again from the form below.
+    s_press("confirmationCancel");
+    QObject* transfer = s_find("batchTransactionPopup");
+    QMetaObject::invokeMethod(transfer, "show", Q_ARG(QVariant, "Dunmoor"), Q_ARG(QVariant, "ZORB"));
+    ASSERT_TRUE(s_wait([&]() { return transfer->property("opened").toBool() && s_shown("transferAddress_0"); }));
+    s_find("transferAddress_0")->setProperty("text", recipient);
+    s_find("transferAmount_0")->setProperty("text", "0.5");
+    QMetaObject::invokeMethod(s_find("batchTransactionPopupAccept"), "clicked");
+    ASSERT_TRUE(s_wait([]() { return s_shown("confirmationConfirm"); }, 20000)) << s_text("transferError").toStdString();
+
+    // Another operation of the wallet ahead of it: the transfer is queued behind it.
+    ZyrTransactionQueueController* queue = ZyrTransactionQueueController::getTransactionController();
+    CommandExecution::OperationContext ahead;
+    ahead.commandName = "ZyrTxCreate";
+    ahead.walletAddress = address.toStdString();
+    ahead.queueHash = "0xAHEAD0";
+    ahead.sessionId = CommandExecution::SessionRegistry::UI_SESSION_ID;
+    ahead.createdAt = QDateTime::currentSecsSinceEpoch();
+    ahead.effectiveParams = {{"network", "Dunmoor"}, {"token_name", "ZORB"}, {"amount", "0.1"}};
+    ASSERT_TRUE(queue->addOperation(ahead, true));
+    QVariantMap answer;
+    QObject guard;
+    QObject::connect(s_walletModule(), &ZyrModuleWallet::sigTxCreate, &guard, [&](const QVariant& m) { answer = m.toMap(); });
+    s_press("confirmationConfirm");
+    ASSERT_TRUE(s_wait([&]() { return !answer.isEmpty(); }, 20000));
+    EXPECT_TRUE(answer.value("toQueue").toBool()) << QJsonDocument(QJsonObject::fromVariantMap(answer)).toJson().toStdString();
+    QTest::qWait(200);  // the form's own handler of the same answer has run
+    EXPECT_TRUE(s_contactOf(recipient).isEmpty()) << "a queued transfer's recipient joined the book";
+    // The one ahead is refused; the queued transfer goes out and the node takes it.
+    queue->createTransactionRespond(
+        ZyrJsonDocument::fromJson(std::string(R"({"error":{"message":"Not enough funds for the fee"}})")).root(), ahead);
+
+    ASSERT_TRUE(s_wait([&]() { return !node->mempoolKept().isEmpty(); }, 30000));
+    EXPECT_TRUE(s_contactOf(recipient).isEmpty());
+    node->clearHistory(address);
 }
 
 // A new wallet's Send, pressed at once: the transfer popup opens before the wallet's networks
@@ -2818,15 +2957,142 @@ TEST(WalletUserRoad, CompactKeyboardReachesTokenRowsAndBottomTabs)
 // Field errors as they are typed, in both layouts: a wallet name past 64 characters says so
 // under the field (and "Next" refuses it); an amount with more than 18 decimals says 18 is
 // the limit.
+// A recipient's address of another network is refused at the form, before any approval, by
+// its cause and with the network it is of; the address field is where the keyboard goes and
+// what its description says. In both layouts.
+// The layout's Wallet tab once the node counts as connected; null when the layout is not shown.
+QQuickItem* s_walletTabOnline(const QString& layout)
+{
+    QQuickItem* main = s_layout(layout);
+    if (!main || !s_wait([]() { return s_app().app->modulesController()->nodeIsConnected(); }, 20000))
+        return nullptr;
+    s_openTab(main, "Wallet");
+    return main;
+}
+
+// The same, showing a Dunmoor wallet `name` (its status as given) holding 10 ZORB, once the
+// network's fees are in; null when they do not come.
+QQuickItem* s_walletTabWith(const QString& layout, const QString& name, const QString& status)
+{
+    QQuickItem* main = s_walletTabOnline(layout);
+    if (!main)
+        return nullptr;
+    s_putWallet(name, status, {s_token("ZORB", "10.0")});
+    return s_wait([]() { return s_walletModule()->getFee("Dunmoor").value("error").toInt() == 0; }, 20000) ? main
+                                                                                                          : nullptr;
+}
+
+TEST(WalletUserRoad, AnotherNetworksAddressIsRefusedAtTheForm)
+{
+    s_app().app->setNodeMode(2);
+    const QString pravon = QString::fromStdString(
+        ZyrWalletInterface::getAddressFromHash("0x" + std::string(64, '7'), "sig_dil", "Pravon"));
+    ASSERT_FALSE(pravon.isEmpty());
+    for (const QString& layout : {QStringLiteral("horizontal"), QStringLiteral("vertical")}) {
+        SCOPED_TRACE(layout.toStdString());
+        QQuickItem* main = s_walletTabOnline(layout);
+        ASSERT_TRUE(main);
+        s_putWallet("net_w", "", {s_token("ZORB", "10.0")});
+        QObject* transfer = s_find("batchTransactionPopup");
+        ASSERT_TRUE(transfer);
+        QMetaObject::invokeMethod(transfer, "show", Q_ARG(QVariant, "Dunmoor"), Q_ARG(QVariant, "ZORB"));
+        ASSERT_TRUE(s_wait([&]() { return transfer->property("opened").toBool() && s_shown("transferAddress_0"); }));
+        s_find("transferAddress_0")->setProperty("text", pravon);
+        s_find("transferAmount_0")->setProperty("text", "0.5");
+        QMetaObject::invokeMethod(s_find("batchTransactionPopupAccept"), "clicked");
+        ASSERT_TRUE(s_wait([]() { return s_shown("transferError"); }));
+        EXPECT_EQ(s_text("transferError"), "This address is of Pravon, not Dunmoor");
+        EXPECT_TRUE(transfer->property("opened").toBool());
+        EXPECT_TRUE(s_wait([]() {
+            QObject* field = s_find("transferAddress_0");
+            return field && field->property("zyrAccessibleDescription").toString() == "This address is of Pravon, not Dunmoor";
+        }));
+        EXPECT_FALSE(s_shown("confirmationConfirm"));
+        s_shot("transfer-other-network-" + layout);
+        QMetaObject::invokeMethod(transfer, "close");
+        ASSERT_TRUE(s_wait([&]() { return !transfer->property("opened").toBool(); }));
+        s_clearWallets();
+    }
+    s_backToTheDesktop();
+}
+
+// A transfer of a locked wallet asked for outside the Send form (as a site asks): its approval
+// says the wallet is locked and how to unlock it, and Confirm waits; once the wallet is
+// unlocked the approval says so no more and can be confirmed. Cancelled, the caller hears it.
+// In both layouts.
+TEST(WalletUserRoad, ALockedWalletsApprovalSaysHowToUnlockAndWaits)
+{
+    s_app().app->setNodeMode(2);
+    const QString told = "The wallet locked_pay is locked: its key cannot sign. Unlock it with its password "
+                         "(Wallet, then Unlock) and this approval can be confirmed.";
+    for (const QString& layout : {QStringLiteral("horizontal"), QStringLiteral("vertical")}) {
+        SCOPED_TRACE(layout.toStdString());
+        ASSERT_TRUE(s_walletTabWith(layout, "locked_pay", "non-Active"));
+        bool answered = false;
+        bool ok = true;
+        QObject receiver;
+        ZyrCommandClient::run(QString(ZyrCommandName::kTxCreate),
+                              {{"network", "Dunmoor"}, {"wallet", "locked_pay"}, {"addr_to", s_recipient()},
+                               {"amount", "0.5"}, {"token", "ZORB"}, {"fee", "0.05"}},
+                              &receiver, [&](const ZyrCommandResult& r) {
+                                  answered = true;
+                                  ok = r.ok && r.data.toObject().value("success").toBool(true);
+                              });
+        ASSERT_TRUE(s_wait([]() { return s_shown("confirmationNotice") && s_shown("confirmationConfirm"); }));
+        EXPECT_EQ(s_text("confirmationNotice"), told);
+        EXPECT_FALSE(s_find("confirmationConfirm")->property("enabled").toBool());
+        s_shot("locked-approval-" + layout);
+        // Unlocked meanwhile: the same approval, now to be confirmed.
+        s_putWallet("locked_pay", "Active", {s_token("ZORB", "10.0")});
+        EXPECT_TRUE(s_wait([]() { return !s_shown("confirmationNotice") && s_find("confirmationConfirm")->property("enabled").toBool(); }));
+        s_press("confirmationCancel");
+        EXPECT_TRUE(s_wait([&]() { return answered; }));
+        EXPECT_FALSE(ok);
+        s_clearWallets();
+    }
+    s_backToTheDesktop();
+}
+
+// In Russian the comma is the user's decimal separator whatever the system's locale: "0,5"
+// is read as 0.5 and goes to the approval as such, and "0.5" is still taken. In both layouts.
+TEST(WalletUserRoad, TheInterfaceLanguagesDecimalSeparatorIsTaken)
+{
+    s_app().app->setNodeMode(2);
+    s_gui()->translator()->setLanguage("ru");
+    const auto guard = qScopeGuard([]() { s_gui()->translator()->setLanguage("en"); });
+    for (const QString& layout : {QStringLiteral("horizontal"), QStringLiteral("vertical")}) {
+        SCOPED_TRACE(layout.toStdString());
+        ASSERT_TRUE(s_walletTabWith(layout, "comma_w", ""));
+        QObject* transfer = s_find("batchTransactionPopup");
+        ASSERT_TRUE(transfer);
+        for (const char* typed : {"0,5", "0.5"}) {
+            SCOPED_TRACE(typed);
+            QMetaObject::invokeMethod(transfer, "show", Q_ARG(QVariant, "Dunmoor"), Q_ARG(QVariant, "ZORB"));
+            ASSERT_TRUE(s_wait([&]() { return transfer->property("opened").toBool() && s_shown("transferAmount_0"); }));
+            s_find("transferAddress_0")->setProperty("text", s_recipient());
+            s_find("transferAmount_0")->setProperty("text", QString::fromLatin1(typed));
+            EXPECT_FALSE(s_shown("transferAmountError_0")) << s_text("transferAmountError_0").toStdString();
+            QMetaObject::invokeMethod(s_find("batchTransactionPopupAccept"), "clicked");
+            ASSERT_TRUE(s_wait([]() { return s_shown("confirmationConfirm"); }, 20000)) << s_text("transferError").toStdString();
+            QObject* amount = s_find("confirmationCostRow_Сумма:");
+            QObject* value = amount ? amount->findChild<QObject*>("confirmationCostValue") : nullptr;
+            EXPECT_TRUE(value && value->property("text").toString() == "0.5 ZORB")
+                << (value ? value->property("text").toString().toStdString() : std::string("no amount row"));
+            s_press("confirmationCancel");
+            ASSERT_TRUE(s_wait([]() { return !s_shown("confirmationConfirm"); }));
+        }
+        s_clearWallets();
+    }
+    s_backToTheDesktop();
+}
+
 TEST(WalletUserRoad, FieldErrorsShowAsTheyAreTyped)
 {
     s_app().app->setNodeMode(2);
     for (const QString& layout : {QStringLiteral("horizontal"), QStringLiteral("vertical")}) {
         SCOPED_TRACE(layout.toStdString());
-        QQuickItem* main = s_layout(layout);
+        QQuickItem* main = s_walletTabOnline(layout);
         ASSERT_TRUE(main);
-        ASSERT_TRUE(s_wait([]() { return s_app().app->modulesController()->nodeIsConnected(); }, 20000));
-        s_openTab(main, "Wallet");
         s_clearWallets();
         if (layout == "horizontal") {
             QObject* tab = nullptr;

@@ -354,6 +354,11 @@ TEST_F(Web3DispatchTest, CommandPathAddsReservedKeysAndMapsErrors)
         {R"({"result":{"status":"fail","errorMessage":"z"}})", 0, ""},
         {R"({"result":{"status":"FAIL"}})", 0, ""},
         {R"([{"error":"x"}])", 0, ""},
+        // An operation that did not go out is the site's failure too, never "ok".
+        {R"({"result":{"success":false,"message":"Refused by the wallet: locked"}})", -32000, "Refused by the wallet: locked"},
+        {R"({"error":{"message":"m"},"result":{"success":false}})", -32000, "m"},
+        {R"({"result":{"success":false}})", -32000, "The operation failed"},
+        {R"({"result":{"success":true,"toQueue":true}})", 0, ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.answer);

@@ -12,6 +12,8 @@ buttons, as the user would), and speaks HTTP to the wallet's local Web3 port on 
   close control; a held call (adding a node) waits in the same confirmation and Reject
   answers it with "User rejected";
 - a site the stored list blocks is refused at once without a popup;
+- a held call or an operation whose site stops waiting (its request closed) leaves the
+  confirmation, with a word of it;
 - several Connects at once queue in the popup one after another, and none is answered
   before the test's answer;
 - while another program holds the port, "Web3 Start Failed" opens; the server starts once
@@ -300,6 +302,24 @@ def run(port, driver, layout, shots):
     driver.click("confirmationCancel")
     answer = node_add.reply()
     assert answer["status"] == "bad", answer
+
+    # A site that stops waiting (its request closed) takes its approval away, with a word: a
+    # held call and an operation confirmation alike; nothing is left to confirm.
+    for query in ("method=vorteline_connect&id=" + token,
+                  "method=vorteline_nodeAdd&net=Dunmoor&addr=AB12%3A%3ACD35&id=" + token):
+        gone = Dapp(port, query)
+        wait_for("the approval of " + query, lambda: popup_open(driver), 30)
+        gone.close()
+        wait_for("the withdrawn approval to close", lambda: not popup_open(driver), 10)
+        wait_for("the word for it", lambda: driver.prop("infoBar", "text")
+                 == "localhost stopped waiting: nothing was sent", 10)
+        shot(driver, shots, layout + "-asker-gone")
+    gone = Dapp(port, "method=Connect&name=Gone+Swap", "http://localhost:4002")
+    wait_request(driver, "dApp: Gone+Swap" if vertical else "dApp: Gone Swap", "http://localhost:4002")
+    gone.close()
+    wait_for("the withdrawn Connect to close", lambda: not popup_open(driver), 10)
+    wait_for("the word for it", lambda: driver.prop("infoBar", "text")
+             == "localhost stopped waiting: it was not connected", 10)
 
     # Reject: no token. Closing the confirmation with its close control is a Reject too.
     if vertical:  # the user is on another tab when the request comes

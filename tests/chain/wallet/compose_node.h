@@ -10,7 +10,7 @@ namespace compose_test {
 struct node_at {
     node_at(uint64_t net_id, const char *net_name, const char *native_ticker, const char *url, int port,
             const char *cert_name)
-        : rec{net_id, net_name, native_ticker, url, static_cast<uint16_t>(port), cert_name}
+        : rec{net_id, net_name, native_ticker, url, static_cast<uint16_t>(port), cert_name, nullptr}
     {
     }
     operator const zyr_chain_tx_compose_node_t *() const { return &rec; }

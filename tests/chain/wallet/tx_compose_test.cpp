@@ -522,6 +522,43 @@ TEST_F(ComposeTest, QueryReplyShapes)
         }
         json_object_put(reply);
     }
+    // A fee the user approved: the node's asking the same passes, any other (more, less, none
+    // at all where one was approved) composes nothing and names the node's fee.
+    struct approved_row {
+        std::string fixture;
+        const char *approved;
+        int state;
+        const char *words;
+    } approved_rows[] = {
+        {fee_reply("1.5e+18", fee_addr), "1500000000000000000", 1, nullptr},
+        {fee_reply("1.5e+18", fee_addr), "1.5", 1, nullptr},
+        {fee_reply("1.5e+18", fee_addr), "150000000000000000", -1, "The network fee changed to 1.5 DUN"},
+        {fee_reply("1.5e+18", fee_addr), "0", -1, "The network fee changed to 1.5 DUN"},
+        {R"({"result":[{"fees":{}}]})", "0", 0, nullptr},
+        {R"({"result":[{"fees":{}}]})", "20", -1, "The network fee changed to 0.0 DUN"},
+    };
+    for (const approved_row &r : approved_rows) {
+        fix("net get fee", r.fixture);
+        zyr_chain_tx_compose_config_t *c = config();
+        c->approved_net_fee = r.approved;
+        uint256_t fee = uint256_0;
+        zyr_chain_addr_t *addr = nullptr;
+        EXPECT_EQ(zyr_chain_tx_compose_get_net_fee(&fee, &addr, c), r.state) << r.approved;
+        if (r.state < 0)
+            EXPECT_EQ(addr, nullptr) << r.approved;
+        free(addr);
+        json_object *reply = zyr_chain_tx_compose_config_return_response(c);
+        const std::string text = json_object_to_json_string(reply);
+        auto errors = errors_of(reply);
+        if (r.words) {
+            ASSERT_EQ(errors.size(), 1u) << r.approved;
+            EXPECT_EQ(errors[0].first, -30) << r.approved;
+            EXPECT_NE(text.find(r.words), std::string::npos) << text;
+        } else {
+            EXPECT_TRUE(errors.empty()) << text;
+        }
+        json_object_put(reply);
+    }
 }
 
 TEST(ComposeSelect, TakesOutputsInOrderUntilTheAmountIsReached)

@@ -214,7 +214,8 @@ Item {
         wrapMode: Text.WordWrap
         horizontalAlignment: Text.AlignHCenter
         visible: !screen.locked && list.count === 0 && txExplorerModule.dataIsLoad && !txExplorerModule.isUpdating
-        text: qsTr("There are no transactions yet")
+        // Rows there are, none through the filters: said as such, not as an empty history.
+        text: modelHistory.sourceRows > 0 ? qsTr("No transactions match the filter") : qsTr("There are no transactions yet")
         color: palette.placeholderText
     }
 

@@ -180,7 +180,11 @@ Item {
             Button {
                 objectName: "walletStatusButton"
                 visible: topPanel.shown && walletModelList.count > 0
+                // A password is set in the wallet's own file, without the node (a node's
+                // wallet is the node's to change).
                 enabled: modulesController.nodeIsConnected
+                         || (tab.currentStatus === "" && !!tab.rowAt(walletModule.currentWalletIndex)
+                             && !tab.rowAt(walletModule.currentWalletIndex).isNodeWallet)
                 text: tab.currentStatus === "" ? qsTr("Set password") : tab.currentStatus === "non-Active" ? qsTr("Unlock") : qsTr("Lock")
                 ToolTip.visible: hovered
                 ToolTip.text: tab.currentStatus === "" ? qsTr("Create password for this wallet")

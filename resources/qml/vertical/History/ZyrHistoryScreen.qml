@@ -210,7 +210,8 @@ Item {
         objectName: "historyEmpty"
         anchors.centerIn: parent
         visible: modelHistory.count === 0 && txExplorerModule.dataIsLoad && !screen.refreshing
-        text: qsTr("There are no transactions yet")
+        // Rows there are, none through the filters: said as such, not as an empty history.
+        text: modelHistory.sourceRows > 0 ? qsTr("No transactions match the filter") : qsTr("There are no transactions yet")
         color: palette.placeholderText
     }
     Column {

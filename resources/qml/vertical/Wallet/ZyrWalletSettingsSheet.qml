@@ -98,7 +98,9 @@ Item {
                 objectName: "walletSettingsSetPassword"
                 width: parent.width
                 visible: sheet.wallet !== null && sheet.status === ""
-                enabled: sheet.connected
+                // The wallet's own file takes the password: no node is needed (a node's wallet
+                // is the node's to change).
+                enabled: sheet.connected || !sheet.wallet.isNodeWallet
                 text: qsTr("Set password")
                 onClicked: { sheet.close(); sheet.walletPopups.createPassword.show(sheet.walletName) }
             }

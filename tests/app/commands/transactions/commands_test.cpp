@@ -233,6 +233,12 @@ TEST_F(TransactionCommandsTest, ExchangeOrderRemoval)
               "Error code: 5 message: Invalid order hash");
 }
 
+// A failure the wallet met itself, before anything reached the node, as the answer words it.
+std::string own(const std::string& words)
+{
+    return ZyrAbstractTransactionCommand::kRefusedByWallet + words;
+}
+
 // Through executeCommand: the answer's error message.
 template <class Command>
 std::string answerMessage(const std::string& nodeUrl, const char* name, const std::string& params)
@@ -245,10 +251,10 @@ TEST_F(TransactionCommandsTest, RetiredAndCallerSuppliedTransactions)
 {
     EXPECT_EQ(answerMessage<ZyrTxDexOrderCreate>("", "ZyrTxDexOrderCreate",
                                                  R"({"network":"x","fee":"1","fee_net_addr":"f"})"),
-              "Xchange order create composer removed, use srv_dex commands");
+              own("Xchange order create composer removed, use srv_dex commands"));
     EXPECT_EQ(
         answerMessage<ZyrTxDexPurchase>("", "ZyrTxDexPurchase", R"({"network":"x","fee":"1","fee_net_addr":"f"})"),
-        "Xchange purchase composer removed, use srv_dex commands");
+        own("Xchange purchase composer removed, use srv_dex commands"));
     std::string error;
     EXPECT_EQ(ZyrTxDexPurchase("ZyrTxDexPurchase").preparationJson(ZyrJsonObject(), error), "");
     EXPECT_EQ(error, "Xchange purchase composer removed, use srv_dex commands");
@@ -266,7 +272,7 @@ TEST_F(TransactionCommandsTest, RetiredAndCallerSuppliedTransactions)
     for (const Row& r : rows) {
         const std::string params = std::string(R"({"network":"Dunmoor","wallet":"W","fee":"1","fee_net_addr":"f")") +
                                    (r.json ? std::string(R"(,"json":)") + r.json : "") + "}";
-        EXPECT_EQ(answerMessage<ZyrTxJson>(url, "ZyrTxJson", params), r.message) << params;
+        EXPECT_EQ(answerMessage<ZyrTxJson>(url, "ZyrTxJson", params), own(r.message)) << params;
     }
 
     // A transaction given as text is signed for the node's wallet and submitted as it is.

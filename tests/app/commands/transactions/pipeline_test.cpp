@@ -54,6 +54,12 @@ std::string message(const ZyrJsonObject& answer)
     return answer.value("error").toObject().value("message").toString();
 }
 
+// A failure the wallet met itself, before anything reached the node, as the answer words it.
+std::string own(const std::string& words)
+{
+    return ZyrAbstractTransactionCommand::kRefusedByWallet + words;
+}
+
 TEST(TransactionPipeline, ReplyTable)
 {
     struct Row {
@@ -128,7 +134,7 @@ TEST(TransactionPipeline, ParameterNormalisation)
     StubCommand c;
     ZyrJsonObject noNetwork = obj(R"({"wallet":"W"})");
     EXPECT_EQ(c.checkParams(noNetwork), "The network is not specified.");
-    EXPECT_EQ(message(run(c, noNetwork)), "The network is not specified.");
+    EXPECT_EQ(message(run(c, noNetwork)), own("The network is not specified."));
     EXPECT_EQ(c.prepared, 0);
 
     ZyrJsonObject p = baseParams();
@@ -165,7 +171,7 @@ TEST(TransactionPipeline, PreparationFailureSendsNothing)
     StubCommand c;
     c.tx.clear();
     c.prepareError = "nothing to compose";
-    EXPECT_EQ(message(run(c)), "nothing to compose");
+    EXPECT_EQ(message(run(c)), own("nothing to compose"));
     c.prepareError.clear();
     const ZyrJsonObject answer = run(c);
     EXPECT_TRUE(answer.contains("error"));
@@ -249,7 +255,7 @@ TEST(TransactionPipeline, TsdItems)
         params.insert("tsdArray", ZyrJsonDocument::fromJson(r.tsd).root());
         const ZyrJsonObject answer = run(c, params);
         if (r.message)
-            EXPECT_EQ(message(answer), r.message) << r.tsd;
+            EXPECT_EQ(message(answer), own(r.message)) << r.tsd;
         else  // no node: the TSD step passed and the request went nowhere
             EXPECT_EQ(message(answer), "No response has been received from the node") << r.tsd;
     }
@@ -258,7 +264,7 @@ TEST(TransactionPipeline, TsdItems)
     noItems.tx = R"({"other":1})";
     ZyrJsonObject params = baseParams();
     params.insert("tsdArray", ZyrJsonDocument::fromJson(R"([{"data":"a"}])").root());
-    EXPECT_EQ(message(run(noItems, params)), "JSON structure validation failed: missing 'items' field");
+    EXPECT_EQ(message(run(noItems, params)), own("JSON structure validation failed: missing 'items' field"));
 }
 
 TEST(TransactionPipeline, SigningWithAWalletFile)

@@ -448,8 +448,8 @@ TEST_F(SrvDexCommandsTest, OrderCreationSignedAndSentToTheMempool)
     const ZyrJsonObject refused = run(greedy.json());
     EXPECT_FALSE(refused.value("result").toObject().value("success").toBool(true));
     EXPECT_EQ(refused.value("error").toObject().value("message").toString(),
-              "The node's transaction pays 10.0 ZORB to " + addr_str(make_addr(7)) +
-                  ", which the request does not ask for");
+              std::string(ZyrAbstractTransactionCommand::kRefusedByWallet) + "The node's transaction pays 10.0 ZORB to " +
+                  addr_str(make_addr(7)) + ", which the request does not ask for");
     EXPECT_EQ(s_node->mempoolKept().size(), 0);
 }
 

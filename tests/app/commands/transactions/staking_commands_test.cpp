@@ -478,7 +478,7 @@ TEST_F(StakingCommandsTest, CoSignatureSignsOnlyAnOwnersReadableTake)
                                                        R"("fee":"1","fee_net_addr":"f"})"))
                                      .toObject();
     EXPECT_EQ(answer.value("error").toObject().value("message").toString(),
-              "The signing wallet is not named; nothing was signed");
+              std::string(ZyrAbstractTransactionCommand::kRefusedByWallet) + "The signing wallet is not named; nothing was signed");
     EXPECT_EQ(s_node->records().size(), 0);
 }
 

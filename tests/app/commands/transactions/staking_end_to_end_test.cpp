@@ -128,7 +128,12 @@ protected:
         const size_t before = mempoolAdds().size();
         const ZyrJsonObject answer = run<Command>(name, params);
         EXPECT_EQ(mempoolAdds().size(), before) << name;
-        return answer.value("error").toObject().value("message").toString();
+        // Nothing reached the node: the failure is marked as the wallet's own, and its words
+        // follow the mark.
+        const std::string message = answer.value("error").toObject().value("message").toString();
+        const std::string mark = ZyrAbstractTransactionCommand::kRefusedByWallet;
+        EXPECT_EQ(message.rfind(mark, 0), 0u) << name << ": " << message;
+        return message.rfind(mark, 0) == 0 ? message.substr(mark.size()) : message;
     }
     // The "tx_obj" texts the node received, in order.
     std::vector<std::string> mempoolAdds()
@@ -487,7 +492,8 @@ TEST_F(SharedFundsEndToEndTest, CoSignatureAddsOneSignatureToThePendingTake)
                   .toObject()
                   .value("message")
                   .toString(),
-              "The signing wallet is not an owner of the shared funds " + hexOf(finalHash) + "; nothing was signed");
+              std::string(ZyrAbstractTransactionCommand::kRefusedByWallet) +
+                  "The signing wallet is not an owner of the shared funds " + hexOf(finalHash) + "; nothing was signed");
     EXPECT_EQ(mempoolAdds().size(), 2u);
 }
 

@@ -9,6 +9,8 @@
 #include "app/json/json_document.h"
 #include "tests/app/commands/transactions/confirmation_test_util.h"
 
+#include "app/json/wallet_interface.h"
+
 #include <gtest/gtest.h>
 
 #include <map>
@@ -143,6 +145,25 @@ TEST_F(TransferConfirmationTest, TransfersShowWhatIsSigned)
         sent[it.key().toStdString()] = it.value().toString().toStdString();
     EXPECT_EQ(sent.at("amount"), "1250000000000000000,1");
     check<ZyrTxCreate>("ZyrTxCreate", sent);
+}
+
+// A recipient of another network than the tokens' is said in the approval, by its network,
+// before Confirm; one of the tokens' network is not.
+TEST_F(TransferConfirmationTest, ARecipientOfAnotherNetworkIsSaidInTheApproval)
+{
+    const auto warnings = [this](const std::string& to) {
+        CommandExecution::ParamMap params{{"addr_to", to}, {"amount", "1.0"}, {"token", "ZORB"}, {"fee", "0.05"}};
+        QStringList out;
+        const QVariantMap markup = ZyrUIFormatterFactory::instance()->format("ZyrTxCreate", operation("ZyrTxCreate", params));
+        for (const QVariant& row : markup.value("body").toList())
+            if (row.toMap().value("name").toString() == "Warning:")
+                out << row.toMap().value("info").toString();
+        return out;
+    };
+    const std::string pravon = addr_str(make_addr(4, ZyrWalletInterface::NETWORKS_ID.at("Pravon")));
+    EXPECT_EQ(warnings(pravon), QStringList{QString::fromStdString("The address " + pravon +
+                                                                   " is of Pravon, not Dunmoor: the transfer will be refused")});
+    EXPECT_TRUE(warnings(addr_str(make_addr(4, ZyrWalletInterface::NETWORKS_ID.at("Dunmoor")))).isEmpty());
 }
 
 // A plan is a transfer the composer takes as values only when the text form would read it

@@ -220,9 +220,11 @@ TEST(TransferEndToEnd, TheQuickTryStandInTakesTheFirstSend)
     ASSERT_TRUE(fee.open(QIODevice::ReadOnly));
     OneWalletSource::dir = QString::fromStdString(wallet.dir);
     OneWalletSource::address = QString::fromStdString(from);
-    OneWalletSource::feeAddress = QJsonDocument::fromJson(fee.readAll())
-                                      .object().value("result").toArray().at(0).toObject()
-                                      .value("fees").toObject().value("network").toObject().value("addr").toString();
+    const QJsonObject network = QJsonDocument::fromJson(fee.readAll())
+                                    .object().value("result").toArray().at(0).toObject()
+                                    .value("fees").toObject().value("network").toObject();
+    OneWalletSource::feeAddress = network.value("addr").toString();
+    OneWalletSource::feeMivanto = network.value("balance").toString();
     ASSERT_FALSE(OneWalletSource::feeAddress.isEmpty());
     ZyrEnrichmentSource::setFactory([](auto*) { return std::make_unique<OneWalletSource>(); });
 

@@ -18,18 +18,21 @@ namespace txtest {
 class OneWalletSource : public CommandExecution::ZyrEnrichmentSource {
 public:
     static inline QString dir, address, feeAddress;
+    // The network fee the record holds, which the approval shows: the node's, or the
+    // composition refuses the transfer.
+    static inline QString feeMivanto = QStringLiteral("200000000000000000");
     bool ready() const override { return true; }
     QStringList networks() const override { return {"Dunmoor"}; }
     Wallet wallet(const QString& name) const override
     {
         if (name == "txw")
-            return {true, dir, false, {{"Dunmoor", address}}};
+            return {true, dir, false, false, {{"Dunmoor", address}}};
         return {};
     }
     QString walletNameByAddress(const QString& a) const override { return a == address ? "txw" : QString(); }
     Fee fee(const QString&) const override
     {
-        return {{{"fee_mivanto", "200000000000000000"}, {"fee_addr", feeAddress}},
+        return {{{"fee_mivanto", feeMivanto}, {"fee_addr", feeAddress}},
                 {{"median_fee_mivanto", "50000000000000000"}, {"fee_ticker", "ZORB"}}};
     }
 };
@@ -66,6 +69,7 @@ inline void serveTransfer(ZyrFakeNode& node, const TestWallet& wallet, const std
     OneWalletSource::dir = QString::fromStdString(wallet.dir);
     OneWalletSource::address = QString::fromStdString(wallet.address());
     OneWalletSource::feeAddress = QString::fromStdString(feeAddress);
+    OneWalletSource::feeMivanto = QStringLiteral("200000000000000000");
     CommandExecution::ZyrEnrichmentSource::setFactory([](auto*) { return std::make_unique<OneWalletSource>(); });
 }
 

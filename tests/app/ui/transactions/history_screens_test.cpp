@@ -272,6 +272,24 @@ TEST_F(HistoryScreens, DesktopRowsFiltersActionsAndReset)
 // picking a status keeps the period, and each group shows the filter applied.
 // "Go to the oldest" in both layouts: a click loads every older page and the list ends at its
 // last row; once the history is whole, the button only goes to the end.
+// A search that matches nothing says so, in both layouts; it never says the history is empty.
+TEST_F(HistoryScreens, ASearchThatMatchesNothingSaysSo)
+{
+    for (const char* layout : {"horizontal", "vertical"}) {
+        SCOPED_TRACE(layout);
+        QQuickItem* root = load(layout, QLatin1String(layout) == QLatin1String("vertical") ? 420 : 1200);
+        ASSERT_TRUE(root);
+        ASSERT_TRUE(NetworksTest::waitFor([&] { return s_rows(root).size() >= 3; }));
+        modelHistory()->setFilterString("0xnothinglikethis");
+        ASSERT_TRUE(NetworksTest::waitFor([&] {
+            QQuickItem* empty = s_find(root, "historyEmpty");
+            return s_rows(root).isEmpty() && empty && empty->isVisible();
+        }));
+        EXPECT_EQ(s_find(root, "historyEmpty")->property("text").toString(), "No transactions match the filter");
+        modelHistory()->setFilterString();
+    }
+}
+
 TEST_F(HistoryScreens, GoToTheOldestLoadsTheRestAndGoesToTheEnd)
 {
     for (const auto& [layout, width] : {std::pair<const char*, int>{"horizontal", 1100}, {"vertical", 420}}) {

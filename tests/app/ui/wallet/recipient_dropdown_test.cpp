@@ -192,10 +192,11 @@ TEST(RecipientDropDown, ContactsOfTheNetworkPickEditDeleteAndTheBookAfterATransf
         ASSERT_TRUE(QTest::qWaitFor([&] { return transfer->property("opened").toBool(); }, zyr_test::scaled_ms(5000)));
 
         // A transfer to a new address and to Ann's: once the module reports it created, the
-        // new address joins the book as "Address 3" (the book held two); Ann's is not added
-        // again. A transfer that failed adds nobody, also not when a later one succeeds.
+        // new address joins the book as a recipient the wallet keeps (the book held two) once
+        // the node took it; Ann's is not added again. A transfer that failed or is only queued
+        // adds nobody, also not when a later one succeeds.
         QSignalSpy notices(transfer, SIGNAL(notice(QString, bool)));
-        for (int attempt = 0; attempt < 2; ++attempt) {
+        for (int attempt = 0; attempt < 3; ++attempt) {
             if (attempt) {
                 QMetaObject::invokeMethod(transfer, "show", Q_ARG(QVariant, QVariant("Dunmoor")),
                                           Q_ARG(QVariant, QVariant("ZORB")));
@@ -209,8 +210,16 @@ TEST(RecipientDropDown, ContactsOfTheNetworkPickEditDeleteAndTheBookAfterATransf
             s.press("batchTransactionPopupAccept");
             ASSERT_EQ(s.transport.named("ZyrTxCreate").size(), attempt + 1) << s.text("transferError").toStdString();
             EXPECT_EQ(s.transport.named("ZyrTxCreate").last().params.value("addr").toString(), fresh + "," + ann);
-            if (attempt)
+            if (attempt == 2)
                 break;
+            if (attempt == 1) {
+                // A queued transfer may still be refused: nobody joins the book yet.
+                s.module->rcvCreateTx(QByteArray(R"({"result":{"queueHash":"0xQ","toQueue":true,"success":true}})"));
+                ASSERT_EQ(notices.count(), 1);
+                EXPECT_EQ(notices.last().at(0).toString(), "Transfer queued");
+                EXPECT_EQ(s.book->count(), 2);
+                continue;
+            }
             s.module->rcvCreateTx(QByteArray(R"({"error":"refused"})"));
             ASSERT_EQ(notices.count(), 1);
             // In a person's words, the node's own kept as the detail.
@@ -221,12 +230,12 @@ TEST(RecipientDropDown, ContactsOfTheNetworkPickEditDeleteAndTheBookAfterATransf
             EXPECT_EQ(s.book->count(), 2) << "another transfer's success adds the failed one's recipients";
             notices.clear();
         }
-        s.module->rcvCreateTx(QByteArray(R"({"result":{"queueHash":"0xQ","toQueue":true,"success":true}})"));
-        ASSERT_EQ(notices.count(), 1);
-        EXPECT_EQ(notices.last().at(0).toString(), "Transfer queued");
+        // One the node took: its new recipient is kept as the wallet's own; Ann's is not added again.
+        s.module->rcvCreateTx(QByteArray(R"({"result":{"queueHash":"0xS","toQueue":false,"success":true}})"));
         ASSERT_EQ(s.book->count(), 3);
         const QVariantMap added = s.book->getContacts().at(2).toMap();
-        EXPECT_EQ(added.value("name").toString(), "Address 3");
+        EXPECT_EQ(added.value("name").toString(), "Recipient 1 (kept by the wallet)");
+        EXPECT_TRUE(added.value("keptByWallet").toBool());
         EXPECT_EQ(added.value("address").toString(), fresh) << "the address is stored trimmed";
         EXPECT_EQ(added.value("network").toString(), "Dunmoor");
 
@@ -239,7 +248,7 @@ TEST(RecipientDropDown, ContactsOfTheNetworkPickEditDeleteAndTheBookAfterATransf
         ASSERT_TRUE(QTest::qWaitFor([&] { return s.listOpen(); }, zyr_test::scaled_ms(5000)));
         EXPECT_EQ(s.text("recipientName_0"), "Ann");
         EXPECT_EQ(s.text("recipientName_1"), "Bob");
-        EXPECT_EQ(s.text("recipientName_2"), "Address 3");
+        EXPECT_EQ(s.text("recipientName_2"), "Recipient 1 (kept by the wallet)");
         EXPECT_EQ(s.item("recipientRow_3"), nullptr) << "Pia is on Pravon";
         s.shot(QStringLiteral("recipient-dropdown-%1.png").arg(layout.layout));
 

@@ -673,6 +673,36 @@ TEST(WcProtocol, RestartRestoresAndANewApprovalEndsTheOldSession)
     EXPECT_TRUE(p->pendingProposals().isEmpty());
 }
 
+// A request whose expiry passes while it waits for the user is answered "Request expired" and
+// withdrawn from the approvals (requestAbandoned); one answered in time is not.
+TEST(WcProtocol, ARequestThatExpiresWhileItWaitsIsWithdrawn)
+{
+    s_setStoredSession({});
+    ZyrFakeRelay relay;
+    auto p = s_protocol(relay.url());
+    QSignalSpy requests(p.get(), &IWeb3Protocol::requestReceived);
+    QSignalSpy abandoned(p.get(), &IWeb3Protocol::requestAbandoned);
+    p->start();
+    ASSERT_NO_FATAL_FAILURE(s_settle(relay, *p, 51));
+    const qint64 soon = QDateTime::currentSecsSinceEpoch() + 60;
+    relay.command({{"op", "dapp_request"}, {"id", 52}, {"method", "vorteline_ping"}, {"expiryTimestamp", soon}});
+    relay.command({{"op", "dapp_request"}, {"id", 53}, {"method", "vorteline_ping"}, {"expiryTimestamp", soon}});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return requests.count() == 2; }, zyr_test::scaled_ms(8000)));
+    p->sendResponse(p->session()->topic, QStringLiteral("53"), true);  // answered in time
+    ASSERT_FALSE(s_awaitInbox(relay, s_payloadId(53)).isEmpty());
+    {
+        zyr_test::stepped_clock clock(uint64_t(QDateTime::currentMSecsSinceEpoch()) * 1000000u);
+        p->checkRequestExpiries();
+        EXPECT_EQ(abandoned.count(), 0) << "not expired yet";
+        clock.step_s(120);
+        p->checkRequestExpiries();
+    }
+    ASSERT_EQ(abandoned.count(), 1);
+    EXPECT_EQ(abandoned.at(0).at(0).toString(), QStringLiteral("52"));
+    const QJsonObject expired = s_awaitInbox(relay, s_payloadId(52));
+    EXPECT_EQ(expired["payload"]["error"]["message"].toString(), "Request expired");
+}
+
 // The wallet restarts; on the session topic the relay delivers again what the dApp sent
 // before (a ping, a request the user answered, one still open, the proposal on the pairing
 // topic): none is handled again and nothing asks the user. A request past its expiry is

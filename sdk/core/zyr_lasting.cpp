@@ -17,8 +17,10 @@ std::string zyr_lasting::tell::note() const
 
 zyr_lasting::tell zyr_lasting::occurred()
 {
-    const uint64_t l_now = zyr_clock_mono_ms();
+    // Read under the lock: two callers' readings then come in the order they are applied, so
+    // no span goes below zero.
     std::lock_guard g(m_lock);
+    const uint64_t l_now = zyr_clock_mono_ms();
     tell t;
     if (!m_on) {
         m_on = true;
@@ -43,8 +45,10 @@ zyr_lasting::tell zyr_lasting::occurred()
 
 zyr_lasting::tell zyr_lasting::cleared()
 {
-    const uint64_t l_now = zyr_clock_mono_ms();
+    // Read under the lock: two callers' readings then come in the order they are applied, so
+    // no span goes below zero.
     std::lock_guard g(m_lock);
+    const uint64_t l_now = zyr_clock_mono_ms();
     tell t;
     if (!m_on)
         return t;

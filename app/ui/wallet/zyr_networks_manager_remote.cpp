@@ -55,6 +55,7 @@ void ZyrNetworksManagerRemote::clearAndUpdateDataSlot()
     m_retryCount = 0;
     (void)m_failing.cleared();  // another node: its failures are its own
     m_requestInFlight = false;
+    ++m_requestSerial;  // an answer of the node before is not this one's
     m_remoteConnected = false;  // so that the next good list reports the node reachable again
     requestNetworkList();
     m_pollTimer.start(kStartPollMs);
@@ -70,14 +71,17 @@ void ZyrNetworksManagerRemote::requestNetworkList()
     const QString url = m_hub ? m_hub->nodeConfig().nodeUrl : QString();
     if (!m_failing.lasting())
         qDebug() << "[ZyrNetworksManagerRemote] Requesting network list from:" << url;
+    const quint64 serial = ++m_requestSerial;
     ZyrCommandClient::run(QString(ZyrCommandName::kGetListNetworks), {{QStringLiteral("nodeUrl"), url}}, this,
-                          [this](const ZyrCommandResult& r) { networkListRespond(r); },
+                          [this, serial](const ZyrCommandResult& r) {
+                              if (serial == m_requestSerial)
+                                  networkListRespond(r);
+                          },
                           ZyrCommandClient::Session::System);
 }
 
 void ZyrNetworksManagerRemote::networkListRespond(const ZyrCommandResult& reply)
 {
-    // Any answer ends the request, also a late one to a request already given up.
     m_requestTimeoutTimer.stop();
     m_requestInFlight = false;
     const ZyrNetworkStatus::NetworkListReply list = ZyrNetworkStatus::readNetworkListReply(reply.ok, reply.data);
@@ -87,18 +91,14 @@ void ZyrNetworksManagerRemote::networkListRespond(const ZyrCommandResult& reply)
     }
     if (list.names.isEmpty()) {
         qDebug() << "[ZyrNetworksManagerRemote] Empty network list received";
+        nodeAnswered();  // a node with no networks is still a node that answers
         if (!m_netList.isEmpty())
             netListClear();
         else
             m_pollTimer.start(kRetryMs);
         return;
     }
-    m_retryCount = 0;
-    const zyr_lasting::tell ended = m_failing.cleared();
-    if (ended)
-        qInfo().noquote() << "[ZyrNetworksManagerRemote] The node gives its network list again after failing" +
-                                 QString::fromStdString(ended.note());
-    setRemoteConnected(true);
+    nodeAnswered();
     qDebug() << "[ZyrNetworksManagerRemote] Network list received:" << list.names.size() << "networks";
     if (m_forceFullUpdate || !ZyrCommonMethods::isEqualStringList(m_netList, list.names)) {
         m_forceFullUpdate = false;
@@ -119,9 +119,21 @@ void ZyrNetworksManagerRemote::networkListRespond(const ZyrCommandResult& reply)
     requestNetworskInfo();
 }
 
+// A valid list, empty or not: the failures in a row are over, and the node is reachable.
+void ZyrNetworksManagerRemote::nodeAnswered()
+{
+    m_retryCount = 0;
+    const zyr_lasting::tell ended = m_failing.cleared();
+    if (ended)
+        qInfo().noquote() << "[ZyrNetworksManagerRemote] The node gives its network list again after failing" +
+                                 QString::fromStdString(ended.note());
+    setRemoteConnected(true);
+}
+
 void ZyrNetworksManagerRemote::onRequestTimeout()
 {
     m_requestInFlight = false;
+    ++m_requestSerial;  // given up: its late answer counts no more
     applyRetryRule("no response within 15 s");
 }
 

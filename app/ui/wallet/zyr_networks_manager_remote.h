@@ -59,6 +59,7 @@ private slots:
 
 private:
     void networkListRespond(const ZyrCommandResult& reply);
+    void nodeAnswered();
     void networksStatesRespond(const ZyrCommandResult& reply);
     void setRemoteConnected(bool connected);
     void requestNetworskInfo();
@@ -67,6 +68,10 @@ private:
     QTimer m_pollTimer;
     QTimer m_requestTimeoutTimer;
     bool m_requestInFlight = false;
+    // The network-list request whose answer counts: a request given up (timed out, or the node
+    // changed) takes a new number, so its late answer is neither a second failure nor the end of
+    // the request in flight after it.
+    quint64 m_requestSerial = 0;
     bool m_remoteConnected = false;
     bool m_forceFullUpdate = false;
     int m_retryCount = 0;  // failures in a row

@@ -222,6 +222,36 @@ TEST_F(NetworksRemote, DroppedNetworkIsReportedByName)
     EXPECT_EQ(m_remote->pollInterval(), ZyrNetworksManagerRemote::kRetryMs) << "none stored: asked again soon";
 }
 
+// A node that comes back answering a list with no networks is a node that answers: the
+// failures in a row end (told once with their count), the pauses start over and it is
+// reachable again.
+TEST_F(NetworksRemote, AnEmptyListAfterALossEndsTheFailures)
+{
+    QSignalSpy connected(m_hub, &ZyrDataManager::isConnectedChanged);
+    const auto poll = [&]() {
+        QMetaObject::invokeMethod(m_remote, "requestNetworkList");
+        return waitFor([&]() { return !m_remote->requestInFlight(); });
+    };
+    ASSERT_TRUE(poll());
+    ASSERT_EQ(connected.count(), 1);
+    MessageCapture log;
+    {
+        NodeAway away(s_node);
+        for (int i = 0; i < ZyrNetworksManagerRemote::kMaxRetries; ++i)
+            ASSERT_TRUE(poll());
+        ASSERT_EQ(m_remote->retryCount(), ZyrNetworksManagerRemote::kMaxRetries);
+        ASSERT_EQ(connected.count(), 2);
+        away.back();
+    }
+    s_node->setFixture("net list", QJsonObject{{"result", QJsonArray{QJsonObject{{"networks", QJsonArray{}}}}}});
+    ASSERT_TRUE(poll());
+    EXPECT_EQ(m_remote->retryCount(), 0);
+    EXPECT_TRUE(log.contains("The node gives its network list again after failing (3 times over"))
+        << log.lines().join('\n').toStdString();
+    ASSERT_EQ(connected.count(), 3);
+    EXPECT_TRUE(connected.last().at(0).toBool());
+}
+
 TEST_F(NetworksRemote, OnlineNetworkStaysOnlineWhileSyncing)
 {
     QSignalSpy info(m_hub, &ZyrDataManager::updateNetworkInfoSignal);

@@ -173,6 +173,10 @@
         <source>Create</source>
         <translation>Vytvořit</translation>
     </message>
+    <message>
+        <source>Close</source>
+        <translation>Zavřít</translation>
+    </message>
 </context>
 <context>
     <name>CreateFinishedItem</name>
@@ -3824,6 +3828,10 @@ chyba vytvoření!</translation>
         <source>Close</source>
         <translation>Zavřít</translation>
     </message>
+    <message>
+        <source>WalletConnect link</source>
+        <translation>Odkaz WalletConnect</translation>
+    </message>
 </context>
 <context>
     <name>Web3ConnectionsBlock</name>
@@ -4614,6 +4622,10 @@ vytvořen</translation>
     <message>
         <source>All signatures</source>
         <translation>Všechny podpisy</translation>
+    </message>
+    <message>
+        <source>Signature type</source>
+        <translation>Typ podpisu</translation>
     </message>
 </context>
 <context>
@@ -10402,6 +10414,10 @@ chyba vytvoření!</translation>
     <message>
         <source>Remove the site %1</source>
         <translation>Odebrat web %1</translation>
+    </message>
+    <message>
+        <source>WalletConnect link</source>
+        <translation>Odkaz WalletConnect</translation>
     </message>
 </context>
 <context>

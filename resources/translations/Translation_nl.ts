@@ -173,6 +173,10 @@
         <source>Create</source>
         <translation>Aanmaken</translation>
     </message>
+    <message>
+        <source>Close</source>
+        <translation>Sluiten</translation>
+    </message>
 </context>
 <context>
     <name>CreateFinishedItem</name>
@@ -3821,6 +3825,10 @@ fout bij aanmaken!</translation>
         <source>Close</source>
         <translation>Sluiten</translation>
     </message>
+    <message>
+        <source>WalletConnect link</source>
+        <translation>WalletConnect-link</translation>
+    </message>
 </context>
 <context>
     <name>Web3ConnectionsBlock</name>
@@ -4610,6 +4618,10 @@ aangemaakt</translation>
     <message>
         <source>All signatures</source>
         <translation>Alle handtekeningen</translation>
+    </message>
+    <message>
+        <source>Signature type</source>
+        <translation>Type handtekening</translation>
     </message>
 </context>
 <context>
@@ -10391,6 +10403,10 @@ fout bij aanmaken!</translation>
     <message>
         <source>Remove the site %1</source>
         <translation>Site %1 verwijderen</translation>
+    </message>
+    <message>
+        <source>WalletConnect link</source>
+        <translation>WalletConnect-link</translation>
     </message>
 </context>
 <context>

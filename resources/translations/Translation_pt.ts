@@ -173,6 +173,10 @@
         <source>Create</source>
         <translation>Criar</translation>
     </message>
+    <message>
+        <source>Close</source>
+        <translation>Fechar</translation>
+    </message>
 </context>
 <context>
     <name>CreateFinishedItem</name>
@@ -3821,6 +3825,10 @@ erro ao criar!</translation>
         <source>Close</source>
         <translation>Fechar</translation>
     </message>
+    <message>
+        <source>WalletConnect link</source>
+        <translation>Link do WalletConnect</translation>
+    </message>
 </context>
 <context>
     <name>Web3ConnectionsBlock</name>
@@ -4610,6 +4618,10 @@ com sucesso</translation>
     <message>
         <source>All signatures</source>
         <translation>Todas as assinaturas</translation>
+    </message>
+    <message>
+        <source>Signature type</source>
+        <translation>Tipo de assinatura</translation>
     </message>
 </context>
 <context>
@@ -10391,6 +10403,10 @@ erro ao criar!</translation>
     <message>
         <source>Remove the site %1</source>
         <translation>Remover o site %1</translation>
+    </message>
+    <message>
+        <source>WalletConnect link</source>
+        <translation>Link do WalletConnect</translation>
     </message>
 </context>
 <context>

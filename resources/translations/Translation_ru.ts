@@ -173,6 +173,10 @@
         <source>Create</source>
         <translation>Создать</translation>
     </message>
+    <message>
+        <source>Close</source>
+        <translation>Закрыть</translation>
+    </message>
 </context>
 <context>
     <name>CreateFinishedItem</name>
@@ -3824,6 +3828,10 @@ Error create!</source>
         <source>Close</source>
         <translation>Закрыть</translation>
     </message>
+    <message>
+        <source>WalletConnect link</source>
+        <translation>Ссылка WalletConnect</translation>
+    </message>
 </context>
 <context>
     <name>Web3ConnectionsBlock</name>
@@ -4614,6 +4622,10 @@ successfully</source>
     <message>
         <source>All signatures</source>
         <translation>Все подписи</translation>
+    </message>
+    <message>
+        <source>Signature type</source>
+        <translation>Тип подписи</translation>
     </message>
 </context>
 <context>
@@ -10402,6 +10414,10 @@ Error create!</source>
     <message>
         <source>Remove the site %1</source>
         <translation>Удалить сайт %1</translation>
+    </message>
+    <message>
+        <source>WalletConnect link</source>
+        <translation>Ссылка WalletConnect</translation>
     </message>
 </context>
 <context>

@@ -173,6 +173,10 @@
         <source>Create</source>
         <translation>创建</translation>
     </message>
+    <message>
+        <source>Close</source>
+        <translation>关闭</translation>
+    </message>
 </context>
 <context>
     <name>CreateFinishedItem</name>
@@ -3818,6 +3822,10 @@ Error create!</source>
         <source>Close</source>
         <translation>关闭</translation>
     </message>
+    <message>
+        <source>WalletConnect link</source>
+        <translation>WalletConnect 链接</translation>
+    </message>
 </context>
 <context>
     <name>Web3ConnectionsBlock</name>
@@ -4606,6 +4614,10 @@ successfully</source>
     <message>
         <source>All signatures</source>
         <translation>所有签名</translation>
+    </message>
+    <message>
+        <source>Signature type</source>
+        <translation>签名类型</translation>
     </message>
 </context>
 <context>
@@ -10380,6 +10392,10 @@ Error create!</source>
     <message>
         <source>Remove the site %1</source>
         <translation>移除网站 %1</translation>
+    </message>
+    <message>
+        <source>WalletConnect link</source>
+        <translation>WalletConnect 链接</translation>
     </message>
 </context>
 <context>

@@ -55,14 +55,11 @@ FocusScope {
             Accessible.description: zyrAccessibleDescription
             onTextEdited: root.textEdited()
         }
-        Text {
+        ZyrRefusalText {
             objectName: root.objectName !== "" ? root.objectName + "Error" : ""
             Layout.fillWidth: true
-            visible: root.showError && root.error !== ""
-            text: root.error
-            textFormat: Text.PlainText
-            wrapMode: Text.Wrap
-            color: "#ff5f5f"
+            text: root.showError ? root.error : ""
+            field: input
             font.pixelSize: 11 * root.fontScale
         }
     }

@@ -114,6 +114,13 @@ ApplicationWindow {
         onStatusChanged: if (status === Loader.Ready) splashTimer.restart()
     }
 
+    // A transfer of the user's that gets its verdict is told in the window's notice, an alert.
+    ZyrTransferAnnouncer {
+        objectName: "transferAnnouncer"
+        model: typeof modelHistory !== "undefined" ? modelHistory : null
+        onAnnounce: function (text, success) { windowNotice.show(text, success ? "check_icon.png" : "no_icon.png") }
+    }
+
     // The control Tab reaches is scrolled into sight in every view around it.
     ZyrFocusInView { everyView: true; margin: 8 * pt }
 

@@ -8251,6 +8251,21 @@ chyba vytvoření!</translation>
     </message>
 </context>
 <context>
+    <name>ZyrTransferAnnouncer</name>
+    <message>
+        <source>Your transfer of %1 is sent.</source>
+        <translation>Váš převod %1 je odeslán.</translation>
+    </message>
+    <message>
+        <source>The network declined it.</source>
+        <translation>Síť jej odmítla.</translation>
+    </message>
+    <message>
+        <source>Your transfer of %1 failed: %2</source>
+        <translation>Váš převod %1 se nezdařil: %2</translation>
+    </message>
+</context>
+<context>
     <name>ZyrTxCondFormatter</name>
     <message>
         <source>Wallet name:</source>

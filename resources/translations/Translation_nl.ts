@@ -8242,6 +8242,21 @@ fout bij aanmaken!</translation>
     </message>
 </context>
 <context>
+    <name>ZyrTransferAnnouncer</name>
+    <message>
+        <source>Your transfer of %1 is sent.</source>
+        <translation>Uw overboeking van %1 is verzonden.</translation>
+    </message>
+    <message>
+        <source>The network declined it.</source>
+        <translation>Het netwerk heeft het geweigerd.</translation>
+    </message>
+    <message>
+        <source>Your transfer of %1 failed: %2</source>
+        <translation>Uw overboeking van %1 is mislukt: %2</translation>
+    </message>
+</context>
+<context>
     <name>ZyrTxCondFormatter</name>
     <message>
         <source>Wallet name:</source>

@@ -8242,6 +8242,21 @@ erro ao criar!</translation>
     </message>
 </context>
 <context>
+    <name>ZyrTransferAnnouncer</name>
+    <message>
+        <source>Your transfer of %1 is sent.</source>
+        <translation>A sua transferência de %1 foi enviada.</translation>
+    </message>
+    <message>
+        <source>The network declined it.</source>
+        <translation>A rede recusou-a.</translation>
+    </message>
+    <message>
+        <source>Your transfer of %1 failed: %2</source>
+        <translation>A sua transferência de %1 falhou: %2</translation>
+    </message>
+</context>
+<context>
     <name>ZyrTxCondFormatter</name>
     <message>
         <source>Wallet name:</source>

@@ -8251,6 +8251,21 @@ Error create!</source>
     </message>
 </context>
 <context>
+    <name>ZyrTransferAnnouncer</name>
+    <message>
+        <source>Your transfer of %1 is sent.</source>
+        <translation>Ваш перевод %1 отправлен.</translation>
+    </message>
+    <message>
+        <source>The network declined it.</source>
+        <translation>Сеть отклонила его.</translation>
+    </message>
+    <message>
+        <source>Your transfer of %1 failed: %2</source>
+        <translation>Ваш перевод %1 не выполнен: %2</translation>
+    </message>
+</context>
+<context>
     <name>ZyrTxCondFormatter</name>
     <message>
         <source>Wallet name:</source>

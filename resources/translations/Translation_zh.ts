@@ -8233,6 +8233,21 @@ Error create!</source>
     </message>
 </context>
 <context>
+    <name>ZyrTransferAnnouncer</name>
+    <message>
+        <source>Your transfer of %1 is sent.</source>
+        <translation>您的 %1 转账已发送。</translation>
+    </message>
+    <message>
+        <source>The network declined it.</source>
+        <translation>网络拒绝了它。</translation>
+    </message>
+    <message>
+        <source>Your transfer of %1 failed: %2</source>
+        <translation>您的 %1 转账失败：%2</translation>
+    </message>
+</context>
+<context>
     <name>ZyrTxCondFormatter</name>
     <message>
         <source>Wallet name:</source>

@@ -16,6 +16,8 @@
 #include "app/shell/zyr_application.h"
 #include "app/shell/zyr_modules_controller.h"
 #include "app/shell/zyr_service_controller.h"
+#include "app/ui/transactions/zyr_module_tx_explorer.h"
+#include "app/ui/transactions/zyr_tx_history_model.h"
 #include "app/ui/wallet/zyr_data_manager.h"
 #include "app/ui/wallet/zyr_module_wallet.h"
 #include "app/ui/wallet/zyr_wallets_manager.h"
@@ -2037,5 +2039,85 @@ TEST(ShellAccessibleTest, EachStartWithoutAQuestionHasTheKeyboardOnThePage)
         EXPECT_FALSE(s_topPopupItem()) << "a popup opened";
     }
     s.app->setDontShowNodeModeFlag(asked);
+    s_a11yLayout("horizontal");
+}
+
+// A change of the user's own transfer is told once, with its reason, in both layouts: a pending
+// transfer that fails is heard as failed with the node's words while the keyboard is elsewhere,
+// once (no second time when its row is read again), and its row's description carries the
+// reason (the Pending row's said why it waited, the Error row's said nothing of why); one that
+// goes out is heard as sent. (Nothing was told: the row changed in the list.)
+TEST(ShellAccessibleTest, EachChangeOfTheUsersTransferIsToldOnceWithItsReason)
+{
+    s_a11yStartHearing();
+    Shell& s = s_a11yApp();
+    auto* explorer = qobject_cast<ZyrModuleTxExplorer*>(s.app->modulesController()->getModule("txExplorerModule"));
+    ASSERT_TRUE(explorer);
+    const QString why = QStringLiteral("zorb gate shut");  // words the failure table does not know: told as given
+    int round = 0;
+    for (const QString& layout : {QStringLiteral("horizontal"), QStringLiteral("vertical")}) {
+        SCOPED_TRACE(layout.toStdString());
+        ASSERT_TRUE(s_a11yActivePage(layout));
+        QObject* announcer = s_find("transferAnnouncer");
+        QQuickItem* notice = s_item("windowNotice");
+        QQuickItem* told = notice ? s_findItem(notice, QStringLiteral("infoBarText")) : nullptr;
+        ASSERT_TRUE(announcer && told);
+        ++round;
+        const auto transfer = [&](const QString& hash, const QString& status, const QString& failure) {
+            ZyrTxHistoryItem item;
+            item.tx_hash = hash;
+            item.network = "Dunmoor";
+            item.wallet_addr = kA11yAddress;
+            item.direction = "to";
+            item.value = "1.5";
+            item.token = "ZORB";
+            item.status = status;
+            item.tx_status = status == "Pending" ? "PROCESSING" : "ACCEPTED";
+            item.failure = failure;
+            item.date_to_secs = QDateTime::currentSecsSinceEpoch();
+            explorer->historyModel()->mergeHistoryItems({item});
+        };
+        const auto seen = [&](const QString& hash) {
+            return s_wait([&]() { return announcer->property("lastSeen").toMap().contains(hash); });
+        };
+        const auto spoken = [&](const QString& part) {
+            int n = 0;
+            for (const auto& [from, said] : s_spokenAlerts())
+                n += from == told && said.contains(part);
+            return n;
+        };
+        const QString failing = QStringLiteral("0xF%1").arg(round), going = QStringLiteral("0xE%1").arg(round);
+        transfer(failing, "Pending", QString());
+        transfer(going, "Pending", QString());
+        ASSERT_TRUE(seen(failing) && seen(going));
+        s_controls();
+        s_spokenAlerts().clear();
+        transfer(failing, "Error", QStringLiteral("Error code: -9 message: ") + why);
+        EXPECT_TRUE(s_wait([&]() { return spoken(why) == 1; })) << "not told: " << s_alertWords(told).join(" | ").toStdString();
+        // Its row says why, in every description that names it.
+        int described = 0;
+        const std::function<void(QAccessibleInterface*, int)> walk = [&](QAccessibleInterface* iface, int depth) {
+            if (!iface || depth > 80)
+                return;
+            const QString d = iface->text(QAccessible::Description);
+            if (d.contains(failing)) {
+                ++described;
+                EXPECT_TRUE(d.contains(why)) << d.toStdString();
+            }
+            for (int i = 0; i < iface->childCount(); ++i)
+                walk(iface->child(i), depth + 1);
+        };
+        EXPECT_TRUE(s_wait([&]() {
+            described = 0;
+            walk(QAccessible::queryAccessibleInterface(s_window()), 0);
+            return described > 0;
+        }, 10000)) << "no row describes the failed transfer";
+        // Read again (the same verdict merged anew), it is not told again; the other one, sent, is.
+        transfer(failing, "Error", QStringLiteral("Error code: -9 message: ") + why);
+        transfer(going, "Sent", QString());
+        EXPECT_TRUE(s_wait([&]() { return spoken(QStringLiteral("1.5 ZORB")) >= 2; }))
+            << "the sent one not told: " << s_alertWords(told).join(" | ").toStdString();
+        EXPECT_EQ(spoken(why), 1) << s_alertWords(told).join(" | ").toStdString();
+    }
     s_a11yLayout("horizontal");
 }

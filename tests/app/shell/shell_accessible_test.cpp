@@ -2121,3 +2121,60 @@ TEST(ShellAccessibleTest, EachChangeOfTheUsersTransferIsToldOnceWithItsReason)
     }
     s_a11yLayout("horizontal");
 }
+
+// A toast is an alert in the tree, in both layouts: "Address copied" after the copy sign (it was
+// in no part of the tree) and "Transfer sent" after a transfer (a plain label), each told with
+// its words when it shows, and again when the same notice is shown again.
+TEST(ShellAccessibleTest, EachToastIsAnAlertInTheTree)
+{
+    s_a11yStartHearing();
+    for (const QString& layout : {QStringLiteral("horizontal"), QStringLiteral("vertical")}) {
+        SCOPED_TRACE(layout.toStdString());
+        const bool wide = layout == "horizontal";
+        ASSERT_TRUE(s_a11yActivePage(layout));
+        // The notice shown with `words` is an alert of the tree, named by them, and told.
+        const auto expectToast = [&](const QString& words, const std::string& where) {
+            SCOPED_TRACE(where);
+            QObject* alert = nullptr;
+            EXPECT_TRUE(s_wait([&]() {
+                for (const auto& [from, said] : s_spokenAlerts())
+                    if (said == words)
+                        alert = from;
+                return alert != nullptr;
+            })) << "not told: " << words.toStdString();
+            bool inTree = false;
+            for (const Control& c : s_controls())
+                inTree |= c.role == QString::number(QAccessible::AlertMessage) && c.name == words;
+            EXPECT_TRUE(inTree) << "not in the tree: " << s_texts().join(" | ").toStdString();
+        };
+        // The copy sign of the Dunmoor address, pressed from the keyboard.
+        QQuickItem* copy = nullptr;
+        const std::function<void(QQuickItem*)> find = [&](QQuickItem* item) {
+            if (copy || !item->isVisible())
+                return;
+            if (item->property("textToCopy").toString() == kA11yAddress && item->isEnabled())
+                copy = item;
+            for (QQuickItem* child : item->childItems())
+                find(child);
+        };
+        find(s_window()->contentItem());
+        ASSERT_TRUE(copy);
+        const QString copied = copy->property("notificationText").toString();
+        ASSERT_FALSE(copied.isEmpty());
+        for (int shown = 0; shown < 2; ++shown) {  // the same notice twice: told twice
+            s_spokenAlerts().clear();
+            copy->forceActiveFocus(Qt::TabFocusReason);
+            QTest::keyClick(s_window(), Qt::Key_Space);
+            expectToast(copied, "copied, " + std::to_string(shown + 1));
+        }
+        // A transfer's notice, as its popup gives it once the transfer is made.
+        QObject* transfer = s_a11yOpenTransfer(wide);
+        ASSERT_TRUE(transfer);
+        QMetaObject::invokeMethod(transfer, "close");
+        ASSERT_TRUE(s_wait([&]() { return !s_opened(transfer); }));
+        s_spokenAlerts().clear();
+        QMetaObject::invokeMethod(transfer, "notice", Q_ARG(QString, QStringLiteral("Transfer sent")), Q_ARG(bool, true));
+        expectToast(QStringLiteral("Transfer sent"), "transfer");
+    }
+    s_a11yLayout("horizontal");
+}

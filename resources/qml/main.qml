@@ -319,6 +319,9 @@ ApplicationWindow {
     // A layout shown with no popup over it (the node mode already chosen, "Don't ask again")
     // has the keyboard on its first control, ringed, as soon as its page has one: a screen
     // reader starts there, not on nothing until the first Tab.
+    // The control the start gave the keyboard to; a page that has a control of its own for it
+    // (a locked wallet's "Unlock wallet") takes it from there.
+    property Item startFocusItem: null
     Timer {
         id: startFocus
         property int tries: 0
@@ -328,10 +331,12 @@ ApplicationWindow {
             if (item && (rootWindow.inPopup(item) || (item.activeFocusOnTab && ZyrFocus.shown(item))))
                 return  // a popup or a control has it
             var first = layoutLoader.item ? ZyrFocus.first(layoutLoader.item) : null
-            if (first)
+            if (first) {
+                rootWindow.startFocusItem = first
                 first.forceActiveFocus(Qt.TabFocusReason)
-            else if (++tries < 30)
+            } else if (++tries < 30) {
                 restart()
+            }
         }
     }
 

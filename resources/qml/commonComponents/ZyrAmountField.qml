@@ -58,8 +58,8 @@ FocusScope {
         ZyrRefusalText {
             objectName: root.objectName !== "" ? root.objectName + "Error" : ""
             Layout.fillWidth: true
+            // The field says what is wrong in its own description (zyrAccessibleDescription).
             text: root.showError ? root.error : ""
-            field: input
             font.pixelSize: 11 * root.fontScale
         }
     }

@@ -30,6 +30,11 @@ Item {
         var item = keeper.focused
         if (!item)
             return
+        // Only where the keyboard went: a control given the focus by a click is where the
+        // pointer is, and a view moved under it would take the next click on another row.
+        var reason = item.focusReason
+        if (keeper.everyView && reason !== undefined && reason !== Qt.TabFocusReason && reason !== Qt.BacktabFocusReason)
+            return
         for (var p = item.parent; p; p = p.parent) {
             // A view is the Flickable whose content holds the item (a list's or a page's).
             var f = p.parent

@@ -16,10 +16,15 @@ Text {
     textFormat: Text.PlainText
 
     // The field's own description (its placeholder, a hint) comes back when the refusal goes.
+    // Followed by the words alone, never by a change of shown (a page taken down hides its
+    // lines while its fields go), and not once the line is going.
     property Item described: null
     property string describedBefore: ""
+    property bool going: false
     function describe() {
-        var target = refusal.visible && refusal.text !== "" ? refusal.field : null
+        if (going)
+            return
+        var target = refusal.text !== "" ? refusal.field : null
         if (described && described !== target)
             described.Accessible.description = describedBefore
         if (target && target !== described)
@@ -29,8 +34,7 @@ Text {
             target.Accessible.description = refusal.text
     }
     onTextChanged: describe()
-    onVisibleChanged: describe()
     onFieldChanged: describe()
     Component.onCompleted: describe()
-    Component.onDestruction: if (described) described.Accessible.description = describedBefore
+    Component.onDestruction: going = true
 }

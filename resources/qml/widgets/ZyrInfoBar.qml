@@ -12,12 +12,11 @@ Rectangle {
     readonly property real baseMargin: 60 * pt
     function show(message, iconName) {
         // The same notice again is told again: a screen reader hears it as an alert each time
-        // it is shown.
-        label.visible = false
+        // its words are put (the words go and come back in one turn, told once).
+        text = ""
         text = message
         icon = iconName || ""
         visible = true
-        label.visible = true
         place()
         hideTimer.restart()
     }

@@ -261,6 +261,10 @@ public:
             const QString wanted = item()->property("zyrAccessibleDescription").toString();
             if (!wanted.isEmpty())
                 return wanted.simplified();
+            // A refusal line about this field (ZyrAccessibleWatch) is what is wrong with it.
+            const QString refused = item()->property(ZyrAccessibleWatch::kRefusalProperty).toString();
+            if (!refused.isEmpty())
+                return refused.simplified();
         }
         // An alert says the words it shows now (the toolkit keeps a text's first words as its
         // name until it is given a name of its own).
@@ -506,12 +510,41 @@ void ZyrAccessibleWatch::watchAlert(QQuickItem* alert)
     connect(alert, &QQuickItem::visibleChanged, watch, &ZyrAccessibleWatch::alertShown);
     if (alert->metaObject()->indexOfSignal("textChanged(QString)") >= 0)
         connect(alert, SIGNAL(textChanged(QString)), watch, SLOT(alertChanged()));
+    if (alert->metaObject()->indexOfSignal("fieldChanged()") >= 0) {
+        connect(alert, SIGNAL(fieldChanged()), watch, SLOT(alertChanged()));
+        watch->describeField();
+    }
+}
+
+// The field the alert is about carries its words (none once it has none); a field that is no
+// longer the one is left with none. Only a dynamic property is written on a field, which is
+// safe on one being taken down with its form.
+void ZyrAccessibleWatch::describeField()
+{
+    if (!m_item)
+        return;
+    auto* field = m_item->property("field").value<QQuickItem*>();
+    const QString words = s_shownText(m_item).simplified();
+    if (m_field && m_field != field)
+        m_field->setProperty(kRefusalProperty, QVariant());
+    m_field = field;
+    if (!field)
+        return;
+    const bool changed = field->property(kRefusalProperty).toString() != words;
+    field->setProperty(kRefusalProperty, words.isEmpty() ? QVariant() : QVariant(words));
+    // Told while the form is in use (its line shown): a reader on the field hears what is wrong.
+    if (changed && !words.isEmpty() && m_item->isVisible() && field->isVisible()) {
+        QAccessibleEvent event(field, QAccessible::DescriptionChanged);
+        QAccessible::updateAccessibility(&event);
+    }
 }
 
 void ZyrAccessibleWatch::alertChanged()
 {
     if (!m_item)
         return;
+    if (m_item->metaObject()->indexOfProperty("field") >= 0)
+        describeField();
     QAccessibleEvent named(m_item, QAccessible::NameChanged);
     QAccessible::updateAccessibility(&named);
     alertShown();

@@ -16,9 +16,12 @@ public:
     // Follows `alert` (a text shown as an alert): its words told as its name whenever they
     // change, and the alert told once with its words each time it shows or its words change
     // while shown (a change and a show in one turn are told once, by the words shown last).
+    // An alert about a field (its QML property `field`) is that field's description while it
+    // has words (kRefusalProperty on the field).
     static void watchAlert(QQuickItem* alert);
     // The row of `combo`'s open popup it highlights, or null.
     static QQuickItem* highlightedRow(const QQuickItem* combo);
+    static constexpr char kRefusalProperty[] = "_zyrRefusal";
 
 private:
     explicit ZyrAccessibleWatch(QQuickItem* watched);
@@ -30,6 +33,9 @@ private slots:
     void alertTell();
 
 private:
+    void describeField();
+
     QPointer<QQuickItem> m_item;
+    QPointer<QQuickItem> m_field;  // the field the alert describes now
     bool m_pending = false;
 };

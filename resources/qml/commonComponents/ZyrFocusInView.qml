@@ -36,9 +36,11 @@ Item {
         if (keeper.everyView && reason !== undefined && reason !== Qt.TabFocusReason && reason !== Qt.BacktabFocusReason)
             return
         for (var p = item.parent; p; p = p.parent) {
-            // A view is the Flickable whose content holds the item (a list's or a page's).
+            // A view is the Flickable whose content holds the item (a list's or a page's). Only
+            // a Flickable is asked for its content: a control's content item may not be made yet,
+            // and asking makes it.
             var f = p.parent
-            if (!f || f.contentItem !== p || f.contentY === undefined || f.originY === undefined)
+            if (!f || !(f instanceof Flickable) || f.contentItem !== p)
                 continue
             if (keeper.everyView) {
                 revealIn(f, item)

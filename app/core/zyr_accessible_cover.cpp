@@ -1,5 +1,7 @@
 #include "app/core/zyr_accessible_cover.h"
 
+#include "app/core/zyr_accessible_watch.h"
+
 #include <QAccessible>
 #include <QCoreApplication>
 #include <QKeyEvent>
@@ -54,13 +56,20 @@ QString s_firstText(const QQuickItem* item, int depth = 0)
     return {};
 }
 
+// Whether `item` is watched under `key` already; marks it watched.
+bool s_watchedBefore(QQuickItem* item, const char* key)
+{
+    if (item->property(key).toBool())
+        return true;
+    item->setProperty(key, true);
+    return false;
+}
+
 // Tells a screen reader that an item's enabled state changed, once per item.
 void s_watchEnabled(QQuickItem* item)
 {
-    static const char kWatched[] = "_zyrAccessibleEnabledWatched";
-    if (item->property(kWatched).toBool())
+    if (s_watchedBefore(item, "_zyrAccessibleEnabledWatched"))
         return;
-    item->setProperty(kWatched, true);
     QObject::connect(item, &QQuickItem::enabledChanged, item, [item]() {
         QAccessible::State changed;
         changed.disabled = true;
@@ -152,16 +161,17 @@ void s_markTexts(QQuickItem* item)
     }
 }
 
-// Tells a screen reader that an alert (an error the form shows) has appeared, each time it
-// shows.
-void s_watchAlert(QQuickItem* item)
+// The combo box whose popup holds `item` (a row of its list), or null.
+QQuickItem* s_comboOfRow(const QQuickItem* item)
 {
-    QObject::connect(item, &QQuickItem::visibleChanged, item, [item]() {
-        if (!item->isVisible())
-            return;
-        QAccessibleEvent event(item, QAccessible::Alert);
-        QAccessible::updateAccessibility(&event);
-    });
+    for (const QQuickItem* up = item ? item->parentItem() : nullptr; up; up = up->parentItem())
+        if (up->inherits("QQuickPopupItem")) {
+            QObject* popup = up->parent();
+            auto* combo = qobject_cast<QQuickItem*>(popup ? popup->parent() : nullptr);
+            return combo && combo->inherits("QQuickComboBox") && combo->property("popup").value<QObject*>() == popup ? combo
+                                                                                                                 : nullptr;
+        }
+    return nullptr;
 }
 
 class ZyrQuickItem : public QAccessibleQuickItem {
@@ -170,7 +180,9 @@ public:
     {
         s_watchEnabled(item);
         if (role() == QAccessible::AlertMessage)
-            s_watchAlert(item);
+            ZyrAccessibleWatch::watchAlert(item);
+        if (item->inherits("QQuickComboBox"))
+            ZyrAccessibleWatch::watchCombo(item);
     }
 
     // The texts are put in the tree as a reader counts the children (it counts before it
@@ -200,6 +212,20 @@ public:
         }
         if (s_isSecret(item()))
             s.passwordEdit = true;
+        // The toolkit reads every text, and every button or scroll bar the keyboard skips, as
+        // one the keyboard can reach: an item claims the focus only where Tab goes to it (a
+        // menu's or a list's row, reached by the arrows, keeps the toolkit's word).
+        if (role() != QAccessible::MenuItem && role() != QAccessible::ListItem && !item()->activeFocusOnTab() &&
+            !item()->hasActiveFocus() && !s_comboOfRow(item()))
+            s.focusable = false;
+        // The row a combo box's open list highlights has the focus a screen reader follows
+        // (the keyboard stays on the combo box, which moves the highlight).
+        if (QQuickItem* combo = s_comboOfRow(item())) {
+            const bool highlighted = ZyrAccessibleWatch::highlightedRow(combo) == item();
+            s.focusable = s.selectable = true;
+            s.focused = highlighted;
+            s.selected = highlighted;
+        }
         // A choice drawn as chosen by something other than its own `checked` (a highlighted
         // button of a group) says so in `zyrAccessibleChecked`: the toolkit writes the button's
         // own state over `Accessible.checked` once a screen reader is there.
@@ -235,7 +261,15 @@ public:
             const QString wanted = item()->property("zyrAccessibleDescription").toString();
             if (!wanted.isEmpty())
                 return wanted.simplified();
+            // A refusal line about this field (ZyrAccessibleWatch) is what is wrong with it.
+            const QString refused = item()->property(ZyrAccessibleWatch::kRefusalProperty).toString();
+            if (!refused.isEmpty())
+                return refused.simplified();
         }
+        // An alert says the words it shows now (the toolkit keeps a text's first words as its
+        // name until it is given a name of its own).
+        if (t == QAccessible::Name && role() == QAccessible::AlertMessage && item()->inherits("QQuickText"))
+            return s_shownText(item()).simplified();
         QString text = QAccessibleQuickItem::text(t);
         if (t != QAccessible::Name && t != QAccessible::Description)
             return text;
@@ -340,6 +374,11 @@ private:
         switch (role()) {
         case QAccessible::Dialog: {
             const QObject* popup = item()->parent();
+            // A combo box's list is named as the combo box.
+            if (auto* combo = qobject_cast<QQuickItem*>(popup ? popup->parent() : nullptr);
+                combo && combo->inherits("QQuickComboBox"))
+                if (QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(combo))
+                    return iface->text(QAccessible::Name);
             const QString title = popup ? popup->property("title").toString().simplified() : QString();
             return title.isEmpty() ? s_firstText(item()) : title;
         }
@@ -348,7 +387,6 @@ private:
                        ? QCoreApplication::translate("ZyrAccessible", "Scroll left and right")
                        : QCoreApplication::translate("ZyrAccessible", "Scroll up and down");
         case QAccessible::StaticText:
-        case QAccessible::AlertMessage:
             return item()->inherits("QQuickText") ? s_shownText(item()) : QString();
         case QAccessible::EditableText: {
             QQuickItem* combo = item()->parentItem();
@@ -401,4 +439,131 @@ bool ZyrAccessibleCover::covered(const QQuickItem* page)
         if (drawn[i]->parent() != page->parent() && s_isOpenModal(drawn[i]))
             return true;
     return false;
+}
+
+// ---- ZyrAccessibleWatch ----
+
+ZyrAccessibleWatch::ZyrAccessibleWatch(QQuickItem* watched) : QObject(watched), m_item(watched) {}
+
+QQuickItem* ZyrAccessibleWatch::highlightedRow(const QQuickItem* combo)
+{
+    QObject* popup = combo ? combo->property("popup").value<QObject*>() : nullptr;
+    if (!popup || !popup->property("visible").toBool())
+        return nullptr;
+    const int index = combo->property("highlightedIndex").toInt();
+    auto* list = popup->property("contentItem").value<QQuickItem*>();
+    if (index < 0 || !list)
+        return nullptr;
+    QQuickItem* row = nullptr;
+    if (list->metaObject()->indexOfMethod("itemAtIndex(int)") >= 0)
+        QMetaObject::invokeMethod(list, "itemAtIndex", Q_RETURN_ARG(QQuickItem*, row), Q_ARG(int, index));
+    return row;
+}
+
+void ZyrAccessibleWatch::watchCombo(QQuickItem* combo)
+{
+    if (s_watchedBefore(combo, "_zyrAccessibleComboWatched"))
+        return;
+    auto* watch = new ZyrAccessibleWatch(combo);
+    connect(combo, SIGNAL(highlightedIndexChanged()), watch, SLOT(comboHighlighted()));
+    if (QObject* popup = combo->property("popup").value<QObject*>()) {
+        connect(popup, SIGNAL(opened()), watch, SLOT(comboPopupShown()));
+        connect(popup, SIGNAL(closed()), watch, SLOT(comboPopupShown()));
+    }
+}
+
+void ZyrAccessibleWatch::comboHighlighted()
+{
+    QQuickItem* row = highlightedRow(m_item);
+    if (!row)
+        return;
+    QQuickItemPrivate::get(row)->setAccessible();
+    QAccessible::State changed;
+    changed.focused = true;
+    changed.selected = true;
+    QAccessibleStateChangeEvent state(row, changed);
+    QAccessible::updateAccessibility(&state);
+    QAccessibleEvent focus(row, QAccessible::Focus);
+    QAccessible::updateAccessibility(&focus);
+}
+
+// Opened, the highlighted row is told as focused; closed, the combo box has the focus back.
+void ZyrAccessibleWatch::comboPopupShown()
+{
+    if (!m_item)
+        return;
+    if (highlightedRow(m_item)) {
+        comboHighlighted();
+        return;
+    }
+    if (m_item->hasActiveFocus()) {
+        QAccessibleEvent focus(m_item, QAccessible::Focus);
+        QAccessible::updateAccessibility(&focus);
+    }
+}
+
+void ZyrAccessibleWatch::watchAlert(QQuickItem* alert)
+{
+    if (s_watchedBefore(alert, "_zyrAccessibleAlertWatched"))
+        return;
+    auto* watch = new ZyrAccessibleWatch(alert);
+    connect(alert, &QQuickItem::visibleChanged, watch, &ZyrAccessibleWatch::alertShown);
+    if (alert->metaObject()->indexOfSignal("textChanged(QString)") >= 0)
+        connect(alert, SIGNAL(textChanged(QString)), watch, SLOT(alertChanged()));
+    if (alert->metaObject()->indexOfSignal("fieldChanged()") >= 0) {
+        connect(alert, SIGNAL(fieldChanged()), watch, SLOT(alertChanged()));
+        watch->describeField();
+    }
+}
+
+// The field the alert is about carries its words (none once it has none); a field that is no
+// longer the one is left with none. Only a dynamic property is written on a field, which is
+// safe on one being taken down with its form.
+void ZyrAccessibleWatch::describeField()
+{
+    if (!m_item)
+        return;
+    auto* field = m_item->property("field").value<QQuickItem*>();
+    const QString words = s_shownText(m_item).simplified();
+    if (m_field && m_field != field)
+        m_field->setProperty(kRefusalProperty, QVariant());
+    m_field = field;
+    if (!field)
+        return;
+    const bool changed = field->property(kRefusalProperty).toString() != words;
+    field->setProperty(kRefusalProperty, words.isEmpty() ? QVariant() : QVariant(words));
+    // Told while the form is in use (its line shown): a reader on the field hears what is wrong.
+    if (changed && !words.isEmpty() && m_item->isVisible() && field->isVisible()) {
+        QAccessibleEvent event(field, QAccessible::DescriptionChanged);
+        QAccessible::updateAccessibility(&event);
+    }
+}
+
+void ZyrAccessibleWatch::alertChanged()
+{
+    if (!m_item)
+        return;
+    if (m_item->metaObject()->indexOfProperty("field") >= 0)
+        describeField();
+    QAccessibleEvent named(m_item, QAccessible::NameChanged);
+    QAccessible::updateAccessibility(&named);
+    alertShown();
+}
+
+void ZyrAccessibleWatch::alertShown()
+{
+    if (!m_item || !m_item->isVisible() || m_pending)
+        return;
+    m_pending = true;
+    QMetaObject::invokeMethod(this, &ZyrAccessibleWatch::alertTell, Qt::QueuedConnection);
+}
+
+void ZyrAccessibleWatch::alertTell()
+{
+    m_pending = false;
+    static const QRegularExpression word(QStringLiteral("[\\p{L}\\p{N}]"));
+    if (!m_item || !m_item->isVisible() || !s_shownText(m_item).contains(word))
+        return;
+    QAccessibleEvent event(m_item, QAccessible::Alert);
+    QAccessible::updateAccessibility(&event);
 }

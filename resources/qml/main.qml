@@ -6,6 +6,7 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Window
 import "qrc:/widgets"
+import "qrc:/commonComponents"
 import "qrc:/commonComponents/ZyrFocus.js" as ZyrFocus
 
 ApplicationWindow {
@@ -112,6 +113,16 @@ ApplicationWindow {
         source: rootWindow.layoutMode === "" ? "" : rootWindow.pathForms + "/ZyrMainApplicationWindow.qml"
         onStatusChanged: if (status === Loader.Ready) splashTimer.restart()
     }
+
+    // A transfer of the user's that gets its verdict is told in the window's notice, an alert.
+    ZyrTransferAnnouncer {
+        objectName: "transferAnnouncer"
+        model: typeof modelHistory !== "undefined" ? modelHistory : null
+        onAnnounce: function (text, success) { windowNotice.show(text, success ? "check_icon.png" : "no_icon.png") }
+    }
+
+    // The control Tab reaches is scrolled into sight in every view around it.
+    ZyrFocusInView { everyView: true; margin: 8 * pt }
 
     // The keyboard after a popup: back, visibly, on the control that had it when the popup
     // opened (a closing popup leaves it on the window itself, where nothing shows, or its
@@ -299,7 +310,34 @@ ApplicationWindow {
     Timer {
         id: splashTimer
         interval: 300
-        onTriggered: rootWindow.splashShown = false
+        onTriggered: {
+            rootWindow.splashShown = false
+            startFocus.tries = 0
+            startFocus.restart()
+        }
+    }
+    // A layout shown with no popup over it (the node mode already chosen, "Don't ask again")
+    // has the keyboard on its first control, ringed, as soon as its page has one: a screen
+    // reader starts there, not on nothing until the first Tab.
+    // The control the start gave the keyboard to; a page that has a control of its own for it
+    // (a locked wallet's "Unlock wallet") takes it from there.
+    property Item startFocusItem: null
+    Timer {
+        id: startFocus
+        property int tries: 0
+        interval: 100
+        onTriggered: {
+            var item = rootWindow.activeFocusItem
+            if (item && (rootWindow.inPopup(item) || (item.activeFocusOnTab && ZyrFocus.shown(item))))
+                return  // a popup or a control has it
+            var first = layoutLoader.item ? ZyrFocus.first(layoutLoader.item) : null
+            if (first) {
+                rootWindow.startFocusItem = first
+                first.forceActiveFocus(Qt.TabFocusReason)
+            } else if (++tries < 30) {
+                restart()
+            }
+        }
     }
 
     // A layout change: splash, then 300 ms later the other layout at its own size.

@@ -173,6 +173,10 @@
         <source>Create</source>
         <translation>Vytvořit</translation>
     </message>
+    <message>
+        <source>Close</source>
+        <translation>Zavřít</translation>
+    </message>
 </context>
 <context>
     <name>CreateFinishedItem</name>
@@ -3844,6 +3848,10 @@ chyba vytvoření!</translation>
         <source>Close</source>
         <translation>Zavřít</translation>
     </message>
+    <message>
+        <source>WalletConnect link</source>
+        <translation>Odkaz WalletConnect</translation>
+    </message>
 </context>
 <context>
     <name>Web3ConnectionsBlock</name>
@@ -4641,6 +4649,10 @@ vytvořen</translation>
     <message>
         <source>All signatures</source>
         <translation>Všechny podpisy</translation>
+    </message>
+    <message>
+        <source>Signature type</source>
+        <translation>Typ podpisu</translation>
     </message>
 </context>
 <context>
@@ -8286,6 +8298,21 @@ chyba vytvoření!</translation>
     </message>
 </context>
 <context>
+    <name>ZyrTransferAnnouncer</name>
+    <message>
+        <source>Your transfer of %1 is sent.</source>
+        <translation>Váš převod %1 je odeslán.</translation>
+    </message>
+    <message>
+        <source>The network declined it.</source>
+        <translation>Síť jej odmítla.</translation>
+    </message>
+    <message>
+        <source>Your transfer of %1 failed: %2</source>
+        <translation>Váš převod %1 se nezdařil: %2</translation>
+    </message>
+</context>
+<context>
     <name>ZyrTxCondFormatter</name>
     <message>
         <source>Wallet name:</source>
@@ -10453,6 +10480,10 @@ chyba vytvoření!</translation>
     <message>
         <source>Remove the site %1</source>
         <translation>Odebrat web %1</translation>
+    </message>
+    <message>
+        <source>WalletConnect link</source>
+        <translation>Odkaz WalletConnect</translation>
     </message>
 </context>
 <context>

@@ -173,6 +173,10 @@
         <source>Create</source>
         <translation>Aanmaken</translation>
     </message>
+    <message>
+        <source>Close</source>
+        <translation>Sluiten</translation>
+    </message>
 </context>
 <context>
     <name>CreateFinishedItem</name>
@@ -3841,6 +3845,10 @@ fout bij aanmaken!</translation>
         <source>Close</source>
         <translation>Sluiten</translation>
     </message>
+    <message>
+        <source>WalletConnect link</source>
+        <translation>WalletConnect-link</translation>
+    </message>
 </context>
 <context>
     <name>Web3ConnectionsBlock</name>
@@ -4637,6 +4645,10 @@ aangemaakt</translation>
     <message>
         <source>All signatures</source>
         <translation>Alle handtekeningen</translation>
+    </message>
+    <message>
+        <source>Signature type</source>
+        <translation>Type handtekening</translation>
     </message>
 </context>
 <context>
@@ -8277,6 +8289,21 @@ fout bij aanmaken!</translation>
     </message>
 </context>
 <context>
+    <name>ZyrTransferAnnouncer</name>
+    <message>
+        <source>Your transfer of %1 is sent.</source>
+        <translation>Uw overboeking van %1 is verzonden.</translation>
+    </message>
+    <message>
+        <source>The network declined it.</source>
+        <translation>Het netwerk heeft het geweigerd.</translation>
+    </message>
+    <message>
+        <source>Your transfer of %1 failed: %2</source>
+        <translation>Uw overboeking van %1 is mislukt: %2</translation>
+    </message>
+</context>
+<context>
     <name>ZyrTxCondFormatter</name>
     <message>
         <source>Wallet name:</source>
@@ -10442,6 +10469,10 @@ fout bij aanmaken!</translation>
     <message>
         <source>Remove the site %1</source>
         <translation>Site %1 verwijderen</translation>
+    </message>
+    <message>
+        <source>WalletConnect link</source>
+        <translation>WalletConnect-link</translation>
     </message>
 </context>
 <context>

@@ -173,6 +173,10 @@
         <source>Create</source>
         <translation>Criar</translation>
     </message>
+    <message>
+        <source>Close</source>
+        <translation>Fechar</translation>
+    </message>
 </context>
 <context>
     <name>CreateFinishedItem</name>
@@ -3841,6 +3845,10 @@ erro ao criar!</translation>
         <source>Close</source>
         <translation>Fechar</translation>
     </message>
+    <message>
+        <source>WalletConnect link</source>
+        <translation>Link do WalletConnect</translation>
+    </message>
 </context>
 <context>
     <name>Web3ConnectionsBlock</name>
@@ -4637,6 +4645,10 @@ com sucesso</translation>
     <message>
         <source>All signatures</source>
         <translation>Todas as assinaturas</translation>
+    </message>
+    <message>
+        <source>Signature type</source>
+        <translation>Tipo de assinatura</translation>
     </message>
 </context>
 <context>
@@ -8277,6 +8289,21 @@ erro ao criar!</translation>
     </message>
 </context>
 <context>
+    <name>ZyrTransferAnnouncer</name>
+    <message>
+        <source>Your transfer of %1 is sent.</source>
+        <translation>A sua transferência de %1 foi enviada.</translation>
+    </message>
+    <message>
+        <source>The network declined it.</source>
+        <translation>A rede recusou-a.</translation>
+    </message>
+    <message>
+        <source>Your transfer of %1 failed: %2</source>
+        <translation>A sua transferência de %1 falhou: %2</translation>
+    </message>
+</context>
+<context>
     <name>ZyrTxCondFormatter</name>
     <message>
         <source>Wallet name:</source>
@@ -10442,6 +10469,10 @@ erro ao criar!</translation>
     <message>
         <source>Remove the site %1</source>
         <translation>Remover o site %1</translation>
+    </message>
+    <message>
+        <source>WalletConnect link</source>
+        <translation>Link do WalletConnect</translation>
     </message>
 </context>
 <context>

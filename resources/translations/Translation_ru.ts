@@ -173,6 +173,10 @@
         <source>Create</source>
         <translation>Создать</translation>
     </message>
+    <message>
+        <source>Close</source>
+        <translation>Закрыть</translation>
+    </message>
 </context>
 <context>
     <name>CreateFinishedItem</name>
@@ -3844,6 +3848,10 @@ Error create!</source>
         <source>Close</source>
         <translation>Закрыть</translation>
     </message>
+    <message>
+        <source>WalletConnect link</source>
+        <translation>Ссылка WalletConnect</translation>
+    </message>
 </context>
 <context>
     <name>Web3ConnectionsBlock</name>
@@ -4641,6 +4649,10 @@ successfully</source>
     <message>
         <source>All signatures</source>
         <translation>Все подписи</translation>
+    </message>
+    <message>
+        <source>Signature type</source>
+        <translation>Тип подписи</translation>
     </message>
 </context>
 <context>
@@ -8286,6 +8298,21 @@ Error create!</source>
     </message>
 </context>
 <context>
+    <name>ZyrTransferAnnouncer</name>
+    <message>
+        <source>Your transfer of %1 is sent.</source>
+        <translation>Ваш перевод %1 отправлен.</translation>
+    </message>
+    <message>
+        <source>The network declined it.</source>
+        <translation>Сеть отклонила его.</translation>
+    </message>
+    <message>
+        <source>Your transfer of %1 failed: %2</source>
+        <translation>Ваш перевод %1 не выполнен: %2</translation>
+    </message>
+</context>
+<context>
     <name>ZyrTxCondFormatter</name>
     <message>
         <source>Wallet name:</source>
@@ -10453,6 +10480,10 @@ Error create!</source>
     <message>
         <source>Remove the site %1</source>
         <translation>Удалить сайт %1</translation>
+    </message>
+    <message>
+        <source>WalletConnect link</source>
+        <translation>Ссылка WalletConnect</translation>
     </message>
 </context>
 <context>

@@ -173,6 +173,10 @@
         <source>Create</source>
         <translation>创建</translation>
     </message>
+    <message>
+        <source>Close</source>
+        <translation>关闭</translation>
+    </message>
 </context>
 <context>
     <name>CreateFinishedItem</name>
@@ -3838,6 +3842,10 @@ Error create!</source>
         <source>Close</source>
         <translation>关闭</translation>
     </message>
+    <message>
+        <source>WalletConnect link</source>
+        <translation>WalletConnect 链接</translation>
+    </message>
 </context>
 <context>
     <name>Web3ConnectionsBlock</name>
@@ -4633,6 +4641,10 @@ successfully</source>
     <message>
         <source>All signatures</source>
         <translation>所有签名</translation>
+    </message>
+    <message>
+        <source>Signature type</source>
+        <translation>签名类型</translation>
     </message>
 </context>
 <context>
@@ -8268,6 +8280,21 @@ Error create!</source>
     </message>
 </context>
 <context>
+    <name>ZyrTransferAnnouncer</name>
+    <message>
+        <source>Your transfer of %1 is sent.</source>
+        <translation>您的 %1 转账已发送。</translation>
+    </message>
+    <message>
+        <source>The network declined it.</source>
+        <translation>网络拒绝了它。</translation>
+    </message>
+    <message>
+        <source>Your transfer of %1 failed: %2</source>
+        <translation>您的 %1 转账失败：%2</translation>
+    </message>
+</context>
+<context>
     <name>ZyrTxCondFormatter</name>
     <message>
         <source>Wallet name:</source>
@@ -10431,6 +10458,10 @@ Error create!</source>
     <message>
         <source>Remove the site %1</source>
         <translation>移除网站 %1</translation>
+    </message>
+    <message>
+        <source>WalletConnect link</source>
+        <translation>WalletConnect 链接</translation>
     </message>
 </context>
 <context>

@@ -265,14 +265,10 @@ ZyrWalletPopup {
                         onClicked: recipients.remove(index)
                     }
                 }
-                Text {
+                ZyrRefusalText {
                     objectName: "transferAmountError_" + index
                     Layout.fillWidth: true
-                    visible: amountField.error !== ""
                     text: amountField.error
-                    textFormat: Text.PlainText
-                    wrapMode: Text.Wrap
-                    color: "#ff5f5f"
                 }
             }
         }

@@ -191,7 +191,7 @@ Flickable {
             placeholderText: qsTr("Minimum required signatures")
             validator: RegularExpressionValidator { regularExpression: /[0-9]*/ }
         }
-        Text {
+        ZyrRefusalText {
             objectName: "sharedFundsCreateWarning"
             Layout.fillWidth: true
             visible: form.warning !== ""

@@ -137,7 +137,7 @@ ColumnLayout {
         color: "#ffcb5f"
         font.pixelSize: 12 * form.ui
     }
-    Text {
+    ZyrRefusalText {
         objectName: "sharedFundsRefillWarning"
         Layout.fillWidth: true
         visible: form.warning !== ""

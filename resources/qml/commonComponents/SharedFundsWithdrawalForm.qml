@@ -301,7 +301,7 @@ ColumnLayout {
         color: "#9aa3c0"
         font.pixelSize: 12 * form.ui
     }
-    Text {
+    ZyrRefusalText {
         objectName: "sharedFundsWithdrawalWarning"
         Layout.fillWidth: true
         visible: form.warning !== ""

@@ -11,6 +11,8 @@ ColumnLayout {
     property var contacts: addressBook.getContacts()
     property string editId: ""
     property string error: ""
+    // The field `error` is about (null: the whole form), where the keyboard goes.
+    property Item errorAt: null
     spacing: 8 * pt
 
     function reload() { contacts = addressBook.getContacts() }
@@ -22,27 +24,31 @@ ColumnLayout {
         notesField.text = contact ? contact.notes : ""
         error = ""
     }
+    function refuse(text, field) {
+        error = ""  // the same refusal again is told again
+        errorAt = field
+        error = text
+        if (field)
+            field.forceActiveFocus(Qt.TabFocusReason)
+    }
     function save() {
         var address = addressField.text.trim()
-        if (nameField.text.trim() === "") { error = qsTr("Enter a name"); return }
-        if (!addressBook.isAddressValid(address)) { error = qsTr("Invalid address"); return }
-        if (addressBook.isAddressDuplicate(address, editId)) { error = qsTr("This address is already in the address book"); return }
+        if (nameField.text.trim() === "") { refuse(qsTr("Enter a name"), nameField); return }
+        if (!addressBook.isAddressValid(address)) { refuse(qsTr("Invalid address"), addressField); return }
+        if (addressBook.isAddressDuplicate(address, editId)) { refuse(qsTr("This address is already in the address book"), addressField); return }
         var ok = editId === "" ? addressBook.addContact(nameField.text, address, networkField.text, notesField.text)
                                : addressBook.updateContact(editId, nameField.text, address, networkField.text, notesField.text)
-        if (!ok) { error = qsTr("The contact could not be saved"); return }
+        if (!ok) { refuse(qsTr("The contact could not be saved"), null); return }
         edit(null)
     }
 
     Connections { target: addressBook; function onContactsChanged() { screen.reload() } }
 
     Text { text: qsTr("Address book"); color: "#ffffff"; font.bold: true; font.pixelSize: 17 * pt }
-    Text {
+    ZyrRefusalText {
         objectName: "addressBookLoadError"
         Layout.fillWidth: true
-        visible: addressBook.loadError !== ""
-        wrapMode: Text.Wrap
-        color: "#ff5f5f"
-        text: qsTr("The stored address book could not be read; it was kept aside.")
+        text: addressBook.loadError !== "" ? qsTr("The stored address book could not be read; it was kept aside.") : ""
     }
     Text {
         objectName: "addressBookEmpty"
@@ -75,7 +81,7 @@ ColumnLayout {
     TextField { id: addressField; objectName: "addressBookAddressField"; Layout.fillWidth: true; placeholderText: qsTr("Address"); Accessible.name: placeholderText }
     TextField { id: networkField; objectName: "addressBookNetworkField"; Layout.fillWidth: true; placeholderText: qsTr("Network (optional)"); Accessible.name: placeholderText }
     TextField { id: notesField; objectName: "addressBookNotesField"; Layout.fillWidth: true; placeholderText: qsTr("Notes"); Accessible.name: placeholderText }
-    Text { objectName: "addressBookError"; visible: screen.error !== ""; color: "#ff5f5f"; text: screen.error }
+    ZyrRefusalText { objectName: "addressBookError"; Layout.fillWidth: true; text: screen.error; field: screen.errorAt }
     RowLayout {
         Button { objectName: "addressBookSave"; text: screen.editId === "" ? qsTr("Add contact") : qsTr("Save"); onClicked: screen.save() }
         Button { visible: screen.editId !== ""; text: qsTr("Cancel"); onClicked: screen.edit(null) }

@@ -58,14 +58,11 @@ FocusScope {
             Accessible.description: zyrAccessibleDescription
             onTextEdited: root.textEdited()
         }
-        Text {
+        ZyrRefusalText {
             objectName: root.objectName !== "" ? root.objectName + "Error" : ""
             Layout.fillWidth: true
-            visible: root.showError && root.error !== ""
-            text: root.error
-            textFormat: Text.PlainText
-            wrapMode: Text.Wrap
-            color: "#ff5f5f"
+            // The field says what is wrong in its own description (zyrAccessibleDescription).
+            text: root.showError ? root.error : ""
             font.pixelSize: 11 * root.fontScale
         }
     }

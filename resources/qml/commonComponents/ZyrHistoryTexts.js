@@ -2,6 +2,7 @@
 // the status shown and its colour, the amount and fee lines, the row's action and the
 // details rows. Texts a user reads go through qsTr.
 .pragma library
+.import "FailureWords.js" as FailureWords
 
 // The status text: the row's status while the node accepted or still processes it, or
 // while it has no verdict yet (an operation of the transaction queue), "Declined" otherwise.
@@ -60,8 +61,10 @@ function amountText(direction, value, token) {
 // What tells one entry from the next for a screen reader: the network, the status, the
 // amount, when it was made and its hash (the queue's, while it is queued), as plain text.
 function accessibleEntry(row) {
-    // The note beside the status ("Not confirmed: the node does not answer") is heard with it.
-    var parts = [row.network, statusLabel(row), noteText(row), amountText(row.direction, row.value, row.token), row.time]
+    // The note beside the status ("Not confirmed: the node does not answer") is heard with it,
+    // and so is why a failed one failed.
+    var reason = isFailed(row) ? FailureWords.failureText(row.failure) : ""
+    var parts = [row.network, statusLabel(row), reason, noteText(row), amountText(row.direction, row.value, row.token), row.time]
     var hash = row.tx_hash !== "" && row.tx_hash !== undefined ? row.tx_hash : row.queue_hash
     // A transfer that never went out has no hash ("UNKNOWN" stands in for it): nothing to hear.
     if (hash !== "" && hash !== undefined && hash !== "UNKNOWN")

@@ -264,7 +264,7 @@ Popup {
             }
         }
 
-        Label {
+        ZyrRefusalText {
             id: errorText
             objectName: "qrScanError"
             textFormat: Text.PlainText

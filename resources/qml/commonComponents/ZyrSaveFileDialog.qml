@@ -321,8 +321,9 @@ Item {
                 onTextEdited: fileDialog.error = ""
                 onAccepted: fileDialog.save()
             }
-            Text {
+            ZyrRefusalText {
                 objectName: root.objectName + "Error"
+                field: nameField
                 Layout.fillWidth: true
                 visible: fileDialog.error !== ""
                 wrapMode: Text.Wrap

@@ -124,9 +124,10 @@ Item {
                         : qsTr("This is a public node's address. Remote mode needs a node you trust; choose Light mode to use public nodes.")
                 }
             }
-            Text {
+            ZyrRefusalText {
                 id: remoteRefused
                 objectName: "settingsRemoteRefused"
+                field: remoteAddress
                 visible: app.nodeMode === 1 && text !== ""
                 Layout.fillWidth: true
                 wrapMode: Text.Wrap

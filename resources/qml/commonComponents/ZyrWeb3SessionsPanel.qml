@@ -71,7 +71,8 @@ ColumnLayout {
     RowLayout {
         Layout.fillWidth: true
         TextField {
-            Accessible.name: placeholderText
+            // Named by what it asks for: its placeholder is an example of a link.
+            Accessible.name: qsTr("WalletConnect link")
             id: uriField; objectName: "web3PanelUri"; placeholderText: "wc:..."; Layout.fillWidth: true
             // A pasted link connects with Enter as with the button.
             onAccepted: if (panelConnect.enabled) panelConnect.clicked()
@@ -86,7 +87,7 @@ ColumnLayout {
     }
     Text { objectName: "web3PanelBusy"; visible: panel.busy; color: "#d1d5db"
            text: qsTr("Connecting...") + "\n" + qsTr("Waiting for dApp response") }
-    Text { objectName: "web3PanelError"; visible: panel.errorText !== ""; text: panel.errorText; color: "#ef4444"; textFormat: Text.PlainText
+    ZyrRefusalText { objectName: "web3PanelError"; visible: panel.errorText !== ""; text: panel.errorText; color: "#ef4444"; textFormat: Text.PlainText; field: uriField
            wrapMode: Text.Wrap; Layout.fillWidth: true }
 
     Text { objectName: "web3PanelNoSessions"; visible: panel.sessions.length === 0; text: qsTr("No active sessions"); color: "#9ca3af" }

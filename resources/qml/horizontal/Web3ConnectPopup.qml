@@ -125,7 +125,8 @@ Popup {
         RowLayout {
             Layout.fillWidth: true
             TextField {
-                Accessible.name: placeholderText
+                // Named by what it asks for: its placeholder is an example of a link.
+                Accessible.name: qsTr("WalletConnect link")
                 id: uriField
                 objectName: "web3UriField"
                 Layout.fillWidth: true
@@ -141,8 +142,9 @@ Popup {
                 onClicked: qrDialog.open()
             }
         }
-        Text {
+        ZyrRefusalText {
             objectName: "web3ConnectError"
+            field: uriField
             textFormat: Text.PlainText
             visible: popup.errorText !== ""
             text: popup.errorText

@@ -11,6 +11,9 @@ Rectangle {
     property real lift: 0
     readonly property real baseMargin: 60 * pt
     function show(message, iconName) {
+        // The same notice again is told again: a screen reader hears it as an alert each time
+        // its words are put (the words go and come back in one turn, told once).
+        text = ""
         text = message
         icon = iconName || ""
         visible = true
@@ -79,6 +82,8 @@ Rectangle {
     Text {
         id: label
         objectName: "infoBarText"
+        readonly property int zyrAccessibleRole: Accessible.AlertMessage
+        Accessible.name: text
         anchors.centerIn: parent
         width: Math.min(implicitWidth, bar.width - 40 * pt)
         // Between words; only a word longer than the whole line (a path) is broken.

@@ -4,6 +4,7 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
+import "qrc:/commonComponents"
 import "qrc:/widgets/ShellLogic.js" as Logic
 
 Popup {
@@ -154,9 +155,10 @@ Popup {
             font.pixelSize: 13 * pt
             text: popup.hiddenTabsNotice(popup.selectedMode)
         }
-        Text {
+        ZyrRefusalText {
             id: addressRefused
             objectName: "rpcAddressRefused"
+            field: addressField
             visible: popup.selectedMode === 1 && text !== ""
             Layout.fillWidth: true
             wrapMode: Text.Wrap

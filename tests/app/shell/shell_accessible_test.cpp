@@ -16,6 +16,8 @@
 #include "app/shell/zyr_application.h"
 #include "app/shell/zyr_modules_controller.h"
 #include "app/shell/zyr_service_controller.h"
+#include "app/ui/transactions/zyr_module_tx_explorer.h"
+#include "app/ui/transactions/zyr_tx_history_model.h"
 #include "app/ui/wallet/zyr_data_manager.h"
 #include "app/ui/wallet/zyr_module_wallet.h"
 #include "app/ui/wallet/zyr_wallets_manager.h"
@@ -33,6 +35,7 @@
 #include <QHash>
 #include <QSet>
 #include <QJsonArray>
+#include <QQmlContext>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QRegularExpression>
@@ -261,6 +264,8 @@ QString s_where(QObject* o)
     return path.join('/');
 }
 
+QHash<QObject*, QString>& s_keptNames();
+
 // What a screen reader reaches: every shown interface below `iface`.
 void s_collect(QAccessibleInterface* iface, QList<Control>& out, int depth = 0, bool inList = false)
 {
@@ -278,6 +283,19 @@ void s_collect(QAccessibleInterface* iface, QList<Control>& out, int depth = 0, 
             return;
         }
     }
+    if (iface->role() == QAccessible::EditableText && iface->object()) {
+        // A field read by what is typed in it, or by its placeholder's example of a value
+        // ("wc:..."), says nothing of what it asks for.
+        const QString typed = iface->object()->property("text").toString().trimmed();
+        const QString example = iface->object()->property("placeholderText").toString().trimmed();
+        const QString name = iface->text(QAccessible::Name).trimmed();
+        if ((!typed.isEmpty() && name == typed && !iface->state().passwordEdit) ||
+            (name == example && (example.endsWith(QLatin1String("...")) || example.endsWith(QChar(0x2026))))) {
+            out.append({QString::number(iface->role()), QString(), QString(), false,
+                        QStringLiteral("%1, which is read by its value '%2'").arg(s_where(iface->object()), name)});
+            return;
+        }
+    }
     auto* item = qobject_cast<QQuickItem*>(iface->object());
     // A choice is drawn as chosen by its own `checked`, or, drawn some other way, by what its
     // QML says in `zyrAccessibleChecked`.
@@ -289,6 +307,8 @@ void s_collect(QAccessibleInterface* iface, QList<Control>& out, int depth = 0, 
         else if (item->inherits("QQuickAbstractButton") && item->property("checkable").toBool())
             drawn = item->property("checked").toBool();
     }
+    if (iface->object())
+        s_keptNames()[iface->object()] = iface->text(QAccessible::Name).simplified();
     out.append({QString::number(iface->role()), iface->text(QAccessible::Name).trimmed(),
                 iface->text(QAccessible::Description).trimmed(), bool(state.selected), s_where(iface->object()),
                 s_within(iface->object(), s_topPopupItem()), item && !item->isEnabled(), bool(state.disabled),
@@ -341,6 +361,33 @@ QStringList s_faults(const QList<Control>& controls)
 // reader walks the popup alone.
 QStringList s_unheard(QQuickItem* root, const QList<Control>& heard);
 
+// The refusals drawn under `root` that a screen reader is not told: a shown text in the red the
+// forms draw their refusals in that is no alert. A row of a list that shows a status in red
+// (a declined transfer) is a row, not a refusal.
+QStringList s_unheardRefusals(QQuickItem* root)
+{
+    static const QSet<QRgb> reds{QColor("#ff5f5f").rgb(), QColor("#ff6b6b").rgb(), QColor("#ef4444").rgb()};
+    QStringList out;
+    const std::function<void(QQuickItem*)> walk = [&](QQuickItem* item) {
+        // A view's or a repeater's row (its context knows its index) is a row.
+        const QQmlContext* context = qmlContext(item);
+        if (!item->isVisible() || qFuzzyIsNull(item->opacity()) || item->inherits("QQuickItemView") ||
+            item->inherits("QQuickAbstractButton") || (context && context->contextProperty("index").isValid()))
+            return;
+        if (item->inherits("QQuickText") && reds.contains(item->property("color").value<QColor>().rgb()) &&
+            !item->property("text").toString().trimmed().isEmpty()) {
+            QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(item);
+            if (!iface || iface->role() != QAccessible::AlertMessage)
+                out << QStringLiteral("refusal '%1' at %2 is drawn but not told").arg(item->property("text").toString(), s_where(item));
+        }
+        for (QQuickItem* child : item->childItems())
+            walk(child);
+    };
+    if (root)
+        walk(root);
+    return out;
+}
+
 // And every text drawn on the screen (the popup on top, or the page) is heard.
 void s_expectNamed(const std::string& screen, bool popup = false)
 {
@@ -349,6 +396,7 @@ void s_expectNamed(const std::string& screen, bool popup = false)
         const QList<Control> controls = s_controls();
         faults = s_faults(controls);
         faults << s_unheard(popup ? s_topPopupItem() : s_item(QStringLiteral("layoutLoader")), controls);
+        faults << s_unheardRefusals(popup ? s_topPopupItem() : s_item(QStringLiteral("layoutLoader")));
         // The window's own frame and the overlay holding the popups are no page.
         if (popup)
             for (const Control& c : controls)
@@ -473,6 +521,30 @@ QStringList s_secretFaults(const QString& secret)
     return out;
 }
 
+// What a screen reader keeps of each object's name: the name read as it walks the tree, read
+// again when told the name changed, and what it says on an alert (its kept name). A reader
+// does not ask for a name again on its own.
+QHash<QObject*, QString>& s_keptNames()
+{
+    static QHash<QObject*, QString> names;
+    return names;
+}
+QList<std::pair<QObject*, QString>>& s_spokenAlerts()
+{
+    static QList<std::pair<QObject*, QString>> spoken;
+    return spoken;
+}
+void s_heardEvent(QAccessibleEvent* event)
+{
+    QObject* object = event->object();
+    QAccessibleInterface* iface = object ? QAccessible::queryAccessibleInterface(object) : nullptr;
+    const QString now = iface ? iface->text(QAccessible::Name).simplified() : QString();
+    if (event->type() == QAccessible::NameChanged || !s_keptNames().contains(object))
+        s_keptNames()[object] = now;
+    if (event->type() == QAccessible::Alert)
+        s_spokenAlerts().append({object, s_keptNames().value(object)});
+}
+
 // The events the window sends a screen reader, recorded while a test looks.
 QList<std::pair<QAccessible::Event, QObject*>>& s_events()
 {
@@ -488,6 +560,7 @@ void s_recordEvents()
     static QAccessible::UpdateHandler previous = nullptr;
     previous = QAccessible::installUpdateHandler([](QAccessibleEvent* event) {
         s_events().append({event->type(), event->object()});
+        s_heardEvent(event);
         if (previous)
             previous(event);
     });
@@ -936,6 +1009,16 @@ TEST(ShellAccessibleTest, MainScreensNameEveryControlInBothLayouts)
                 open(tag);
                 ASSERT_TRUE(s_wait([shown = QString::fromLatin1(shown)]() { return s_a11yShown(shown); }, 20000)) << tag;
                 s_expectNamed(layout.toStdString() + " " + tag);
+                if (QByteArray(tag) == "Certificates") {
+                    // Its Create panel: the close sign and each choice named by its label.
+                    QMetaObject::invokeMethod(s_find("certificatesTab"), "openCreate", Q_ARG(QVariant, false));
+                    ASSERT_TRUE(s_wait([]() { return s_a11yShown("certCreateForm"); }));
+                    s_expectNamed(layout.toStdString() + " Certificates, Create");
+                    for (const char* label : {"Signature type", "Using the seed phrase"})
+                        EXPECT_TRUE(s_hasControl(QString::number(QAccessible::ComboBox), QLatin1String(label))) << label;
+                    EXPECT_TRUE(s_hasControl(button, "Close"));
+                    QMetaObject::invokeMethod(s_find("certCreateClose"), "clicked");
+                }
             }
         }
         open(wide ? "dApps" : "Web");
@@ -1346,7 +1429,7 @@ TEST(ShellAccessibleTest, EachPopupIsHeardAsItIsSeenKeepsItsSecretsAndLeavesTheF
             << "focus on " << focusedName();
         const QString refused = error->property("text").toString();
         EXPECT_EQ(description(address).toStdString(), refused.toStdString());
-        EXPECT_TRUE(s_alerted(error)) << "the error was not told";
+        EXPECT_TRUE(s_wait([&]() { return s_alerted(error); })) << "the error was not told";
         EXPECT_TRUE(s_texts().contains(refused)) << s_texts().join(" | ").toStdString();
         expectHeard("Send, refused");
         // An amount the field cannot read: the amount field says why.
@@ -1402,7 +1485,7 @@ TEST(ShellAccessibleTest, EachPopupIsHeardAsItIsSeenKeepsItsSecretsAndLeavesTheF
         ASSERT_TRUE(s_wait([&]() { return wrong->isVisible(); }));
         EXPECT_TRUE(s_wait([&]() { return s_window()->activeFocusItem() == password; })) << "focus on " << focusedName();
         EXPECT_EQ(description(password).toStdString(), wrong->property("text").toString().toStdString());
-        EXPECT_TRUE(s_alerted(wrong)) << "the wrong password was not told";
+        EXPECT_TRUE(s_wait([&]() { return s_alerted(wrong); })) << "the wrong password was not told";
         expectHeard("Unlock, wrong password");
         leaks = s_secretFaults(secret);
         EXPECT_TRUE(leaks.isEmpty()) << leaks.join("\n").toStdString();
@@ -1547,4 +1630,551 @@ TEST(ShellAccessibleTest, ARestoreWordOutsideTheListIsHeardOnItsFieldAndItsQuest
         << "focus on " << (f ? s_where(f).toStdString() : "nothing");
     QMetaObject::invokeMethod(tab, "popPage");
     ASSERT_TRUE(s_wait([]() { return s_find("recoveryPanel") == nullptr; }));
+}
+
+namespace {
+
+QString s_ifaceText(QQuickItem* item, QAccessible::Text t)
+{
+    QAccessibleInterface* iface = item ? QAccessible::queryAccessibleInterface(item) : nullptr;
+    return iface ? iface->text(t).simplified() : QString();
+}
+
+// What a screen reader said for the alerts `object` sent since they were last cleared.
+// The application in the node mode the screens are walked in, its events to a reader recorded.
+void s_a11yStartHearing()
+{
+    s_a11yApp().app->setNodeMode(2);
+    s_recordEvents();
+}
+
+// The layout's wallet page in the active window (keys go to it), or null.
+QQuickItem* s_a11yActivePage(const QString& layout)
+{
+    QQuickItem* main = s_a11yWalletPage(layout);
+    if (!main)
+        return nullptr;
+    s_window()->requestActivate();
+    return QTest::qWaitForWindowActive(s_window()) ? main : nullptr;
+}
+
+std::string s_focusedName()
+{
+    QQuickItem* f = s_window()->activeFocusItem();
+    return f ? s_where(f).toStdString() : std::string("nothing");
+}
+
+QStringList s_alertWords(QObject* object)
+{
+    QStringList out;
+    for (const auto& [from, said] : s_spokenAlerts())
+        if (from == object)
+            out << said;
+    return out;
+}
+
+}  // namespace
+
+// An alert carries the words of the error it shows each time it is shown, in both layouts: the
+// Send form's alert refused one way and then another is named by the second error and told
+// again (it kept the first error's name and sent nothing more).
+TEST(ShellAccessibleTest, EachAlertSpeaksTheErrorItShowsNow)
+{
+    s_a11yStartHearing();
+    for (const QString& layout : {QStringLiteral("horizontal"), QStringLiteral("vertical")}) {
+        SCOPED_TRACE(layout.toStdString());
+        ASSERT_TRUE(s_a11yWalletPage(layout));
+        QObject* transfer = s_a11yOpenTransfer(layout == "horizontal");
+        ASSERT_TRUE(transfer);
+        s_controls();  // the tree walked, as a reader does on a popup's opening
+        QQuickItem* address = s_item("transferAddress_0");
+        QQuickItem* amount = s_item("transferAmount_0");
+        QQuickItem* send = s_item("batchTransactionPopupAccept");
+        QQuickItem* error = s_item("transferError");
+        ASSERT_TRUE(address && amount && send && error);
+        const QString valid = QString::fromStdString(
+            ZyrWalletInterface::getAddressFromHash("0x" + std::string(64, '1'), "sig_dil", "Dunmoor"));
+        QString before;
+        for (const auto& [to, much] : {std::pair{QStringLiteral("not-an-address"), QStringLiteral("1")},
+                                       std::pair{valid, QStringLiteral("0")}, std::pair{QStringLiteral("nope"), QStringLiteral("2")}}) {
+            SCOPED_TRACE(to.toStdString() + " " + much.toStdString());
+            address->setProperty("text", to);
+            amount->setProperty("text", much);
+            s_spokenAlerts().clear();
+            QMetaObject::invokeMethod(send, "clicked");
+            ASSERT_TRUE(s_wait([&]() { return error->isVisible() && !error->property("text").toString().isEmpty(); }));
+            const QString now = error->property("text").toString().simplified();
+            EXPECT_NE(now, before);
+            EXPECT_EQ(s_ifaceText(error, QAccessible::Name).toStdString(), now.toStdString());
+            EXPECT_TRUE(s_wait([&]() { return !s_alertWords(error).isEmpty(); })) << "no alert";
+            const QStringList told = s_alertWords(error);
+            for (const QString& said : told)
+                EXPECT_EQ(said.toStdString(), now.toStdString());
+            before = now;
+            s_controls();  // and again: what it keeps is what it read last
+        }
+        QMetaObject::invokeMethod(transfer, "close");
+        ASSERT_TRUE(s_wait([&]() { return !s_opened(transfer); }));
+    }
+    s_a11yLayout("horizontal");
+}
+
+// A refusal the eye sees is heard, in both layouts: a new contact with an invalid address and,
+// on the desktop, a restore under a wallet name already taken. Each red line is an alert that
+// says its words, the description of the field it is about, and the keyboard goes to that field
+// (both were a red line only: nothing told, the description unchanged, the focus on the button).
+TEST(ShellAccessibleTest, EachRefusalDrawnIsHeardOnItsField)
+{
+    s_a11yStartHearing();
+    // `refusal` shown after `press` is pressed from the keyboard: heard on `field`.
+    const auto expectHeardOn = [&](QQuickItem* press, QQuickItem* field, const QString& refusalName, const std::string& where) {
+        SCOPED_TRACE(where);
+        ASSERT_TRUE(press && field);
+        s_controls();
+        s_spokenAlerts().clear();
+        press->forceActiveFocus(Qt::TabFocusReason);
+        QTest::keyClick(s_window(), Qt::Key_Space);
+        QQuickItem* refusal = nullptr;
+        ASSERT_TRUE(s_wait([&]() { return (refusal = s_item(refusalName)) && refusal->isVisible(); }))
+            << "nothing drawn; focus on " << s_focusedName() << " " << (refusal ? refusal->property("text").toString().toStdString() : "none");
+        const QString words = refusal->property("text").toString().simplified();
+        EXPECT_TRUE(s_wait([&]() { return s_alertWords(refusal).contains(words); }))
+            << "not told: " << s_alertWords(refusal).join(" | ").toStdString();
+        EXPECT_EQ(s_ifaceText(field, QAccessible::Description).toStdString(), words.toStdString());
+        EXPECT_TRUE(s_wait([&]() { return s_window()->activeFocusItem() == field; })) << "focus on " << s_focusedName();
+        EXPECT_TRUE(s_texts().contains(words)) << s_texts().join(" | ").toStdString();
+        s_expectNamed(where, s_topPopupItem() != nullptr);
+        // Pressed again, the same refusal is told again.
+        s_spokenAlerts().clear();
+        press->forceActiveFocus(Qt::TabFocusReason);
+        QTest::keyClick(s_window(), Qt::Key_Space);
+        EXPECT_TRUE(s_wait([&]() { return s_alertWords(refusal).contains(words); })) << "not told a second time";
+    };
+    for (const QString& layout : {QStringLiteral("horizontal"), QStringLiteral("vertical")}) {
+        SCOPED_TRACE(layout.toStdString());
+        const bool wide = layout == "horizontal";
+        QQuickItem* main = s_a11yActivePage(layout);
+        ASSERT_TRUE(main);
+
+        // The address book: a contact whose address is no address.
+        QObject* book = s_find("addressBookPopup");
+        ASSERT_TRUE(book);
+        QMetaObject::invokeMethod(book, "show");
+        ASSERT_TRUE(s_wait([&]() { return s_opened(book); }));
+        QQuickItem* name = s_item("addressBookNameField");
+        QQuickItem* address = s_item("addressBookAddressField");
+        ASSERT_TRUE(name && address);
+        name->setProperty("text", "Dunmoor friend");
+        address->setProperty("text", "not-an-address");
+        expectHeardOn(s_item("addressBookSave"), address, "addressBookError", "contact with an invalid address");
+        // Mended, the refusal goes and the field's own description comes back.
+        address->setProperty("text", "");
+        name->setProperty("text", "");
+        expectHeardOn(s_item("addressBookSave"), name, "addressBookError", "contact without a name");
+        EXPECT_NE(s_ifaceText(address, QAccessible::Description), s_item("addressBookError")->property("text").toString());
+        QMetaObject::invokeMethod(book, "close");
+        ASSERT_TRUE(s_wait([&]() { return !s_opened(book); }));
+
+        if (wide) {  // the restore under a name already taken
+            QObject* tab = s_find("walletTab");
+            ASSERT_TRUE(tab);
+            QMetaObject::invokeMethod(tab, "restoreWalletFunc");
+            ASSERT_TRUE(s_wait([]() { return s_a11yShown("createWalletName"); }));
+            QQuickItem* walletName = s_item("createWalletName");
+            // The form takes the keyboard on its name once it is shown.
+            ASSERT_TRUE(s_wait([&]() { return walletName->hasActiveFocus(); }));
+            walletName->setProperty("text", "reader");
+            s_item("createWalletReminder")->setProperty("checked", true);
+            expectHeardOn(s_item("createWalletNext"), walletName, "createWalletMessage", "restore under a taken name");
+            QMetaObject::invokeMethod(tab, "popPage");
+        }
+    }
+    s_a11yLayout("horizontal");
+}
+
+// A combo box's list as a screen reader follows it, in both layouts: an arrow on the closed
+// box opens its list and changes nothing (the Layout box switched the layout and rebuilt the
+// window on the first arrow); as the highlight moves, the row it is on is told as focused and
+// read by its name (the list was an unnamed dialog, the highlight silent); Return chooses it,
+// Escape leaves the value as it was and the focus is told back on the box.
+TEST(ShellAccessibleTest, EachComboListTellsItsHighlightedRowAndChangesOnlyOnReturn)
+{
+    s_a11yStartHearing();
+    // The row `combo`'s open list highlights, as the tree gives it, with a focus event of its own.
+    const auto expectRowHeard = [&](QQuickItem* combo, const std::string& where) {
+        SCOPED_TRACE(where);
+        QObject* popup = combo->property("popup").value<QObject*>();
+        ASSERT_TRUE(popup);
+        auto* list = popup->property("contentItem").value<QQuickItem*>();
+        const int index = combo->property("highlightedIndex").toInt();
+        QQuickItem* row = nullptr;
+        ASSERT_TRUE(list && index >= 0);
+        ASSERT_TRUE(s_wait([&]() {
+            QMetaObject::invokeMethod(list, "itemAtIndex", Q_RETURN_ARG(QQuickItem*, row), Q_ARG(int, index));
+            return row != nullptr;
+        }));
+        QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(row);
+        ASSERT_TRUE(iface);
+        const QString drawn = row->property("text").toString().simplified();
+        EXPECT_EQ(iface->text(QAccessible::Name).simplified().toStdString(), drawn.toStdString());
+        EXPECT_TRUE(iface->state().focused) << "the highlighted row is not focused";
+        EXPECT_TRUE(iface->state().selected) << "the highlighted row is not selected";
+        bool told = false;
+        for (const auto& [type, from] : s_events())
+            told |= type == QAccessible::Focus && from == row;
+        EXPECT_TRUE(told) << "no focus event for the row " << drawn.toStdString();
+        // No other row of the list says it has the focus.
+        for (int i = 0; i < combo->property("count").toInt(); ++i) {
+            QQuickItem* other = nullptr;
+            QMetaObject::invokeMethod(list, "itemAtIndex", Q_RETURN_ARG(QQuickItem*, other), Q_ARG(int, i));
+            if (other && other != row)
+                if (QAccessibleInterface* o = QAccessible::queryAccessibleInterface(other))
+                    EXPECT_FALSE(o->state().focused) << "row " << i << " reads focused too";
+        }
+        // The list is named as its box.
+        QAccessibleInterface* dialog = QAccessible::queryAccessibleInterface(list->parentItem() ? list->parentItem() : list);
+        for (QAccessibleInterface* up = iface->parent(); up; up = up->parent())
+            if (up->role() == QAccessible::Dialog) {
+                dialog = up;
+                break;
+            }
+        ASSERT_TRUE(dialog);
+        EXPECT_EQ(dialog->text(QAccessible::Name).toStdString(), s_ifaceText(combo, QAccessible::Name).toStdString());
+    };
+    // Opens `combo`'s list from the keyboard and moves its highlight once, heard each time.
+    const auto walkList = [&](QQuickItem* combo, const std::string& where) {
+        ASSERT_TRUE(combo);
+        combo->forceActiveFocus(Qt::TabFocusReason);
+        ASSERT_TRUE(s_wait([&]() { return s_window()->activeFocusItem() == combo; })) << "focus on " << s_focusedName();
+        QObject* popup = combo->property("popup").value<QObject*>();
+        const int chosen = combo->property("currentIndex").toInt();
+        s_events().clear();
+        QTest::keyClick(s_window(), Qt::Key_Down);
+        ASSERT_TRUE(s_wait([&]() { return popup->property("opened").toBool(); })) << where << ": the arrow did not open the list";
+        EXPECT_EQ(combo->property("currentIndex").toInt(), chosen) << where << ": the arrow chose";
+        expectRowHeard(combo, where + ", opened");
+        const int count = combo->property("count").toInt();
+        const int from = combo->property("highlightedIndex").toInt();
+        s_events().clear();
+        QTest::keyClick(s_window(), from + 1 < count ? Qt::Key_Down : Qt::Key_Up);
+        ASSERT_TRUE(s_wait([&]() { return combo->property("highlightedIndex").toInt() != from; }));
+        expectRowHeard(combo, where + ", moved");
+        EXPECT_EQ(combo->property("currentIndex").toInt(), chosen) << where << ": the highlight chose";
+    };
+    for (const QString& layout : {QStringLiteral("horizontal"), QStringLiteral("vertical")}) {
+        SCOPED_TRACE(layout.toStdString());
+        QQuickItem* main = s_a11yActivePage(layout);
+        ASSERT_TRUE(main);
+
+        // The unlock's lifetime: Return chooses the highlighted row.
+        QObject* unlock = s_find("activateWalletPopup");
+        ASSERT_TRUE(unlock);
+        QMetaObject::invokeMethod(unlock, "show", Q_ARG(QVariant, "reader"), Q_ARG(QVariant, false));
+        ASSERT_TRUE(s_wait([&]() { return s_opened(unlock); }));
+        QQuickItem* lifetime = s_item("activateWalletLifetime");
+        walkList(lifetime, "Unlock for");
+        const int highlighted = lifetime->property("highlightedIndex").toInt();
+        s_events().clear();
+        QTest::keyClick(s_window(), Qt::Key_Return);
+        ASSERT_TRUE(s_wait([&]() { return !lifetime->property("popup").value<QObject*>()->property("visible").toBool(); }));
+        EXPECT_EQ(lifetime->property("currentIndex").toInt(), highlighted);
+        EXPECT_TRUE(s_opened(unlock)) << "Return in the list closed the unlock";
+        EXPECT_TRUE(s_wait([&]() {
+            for (const auto& [type, from] : s_events())
+                if (type == QAccessible::Focus && from == lifetime)
+                    return true;
+            return false;
+        })) << "the focus was not told back on the box";
+        QMetaObject::invokeMethod(unlock, "close");
+        ASSERT_TRUE(s_wait([&]() { return !s_opened(unlock); }));
+
+        // The layout: Escape leaves it as it was, the window not rebuilt.
+        QMetaObject::invokeMethod(main, "openTab", Q_ARG(QVariant, QStringLiteral("Settings")));
+        ASSERT_TRUE(s_wait([]() { return s_a11yShown("settingsLayout"); }, 20000));
+        QQuickItem* combo = s_item("settingsLayout");
+        walkList(combo, "Layout");
+        QTest::keyClick(s_window(), Qt::Key_Escape);
+        ASSERT_TRUE(s_wait([&]() { return !combo->property("popup").value<QObject*>()->property("visible").toBool(); }));
+        EXPECT_EQ(s_gui()->property("guiMode").toString(), layout);
+        EXPECT_EQ(s_window()->activeFocusItem(), combo) << "focus on " << s_focusedName();
+        QMetaObject::invokeMethod(main, "openTab", Q_ARG(QVariant, QStringLiteral("Wallet")));
+    }
+    s_a11yLayout("horizontal");
+}
+
+namespace {
+
+// The keyboard's stops on the screen shown, Tab by Tab until the first comes round again (at
+// most `limit`); each checked as it is reached, once the view holding it has had its frames to
+// scroll: named, and drawn inside the window and every clipping view around it.
+QStringList s_tabStopFaults(const std::string& screen, int limit, QSet<QQuickItem*>& stops)
+{
+    QStringList faults;
+    QQuickItem* first = nullptr;
+    const auto seenWhole = [](QQuickItem* item) {
+        const QRectF r = item->mapRectToScene(QRectF(0, 0, item->width(), item->height())).adjusted(1, 1, -1, -1);
+        if (!QRectF(0, 0, s_window()->width(), s_window()->height()).contains(r))
+            return false;
+        for (QQuickItem* up = item->parentItem(); up; up = up->parentItem())
+            if (up->clip() && !up->mapRectToScene(QRectF(0, 0, up->width(), up->height())).contains(r))
+                return false;
+        return true;
+    };
+    for (int i = 0; i < limit; ++i) {
+        QTest::keyClick(s_window(), Qt::Key_Tab);
+        QQuickItem* focused = s_window()->activeFocusItem();
+        if (!focused || focused == first)
+            break;
+        if (!first)
+            first = focused;
+        stops.insert(focused);
+        const QString where = QString::fromStdString(screen) + QStringLiteral(": ") + s_where(focused);
+        if (!s_wait([&]() { return seenWhole(focused); }, 1000))
+            faults << where + QStringLiteral(" is reached by Tab outside what is shown");
+        QAccessibleInterface* iface = nullptr;
+        for (QQuickItem* up = focused; up && !iface && up != focused->parentItem()->parentItem(); up = up->parentItem())
+            iface = QAccessible::queryAccessibleInterface(up);
+        if (!iface || iface->text(QAccessible::Name).trimmed().isEmpty())
+            faults << where + QStringLiteral(" is reached by Tab and has no name (role %1)").arg(iface ? int(iface->role()) : -1);
+    }
+    return faults;
+}
+
+// The items of the tree that say they take the focus though Tab never goes to them (the stops
+// are `stops`, an item holding the keyboard's stop, or held by it, is one with it).
+QStringList s_falseFocusClaims(const std::string& screen, const QSet<QQuickItem*>& stops)
+{
+    QStringList faults;
+    const std::function<void(QAccessibleInterface*, int)> walk = [&](QAccessibleInterface* iface, int depth) {
+        if (!iface || depth > 80)
+            return;
+        const QAccessible::State state = iface->state();
+        if (state.invisible || state.offscreen)
+            return;
+        auto* item = qobject_cast<QQuickItem*>(iface->object());
+        if (item && state.focusable && !state.disabled && !iface->object()->inherits("QQuickWindow")) {
+            bool reached = false;
+            for (QQuickItem* stop : stops)
+                reached = reached || stop == item || s_within(stop, item) || s_within(item, stop);
+            if (!reached)
+                faults << QStringLiteral("%1: '%2' role %3 at %4 says it takes the focus; Tab never goes there")
+                              .arg(QString::fromStdString(screen), iface->text(QAccessible::Name).left(40))
+                              .arg(int(iface->role()))
+                              .arg(s_where(item));
+        }
+        for (int i = 0; i < iface->childCount(); ++i)
+            walk(iface->child(i), depth + 1);
+    };
+    walk(QAccessible::queryAccessibleInterface(s_window()), 0);
+    return faults;
+}
+
+}  // namespace
+
+// Where Tab goes, as a screen reader and the eye follow it, in both layouts: every stop is
+// named and, once reached, drawn where it can be seen (a view scrolls it in: with six last
+// actions Tab reached the buttons of rows below the list and the list stayed where it was); an
+// item says it takes the focus only where Tab goes (every label of the Wallet page and every log
+// line did).
+TEST(ShellAccessibleTest, EachTabStopIsSeenAndNamedAndTheOnlyOneClaimingTheFocus)
+{
+    s_a11yStartHearing();
+    Shell& s = s_a11yApp();
+    const qint64 now = QDateTime::currentSecsSinceEpoch();
+    QJsonArray history;
+    for (int i = 0; i < 7; ++i)
+        history.append(HistoryTest::nodeTx(QStringLiteral("0xAB%1").arg(i), now - 60 * (i + 1)));
+    s.node->setHistory(kA11yAddress, history);
+    QStringList faults;
+    for (const QString& layout : {QStringLiteral("horizontal"), QStringLiteral("vertical")}) {
+        SCOPED_TRACE(layout.toStdString());
+        const bool wide = layout == "horizontal";
+        QQuickItem* main = s_a11yActivePage(layout);
+        ASSERT_TRUE(main);
+        ASSERT_TRUE(s_wait([]() { return s_a11yShown("lastAction_5"); }, 20000));
+        struct Screen { const char* tag; const char* shown; };
+        const std::vector<Screen> screens = wide ? std::vector<Screen>{{"Wallet", "lastAction_5"}, {"Settings", "settingsScreen"},
+                                                                      {"Logs", "logsScreen"}}
+                                                 : std::vector<Screen>{{"Wallet", "walletPage"}, {"Settings", "settingsScreen"}};
+        for (const Screen& screen : screens) {
+            const std::string name = layout.toStdString() + " " + screen.tag;
+            QMetaObject::invokeMethod(main, "openTab", Q_ARG(QVariant, QString::fromLatin1(screen.tag)));
+            ASSERT_TRUE(s_wait([&]() { return s_a11yShown(QLatin1String(screen.shown)); }, 20000)) << name;
+            if (!wide)  // the compact layout fades the page it leaves out
+                s_wait([&]() { return screen.tag == std::string("Wallet") || !s_a11yShown(QStringLiteral("walletPage")); }, 3000);
+            QSet<QQuickItem*> stops;
+            faults << s_tabStopFaults(name, 120, stops);
+            faults << s_falseFocusClaims(name, stops);
+        }
+        QMetaObject::invokeMethod(main, "openTab", Q_ARG(QVariant, QStringLiteral("Wallet")));
+    }
+    EXPECT_TRUE(faults.isEmpty()) << faults.join("\n").toStdString();
+    s.node->setHistory(kA11yAddress, QJsonArray{});
+    s_a11yLayout("horizontal");
+}
+
+// A start with the node mode kept ("Don't ask again"), in both layouts: no popup opens, and the
+// keyboard is on a control of the page, ringed, without a Tab (nothing had it until the first
+// Tab in the compact layout).
+TEST(ShellAccessibleTest, EachStartWithoutAQuestionHasTheKeyboardOnThePage)
+{
+    s_a11yStartHearing();
+    Shell& s = s_a11yApp();
+    const bool asked = s.app->getDontShowNodeModeFlag();
+    s.app->setDontShowNodeModeFlag(true);
+    for (const QString& layout : {QStringLiteral("vertical"), QStringLiteral("horizontal")}) {
+        SCOPED_TRACE(layout.toStdString());
+        // The layout made anew, as at a start.
+        s_gui()->setGuiMode(layout == "vertical" ? "horizontal" : "vertical");
+        ASSERT_TRUE(s_waitLayout(layout == "vertical" ? "horizontalMainWindow" : "verticalMainWindow"));
+        s_gui()->setGuiMode(layout);
+        ASSERT_TRUE(s_waitLayout(layout == "vertical" ? "verticalMainWindow" : "horizontalMainWindow"));
+        s_window()->requestActivate();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(s_window()));
+        EXPECT_TRUE(s_wait([]() {
+            QQuickItem* f = s_window()->activeFocusItem();
+            return f && f->isVisible() && f->activeFocusOnTab() && !s_inOverlay(f) &&
+                   (f->property("visualFocus").toBool() || s_ringOf(f));
+        }, 10000)) << "focus on " << s_focusedName();
+        EXPECT_FALSE(s_topPopupItem()) << "a popup opened";
+    }
+    s.app->setDontShowNodeModeFlag(asked);
+    s_a11yLayout("horizontal");
+}
+
+// A change of the user's own transfer is told once, with its reason, in both layouts: a pending
+// transfer that fails is heard as failed with the node's words while the keyboard is elsewhere,
+// once (no second time when its row is read again), and its row's description carries the
+// reason (the Pending row's said why it waited, the Error row's said nothing of why); one that
+// goes out is heard as sent. (Nothing was told: the row changed in the list.)
+TEST(ShellAccessibleTest, EachChangeOfTheUsersTransferIsToldOnceWithItsReason)
+{
+    s_a11yStartHearing();
+    Shell& s = s_a11yApp();
+    auto* explorer = qobject_cast<ZyrModuleTxExplorer*>(s.app->modulesController()->getModule("txExplorerModule"));
+    ASSERT_TRUE(explorer);
+    const QString why = QStringLiteral("zorb gate shut");  // words the failure table does not know: told as given
+    int round = 0;
+    for (const QString& layout : {QStringLiteral("horizontal"), QStringLiteral("vertical")}) {
+        SCOPED_TRACE(layout.toStdString());
+        ASSERT_TRUE(s_a11yActivePage(layout));
+        QObject* announcer = s_find("transferAnnouncer");
+        QQuickItem* notice = s_item("windowNotice");
+        QQuickItem* told = notice ? s_findItem(notice, QStringLiteral("infoBarText")) : nullptr;
+        ASSERT_TRUE(announcer && told);
+        ++round;
+        const auto transfer = [&](const QString& hash, const QString& status, const QString& failure) {
+            ZyrTxHistoryItem item;
+            item.tx_hash = hash;
+            item.network = "Dunmoor";
+            item.wallet_addr = kA11yAddress;
+            item.direction = "to";
+            item.value = "1.5";
+            item.token = "ZORB";
+            item.status = status;
+            item.tx_status = status == "Pending" ? "PROCESSING" : "ACCEPTED";
+            item.failure = failure;
+            item.date_to_secs = QDateTime::currentSecsSinceEpoch();
+            explorer->historyModel()->mergeHistoryItems({item});
+        };
+        const auto seen = [&](const QString& hash) {
+            return s_wait([&]() { return announcer->property("lastSeen").toMap().contains(hash); });
+        };
+        const auto spoken = [&](const QString& part) {
+            int n = 0;
+            for (const auto& [from, said] : s_spokenAlerts())
+                n += from == told && said.contains(part);
+            return n;
+        };
+        const QString failing = QStringLiteral("0xF%1").arg(round), going = QStringLiteral("0xE%1").arg(round);
+        transfer(failing, "Pending", QString());
+        transfer(going, "Pending", QString());
+        ASSERT_TRUE(seen(failing) && seen(going));
+        s_controls();
+        s_spokenAlerts().clear();
+        transfer(failing, "Error", QStringLiteral("Error code: -9 message: ") + why);
+        EXPECT_TRUE(s_wait([&]() { return spoken(why) == 1; })) << "not told: " << s_alertWords(told).join(" | ").toStdString();
+        // Its row says why, in every description that names it.
+        int described = 0;
+        const std::function<void(QAccessibleInterface*, int)> walk = [&](QAccessibleInterface* iface, int depth) {
+            if (!iface || depth > 80)
+                return;
+            const QString d = iface->text(QAccessible::Description);
+            if (d.contains(failing)) {
+                ++described;
+                EXPECT_TRUE(d.contains(why)) << d.toStdString();
+            }
+            for (int i = 0; i < iface->childCount(); ++i)
+                walk(iface->child(i), depth + 1);
+        };
+        EXPECT_TRUE(s_wait([&]() {
+            described = 0;
+            walk(QAccessible::queryAccessibleInterface(s_window()), 0);
+            return described > 0;
+        }, 10000)) << "no row describes the failed transfer";
+        // Read again (the same verdict merged anew), it is not told again; the other one, sent, is.
+        transfer(failing, "Error", QStringLiteral("Error code: -9 message: ") + why);
+        transfer(going, "Sent", QString());
+        EXPECT_TRUE(s_wait([&]() { return spoken(QStringLiteral("1.5 ZORB")) >= 2; }))
+            << "the sent one not told: " << s_alertWords(told).join(" | ").toStdString();
+        EXPECT_EQ(spoken(why), 1) << s_alertWords(told).join(" | ").toStdString();
+    }
+    s_a11yLayout("horizontal");
+}
+
+// A toast is an alert in the tree, in both layouts: "Address copied" after the copy sign (it was
+// in no part of the tree) and "Transfer sent" after a transfer (a plain label), each told with
+// its words when it shows, and again when the same notice is shown again.
+TEST(ShellAccessibleTest, EachToastIsAnAlertInTheTree)
+{
+    s_a11yStartHearing();
+    for (const QString& layout : {QStringLiteral("horizontal"), QStringLiteral("vertical")}) {
+        SCOPED_TRACE(layout.toStdString());
+        const bool wide = layout == "horizontal";
+        ASSERT_TRUE(s_a11yActivePage(layout));
+        // The notice shown with `words` is an alert of the tree, named by them, and told.
+        const auto expectToast = [&](const QString& words, const std::string& where) {
+            SCOPED_TRACE(where);
+            QObject* alert = nullptr;
+            EXPECT_TRUE(s_wait([&]() {
+                for (const auto& [from, said] : s_spokenAlerts())
+                    if (said == words)
+                        alert = from;
+                return alert != nullptr;
+            })) << "not told: " << words.toStdString();
+            bool inTree = false;
+            for (const Control& c : s_controls())
+                inTree |= c.role == QString::number(QAccessible::AlertMessage) && c.name == words;
+            EXPECT_TRUE(inTree) << "not in the tree: " << s_texts().join(" | ").toStdString();
+        };
+        // The copy sign of the Dunmoor address, pressed from the keyboard.
+        QQuickItem* copy = nullptr;
+        const std::function<void(QQuickItem*)> find = [&](QQuickItem* item) {
+            if (copy || !item->isVisible())
+                return;
+            if (item->property("textToCopy").toString() == kA11yAddress && item->isEnabled())
+                copy = item;
+            for (QQuickItem* child : item->childItems())
+                find(child);
+        };
+        find(s_window()->contentItem());
+        ASSERT_TRUE(copy);
+        const QString copied = copy->property("notificationText").toString();
+        ASSERT_FALSE(copied.isEmpty());
+        for (int shown = 0; shown < 2; ++shown) {  // the same notice twice: told twice
+            s_spokenAlerts().clear();
+            copy->forceActiveFocus(Qt::TabFocusReason);
+            QTest::keyClick(s_window(), Qt::Key_Space);
+            expectToast(copied, "copied, " + std::to_string(shown + 1));
+        }
+        // A transfer's notice, as its popup gives it once the transfer is made.
+        QObject* transfer = s_a11yOpenTransfer(wide);
+        ASSERT_TRUE(transfer);
+        QMetaObject::invokeMethod(transfer, "close");
+        ASSERT_TRUE(s_wait([&]() { return !s_opened(transfer); }));
+        s_spokenAlerts().clear();
+        QMetaObject::invokeMethod(transfer, "notice", Q_ARG(QString, QStringLiteral("Transfer sent")), Q_ARG(bool, true));
+        expectToast(QStringLiteral("Transfer sent"), "transfer");
+    }
+    s_a11yLayout("horizontal");
 }

@@ -273,7 +273,7 @@ Rectangle {
                 Text { text: nodeMasterModule.stakeTokenName; color: currTheme.text; font.pixelSize: 13 * pt }
             }
 
-            Text {
+            ZyrRefusalText {
                 objectName: "masterNodeStartError"
                 visible: form.errorText !== ""
                 text: form.errorText

@@ -232,7 +232,7 @@ Item {
                 currentIndex: -1
                 displayText: currentIndex >= 0 ? currentText : qsTr("Certificates")
             }
-            Text {
+            ZyrRefusalText {
                 objectName: "orderCreateError"
                 Layout.fillWidth: true
                 text: form.errorText

@@ -4,6 +4,7 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
+import "qrc:/commonComponents"
 import "ExchangeLogic.js" as Logic
 
 ColumnLayout {
@@ -193,7 +194,7 @@ ColumnLayout {
         Text { text: fields.priceToken; color: currTheme.text; font.pixelSize: 12 * pt }
     }
 
-    Text {
+    ZyrRefusalText {
         objectName: "exchangeFieldsMessage"
         Layout.fillWidth: true
         visible: text !== ""

@@ -16,7 +16,7 @@ Rectangle {
         TextField { Accessible.name: placeholderText; id: region; Layout.fillWidth: true; placeholderText: qsTr("Region") }
         ComboBox { id: units; model: [qsTr("hours"), qsTr("days"), qsTr("seconds")] }
         ZyrAmountField { id: price; Layout.fillWidth: true; placeholderText: qsTr("Price") }
-        Text { id: warning; color: "#ff5f5f"; visible: text !== "" }
+        ZyrRefusalText { id: warning; color: "#ff5f5f"; visible: text !== "" }
         Button {
             text: qsTr("Create")
             onClicked: {

@@ -11,6 +11,8 @@ Rectangle {
     property var tab
     property int multiCount: 2
     property string message: ""
+    // The field `message` is about (null: the form), its description while it shows.
+    property Item messageAt: null
     readonly property bool restore: tab.logicWallet.restoreWalletMode
     readonly property var types: WalletLogic.signatureTypes(restore)
     // Where the keyboard starts when the form opens.
@@ -30,12 +32,22 @@ Rectangle {
     function next() {
         var isProtected = tab.logicWallet.walletType === "Protected"
         var picked = chosen()
-        message = WalletLogic.checkCreateForm({
-            name: nameField.text, existing: walletModule.isConteinListWallets(nameField.text.trim()),
+        message = ""  // the same refusal again is told again
+        var existing = walletModule.isConteinListWallets(nameField.text.trim())
+        var refused = WalletLogic.checkCreateForm({
+            name: nameField.text, existing: existing,
             protected: isProtected, password: passwordField.text, confirmation: confirmField.text,
             multi: tab.logicWallet.signatureAmount === "Multi", chosen: picked })
-        if (message !== "")
+        if (refused !== "") {
+            // The field the refusal is about has it as its description and the keyboard.
+            var nameRefused = nameField.text.trim() === "" || existing || WalletLogic.walletNameError(nameField.text) !== ""
+            var passwordRefused = isProtected && (passwordField.text.length < 4 || passwordField.text !== confirmField.text)
+            messageAt = nameRefused ? nameField : (passwordRefused ? (passwordField.text.length < 4 ? passwordField : confirmField) : null)
+            message = refused
+            if (messageAt)
+                messageAt.forceActiveFocus(Qt.TabFocusReason)
             return
+        }
         tab.walletInfo.name = nameField.text.trim()
         tab.walletInfo.password = isProtected ? passwordField.text : ""
         tab.walletInfo.signature_type = WalletLogic.signatureType(tab.logicWallet.signatureAmount === "Multi", picked)
@@ -104,16 +116,13 @@ Rectangle {
                       : qsTr("At most %1 characters.").arg(WalletLogic.walletNameMax)
             }
             // The name is checked as it is typed, not only at the last step.
-            Text {
+            ZyrRefusalText {
                 id: nameError
                 objectName: "createWalletNameError"
                 Layout.fillWidth: true
                 readonly property string error: WalletLogic.walletNameError(nameField.text)
-                visible: error !== ""
-                wrapMode: Text.Wrap
-                textFormat: Text.PlainText
-                color: "#ff5f5f"
                 text: error
+                field: nameField
             }
 
             Text { text: qsTr("Amount of signatures"); color: "#9aa3c0" }
@@ -183,11 +192,12 @@ Rectangle {
                             Accessible.name: placeholderText
                             echoMode: TextInput.Password; placeholderText: qsTr("Password (Confirmation)")
                             onAccepted: if (nextButton.enabled) form.next() }
-                Text {
+                ZyrRefusalText {
                     objectName: "createWalletLayoutHint"
-                    visible: /[^\x00-\x7F]/.test(passwordField.text + confirmField.text)
-                    color: "#ff5f5f"
-                    text: qsTr("Please switch to English keyboard layout")
+                    Layout.fillWidth: true
+                    readonly property bool outside: /[^\x00-\x7F]/.test(passwordField.text + confirmField.text)
+                    text: outside ? qsTr("Please switch to English keyboard layout") : ""
+                    field: /[^\x00-\x7F]/.test(confirmField.text) && !/[^\x00-\x7F]/.test(passwordField.text) ? confirmField : passwordField
                 }
             }
 
@@ -237,13 +247,11 @@ Rectangle {
                 text: form.restore ? qsTr("I understand that if I enter my\npassword incorrectly, I will not be\nable to restore my wallet")
                                    : qsTr("I understand that if I lose my\npassword, I will not be able to restore \nmy wallet")
             }
-            Text {
+            ZyrRefusalText {
                 objectName: "createWalletMessage"
                 Layout.fillWidth: true
-                visible: form.message !== ""
-                wrapMode: Text.Wrap
-                color: "#ff5f5f"
                 text: form.message
+                field: form.messageAt
             }
             Button {
                 id: nextButton

@@ -215,7 +215,7 @@ Rectangle {
             }
             Text { objectName: "recoveryFileText"; color: "#79ffda"; text: panel.fileText }
         }
-        Text {
+        ZyrRefusalText {
             objectName: "recoveryWordCheck"
             Layout.fillWidth: true
             wrapMode: Text.Wrap

@@ -17,5 +17,8 @@ ComboBox {
     readonly property string selectedSignature: currentIndex >= 0 && currentIndex < types.length ? types[currentIndex].key : ""
     model: types.map(function (t) { return t.second !== "" ? t.name + "  (" + t.second + ")" : t.name })
     displayText: currentIndex >= 0 ? currentText : qsTr("All signatures")
+    // Named by what it chooses; what is chosen is its value, read once with one space.
+    Accessible.name: qsTr("Signature type")
+    Accessible.description: displayText.replace(/\s+/g, " ")
     currentIndex: 0
 }

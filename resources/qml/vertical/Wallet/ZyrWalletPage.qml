@@ -66,10 +66,12 @@ Item {
     function focusUnlock() {
         if (pageState !== "WALLETPROTECTED" || !page.visible || !unlockButton.visible)
             return
-        // The keyboard is nowhere, on the page, or on what holds the page (the layout's loader
-        // when the layout has just been made): it goes to "Unlock wallet".
+        // The keyboard is nowhere, on the page, on what holds the page (the layout's loader
+        // when the layout has just been made), or where the start put it: it goes to "Unlock
+        // wallet".
         var f = Window.activeFocusItem
-        if (!f || !f.visible || ZyrFocus.holds(page, f) || ZyrFocus.holds(f, page))
+        var startedOn = page.Window.window ? page.Window.window.startFocusItem : undefined
+        if (!f || !f.visible || ZyrFocus.holds(page, f) || ZyrFocus.holds(f, page) || (startedOn && f === startedOn))
             unlockButton.forceActiveFocus(Qt.OtherFocusReason)
     }
     onPageStateChanged: Qt.callLater(focusUnlock)

@@ -123,7 +123,7 @@ Popup {
                     text: qsTr("Import a wallet file")
                     onClicked: importDialog.open()
                 }
-                Text {
+                ZyrRefusalText {
                     objectName: "walletStartNotice"
                     Layout.fillWidth: true
                     horizontalAlignment: Text.AlignHCenter

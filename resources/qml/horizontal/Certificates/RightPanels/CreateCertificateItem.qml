@@ -89,7 +89,8 @@ Rectangle {
                     text: form.recoverMode ? qsTr("Recovery certificate") : qsTr("Create certificate")
                     color: currTheme.text; font.pixelSize: 16 * pt; font.bold: true
                 }
-                ToolButton { objectName: "certCreateClose"; icon.source: "qrc:/icons/light/x-lg.svg"; onClicked: page.backToActions() }
+                ToolButton { objectName: "certCreateClose"; icon.source: "qrc:/icons/light/x-lg.svg"; onClicked: page.backToActions()
+                             Accessible.name: qsTr("Close"); ToolTip.visible: hovered; ToolTip.text: Accessible.name }
             }
             Text { text: qsTr("Required"); color: currTheme.textSecondary; font.pixelSize: 13 * pt }
             ZyrCertificatesComboBox { id: signatureCombo; objectName: "certSignatureCombo"; Layout.fillWidth: true }
@@ -116,6 +117,8 @@ Rectangle {
             ComboBox {
                 id: storageCombo
                 objectName: "certStorageCombo"
+                Accessible.name: qsTr("Certificate storage location")
+                Accessible.description: displayText
                 visible: form.storageShown
                 Layout.fillWidth: true
                 Layout.preferredWidth: 1
@@ -125,6 +128,8 @@ Rectangle {
             ComboBox {
                 id: seedUsage
                 objectName: "certSeedUsageCombo"
+                Accessible.name: qsTr("Using the seed phrase")
+                Accessible.description: displayText
                 visible: !form.recoverMode
                 Layout.fillWidth: true
                 Layout.preferredWidth: 1
@@ -134,6 +139,8 @@ Rectangle {
             ComboBox {
                 id: wordsCombo
                 objectName: "certWordsCountCombo"
+                Accessible.name: qsTr("Recovery method")
+                Accessible.description: displayText
                 visible: form.withSeed
                 Layout.fillWidth: true
                 Layout.preferredWidth: 1

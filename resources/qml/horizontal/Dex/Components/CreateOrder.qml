@@ -723,7 +723,7 @@ Rectangle {
             }
         }
 
-        Text {
+        ZyrRefusalText {
             objectName: "dexFillPolicyError"
             visible: form.fillPolicyError !== ""
             text: form.fillPolicyError

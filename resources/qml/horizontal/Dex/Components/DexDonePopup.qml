@@ -1,6 +1,7 @@
 // The outcome of an order operation: error, queued or done, with the hash.
 import QtQuick
 import QtQuick.Controls
+import "qrc:/commonComponents"
 import "../DexLogic.js" as Logic
 import "qrc:/commonComponents/FailureWords.js" as FailureWords
 
@@ -78,7 +79,7 @@ Popup {
             font.bold: true
             wrapMode: Text.WordWrap
         }
-        Text {
+        ZyrRefusalText {
             objectName: "srvDexDoneError"
             visible: popup.scenario === "error"
             width: parent.width

@@ -485,10 +485,8 @@ extern "C" int zyr_chain_cs_tessal_created(zyr_chain_t *chain, zyr_config_t *con
 }
 
 namespace {
-// Creation steps 1 and 2 (with the authority list's delegations before step 2): the network's
-// validators as the stake service lists them.
-std::vector<zyr_chain_net_srv_stake_item_t> s_created_first_steps(zyr_chain_tessal_t *t, zyr_chain_t *chain,
-                                                                  zyr_chain_net_t *net, zyr_config_t *config)
+// Creation steps 1 and 2 (with the authority list's delegations before step 2).
+void s_created_first_steps(zyr_chain_tessal_t *t, zyr_chain_t *chain, zyr_chain_net_t *net, zyr_config_t *config)
 {
     zyr_chain_tessal_config_t &c = t->config;
     // 1. Fee address and collecting level.
@@ -515,16 +513,15 @@ std::vector<zyr_chain_net_srv_stake_item_t> s_created_first_steps(zyr_chain_tess
         }
     }
     // 2. Every validator's node joins the network's validator clusters.
-    std::vector<zyr_chain_net_srv_stake_item_t> validators = zyr_chain_tessal_stake_items(chain->net_id, false);
-    for (const zyr_chain_net_srv_stake_item_t &v : validators)
+    for (const zyr_chain_net_srv_stake_item_t &v : zyr_chain_tessal_stake_items(chain->net_id, false))
         (void)zyr_chain_net_add_validator_to_clusters(chain, &v.node_addr);
-    return validators;
 }
 
 // The penalty group's cluster, with every validator's node a member of it. The stake service's
-// thread reads the pointer (it adds and removes members), so it is published once made.
-void s_penalty_cluster_make(zyr_chain_tessal_session_t *s, zyr_config_t *config,
-                            const std::vector<zyr_chain_net_srv_stake_item_t> &validators)
+// thread reads the pointer (it adds and removes members), so it is published once made, and the
+// validators are read after that: one delegated or taken back meanwhile is either in that list
+// or put in (taken out) by the stake thread, which then finds the cluster.
+void s_penalty_cluster_make(zyr_chain_tessal_session_t *s, zyr_config_t *config)
 {
     zyr_chain_t *chain = s->chain;
     zyr_global_db_instance_t *dbi = zyr_global_db_instance_get_default();
@@ -545,7 +542,7 @@ void s_penalty_cluster_make(zyr_chain_tessal_session_t *s, zyr_config_t *config,
     if (zyr_config_get_item_bool_default(config, "tessal", "penalty_clear_on_start", false))
         (void)zyr_global_db_erase_table_sync(group.c_str());
     s->penalty_cluster.store(cluster);
-    for (const zyr_chain_net_srv_stake_item_t &v : validators)
+    for (const zyr_chain_net_srv_stake_item_t &v : zyr_chain_tessal_stake_items(chain->net_id, false))
         (void)zyr_global_db_cluster_member_add(cluster, &v.node_addr, ZYR_GDB_ROLE_ROOT);
 }
 
@@ -558,9 +555,8 @@ int s_created(zyr_chain_tessal_t *t, zyr_chain_t *chain, zyr_chain_net_t *net, z
     // Tried again, the step starts at the signing certificate: what the steps before it set up
     // stays as the first try left it (the stake service puts the validators it learns of since
     // into the clusters by itself), and other threads may be reading it.
-    std::vector<zyr_chain_net_srv_stake_item_t> validators;
     if (!again)
-        validators = s_created_first_steps(t, chain, net, config);
+        s_created_first_steps(t, chain, net, config);
     // 3-6. The session, registered.
     int rc = 0;
     zyr_chain_tessal_session_t *s = again ? t->session : zyr_chain_tessal_session_new(t, &rc);
@@ -620,7 +616,7 @@ int s_created(zyr_chain_tessal_t *t, zyr_chain_t *chain, zyr_chain_net_t *net, z
     // (a node delegated while it runs comes here only on a later try): a validator without it
     // could store no penalty record, and its penalty hash would differ from every other one's.
     if (!s->penalty_cluster.load())
-        s_penalty_cluster_make(s, config, again ? zyr_chain_tessal_stake_items(chain->net_id, false) : validators);
+        s_penalty_cluster_make(s, config);
     // 14-16. The own stake order gives the minimum fee.
     if (!again || !c.sign_pkey) {  // a getter may hand it out meanwhile: made once for the key
         free(c.sign_pkey);

@@ -12,6 +12,7 @@
 
 #include "chain/node/base/zyr_chain_net.h"
 #include "sdk/core/zyr_clock.h"
+#include "sdk/core/zyr_lasting.h"
 #include "sdk/core/zyr_log.h"
 #include "sdk/core/zyr_tsd.h"
 #include "sdk/net/global_db/zyr_global_db.h"
@@ -46,14 +47,28 @@ zyr_chain_addr_t s_target(const uint8_t *d)
     return a;
 }
 
-// A passed directive's record this node could not store (or remove) leaves its penalty group
+// A passed directive's record this node refused by its database's own rule (no cluster takes the
+// group, no write access): told once while it lasts, with its count; asking the peers for the
+// group's records would meet the same refusal.
+zyr_lasting s_penalty_refused;
+
+// A passed directive's record this node could not write (or remove) leaves its penalty group
 // unlike its peers', and with it the hash every START_SYNC compares: said, and the group's
 // records asked of the peers that hold them.
 void s_penalty_written(zyr_global_db_instance_t *a_dbi, int a_rc, const char *a_group, const char *a_key,
                        const void *, size_t, uint64_t, bool, void *)
 {
-    if (!a_rc)
+    if (zyr_global_db_rc_is_held(a_rc)) {
+        if (const zyr_lasting::tell t = s_penalty_refused.cleared())
+            log_it(ZYR_LOG_NOTICE, "Penalty records are stored again%s", t.note().c_str());
         return;
+    }
+    if (zyr_global_db_rc_is_verdict(a_rc)) {
+        if (const zyr_lasting::tell t = s_penalty_refused.occurred())
+            log_it(ZYR_LOG_WARNING, "The penalty record %s of group %s is refused by this node's database (code %d)%s",
+                   a_key ? a_key : "", a_group ? a_group : "", a_rc, t.note().c_str());
+        return;
+    }
     const size_t asked = zyr_global_db_cluster_catch_up(a_dbi ? a_dbi : zyr_global_db_instance_get_default(), a_group);
     log_it(ZYR_LOG_ERROR,
            "Can't store the penalty record %s of group %s (code %d): its records differ from the other validators' "

@@ -248,9 +248,9 @@ extern "C" int zyr_global_db_set_sync(const char *a_group, const char *a_key, co
                                               a_pin ? ZYR_GLOBAL_DB_RECORD_PINNED : 0, 0, true);
 }
 
-// A record's own verdict (kept, already held, older, refused by a rule) rather than a failure
-// to write it: such an answer leaves the rest of a batch standing.
-static bool s_is_verdict(int a_rc) {
+// A record's own verdict rather than a failure to write it: such an answer leaves the rest of a
+// batch standing.
+extern "C" bool zyr_global_db_rc_is_verdict(int a_rc) {
     switch (a_rc) {
     case ZYR_GLOBAL_DB_RC_SUCCESS:
     case ZYR_GLOBAL_DB_RC_NOT_FOUND:  // a deletion of what was already gone
@@ -265,7 +265,7 @@ static bool s_is_verdict(int a_rc) {
     }
 }
 
-static bool s_is_held(int a_rc) {
+extern "C" bool zyr_global_db_rc_is_held(int a_rc) {
     return a_rc == ZYR_GLOBAL_DB_RC_SUCCESS || a_rc == ZYR_GLOBAL_DB_RC_NOT_FOUND ||
            a_rc == ZYR_GLOBAL_DB_RC_HASH_EXISTS || a_rc == ZYR_GLOBAL_DB_RC_SAME_RECORD ||
            a_rc == ZYR_GLOBAL_DB_RC_OLDER;
@@ -281,9 +281,9 @@ int zyr_global_db_set_raw_batch_internal(zyr_global_db_instance_t *a_dbi, zyr_st
         if (l_rc && g_zyr_global_db_debug_more)
             log_it(ZYR_LOG_ERROR, "Can't save raw gdb data to %s/%s, code %d", a_objs[i].group,
                    a_objs[i].key ? a_objs[i].key : "", l_rc);
-        if (!s_is_verdict(l_rc))
+        if (!zyr_global_db_rc_is_verdict(l_rc))
             l_failed = l_rc;
-        else if (!s_is_held(l_rc))
+        else if (!zyr_global_db_rc_is_held(l_rc))
             l_refused = l_rc;
     }
     // Only a failed write undoes the batch: what was written before it may be half of a step.

@@ -123,6 +123,14 @@ int zyr_global_db_get_all_raw(const char *a_group, size_t a_page_size, zyr_globa
                               void *a_arg);
 int zyr_global_db_set(const char *a_group, const char *a_key, const void *a_value, size_t a_value_len, bool a_pin,
                       zyr_global_db_value_cb_t a_cb, void *a_arg);
+// Whether a write's code is the database's own verdict on the record (kept, already held,
+// older, refused by a rule: no cluster, no access, not the owner, out of the time window)
+// rather than a failure to write it: written again, or asked of a peer, it would come to the
+// same.
+bool zyr_global_db_rc_is_verdict(int a_rc);
+// Whether the code leaves the record as asked: written, already held (the same record, an older
+// one than that kept), or a deletion of what was already gone.
+bool zyr_global_db_rc_is_held(int a_rc);
 int zyr_global_db_set_raw(zyr_store_obj_t *a_objs, size_t a_count, zyr_global_db_raw_values_cb_t a_cb, void *a_arg);
 // Takes the array and every key and value in it, and frees them after the callback.
 int zyr_global_db_set_multiple_zc(const char *a_group, zyr_global_db_obj_t *a_values, size_t a_count,

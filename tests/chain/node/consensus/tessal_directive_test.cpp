@@ -171,6 +171,53 @@ TEST_F(TessalDirectiveTest, KickPassesWithSevenOfTenAndIsWritten)
     EXPECT_TRUE(found) << "the excluded validator's record in " << group;
 }
 
+// A passed directive's record the database refuses by its own rule (here: no cluster takes the
+// penalty group) is told once while that lasts, with no ask of the peers, which would refuse
+// it the same; one the driver fails to write is an error, and the group is asked for again.
+TEST_F(TessalDirectiveTest, APenaltyRecordRefusedIsToldOnceAndOnlyAFailedWriteCatchesUp)
+{
+    validators(10, 10);
+    zyr_chain_addr_t a = peer(9).signing_addr;
+    const std::vector<uint8_t> d = zyr_chain_tessal_directive_make(ZYR_CHAIN_TESSAL_DIRECTIVE_KICK, &a);
+    zyr_hash_fast_t h;
+    zyr_hash_fast(d.data(), d.size(), &h);
+    const std::string group = zyr_chain_tessal_penalty_group(m_chain);
+    const char *c_failed = "Can't store the penalty record", *c_refused = "is refused by this node's database",
+               *c_no_cluster = "doesn't match any cluster", *c_again = "Penalty records are stored again";
+    auto logged = [&](const char *a_line, size_t a_n) {
+        return zyr_test::wait_until([&] { return m_log.count(a_line) >= a_n; }, std::chrono::seconds(5)) &&
+               m_log.count(a_line) == a_n;
+    };
+
+    // Refused twice: one line.
+    while (zyr_global_db_cluster_t *c = zyr_global_db_cluster_by_group(m_dbi, group.c_str())) {
+        ASSERT_NE(c, m_tessal->session ? m_tessal->session->penalty_cluster.load() : nullptr);
+        zyr_global_db_cluster_delete(c);
+    }
+    zyr_chain_tessal_directive_apply(&d, &h);
+    zyr_chain_tessal_directive_apply(&d, &h);
+    ASSERT_TRUE(logged(c_no_cluster, 2)) << m_log.dump();
+    EXPECT_TRUE(logged(c_refused, 1)) << m_log.dump();
+    EXPECT_EQ(m_log.count(c_failed), 0u) << "a refusal is no failed write: " << m_log.dump();
+    // Stored again: the refusal ends, its count told (both were counted, neither caught up).
+    ASSERT_NE(add_cluster("tessal.*", 0), nullptr);
+    zyr_chain_tessal_directive_apply(&d, &h);
+    ASSERT_TRUE(logged(c_again, 1)) << m_log.dump();
+    EXPECT_EQ(m_log.count("2 times"), 1u) << m_log.dump();
+    EXPECT_EQ(m_log.count(c_refused), 1u) << m_log.dump();
+    EXPECT_EQ(m_log.count(c_failed), 0u) << m_log.dump();
+
+    // The driver fails the write: an error line, and the group asked for again.
+    zyr_global_db_driver_callbacks_t failing = m_drv;
+    failing.apply_store_obj = [](zyr_store_obj_t *) { return (int)ZYR_GLOBAL_DB_RC_ERROR; };
+    zyr_global_db_driver_register("memory", &failing);
+    zyr_chain_tessal_directive_apply(&d, &h);
+    EXPECT_TRUE(logged(c_failed, 1)) << m_log.dump();
+    EXPECT_TRUE(m_log.has("peer(s) asked for them")) << m_log.dump();
+    EXPECT_EQ(m_log.count(c_refused), 1u) << m_log.dump();
+    zyr_global_db_driver_register("memory", &m_drv);
+}
+
 TEST_F(TessalDirectiveTest, MissCountsBetweenRounds)
 {
     validators(3, 0);

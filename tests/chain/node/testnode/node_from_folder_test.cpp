@@ -1035,23 +1035,46 @@ TEST_F(NodeFromFolderBlocks, AValidatorBackFromARestartRejoinsTheCurrentAttempt)
     wait_carried(next++, c_gone);
     ASSERT_FALSE(HasFatalFailure());
     ASSERT_TRUE(m_nodes.kill(c_back, SIGKILL));
-    // Down until a's rounds wait their back-off.
-    ASSERT_TRUE(m_nodes.waitFor(0, "{\"op\":\"tessal_info\"," + c_net + ",\"chain\":\"main\"}",
-                                [](const ZyrTestNodeReply &r) { return r.num("start_sync_in") > 5; }, 30000));
+    // Down until a's rounds wait their back-off (just begun: most of it is left for b's start).
+    const std::string info = "{\"op\":\"tessal_info\"," + c_net + ",\"chain\":\"main\"}";
+    ASSERT_TRUE(m_nodes.waitFor(0, info, [](const ZyrTestNodeReply &r) { return r.num("start_sync_in") > 20; }, 30000));
+    // The second the first of the others' back-offs ends (a's, or one another validator entered
+    // since): before it, nothing but b's return can start a round that synchronises the minimum.
+    int64_t waits_end = 0;
+    for (size_t v = 0; v < c_validators; v++)
+        if (v != c_gone && v != c_back)
+            if (const ZyrTestNodeReply r = m_nodes.command(v, info); r.num("start_sync_in") > 5)
+                waits_end = waits_end ? std::min(waits_end, r.num("start_sync_at")) : r.num("start_sync_at");
+    ASSERT_GT(waits_end, 0) << "a waits for no back-off any more";
+    const std::string atoms_op = "{\"op\":\"chain_atoms\"," + c_net + ",\"chain\":\"main\"}";
+    const size_t atoms_before = m_nodes.command(0, atoms_op).list("atoms").size();
     ASSERT_TRUE(m_nodes.start(c_back)) << m_nodes.error();
     const auto back_at = std::chrono::steady_clock::now();
     const size_t t = next++;
     place_transfer(c_full, t);
     ASSERT_FALSE(HasFatalFailure());
-    EXPECT_TRUE(zyr_test::wait_until(
+    // A deadline only (the claim is the block's time below).
+    ASSERT_TRUE(zyr_test::wait_until(
         [&] {
             for (size_t v = 0; v < c_validators; v++)
                 if (v != c_gone && !in_ledger(v, t))
                     return false;
             return true;
         },
-        std::chrono::seconds(15), std::chrono::milliseconds(200)))
+        std::chrono::seconds(40), std::chrono::milliseconds(200)))
         << m_nodes.allLogTails(30);
+    // The first block after b's return was made before any of the others' back-offs ended: b
+    // joined the attempt they were in, and no one waited out its back-off. (Its time of making
+    // is the maker's second on this machine's clock, as is the back-off's end.)
+    const std::vector<std::string> atoms = m_nodes.command(0, atoms_op).list("atoms");
+    ASSERT_GT(atoms.size(), atoms_before);
+    const std::string &first = atoms[atoms_before];
+    ASSERT_GE(first.size(), 64u);
+    uint64_t made_at = 0;
+    for (int i = 7; i >= 0; i--)
+        made_at = made_at << 8 | std::stoul(first.substr(48 + 2 * (size_t)i, 2), nullptr, 16);
+    EXPECT_LT((int64_t)made_at, waits_end) << "the first block after b's return waited out a back-off";
+    RecordProperty("block_before_waits_end_s", std::to_string(waits_end - (int64_t)made_at));
     // For the record (no bound of its own): how long the block took after b's return.
     RecordProperty("block_after_return_ms", (int)std::chrono::duration_cast<std::chrono::milliseconds>(
                                                 std::chrono::steady_clock::now() - back_at)

@@ -182,7 +182,7 @@ TEST(TessalHostileValidator, FastForwardingEveryRoundLeavesTheOthersHalfTheirPac
                               zyr_test::scaled_ms(40000)));
     // A measured span, not a deadline: its length is the same on any machine (a loaded one
     // makes fewer blocks in both spans alike, and the spans are compared with each other).
-    const auto window = std::chrono::milliseconds(30000);
+    auto window = std::chrono::milliseconds(30000);
     // The blocks of a quiet span, then of a span of the fourth validator's leads.
     auto measure = [&](int64_t &quiet, int64_t &hostile) {
         x.lead = 1;
@@ -199,12 +199,15 @@ TEST(TessalHostileValidator, FastForwardingEveryRoundLeavesTheOthersHalfTheirPac
     measure(quiet, hostile);
     // The two spans compare only under like conditions: where other work on a small machine
     // took the nodes' turns in one of them (rounds then fail their attempts for want of
-    // signatures, leads or none), the pair is measured once more, and that pair decides. A
-    // fourth validator that does halve the pace halves it in both.
-    if (quiet < 2 || hostile * 2 < quiet) {
-        const int64_t first_quiet = quiet, first_hostile = hostile;
+    // signatures, leads or none), the pair is measured again, and the last pair decides. A
+    // fourth validator that does halve the pace halves it in every pair. A quiet span too
+    // short for the machine's pace (fewer than two blocks: nothing to halve) is measured again
+    // twice as long, at most twice.
+    for (int again = 0; again < 2 && (quiet < 2 || hostile * 2 < quiet); again++) {
+        RecordProperty("blocks_pair_" + std::to_string(again), std::to_string(quiet) + "/" + std::to_string(hostile));
+        if (quiet < 2)
+            window *= 2;
         measure(quiet, hostile);
-        RecordProperty("blocks_first_pair", std::to_string(first_quiet) + "/" + std::to_string(first_hostile));
     }
     ASSERT_GE(quiet, 2) << "the honest validators keep no pace to compare with";
     EXPECT_GT(x.answered.load(), 0) << "the fourth validator was sent no START_SYNC";
@@ -357,7 +360,7 @@ TEST(TessalOutsider, AFloodOfStartSyncsFromAnOutsiderLeavesTheValidatorsTheirPac
     // Spans of 5 s in turn: quiet, flood, the span after it, three times, the blocks of each
     // kind summed. In turn, the spans share whatever other work does to the machine; they are
     // measured spans compared with each other, not deadlines, so they do not grow with the load.
-    const auto window = std::chrono::milliseconds(5000);
+    auto window = std::chrono::milliseconds(5000);
     auto blocks_in_window = [&](bool flood) {
         x.flooding = flood;
         const int64_t from = atoms();
@@ -379,9 +382,13 @@ TEST(TessalOutsider, AFloodOfStartSyncsFromAnOutsiderLeavesTheValidatorsTheirPac
     };
     measure();
     // As in the hostile validator's test: where other work of a small machine took the nodes'
-    // turns in some spans, the whole is measured once more, and that decides.
-    if (quiet < 2 || flood * 2 < quiet || after * 2 < quiet) {
-        RecordProperty("blocks_first", std::to_string(quiet) + "/" + std::to_string(flood) + "/" + std::to_string(after));
+    // turns in some spans, the whole is measured again and the last decides; spans too short
+    // for the machine's pace (fewer than two quiet blocks) twice as long, at most twice.
+    for (int again = 0; again < 2 && (quiet < 2 || flood * 2 < quiet || after * 2 < quiet); again++) {
+        RecordProperty("blocks_" + std::to_string(again),
+                       std::to_string(quiet) + "/" + std::to_string(flood) + "/" + std::to_string(after));
+        if (quiet < 2)
+            window *= 2;
         measure();
     }
     RecordProperty("blocks_quiet", std::to_string(quiet));

@@ -88,9 +88,9 @@ std::vector<uint8_t> record_pkt(zyr_enc_key_t *a_key, const char *a_key_name, si
     return out;
 }
 
-// Holds the one processing thread while a_fill queues the channel's jobs, then lets it run them
-// all and waits until the channel is idle.
-void run_held(const std::function<void()> &a_fill) {
+// Holds the one processing thread while a_fill queues the channel's jobs, then lets it run them,
+// calls a_running (if given) while they run, and waits until the channel is idle.
+void run_held(const std::function<void()> &a_fill, const std::function<void()> &a_running = {}) {
     gate g;
     ASSERT_EQ(zyr_proc_thread_callback_add_pri(nullptr, gate::run, &g, ZYR_QUEUE_MSG_PRIORITY_NORMAL), 0);
     {
@@ -99,6 +99,7 @@ void run_held(const std::function<void()> &a_fill) {
     }
     a_fill();
     g.release();
+    if (a_running) a_running();
     ASSERT_TRUE(zyr_test::wait_until([] { return zyr_global_db_ch_idle_internal(); }, std::chrono::seconds(20)));
 }
 
@@ -978,36 +979,50 @@ TEST_F(GdbFixture, AGroupOfLongJobsHoldsNoMoreThanItsShareOfTheRunners) {
     zyr_global_db_cluster_t *c = members_cluster(m_dbi, "runners-net", 0x72756e73ULL, members);
     ASSERT_NE(c, nullptr);
     ASSERT_EQ(zyr_global_db_ch_init(), 0);
-    static std::atomic<int> s_slow_done{0}, s_quick_done{0}, s_slow_done_at_quick_end{-1};
+    // The slow group's jobs last until the test lets them end: while they are held, the quick
+    // group's end only on runners the slow group could not take.
+    static gate s_slow_held;
+    static std::atomic<int> s_slow_done{0}, s_quick_done{0};
     s_slow_done = s_quick_done = 0;
-    s_slow_done_at_quick_end = -1;
+    {
+        std::lock_guard l(s_slow_held.mtx);
+        s_slow_held.released = false;
+    }
     constexpr int c_jobs = 4;
     zyr_global_db_ch_set_store_hook([](const zyr_store_obj_t *, zyr_stream_node_addr_t a_sender) {
-        const bool l_slow = (a_sender.uint64 >> 56) == 0xD5;
-        // The work of a job: the slow group's takes twenty times the quick one's.
-        std::this_thread::sleep_for(std::chrono::milliseconds(l_slow ? 20 : 1));
-        if (l_slow) s_slow_done++;
-        else if (++s_quick_done == 8 * c_jobs) s_slow_done_at_quick_end = s_slow_done.load();
+        if ((a_sender.uint64 >> 56) == 0xD5) {
+            std::unique_lock l(s_slow_held.mtx);
+            s_slow_held.cv.wait(l, [] { return s_slow_held.released; });
+            s_slow_done++;
+        } else {
+            s_quick_done++;
+        }
         return true;
     });
     zyr_gossip_receiver_t receiver = zyr_gossip_receiver_find(ZYR_GLOBAL_DB_CH_ID);
     ASSERT_NE(receiver, nullptr);
     const std::vector<uint8_t> msg = gossiped(record_pkt(m_key, "runner", 64));
     ASSERT_EQ(zyr_proc_thread_init(4), 0);
+    struct release_at_end {
+        ~release_at_end() { s_slow_held.release(); }
+    } l_release;
     run_held([&] {
         for (int n = 0; n < c_jobs; n++)
             for (size_t i = 0; i < slow.size(); i++) {
                 receiver((const zyr_gossip_msg_t *)msg.data(), msg.size(), slow[i], "4:10.1");
                 receiver((const zyr_gossip_msg_t *)msg.data(), msg.size(), quick[i], "4:10.2");
             }
+    }, [] {
+        // Two of the four runners are the quick group's whatever the slow group holds: all its
+        // jobs end while every slow one is still held (had the slow group taken all four, none
+        // would).
+        EXPECT_TRUE(zyr_test::wait_until([] { return s_quick_done.load() == 8 * c_jobs; }, std::chrono::seconds(5)))
+            << "the slow group held the runners: " << s_quick_done << " quick jobs of " << 8 * c_jobs << " ended";
+        EXPECT_EQ(s_slow_done.load(), 0);
+        s_slow_held.release();
     });
     EXPECT_EQ(s_quick_done.load(), 8 * c_jobs);
     EXPECT_EQ(s_slow_done.load(), 8 * c_jobs);
-    RecordProperty("slow_jobs_done_when_quick_ended", std::to_string(s_slow_done_at_quick_end.load()));
-    // Two runners for the quick group from the start: its 32 jobs take about 16 ms, in which
-    // the slow group's two finish a couple of theirs each.
-    EXPECT_LE(s_slow_done_at_quick_end.load(), 8 * c_jobs / 2)
-        << "the slow group held the runners: the quick one ended after " << s_slow_done_at_quick_end << " slow jobs";
     zyr_proc_thread_deinit();
     zyr_global_db_ch_set_store_hook(nullptr);
     drop_cluster(c);

@@ -353,13 +353,15 @@ json_object *op_tessal_info(json_object *a_req)
     json_object *l_msgs = json_object_new_array(), *l_peers = json_object_new_array();
     size_t l_parked = 0;
     int l_state = 0;
-    uint64_t l_attempt = 0, l_start_sync_in = 0;
+    uint64_t l_attempt = 0, l_start_sync_in = 0, l_start_sync_at = 0;
     bool done = s_on_session_thread(s, [&]() {
         l_state = s->state;
         l_attempt = s->round.sync_attempt;
         const uint64_t now = (uint64_t)zyr_clock_wall_s();
         if (s->startsync_pending && s->round.ts_start > now)
             l_start_sync_in = s->round.ts_start - now;
+        if (s->startsync_pending)
+            l_start_sync_at = s->round.ts_start;
         for (const zyr_chain_tessal_message_item_t &m : s->round.messages.items) {
             auto *h = (const zyr_chain_tessal_message_hdr_t *)m.message.data();
             json_object *e = json_object_new_object();
@@ -387,6 +389,9 @@ json_object *op_tessal_info(json_object *a_req)
     // after one that could not synchronise the minimum waits longest).
     json_object_object_add(o, "sync_attempt", json_object_new_uint64(l_attempt));
     json_object_object_add(o, "start_sync_in", json_object_new_uint64(l_start_sync_in));
+    // The wall-clock second it goes out at while it waits (0 when it does not), to set against
+    // a block's time of making: a block made before it was not held by that wait.
+    json_object_object_add(o, "start_sync_at", json_object_new_uint64(l_start_sync_at));
     json_object_object_add(o, "timer_running", json_object_new_boolean(s->timer_running.load()));
     // What the node's own creation step came to: 0 a validator, a negative code otherwise, and
     // whether it still waits for a delegation or a stake order.

@@ -1270,6 +1270,105 @@ TEST(WalletScreens, RestoreChecksEachWordAgainstTheList)
     s_clearWallets();
 }
 
+// The question that stops a restore from words outside the list, in Russian (its longest
+// labels): its text and both buttons lie inside the window, in the compact layout on a screen
+// 369 wide (the second button was cut at the right edge) and in the desktop one. In the compact
+// layout it is drawn over the bottom sheet that asked it (it opened under it, unseen) and has
+// the keyboard on "Check the words".
+TEST(WalletScreens, TheOutsideWordsQuestionFitsANarrowWindowInRussian)
+{
+    QStringList typo = QString("lick haze clever signify populatinx compel sister waistline various rejected "
+                               "flap surfed illusory dreaded ear egg paw mix elk key hob gas fir tun").split(' ');
+    ASSERT_TRUE(s_layout("vertical"));
+    QQuickWindow* window = s_window();
+    ASSERT_TRUE(window);
+    QQmlContext* context = s_gui()->qmlEngine()->rootContext();
+    const QVariant pt = context->contextProperty("pt");
+    const auto restore = qScopeGuard([&] {
+        s_gui()->translator()->setLanguage("en");
+        context->setContextProperty("pt", pt);
+        QMetaObject::invokeMethod(window, "applyBaseSize", Q_ARG(QVariant, true));
+    });
+    const auto sizeTo = [&](int width, int height, double scale) {
+        context->setContextProperty("pt", scale);
+        for (const char* p : {"minimumWidth", "maximumWidth", "width"})
+            window->setProperty(p, width);
+        for (const char* p : {"minimumHeight", "maximumHeight", "height"})
+            window->setProperty(p, height);
+        return s_wait([&] { return window->size() == QSize(width, height); });
+    };
+    // Asks the question from the open recovery panel and checks where its parts lie.
+    const auto askAndMeasure = [&](const QString& shot, QObject* sheet) {
+        QGuiApplication::clipboard()->setText(typo.join(' '));
+        s_press("recoveryPaste");
+        ASSERT_TRUE(s_wait([]() { return s_shown("recoveryWordCheck"); }));
+        s_press("recoveryNext");
+        QPointer<QObject> dialog = s_find("outsideWordsDialog");
+        ASSERT_TRUE(dialog);
+        ASSERT_TRUE(s_wait([&]() { return dialog->property("opened").toBool(); }));
+        if (sheet) {
+            // Drawn over the sheet it was asked from, with the keyboard on the safe answer.
+            EXPECT_GT(dialog->property("z").toDouble(), sheet->property("z").toDouble());
+            EXPECT_TRUE(s_wait([&] { return window->activeFocusItem() == s_find("outsideWordsCheck"); }))
+                << "focus on " << window->activeFocusItem();
+        }
+        const QRectF inside(0, 0, window->width(), window->height());
+        const auto rectOf = [](const char* name) {
+            auto* item = qobject_cast<QQuickItem*>(s_find(QLatin1String(name)));
+            return item ? item->mapRectToScene(QRectF(0, 0, item->width(), item->height())) : QRectF();
+        };
+        const auto laidOut = [&] {  // once the window has laid the popup out
+            return !rectOf("outsideWordsText").isEmpty() && !rectOf("outsideWordsCheck").intersects(rectOf("outsideWordsRestore"));
+        };
+        EXPECT_TRUE(s_wait(laidOut, 2000)) << "the buttons cover each other";
+        for (const char* name : {"outsideWordsText", "outsideWordsCheck", "outsideWordsRestore"}) {
+            const QRectF r = rectOf(name);
+            EXPECT_FALSE(r.isEmpty()) << name;
+            EXPECT_TRUE(inside.contains(r)) << name << " at " << r.x() << "," << r.y() << " " << r.width() << "x" << r.height()
+                                            << " in a window " << inside.width() << " wide";
+        }
+        s_shot(shot);
+        s_press("outsideWordsCheck");
+        ASSERT_TRUE(s_wait([&]() { return !dialog->property("visible").toBool(); }));
+    };
+
+    s_app().app->setNodeMode(2);
+    s_clearWallets();
+    s_gui()->translator()->setLanguage("ru");
+    {
+        QObject* sheet = nullptr;
+        ASSERT_NO_FATAL_FAILURE(s_openCompactStart(sheet));
+        ASSERT_TRUE(sizeTo(369, 800, 0.985));
+        s_press("walletStartRestore");
+        ASSERT_TRUE(s_wait([]() { return s_shown("createWalletName"); }));
+        s_find("createWalletName")->setProperty("text", "narrowru");
+        s_find("createWalletReminder")->setProperty("checked", true);
+        s_press("createWalletNext");
+        ASSERT_TRUE(s_wait([]() { return s_shown("recoveryPanel"); }));
+        ASSERT_NO_FATAL_FAILURE(askAndMeasure("restore-outside-words-369x800-ru", sheet));
+        QMetaObject::invokeMethod(sheet, "close");
+        ASSERT_TRUE(s_wait([&]() { return !sheet->property("opened").toBool(); }));
+    }
+    {
+        QQuickItem* main = s_layout("horizontal");
+        ASSERT_TRUE(main);
+        ASSERT_TRUE(sizeTo(1280, 800, 1.0));
+        s_openTab(main, "Wallet");
+        QObject* tab = nullptr;
+        ASSERT_TRUE(s_wait([&]() { return (tab = s_find("walletTab")) != nullptr; }));
+        QMetaObject::invokeMethod(tab, "restoreWalletFunc");
+        ASSERT_TRUE(s_wait([]() { return s_shown("createWalletName"); }));
+        s_find("createWalletName")->setProperty("text", "wideru");
+        s_find("createWalletReminder")->setProperty("checked", true);
+        s_press("createWalletNext");
+        ASSERT_TRUE(s_wait([]() { return s_shown("recoveryPanel"); }));
+        ASSERT_NO_FATAL_FAILURE(askAndMeasure("restore-outside-words-1280x800-ru", nullptr));
+        for (int i = 0; i < 3 && s_shown("recoveryPanel"); ++i)
+            QMetaObject::invokeMethod(tab, "popPage");
+    }
+    s_clearWallets();
+}
+
 // The create flow's seed step: Next looks disabled and says what it waits for; a user who
 // writes the words down by hand goes on with the tick beside Copy. The confirmation's two
 // statements are shown whole.

@@ -3185,6 +3185,71 @@ TEST(WalletUserRoad, TheInterfaceLanguagesDecimalSeparatorIsTaken)
     s_backToTheDesktop();
 }
 
+// The compact approval of a transfer on a screen 369 x 800, in English and Russian: the
+// recipient's address wraps among the rows, whole above the fee box, which lies in the flow
+// below them and covers no line of it.
+TEST(WalletUserRoad, TheCompactApprovalsFeeBoxLeavesTheAddressWhole)
+{
+    s_app().app->setNodeMode(2);
+    const auto guard = qScopeGuard([]() { s_gui()->translator()->setLanguage("en"); });
+    ASSERT_TRUE(s_walletTabWith("vertical", "feebox_w", ""));
+    QQuickWindow* window = s_window();
+    QQmlContext* context = s_gui()->qmlEngine()->rootContext();
+    const QVariant pt = context->contextProperty("pt");
+    const auto restore = qScopeGuard([&] {
+        context->setContextProperty("pt", pt);
+        QMetaObject::invokeMethod(window, "applyBaseSize", Q_ARG(QVariant, true));
+    });
+    context->setContextProperty("pt", 0.985);
+    for (const char* p : {"minimumWidth", "maximumWidth", "width"})
+        window->setProperty(p, 369);
+    for (const char* p : {"minimumHeight", "maximumHeight", "height"})
+        window->setProperty(p, 800);
+    ASSERT_TRUE(s_wait([&] { return window->size() == QSize(369, 800); }));
+    const auto rectOf = [](QQuickItem* i) { return i->mapRectToScene(QRectF(0, 0, i->width(), i->height())); };
+    for (const char* language : {"en", "ru"}) {
+        SCOPED_TRACE(language);
+        s_gui()->translator()->setLanguage(QString::fromLatin1(language));
+        QObject* transfer = s_find("batchTransactionPopup");
+        ASSERT_TRUE(transfer);
+        QMetaObject::invokeMethod(transfer, "show", Q_ARG(QVariant, "Dunmoor"), Q_ARG(QVariant, "ZORB"));
+        ASSERT_TRUE(s_wait([&]() { return transfer->property("opened").toBool() && s_shown("transferAmount_0"); }));
+        s_find("transferAddress_0")->setProperty("text", s_recipient());
+        s_find("transferAmount_0")->setProperty("text", "0.5");
+        QMetaObject::invokeMethod(s_find("batchTransactionPopupAccept"), "clicked");
+        ASSERT_TRUE(s_wait([]() { return s_shown("confirmationConfirm") && s_shown("confirmationCost"); }, 20000))
+            << s_text("transferError").toStdString();
+        auto* cost = qobject_cast<QQuickItem*>(s_find("confirmationCost"));
+        auto* details = qobject_cast<QQuickItem*>(s_find("confirmationDetails"));
+        ASSERT_TRUE(cost && details);
+        // The recipient's value: the row's text that is the address.
+        s_shot(QStringLiteral("compact-approval-369x800-%1").arg(QLatin1String(language)));
+        QQuickItem* address = nullptr;
+        const std::function<void(QQuickItem*)> seek = [&](QQuickItem* item) {
+            if (item->objectName() == QLatin1String("confirmationValue") && item->isVisible()
+                && item->property("text").toString().contains(s_recipient().left(12)))
+                address = item;
+            for (QQuickItem* child : item->childItems())
+                seek(child);
+        };
+        ASSERT_TRUE(s_wait([&] { seek(details); return address != nullptr; })) << s_recipient().toStdString();
+        QTest::qWait(300);  // the sheet slides in, the rows settle
+        const QRectF costAt = rectOf(cost), addressAt = rectOf(address), detailsAt = rectOf(details);
+        EXPECT_LE(addressAt.right(), 369.5);
+        EXPECT_LE(detailsAt.bottom(), costAt.top() + 0.5) << "the rows run under the fee box";
+        // Seen whole: inside the rows' view, clear of the box.
+        EXPECT_FALSE(addressAt.intersects(costAt)) << "address " << addressAt.y() << "-" << addressAt.bottom()
+                                                   << ", fee box from " << costAt.y();
+        EXPECT_GE(addressAt.top(), detailsAt.top() - 0.5);
+        EXPECT_LE(addressAt.bottom(), detailsAt.bottom() + 0.5) << "address " << addressAt.y() << "-" << addressAt.bottom()
+                                                                << ", rows " << detailsAt.y() << "-" << detailsAt.bottom();
+        s_press("confirmationCancel");
+        ASSERT_TRUE(s_wait([]() { return !s_shown("confirmationConfirm"); }));
+    }
+    s_clearWallets();
+    s_backToTheDesktop();
+}
+
 TEST(WalletUserRoad, FieldErrorsShowAsTheyAreTyped)
 {
     s_app().app->setNodeMode(2);

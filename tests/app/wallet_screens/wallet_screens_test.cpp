@@ -238,6 +238,43 @@ void s_shot(const QString& name)
     s_window()->grabWindow().save(qEnvironmentVariable("ZYR_SHOTS_DIR") + "/" + name + ".png");
 }
 
+// The window sized and scaled as on a screen of that size (369 x 800 at 0.985); put back to
+// its own size and scale when the sizer goes.
+class WindowSizer {
+public:
+    WindowSizer() : m_context(s_gui()->qmlEngine()->rootContext())
+    {
+        for (const char* p : kSizes)
+            m_sizes << s_window()->property(p);
+    }
+    ~WindowSizer()
+    {
+        // The scale of the layout shown now (the test may have switched layouts meanwhile).
+        m_context->setContextProperty("pt", static_cast<double>(s_gui()->scaleFactor()));
+        // The bounds first, so that the size itself is taken.
+        for (int i = 0; i < 4; ++i)
+            s_window()->setProperty(kSizes[i], m_sizes.at(i));
+        for (int i = 4; i < 6; ++i)
+            s_window()->setProperty(kSizes[i], m_sizes.at(i));
+        QMetaObject::invokeMethod(s_window(), "applyBaseSize", Q_ARG(QVariant, true));
+    }
+    bool set(int width, int height, double scale)
+    {
+        QQuickWindow* window = s_window();
+        m_context->setContextProperty("pt", scale);
+        for (const char* p : {"minimumWidth", "maximumWidth", "width"})
+            window->setProperty(p, width);
+        for (const char* p : {"minimumHeight", "maximumHeight", "height"})
+            window->setProperty(p, height);
+        return s_wait([&] { return window->size() == QSize(width, height); });
+    }
+
+private:
+    static constexpr const char* kSizes[] = {"minimumWidth", "maximumWidth", "minimumHeight", "maximumHeight", "width", "height"};
+    QQmlContext* m_context;
+    QVariantList m_sizes;
+};
+
 void s_closePopups()
 {
     for (const char* name : {"popupNode", "popupNodeMode", "popupWalletVersion", "popupNotifySocket"})
@@ -1282,21 +1319,8 @@ TEST(WalletScreens, TheOutsideWordsQuestionFitsANarrowWindowInRussian)
     ASSERT_TRUE(s_layout("vertical"));
     QQuickWindow* window = s_window();
     ASSERT_TRUE(window);
-    QQmlContext* context = s_gui()->qmlEngine()->rootContext();
-    const QVariant pt = context->contextProperty("pt");
-    const auto restore = qScopeGuard([&] {
-        s_gui()->translator()->setLanguage("en");
-        context->setContextProperty("pt", pt);
-        QMetaObject::invokeMethod(window, "applyBaseSize", Q_ARG(QVariant, true));
-    });
-    const auto sizeTo = [&](int width, int height, double scale) {
-        context->setContextProperty("pt", scale);
-        for (const char* p : {"minimumWidth", "maximumWidth", "width"})
-            window->setProperty(p, width);
-        for (const char* p : {"minimumHeight", "maximumHeight", "height"})
-            window->setProperty(p, height);
-        return s_wait([&] { return window->size() == QSize(width, height); });
-    };
+    WindowSizer sizer;
+    const auto restore = qScopeGuard([] { s_gui()->translator()->setLanguage("en"); });
     // Asks the question from the open recovery panel and checks where its parts lie.
     const auto askAndMeasure = [&](const QString& shot, QObject* sheet) {
         QGuiApplication::clipboard()->setText(typo.join(' '));
@@ -1338,7 +1362,7 @@ TEST(WalletScreens, TheOutsideWordsQuestionFitsANarrowWindowInRussian)
     {
         QObject* sheet = nullptr;
         ASSERT_NO_FATAL_FAILURE(s_openCompactStart(sheet));
-        ASSERT_TRUE(sizeTo(369, 800, 0.985));
+        ASSERT_TRUE(sizer.set(369, 800, 0.985));
         s_press("walletStartRestore");
         ASSERT_TRUE(s_wait([]() { return s_shown("createWalletName"); }));
         s_find("createWalletName")->setProperty("text", "narrowru");
@@ -1352,7 +1376,7 @@ TEST(WalletScreens, TheOutsideWordsQuestionFitsANarrowWindowInRussian)
     {
         QQuickItem* main = s_layout("horizontal");
         ASSERT_TRUE(main);
-        ASSERT_TRUE(sizeTo(1280, 800, 1.0));
+        ASSERT_TRUE(sizer.set(1280, 800, 1.0));
         s_openTab(main, "Wallet");
         QObject* tab = nullptr;
         ASSERT_TRUE(s_wait([&]() { return (tab = s_find("walletTab")) != nullptr; }));
@@ -1505,21 +1529,11 @@ TEST(WalletScreens, CompactTokenSheetsButtonsLieInsideTheWindow)
 {
     ASSERT_TRUE(s_compactWallet("alpha", {s_token("ZORB", "1.0"), s_token("PLIM", "2.0")}));
     QQuickWindow* window = s_window();
-    QQmlContext* context = s_gui()->qmlEngine()->rootContext();
-    const QVariant pt = context->contextProperty("pt");
-    const auto restore = qScopeGuard([&] {
-        context->setContextProperty("pt", pt);
-        QMetaObject::invokeMethod(window, "applyBaseSize", Q_ARG(QVariant, true));
-    });
+    WindowSizer sizer;
     const struct { int width, height; double pt; } sizes[] = {{369, 800, 0.985}, {375, 812, 1.0}, {281, 609, 0.75}};
     for (const auto& size : sizes) {
         SCOPED_TRACE(std::to_string(size.width) + "x" + std::to_string(size.height));
-        context->setContextProperty("pt", size.pt);
-        for (const char* p : {"minimumWidth", "maximumWidth", "width"})
-            window->setProperty(p, size.width);
-        for (const char* p : {"minimumHeight", "maximumHeight", "height"})
-            window->setProperty(p, size.height);
-        ASSERT_TRUE(s_wait([&] { return window->size() == QSize(size.width, size.height); })) << window->width() << "x" << window->height();
+        ASSERT_TRUE(sizer.set(size.width, size.height, size.pt)) << window->width() << "x" << window->height();
         QQuickItem* row = nullptr;
         ASSERT_TRUE(s_wait([&] { return (row = qobject_cast<QQuickItem*>(s_find("walletTokenRow_ZORB"))) != nullptr; }));
         QObject* sheet = s_find("walletTokenSheet");
@@ -3193,19 +3207,8 @@ TEST(WalletUserRoad, TheCompactApprovalsFeeBoxLeavesTheAddressWhole)
     s_app().app->setNodeMode(2);
     const auto guard = qScopeGuard([]() { s_gui()->translator()->setLanguage("en"); });
     ASSERT_TRUE(s_walletTabWith("vertical", "feebox_w", ""));
-    QQuickWindow* window = s_window();
-    QQmlContext* context = s_gui()->qmlEngine()->rootContext();
-    const QVariant pt = context->contextProperty("pt");
-    const auto restore = qScopeGuard([&] {
-        context->setContextProperty("pt", pt);
-        QMetaObject::invokeMethod(window, "applyBaseSize", Q_ARG(QVariant, true));
-    });
-    context->setContextProperty("pt", 0.985);
-    for (const char* p : {"minimumWidth", "maximumWidth", "width"})
-        window->setProperty(p, 369);
-    for (const char* p : {"minimumHeight", "maximumHeight", "height"})
-        window->setProperty(p, 800);
-    ASSERT_TRUE(s_wait([&] { return window->size() == QSize(369, 800); }));
+    WindowSizer sizer;
+    ASSERT_TRUE(sizer.set(369, 800, 0.985));
     const auto rectOf = [](QQuickItem* i) { return i->mapRectToScene(QRectF(0, 0, i->width(), i->height())); };
     for (const char* language : {"en", "ru"}) {
         SCOPED_TRACE(language);

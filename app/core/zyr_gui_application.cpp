@@ -117,6 +117,10 @@ void ZyrGuiApplication::prepareMainWindow()
         m_preparedMain = new QQmlComponent(&m_engine, s_mainWindowUrl(), QQmlComponent::Asynchronous, this);
 }
 
+// The desktop layout's smallest window at the scale 1.
+static constexpr int kDesktopWidth = 1280;
+static constexpr int kDesktopHeight = 720;
+
 static void s_useFallbackFonts(const QString& family);
 
 // The interface font, embedded with the interface (":/fonts/"), becomes the program's
@@ -202,7 +206,15 @@ void ZyrGuiApplication::setGuiMode(QString mode)
 {
     ZYR_ASSERT_MAIN_THREAD();
     if (mode.isEmpty()) {
-        m_guiMode = QStringLiteral("horizontal");
+        // A phone-shaped screen (369 x 800) drew the desktop layout squeezed into 369 x 208,
+        // every text a few pixels high: a first start there opens in the compact layout.
+        const QScreen* screen = primaryScreen();
+        const QRect avail = screen ? screen->availableGeometry() : QRect();
+        m_guiMode = avail.isEmpty() ? QStringLiteral("horizontal")
+                                    : firstStartLayout(avail.width(), avail.height(), m_scaleFactorMin);
+        if (m_guiMode != QLatin1String("horizontal"))
+            qDebug() << "First start on a narrow screen" << avail.width() << "x" << avail.height()
+                     << ": the compact layout";
         s_writeSettingAfterFrame(this, Zyr::SettingsKeys::GUI_MODE, m_guiMode);
     } else if ((mode == QLatin1String("horizontal") || mode == QLatin1String("vertical")) && mode != m_guiMode) {
         m_guiMode = mode;
@@ -219,8 +231,8 @@ void ZyrGuiApplication::initSizeWindow()
         m_defaultWidth = m_minWidth = 375;
         m_defaultHeight = m_minHeight = 812;
     } else {
-        m_defaultWidth = m_minWidth = 1280;
-        m_defaultHeight = m_minHeight = 720;
+        m_defaultWidth = m_minWidth = kDesktopWidth;
+        m_defaultHeight = m_minHeight = kDesktopHeight;
     }
     QQmlContext* root = m_engine.rootContext();
     root->setContextProperty(QStringLiteral("MIN_WIDTH"), m_minWidth);
@@ -269,6 +281,12 @@ double ZyrGuiApplication::clampSavedScale(double saved, double screenLimit, doub
     if (quarter >= 1.0)
         return quarter;
     return std::max(minScale, limit);
+}
+
+QString ZyrGuiApplication::firstStartLayout(double availWidth, double availHeight, double minScale)
+{
+    const double desktop = std::min(availWidth / kDesktopWidth, availHeight / kDesktopHeight);
+    return availWidth < availHeight && desktop < minScale ? QStringLiteral("vertical") : QStringLiteral("horizontal");
 }
 
 void ZyrGuiApplication::publishScale()

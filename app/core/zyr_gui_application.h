@@ -77,6 +77,10 @@ public:
     // screen's limit becomes the largest quarter within it, or, where no quarter of 1 or more
     // fits, the limit itself (the window fitted to the screen, as at a first start).
     static double clampSavedScale(double saved, double screenLimit, double minScale, double maxScale);
+    // The layout of a first start (no layout saved) on a screen of that available size: the
+    // compact one on a screen taller than wide where the desktop layout (1280 x 720) would be
+    // drawn below the smallest scale; the desktop one otherwise.
+    static QString firstStartLayout(double availWidth, double availHeight, double minScale);
 
 signals:
     void guiModeChanged();

@@ -170,6 +170,35 @@ TEST_F(AppStartupTest, StartCreatesSettingsAndLogAndEndsThroughStagedShutdown)
 // notification switches, the address history) moves into the data folder with the rest of the
 // run: a start and a stop write nothing under $HOME/.config, and the store the migration reads
 // is the moved one.
+// A first start on a phone-shaped screen (369 x 800) opens in the compact layout and keeps it;
+// a desktop screen (1280 x 800) keeps the desktop one.
+TEST_F(AppStartupTest, AFirstStartOnANarrowScreenOpensInTheCompactLayout)
+{
+    for (const auto& [width, layout] : {std::pair{369, "vertical"}, std::pair{1280, "horizontal"}}) {
+        SCOPED_TRACE(width);
+        QDir(storage()).removeRecursively();
+        const QString config = m_home.filePath(QStringLiteral("screen-%1.json").arg(width));
+        {
+            QFile f(config);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write(QStringLiteral(R"({"screens": [{"name": "narrow", "x": 0, "y": 0, "width": %1, "height": 800,)"
+                                   R"( "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})").arg(width).toUtf8());
+        }
+        m_env.insert("QT_QPA_PLATFORM", "offscreen:configfile=" + config);
+        QProcess* wallet = start();
+        ASSERT_TRUE(waitReady(1)) << wallet->readAllStandardError().toStdString();
+        const QString conf = storage() + "/data/config.conf";
+        QDeadlineTimer deadline(zyr_test::scaled_ms(20000));
+        while (!deadline.hasExpired() && QSettings(conf, QSettings::IniFormat).value("gui_mode").toString().isEmpty())
+            QThread::msleep(50);
+        QSettings settings(conf, QSettings::IniFormat);
+        EXPECT_EQ(settings.value("gui_mode").toString().toStdString(), layout);
+        EXPECT_GE(settings.value("window_scale").toDouble(), 0.75);
+        wallet->terminate();
+        EXPECT_TRUE(wallet->waitForFinished(zyr_test::scaled_ms(60000)));
+    }
+}
+
 TEST_F(AppStartupTest, DocumentsFolderKeepsTheNativeSettingsOutOfTheHome)
 {
     const QString home = m_home.filePath("home");

@@ -19,7 +19,9 @@ Item {
     Keys.onBackPressed: screen.closeClicked()
 
     transform: Translate { y: screen.formHeight + screen.shift }
-    Behavior on shift { NumberAnimation { duration: 200; easing.type: Easing.OutCubic } }
+    // Off while a screen that changes its height keeps its place (no slide for that).
+    property bool slides: true
+    Behavior on shift { enabled: screen.slides; NumberAnimation { duration: 200; easing.type: Easing.OutCubic } }
 
     Rectangle {
         anchors.fill: parent

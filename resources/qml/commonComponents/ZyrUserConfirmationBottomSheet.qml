@@ -24,7 +24,21 @@ ZyrBottomScreen {
     readonly property var serviceController: (typeof zyrServiceController !== "undefined") ? zyrServiceController
                                                                                           : null
 
-    height: 480 * scaleFactor
+    // As tall as its rows, the fee box and the buttons need, between its usual height and the
+    // window's less a strip above it: at a fixed height a longer approval (the Russian labels
+    // above their values) cut the recipient's address mid-line just above the fee box. Rows
+    // that still do not fit scroll, with their bar in sight.
+    readonly property real neededHeight: (sheetContent.parent ? sheetContent.parent.y : 0) + sheetContent.implicitHeight
+    readonly property real windowHeight: Window.height > 0 ? Window.height : 812 * scaleFactor
+    height: Math.max(480 * scaleFactor, Math.min(Math.ceil(neededHeight), windowHeight - 40 * scaleFactor))
+    // Shown (or sliding in), the sheet stays in place as its height follows its rows.
+    onFormHeightChanged: {
+        if (shift === 0)
+            return
+        slides = false
+        shift = -formHeight
+        slides = true
+    }
     header: qsTr("Action required")
 
     function setData(data, confirmCb, cancelCb, confirmationKey) {

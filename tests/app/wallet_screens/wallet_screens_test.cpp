@@ -238,6 +238,43 @@ void s_shot(const QString& name)
     s_window()->grabWindow().save(qEnvironmentVariable("ZYR_SHOTS_DIR") + "/" + name + ".png");
 }
 
+// The window sized and scaled as on a screen of that size (369 x 800 at 0.985); put back to
+// its own size and scale when the sizer goes.
+class WindowSizer {
+public:
+    WindowSizer() : m_context(s_gui()->qmlEngine()->rootContext())
+    {
+        for (const char* p : kSizes)
+            m_sizes << s_window()->property(p);
+    }
+    ~WindowSizer()
+    {
+        // The scale of the layout shown now (the test may have switched layouts meanwhile).
+        m_context->setContextProperty("pt", static_cast<double>(s_gui()->scaleFactor()));
+        // The bounds first, so that the size itself is taken.
+        for (int i = 0; i < 4; ++i)
+            s_window()->setProperty(kSizes[i], m_sizes.at(i));
+        for (int i = 4; i < 6; ++i)
+            s_window()->setProperty(kSizes[i], m_sizes.at(i));
+        QMetaObject::invokeMethod(s_window(), "applyBaseSize", Q_ARG(QVariant, true));
+    }
+    bool set(int width, int height, double scale)
+    {
+        QQuickWindow* window = s_window();
+        m_context->setContextProperty("pt", scale);
+        for (const char* p : {"minimumWidth", "maximumWidth", "width"})
+            window->setProperty(p, width);
+        for (const char* p : {"minimumHeight", "maximumHeight", "height"})
+            window->setProperty(p, height);
+        return s_wait([&] { return window->size() == QSize(width, height); });
+    }
+
+private:
+    static constexpr const char* kSizes[] = {"minimumWidth", "maximumWidth", "minimumHeight", "maximumHeight", "width", "height"};
+    QQmlContext* m_context;
+    QVariantList m_sizes;
+};
+
 void s_closePopups()
 {
     for (const char* name : {"popupNode", "popupNodeMode", "popupWalletVersion", "popupNotifySocket"})
@@ -1270,6 +1307,92 @@ TEST(WalletScreens, RestoreChecksEachWordAgainstTheList)
     s_clearWallets();
 }
 
+// The question that stops a restore from words outside the list, in Russian (its longest
+// labels): its text and both buttons lie inside the window, in the compact layout on a screen
+// 369 wide (the second button was cut at the right edge) and in the desktop one. In the compact
+// layout it is drawn over the bottom sheet that asked it (it opened under it, unseen) and has
+// the keyboard on "Check the words".
+TEST(WalletScreens, TheOutsideWordsQuestionFitsANarrowWindowInRussian)
+{
+    QStringList typo = QString("lick haze clever signify populatinx compel sister waistline various rejected "
+                               "flap surfed illusory dreaded ear egg paw mix elk key hob gas fir tun").split(' ');
+    ASSERT_TRUE(s_layout("vertical"));
+    QQuickWindow* window = s_window();
+    ASSERT_TRUE(window);
+    WindowSizer sizer;
+    const auto restore = qScopeGuard([] { s_gui()->translator()->setLanguage("en"); });
+    // Asks the question from the open recovery panel and checks where its parts lie.
+    const auto askAndMeasure = [&](const QString& shot, QObject* sheet) {
+        QGuiApplication::clipboard()->setText(typo.join(' '));
+        s_press("recoveryPaste");
+        ASSERT_TRUE(s_wait([]() { return s_shown("recoveryWordCheck"); }));
+        s_press("recoveryNext");
+        QPointer<QObject> dialog = s_find("outsideWordsDialog");
+        ASSERT_TRUE(dialog);
+        ASSERT_TRUE(s_wait([&]() { return dialog->property("opened").toBool(); }));
+        if (sheet) {
+            // Drawn over the sheet it was asked from, with the keyboard on the safe answer.
+            EXPECT_GT(dialog->property("z").toDouble(), sheet->property("z").toDouble());
+            EXPECT_TRUE(s_wait([&] { return window->activeFocusItem() == s_find("outsideWordsCheck"); }))
+                << "focus on " << window->activeFocusItem();
+        }
+        const QRectF inside(0, 0, window->width(), window->height());
+        const auto rectOf = [](const char* name) {
+            auto* item = qobject_cast<QQuickItem*>(s_find(QLatin1String(name)));
+            return item ? item->mapRectToScene(QRectF(0, 0, item->width(), item->height())) : QRectF();
+        };
+        const auto laidOut = [&] {  // once the window has laid the popup out
+            return !rectOf("outsideWordsText").isEmpty() && !rectOf("outsideWordsCheck").intersects(rectOf("outsideWordsRestore"));
+        };
+        EXPECT_TRUE(s_wait(laidOut, 2000)) << "the buttons cover each other";
+        for (const char* name : {"outsideWordsText", "outsideWordsCheck", "outsideWordsRestore"}) {
+            const QRectF r = rectOf(name);
+            EXPECT_FALSE(r.isEmpty()) << name;
+            EXPECT_TRUE(inside.contains(r)) << name << " at " << r.x() << "," << r.y() << " " << r.width() << "x" << r.height()
+                                            << " in a window " << inside.width() << " wide";
+        }
+        s_shot(shot);
+        s_press("outsideWordsCheck");
+        ASSERT_TRUE(s_wait([&]() { return !dialog->property("visible").toBool(); }));
+    };
+
+    s_app().app->setNodeMode(2);
+    s_clearWallets();
+    s_gui()->translator()->setLanguage("ru");
+    {
+        QObject* sheet = nullptr;
+        ASSERT_NO_FATAL_FAILURE(s_openCompactStart(sheet));
+        ASSERT_TRUE(sizer.set(369, 800, 0.985));
+        s_press("walletStartRestore");
+        ASSERT_TRUE(s_wait([]() { return s_shown("createWalletName"); }));
+        s_find("createWalletName")->setProperty("text", "narrowru");
+        s_find("createWalletReminder")->setProperty("checked", true);
+        s_press("createWalletNext");
+        ASSERT_TRUE(s_wait([]() { return s_shown("recoveryPanel"); }));
+        ASSERT_NO_FATAL_FAILURE(askAndMeasure("restore-outside-words-369x800-ru", sheet));
+        QMetaObject::invokeMethod(sheet, "close");
+        ASSERT_TRUE(s_wait([&]() { return !sheet->property("opened").toBool(); }));
+    }
+    {
+        QQuickItem* main = s_layout("horizontal");
+        ASSERT_TRUE(main);
+        ASSERT_TRUE(sizer.set(1280, 800, 1.0));
+        s_openTab(main, "Wallet");
+        QObject* tab = nullptr;
+        ASSERT_TRUE(s_wait([&]() { return (tab = s_find("walletTab")) != nullptr; }));
+        QMetaObject::invokeMethod(tab, "restoreWalletFunc");
+        ASSERT_TRUE(s_wait([]() { return s_shown("createWalletName"); }));
+        s_find("createWalletName")->setProperty("text", "wideru");
+        s_find("createWalletReminder")->setProperty("checked", true);
+        s_press("createWalletNext");
+        ASSERT_TRUE(s_wait([]() { return s_shown("recoveryPanel"); }));
+        ASSERT_NO_FATAL_FAILURE(askAndMeasure("restore-outside-words-1280x800-ru", nullptr));
+        for (int i = 0; i < 3 && s_shown("recoveryPanel"); ++i)
+            QMetaObject::invokeMethod(tab, "popPage");
+    }
+    s_clearWallets();
+}
+
 // The create flow's seed step: Next looks disabled and says what it waits for; a user who
 // writes the words down by hand goes on with the tick beside Copy. The confirmation's two
 // statements are shown whole.
@@ -1406,21 +1529,11 @@ TEST(WalletScreens, CompactTokenSheetsButtonsLieInsideTheWindow)
 {
     ASSERT_TRUE(s_compactWallet("alpha", {s_token("ZORB", "1.0"), s_token("PLIM", "2.0")}));
     QQuickWindow* window = s_window();
-    QQmlContext* context = s_gui()->qmlEngine()->rootContext();
-    const QVariant pt = context->contextProperty("pt");
-    const auto restore = qScopeGuard([&] {
-        context->setContextProperty("pt", pt);
-        QMetaObject::invokeMethod(window, "applyBaseSize", Q_ARG(QVariant, true));
-    });
+    WindowSizer sizer;
     const struct { int width, height; double pt; } sizes[] = {{369, 800, 0.985}, {375, 812, 1.0}, {281, 609, 0.75}};
     for (const auto& size : sizes) {
         SCOPED_TRACE(std::to_string(size.width) + "x" + std::to_string(size.height));
-        context->setContextProperty("pt", size.pt);
-        for (const char* p : {"minimumWidth", "maximumWidth", "width"})
-            window->setProperty(p, size.width);
-        for (const char* p : {"minimumHeight", "maximumHeight", "height"})
-            window->setProperty(p, size.height);
-        ASSERT_TRUE(s_wait([&] { return window->size() == QSize(size.width, size.height); })) << window->width() << "x" << window->height();
+        ASSERT_TRUE(sizer.set(size.width, size.height, size.pt)) << window->width() << "x" << window->height();
         QQuickItem* row = nullptr;
         ASSERT_TRUE(s_wait([&] { return (row = qobject_cast<QQuickItem*>(s_find("walletTokenRow_ZORB"))) != nullptr; }));
         QObject* sheet = s_find("walletTokenSheet");
@@ -3083,6 +3196,60 @@ TEST(WalletUserRoad, TheInterfaceLanguagesDecimalSeparatorIsTaken)
         }
         s_clearWallets();
     }
+    s_backToTheDesktop();
+}
+
+// The compact approval of a transfer on a screen 369 x 800, in English and Russian: the
+// recipient's address wraps among the rows, whole above the fee box, which lies in the flow
+// below them and covers no line of it.
+TEST(WalletUserRoad, TheCompactApprovalsFeeBoxLeavesTheAddressWhole)
+{
+    s_app().app->setNodeMode(2);
+    const auto guard = qScopeGuard([]() { s_gui()->translator()->setLanguage("en"); });
+    ASSERT_TRUE(s_walletTabWith("vertical", "feebox_w", ""));
+    WindowSizer sizer;
+    ASSERT_TRUE(sizer.set(369, 800, 0.985));
+    const auto rectOf = [](QQuickItem* i) { return i->mapRectToScene(QRectF(0, 0, i->width(), i->height())); };
+    for (const char* language : {"en", "ru"}) {
+        SCOPED_TRACE(language);
+        s_gui()->translator()->setLanguage(QString::fromLatin1(language));
+        QObject* transfer = s_find("batchTransactionPopup");
+        ASSERT_TRUE(transfer);
+        QMetaObject::invokeMethod(transfer, "show", Q_ARG(QVariant, "Dunmoor"), Q_ARG(QVariant, "ZORB"));
+        ASSERT_TRUE(s_wait([&]() { return transfer->property("opened").toBool() && s_shown("transferAmount_0"); }));
+        s_find("transferAddress_0")->setProperty("text", s_recipient());
+        s_find("transferAmount_0")->setProperty("text", "0.5");
+        QMetaObject::invokeMethod(s_find("batchTransactionPopupAccept"), "clicked");
+        ASSERT_TRUE(s_wait([]() { return s_shown("confirmationConfirm") && s_shown("confirmationCost"); }, 20000))
+            << s_text("transferError").toStdString();
+        auto* cost = qobject_cast<QQuickItem*>(s_find("confirmationCost"));
+        auto* details = qobject_cast<QQuickItem*>(s_find("confirmationDetails"));
+        ASSERT_TRUE(cost && details);
+        // The recipient's value: the row's text that is the address.
+        s_shot(QStringLiteral("compact-approval-369x800-%1").arg(QLatin1String(language)));
+        QQuickItem* address = nullptr;
+        const std::function<void(QQuickItem*)> seek = [&](QQuickItem* item) {
+            if (item->objectName() == QLatin1String("confirmationValue") && item->isVisible()
+                && item->property("text").toString().contains(s_recipient().left(12)))
+                address = item;
+            for (QQuickItem* child : item->childItems())
+                seek(child);
+        };
+        ASSERT_TRUE(s_wait([&] { seek(details); return address != nullptr; })) << s_recipient().toStdString();
+        QTest::qWait(300);  // the sheet slides in, the rows settle
+        const QRectF costAt = rectOf(cost), addressAt = rectOf(address), detailsAt = rectOf(details);
+        EXPECT_LE(addressAt.right(), 369.5);
+        EXPECT_LE(detailsAt.bottom(), costAt.top() + 0.5) << "the rows run under the fee box";
+        // Seen whole: inside the rows' view, clear of the box.
+        EXPECT_FALSE(addressAt.intersects(costAt)) << "address " << addressAt.y() << "-" << addressAt.bottom()
+                                                   << ", fee box from " << costAt.y();
+        EXPECT_GE(addressAt.top(), detailsAt.top() - 0.5);
+        EXPECT_LE(addressAt.bottom(), detailsAt.bottom() + 0.5) << "address " << addressAt.y() << "-" << addressAt.bottom()
+                                                                << ", rows " << detailsAt.y() << "-" << detailsAt.bottom();
+        s_press("confirmationCancel");
+        ASSERT_TRUE(s_wait([]() { return !s_shown("confirmationConfirm"); }));
+    }
+    s_clearWallets();
     s_backToTheDesktop();
 }
 

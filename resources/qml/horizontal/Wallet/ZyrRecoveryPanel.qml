@@ -66,6 +66,19 @@ Rectangle {
         }
         restoreOrConfirm()
     }
+    // A question of this panel is drawn over every popup shown: in the compact layout the panel
+    // lies in a bottom sheet, which may have been raised above the others, and the question
+    // opened under it, unseen, with the keyboard left on the words.
+    function raiseOverShown(popup) {
+        var own = popup.contentItem ? popup.contentItem.parent : null
+        var kids = Overlay.overlay ? Overlay.overlay.children : []
+        var top = popup.z
+        for (var i = 0; i < kids.length; ++i) {
+            if (kids[i] !== own && kids[i].visible && kids[i].z >= top)
+                top = kids[i].z + 1
+        }
+        popup.z = top
+    }
     function restoreOrConfirm() {
         if (restore) {
             if (words)
@@ -275,6 +288,7 @@ Rectangle {
         // The word to mend, given the keyboard once the popup is gone (its closing gives the
         // focus back to where it was).
         property Item mend: null
+        onAboutToShow: panel.raiseOverShown(outsideDialog)
         onOpened: { mend = null; checkButton.forceActiveFocus(Qt.TabFocusReason) }
         onClosed: {
             var field = mend
@@ -298,11 +312,18 @@ Rectangle {
                 text: panel.outsideText(panel.outsidePlaces) + " "
                       + qsTr("Words outside the list make another wallet, not the one written on your paper: it is empty, and what it receives is lost when you later restore from the right words.")
             }
-            RowLayout {
+            // The two buttons side by side where they fit, one under the other in a narrow
+            // window (the Russian labels are wider than half of a compact screen).
+            Flow {
+                id: outsideButtons
                 Layout.alignment: Qt.AlignRight
+                Layout.preferredWidth: Math.min(checkButton.implicitWidth + restoreButton.implicitWidth + spacing,
+                                                outsideDialog.availableWidth)
+                spacing: 8 * pt
                 Button {
                     id: checkButton
                     objectName: "outsideWordsCheck"
+                    width: Math.min(implicitWidth, outsideButtons.width)
                     text: qsTr("Check the words")
                     onClicked: {
                         outsideDialog.mend = panel.outsidePlaces.length > 0 ? wordFields.itemAt(panel.outsidePlaces[0] - 1) : null
@@ -310,7 +331,9 @@ Rectangle {
                     }
                 }
                 Button {
+                    id: restoreButton
                     objectName: "outsideWordsRestore"
+                    width: Math.min(implicitWidth, outsideButtons.width)
                     text: qsTr("Restore anyway")
                     onClicked: { outsideDialog.close(); panel.restoreOrConfirm() }
                 }
@@ -329,6 +352,7 @@ Rectangle {
         // Within the window also in the compact layout.
         width: Math.min(420 * pt, (parent ? parent.width : 420 * pt) - 20 * pt)
         background: Rectangle { color: "#2a2e3f"; radius: 12 * pt; border.color: "#3a3f55" }
+        onAboutToShow: panel.raiseOverShown(confirmDialog)
         onOpened: { aware1.checked = false; aware2.checked = false; aware1.forceActiveFocus(Qt.TabFocusReason) }
         contentItem: ColumnLayout {
             spacing: 10 * pt

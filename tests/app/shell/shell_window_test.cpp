@@ -2098,6 +2098,9 @@ TEST(ShellWindowTest, MasterNodeScreensShowTheNodeFoundRegisterAndRemove)
     ASSERT_EQ(started, 0);
     ASSERT_TRUE(s_wait([]() { return s_item("masterNodeProgressPanel") != nullptr; }));
     ASSERT_TRUE(s_wait([]() { return s_item("masterNodeRetryButton") && s_item("masterNodeRetryButton")->isVisible(); }, 10000));
+    // The stage rows are the list view's delegates: the view makes them once it is laid out,
+    // at the window's polish after the panel, not with the panel itself.
+    ASSERT_TRUE(s_wait([]() { return s_find("masterNodeStep_0") != nullptr; }));
     EXPECT_EQ(s_textOf("masterNodeProgressText"), "Couldn't copy the file.");
     {
         QStringList steps;
@@ -2241,10 +2244,12 @@ TEST(ShellWindowTest, MasterNodeScreensShowTheNodeFoundRegisterAndRemove)
             mn->dataManager()->setErrorStage(stop.index);
             mn->dataManager()->setErrorCode(stop.code);
             QMetaObject::invokeMethod(s_find("masterNodeTab"), "openProgress");
-            ASSERT_TRUE(s_wait([]() { return s_item("masterNodeProgressPanel") != nullptr && s_pageSettled(); }));
+            // The stopped stage's row too, which the panel's list makes at its layout.
+            const QString row = QStringLiteral("masterNodeStep_%1").arg(stop.index);
+            ASSERT_TRUE(s_wait([&]() { return s_item("masterNodeProgressPanel") != nullptr && s_pageSettled() && s_find(row); }));
             QMetaObject::invokeMethod(module, "errorCreation", Q_ARG(int, stop.code));
             EXPECT_EQ(s_textOf("masterNodeProgressText"), QString::fromUtf8(stop.text));
-            EXPECT_EQ(s_find(QStringLiteral("masterNodeStep_%1").arg(stop.index))->property("result").toInt(), 2);
+            EXPECT_EQ(s_find(row)->property("result").toInt(), 2);
             EXPECT_TRUE(s_item("masterNodeRetryButton") && s_item("masterNodeRetryButton")->isVisible());
             EXPECT_TRUE(s_find("masterNodeCancelButton")->property("enabled").toBool());
             s_shot(QStringLiteral("master-node-vertical-deadline-%1").arg(stop.code));

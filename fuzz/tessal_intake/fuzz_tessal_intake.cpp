@@ -15,8 +15,11 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <condition_variable>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -50,6 +53,34 @@ zyr_tessal_validators s_validators;
 std::vector<uint8_t> s_stock_sign[3];  // each validator's signature over a fixed header
 
 int s_drop(uint64_t, uint8_t, uint8_t, const void *, size_t) { return 0; }
+
+// A session's messages are taken on its processing thread, as a node takes them: a round the
+// intake schedules there runs after the intake, never beside it (the thread clears the round's
+// messages the intake is reading).
+void s_on_session_thread(zyr_chain_tessal_session_t *s, const std::function<void()> &a_fn)
+{
+    struct job {
+        const std::function<void()> *fn = nullptr;
+        std::mutex m;
+        std::condition_variable cv;
+        bool done = false;
+    } j;
+    j.fn = &a_fn;
+    zyr_proc_queue_callback_t l_run = [](void *a) -> bool {
+        auto *l_job = (job *)a;
+        (*l_job->fn)();
+        std::lock_guard l(l_job->m);
+        l_job->done = true;
+        l_job->cv.notify_one();
+        return false;
+    };
+    if (!s->proc_thread || zyr_proc_thread_callback_add_pri(s->proc_thread, l_run, &j, ZYR_QUEUE_MSG_PRIORITY_NORMAL)) {
+        a_fn();
+        return;
+    }
+    std::unique_lock l(j.m);
+    j.cv.wait(l, [&] { return j.done; });
+}
 
 bool s_setup()
 {
@@ -168,11 +199,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const size_t body_size = size - 2;
     uint64_t sender = 0x2000 + (uint64_t)who;
     if (road == 0) {
-        std::vector<uint8_t> m(body, body + body_size);
-        zyr_chain_tessal_session_packet_in(s, &sender, m.data(), m.size());
+        s_on_session_thread(s, [&] {
+            std::vector<uint8_t> m(body, body + body_size);
+            zyr_chain_tessal_session_packet_in(s, &sender, m.data(), m.size());
+        });
     } else if (road == 1) {
         (void)zyr_chain_tessal_packet_deliver(sender, body_size ? body[2 % body_size] : 0, body, body_size);
-    } else {
+    } else s_on_session_thread(s, [&] {
         // Chunks: a length byte (times 8) and that many bytes. The first is the one the harness
         // signs, given twice; the others are re-injected once each.
         size_t l_chunks = 0;
@@ -187,7 +220,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
                 zyr_chain_tessal_session_packet_in(s, nullptr, m.data(), m.size());
             off += len + 1;
         }
-    }
+    });
     zyr_chain_tessal_session_delete(s_tessal);  // waits for what the input queued
     return 0;
 }

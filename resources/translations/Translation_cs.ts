@@ -5841,6 +5841,18 @@ svou peněženku</translation>
         <source>none: nothing was sent</source>
         <translation>žádný: nic nebylo odesláno</translation>
     </message>
+    <message>
+        <source>no fee was charged</source>
+        <translation>žádný poplatek nebyl stržen</translation>
+    </message>
+    <message>
+        <source>Not confirmed: the node answers with an error (&quot;%1&quot;)</source>
+        <translation>Nepotvrzeno: uzel odpovídá chybou („%1“)</translation>
+    </message>
+    <message>
+        <source>none: no fee was charged</source>
+        <translation>žádný: poplatek nebyl stržen</translation>
+    </message>
 </context>
 <context>
     <name>ZyrHistoryTopPanel</name>

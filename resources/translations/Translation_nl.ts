@@ -5835,6 +5835,18 @@ wachtwoord verlies</translation>
         <source>none: nothing was sent</source>
         <translation>geen: er is niets verzonden</translation>
     </message>
+    <message>
+        <source>no fee was charged</source>
+        <translation>er zijn geen kosten in rekening gebracht</translation>
+    </message>
+    <message>
+        <source>Not confirmed: the node answers with an error (&quot;%1&quot;)</source>
+        <translation>Niet bevestigd: de node antwoordt met een fout (&quot;%1&quot;)</translation>
+    </message>
+    <message>
+        <source>none: no fee was charged</source>
+        <translation>geen: er zijn geen kosten in rekening gebracht</translation>
+    </message>
 </context>
 <context>
     <name>ZyrHistoryTopPanel</name>

@@ -5835,6 +5835,18 @@ minha carteira</translation>
         <source>none: nothing was sent</source>
         <translation>nenhuma: nada foi enviado</translation>
     </message>
+    <message>
+        <source>no fee was charged</source>
+        <translation>nenhuma taxa foi cobrada</translation>
+    </message>
+    <message>
+        <source>Not confirmed: the node answers with an error (&quot;%1&quot;)</source>
+        <translation>Não confirmada: o nó responde com um erro (&quot;%1&quot;)</translation>
+    </message>
+    <message>
+        <source>none: no fee was charged</source>
+        <translation>nenhuma: nenhuma taxa foi cobrada</translation>
+    </message>
 </context>
 <context>
     <name>ZyrHistoryTopPanel</name>

@@ -5841,6 +5841,18 @@ my wallet</source>
         <source>none: nothing was sent</source>
         <translation>нет: ничего не отправлено</translation>
     </message>
+    <message>
+        <source>no fee was charged</source>
+        <translation>комиссия не списана</translation>
+    </message>
+    <message>
+        <source>Not confirmed: the node answers with an error (&quot;%1&quot;)</source>
+        <translation>Не подтверждено: нода отвечает ошибкой («%1»)</translation>
+    </message>
+    <message>
+        <source>none: no fee was charged</source>
+        <translation>нет: комиссия не списана</translation>
+    </message>
 </context>
 <context>
     <name>ZyrHistoryTopPanel</name>

@@ -5829,6 +5829,18 @@ my wallet</source>
         <source>none: nothing was sent</source>
         <translation>无：未发送任何内容</translation>
     </message>
+    <message>
+        <source>no fee was charged</source>
+        <translation>未收取手续费</translation>
+    </message>
+    <message>
+        <source>Not confirmed: the node answers with an error (&quot;%1&quot;)</source>
+        <translation>未确认：节点应答了错误（“%1”）</translation>
+    </message>
+    <message>
+        <source>none: no fee was charged</source>
+        <translation>无：未收取手续费</translation>
+    </message>
 </context>
 <context>
     <name>ZyrHistoryTopPanel</name>

@@ -7,6 +7,7 @@
 #include "app/commands/framework/command_names.h"
 #include "app/commands/framework/session_registry.h"
 #include "app/commands/framework/zyr_param_conversions.h"
+#include "app/core/zyr_display_text.h"
 #include "app/core/zyr_thread_checks.h"
 #include "app/formatters/zyr_queue_removal_formatter.h"
 #include "app/json/coin.h"
@@ -862,20 +863,28 @@ void ZyrTransactionQueueController::onMempoolCheckResult(const ZyrJsonValue& res
                        !(find.isBool() && !find.toBool());
     const bool absent = find.isBool() && !find.toBool();
     // Anything else (no reply, a refused or failed request, an answer that says neither) is
-    // no answer: the transfer may well be in the node's mempool, so it stays pending, and
-    // its row says the node is silent, until the node tells where it stands.
+    // no verdict: the transfer may well be in the node's mempool, so it stays pending, and
+    // its row says the node is silent, or, when the node answered with an error, the node's
+    // words, until the node tells where it stands.
     if (!found && !absent) {
+        const ZyrJsonValue said = s_answerObject(result).value("node_error");
+        const QString nodeError = said.isString() ? Zyr::displayLine(s_q(said.toString()), kNodeErrorChars) : QString();
         bool changed = false;
         {
             std::lock_guard<std::mutex> lock(m_lock);
             const QueuedOperation* head = headLocked(walletAddress);
             if (!head || s_q(head->txHash) != hash)
                 return;
-            changed = m_unanswered.value(walletAddress) != head->txHash;
-            m_unanswered.insert(walletAddress, head->txHash);
+            const auto held = m_unanswered.constFind(walletAddress);
+            changed = held == m_unanswered.constEnd() || held->hash != head->txHash || held->nodeError != nodeError;
+            m_unanswered.insert(walletAddress, Unanswered{head->txHash, nodeError});
         }
         if (changed) {
-            qWarning() << "[Queue]" << "The node did not answer the check of" << hash << "; kept as pending";
+            if (nodeError.isEmpty())
+                qWarning() << "[Queue]" << "The node did not answer the check of" << hash << "; kept as pending";
+            else
+                qWarning().noquote() << "[Queue]" << "The node answered the check of" << hash << "with an error ("
+                                     << nodeError << "); kept as pending";
             emit queueUpdated(walletAddress);
         }
         return;

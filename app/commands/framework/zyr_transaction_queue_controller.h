@@ -234,6 +234,10 @@ public:
     static QString removalReasonToString(RemovalReason reason);
     // The note of a pending row whose last mempool check the node did not answer ("note").
     static constexpr const char* kSilentNodeText = "Not confirmed: the node does not answer";
+    // The note of one whose last check the node answered with an error: this, then the node's
+    // words as one line through the display function (at most kNodeErrorChars characters).
+    static constexpr const char* kNodeErrorNote = "Not confirmed: the node answers with an error: ";
+    static constexpr int kNodeErrorChars = 256;
 
     // --- execution ---------------------------------------------------------------------------
     void tryStartTransactions();
@@ -247,7 +251,8 @@ public:
     QList<Command::QueueInfoConteiner> getTransactionsInfo(const QString& walletAddress) const;
     ZyrJsonArray getHistoryInfo(const QString& walletAddress) const;
     // The failed operations of the wallet not dismissed yet, newest last, as history rows with
-    // status "Error" and the reason in "failure"; with a queue hash only that one (looked for
+    // status "Error", dated when they were made (the time their queued or pending row showed),
+    // and the reason in "failure"; with a queue hash only that one (looked for
     // from the newest record back, so a removal just made is found at once).
     ZyrJsonArray getFailedInfo(const QString& walletAddress, const QString& queueHash = QString()) const;
     // Takes the failed operation off the list of failures shown (its record stays); false when
@@ -382,8 +387,13 @@ private:
     RowFormatter m_rowFormatter;
     QHash<QString, Reply> m_replies;        // by queue hash; main thread only
     QHash<QString, Checking> m_checking;    // by wallet; main thread only
-    // By wallet: the hash of a sent head whose last mempool check got no answer; lock held.
-    QHash<QString, std::string> m_unanswered;
+    // A sent head whose last mempool check got no verdict: the node was silent (no words),
+    // or it answered with an error (its words, for the row's note).
+    struct Unanswered {
+        std::string hash;
+        QString nodeError;
+    };
+    QHash<QString, Unanswered> m_unanswered;  // by wallet; lock held
     QHash<QString, std::pair<std::string, qint64>> m_sentAt;  // by wallet: the head's hash, sent at (spanMs); lock held
     QSet<QString> m_sending;                // queue hashes of running transaction commands; main thread only
     QStringList m_damaged;

@@ -188,8 +188,11 @@ ZyrJsonArray ZyrTransactionQueueController::getHistoryInfo(const QString& wallet
         row.insert("queue_position", position++);
         row.insert("tx_hash", op.txHash.empty() ? std::string("UNKNOWN") : op.txHash);
         row.insert("status", op.txHash.empty() ? "Queued" : "Pending");
-        if (!op.txHash.empty() && position == 1 && m_unanswered.value(walletAddress) == op.txHash)
-            row.insert("note", kSilentNodeText);
+        const auto unanswered = m_unanswered.constFind(walletAddress);
+        if (!op.txHash.empty() && position == 1 && unanswered != m_unanswered.constEnd() && unanswered->hash == op.txHash)
+            row.insert("note", unanswered->nodeError.isEmpty()
+                                   ? std::string(kSilentNodeText)
+                                   : kNodeErrorNote + unanswered->nodeError.toStdString());
         rows.append(std::move(row));
     }
     return rows;
@@ -232,9 +235,11 @@ ZyrJsonArray ZyrTransactionQueueController::getFailedInfo(const QString& walletA
                                 : r.message.isEmpty() ? removalReasonToString(r.reason)
                                                       : r.message;
         row.insert("failure", failure.toStdString());
-        // Dated when it failed, so it stands among the newest entries.
-        const QDateTime at = QDateTime::fromSecsSinceEpoch(r.removedAt);
-        row.insert("date_to_secs", QString::number(r.removedAt).toStdString());
+        // Dated when it was sent, as its row read while it waited: a failure does not move
+        // the transfer's time (a record without that time keeps the failure's).
+        const qint64 sentAt = r.createdAt > 0 ? r.createdAt : r.removedAt;
+        const QDateTime at = QDateTime::fromSecsSinceEpoch(sentAt);
+        row.insert("date_to_secs", QString::number(sentAt).toStdString());
         row.insert("date", at.toString(QStringLiteral("yyyy-MM-dd")).toStdString());
         rows.append(std::move(row));
     }

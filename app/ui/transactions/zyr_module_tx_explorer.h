@@ -100,7 +100,8 @@ public:
     // list is built with updateModel.
     void updateModelWith(const QString& walletName, const ZyrTxHistoryList& records);
     void updateHistoryByQueue(ZyrTxHistoryList& rows, const QString& walletName);
-    // Pending rows (newest first), then Queued rows by queue position, then the rest newest first.
+    // Newest first by each row's time (a transfer's: when it was sent, failed or not); within
+    // one second Pending rows, then Queued ones by queue position, then the rest.
     static void sortRows(ZyrTxHistoryList& rows);
     // The row order of sortRows: true when a goes before b.
     static bool rowBefore(const ZyrTxHistoryItem& a, const ZyrTxHistoryItem& b);

@@ -27,17 +27,23 @@ const QString kPending = QStringLiteral("Pending");
 const QString kQueued = QStringLiteral("Queued");
 const QString kUnknownHash = QStringLiteral("UNKNOWN");
 
+// The list's order: newest first by the time each row carries (a transfer's is when it was
+// sent, whether it is queued, pending, failed or in the history), so a failure of today never
+// stands below an older pending transfer. Within one second the queue's own order: pending
+// rows, then queued ones by queue position, then the rest.
+int s_queueRank(const ZyrTxHistoryItem& row)
+{
+    return row.status == kPending ? 0 : row.status == kQueued ? 1 : 2;
+}
+
 bool s_before(const ZyrTxHistoryItem& a, const ZyrTxHistoryItem& b)
 {
-    const bool aPending = a.status == kPending, bPending = b.status == kPending;
-    if (aPending != bPending)
-        return aPending;
-    const bool aQueued = a.status == kQueued, bQueued = b.status == kQueued;
-    if (aQueued != bQueued)
-        return aQueued;
-    if (aQueued)
-        return a.queue_position < b.queue_position;
-    return a.date_to_secs > b.date_to_secs;
+    if (a.date_to_secs != b.date_to_secs)
+        return a.date_to_secs > b.date_to_secs;
+    const int aRank = s_queueRank(a), bRank = s_queueRank(b);
+    if (aRank != bRank)
+        return aRank < bRank;
+    return aRank == 1 && a.queue_position < b.queue_position;
 }
 
 // The transaction hashes of the operations removed from the queue of any address of the
@@ -322,7 +328,6 @@ int ZyrModuleTxExplorer::rowOfQueueHash(const QString& queueHash) const
 {
     if (queueHash.isEmpty())
         return -1;
-    // The queue's rows stand first (pending, then queued): the scan ends early for a head.
     for (int r = 0; r < m_historyModel->size(); ++r)
         if (m_historyModel->at(r).queue_hash == queueHash)
             return r;

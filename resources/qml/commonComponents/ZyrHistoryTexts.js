@@ -83,6 +83,10 @@ function serviceFeeApart(row) {
 function feeLine(row) {
     if (neverSent(row))
         return qsTr("no fee: nothing was sent")
+    // Refused or forgotten by the node after it took it: the transfer is in no ledger, so no
+    // fee was paid, whatever the transfer would have paid.
+    if (isFailed(row))
+        return qsTr("no fee was charged")
     var text = qsTr("fee: ") + (row.fee !== "" && row.fee !== undefined ? row.fee : "0.0") + " " + row.fee_token
     if (serviceFeeApart(row))
         text += " + " + row.service_fee + " " + serviceFeeToken(row)
@@ -99,12 +103,18 @@ function neverSent(row) {
     return isFailed(row) && (!row.tx_hash || row.tx_hash === "UNKNOWN")
 }
 // What stands in the way of a pending row's verdict, in the user's words; "" when nothing.
+// The queue's note is its silent-node text, or its node-error mark followed by the node's own
+// words (already one line through the display function).
+var nodeErrorNote = "Not confirmed: the node answers with an error: "
 function noteText(row) {
     if (row.note === undefined || row.note === null || String(row.note) === "")
         return ""
-    if (String(row.note) === "Not confirmed: the node does not answer")
+    var note = String(row.note)
+    if (note === "Not confirmed: the node does not answer")
         return qsTr("Not confirmed: the node does not answer")
-    return String(row.note)
+    if (note.indexOf(nodeErrorNote) === 0)
+        return qsTr("Not confirmed: the node answers with an error (\"%1\")").arg(note.substring(nodeErrorNote.length))
+    return note
 }
 function isQueued(row) {
     return row.status === "Queued"
@@ -173,6 +183,10 @@ function detailRows(row, mobile) {
     }
     if (neverSent(row)) {
         add("totalFee", qsTr("Total fee"), qsTr("none: nothing was sent"))
+        return out
+    }
+    if (isFailed(row)) {
+        add("totalFee", qsTr("Total fee"), qsTr("none: no fee was charged"))
         return out
     }
     add("validatorFee", qsTr("Validator fee"), zeroOr(row.fee_validator) + " " + row.fee_token)

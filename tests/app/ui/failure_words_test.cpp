@@ -204,3 +204,63 @@ QtObject { function described(row) { return Texts.accessibleEntry(row) } }
         EXPECT_EQ(out.toString().toStdString(), c.said);
     }
 }
+
+// A failed transfer charged no fee: one that never reached the node says nothing was sent, one
+// the node took and then refused or forgot says no fee was charged (not the fee it would have
+// paid), a sent one its fee. A pending row's note quotes the node's error in its words.
+TEST(FailureWords, AFailedTransferChargesNoFeeAndANodesErrorIsQuoted)
+{
+    QQmlEngine engine;
+    std::unique_ptr<QObject> texts = s_scene(engine, R"(
+import QtQml
+import "qrc:/commonComponents/ZyrHistoryTexts.js" as Texts
+QtObject {
+    function fee(row) { return Texts.feeLine(row) }
+    function totalFee(row) {
+        var rows = Texts.detailRows(row, false)
+        for (var i = 0; i < rows.length; ++i)
+            if (rows[i].key === "totalFee")
+                return rows[i].value
+        return ""
+    }
+    function note(row) { return Texts.noteText(row) }
+}
+)", "history_fees_scene.qml");
+    ASSERT_TRUE(texts);
+    const QVariantMap sent{{"network", "Dunmoor"}, {"status", "Sent"}, {"tx_status", "ACCEPTED"}, {"tx_hash", "0xAF12"},
+                           {"fee", "0.052"}, {"fee_net", "0.002"}, {"fee_validator", "0.05"}, {"fee_token", "ZORB"},
+                           {"service_fee", "0.0"}, {"failure", ""}};
+    QVariantMap forgotten = sent;
+    forgotten.insert("status", "Error");
+    forgotten.insert("tx_status", "");
+    forgotten.insert("failure", "Not seen in the mempool nor reported by the ledger");
+    QVariantMap neverSent = forgotten;
+    neverSent.insert("tx_hash", "UNKNOWN");
+    neverSent.insert("failure", "Error code: -7 message: Not enough funds to transfer");
+    const struct { QVariantMap row; const char* fee; const char* total; } cases[] = {
+        {sent, "fee: 0.052 ZORB", "0.052 ZORB"},
+        {forgotten, "no fee was charged", "none: no fee was charged"},
+        {neverSent, "no fee: nothing was sent", "none: nothing was sent"},
+    };
+    for (const auto& c : cases) {
+        QVariant fee, total;
+        ASSERT_TRUE(QMetaObject::invokeMethod(texts.get(), "fee", Q_RETURN_ARG(QVariant, fee), Q_ARG(QVariant, QVariant(c.row))));
+        ASSERT_TRUE(QMetaObject::invokeMethod(texts.get(), "totalFee", Q_RETURN_ARG(QVariant, total), Q_ARG(QVariant, QVariant(c.row))));
+        EXPECT_EQ(fee.toString().toStdString(), c.fee) << c.row.value("status").toString().toStdString();
+        EXPECT_EQ(total.toString().toStdString(), c.total) << c.row.value("status").toString().toStdString();
+    }
+    const struct { const char* note; const char* said; } notes[] = {
+        {"", ""},
+        {"Not confirmed: the node does not answer", "Not confirmed: the node does not answer"},
+        {"Not confirmed: the node answers with an error: Datum index is being rebuilt",
+         "Not confirmed: the node answers with an error (\"Datum index is being rebuilt\")"},
+    };
+    for (const auto& n : notes) {
+        QVariantMap pending = sent;
+        pending.insert("status", "Pending");
+        pending.insert("note", n.note);
+        QVariant said;
+        ASSERT_TRUE(QMetaObject::invokeMethod(texts.get(), "note", Q_RETURN_ARG(QVariant, said), Q_ARG(QVariant, QVariant(pending))));
+        EXPECT_EQ(said.toString().toStdString(), n.said);
+    }
+}

@@ -6,6 +6,7 @@
 #include "app/commands/framework/session_registry.h"
 #include "app/commands/framework/zyr_transaction_queue_controller.h"
 #include "app/core/config_data_manager.h"
+#include "app/core/zyr_clock_now.h"
 #include "app/json/json_document.h"
 #include "app/core/sdk_runtime.h"
 #include "app/core/zyr_paths.h"
@@ -41,6 +42,7 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractItemModel>
+#include <QAccessible>
 #include <QClipboard>
 #include <QCryptographicHash>
 #include <QDateTime>
@@ -2025,6 +2027,249 @@ TEST(WalletScreens, RefusedTransferIsToldAndListedAsFailedUntilDismissed)
         EXPECT_TRUE(queue->getFailedInfo(kAddress).isEmpty());
         s_app().node->clearHistory(kAddress);
         s_clearWallets();
+    }
+    s_gui()->setGuiMode("horizontal");
+    s_layout("horizontal");
+}
+
+namespace {
+
+// A transfer of the wallet at `address` on `network` that the node took: it has a hash and
+// stands at the head of the address's queue, pending, made `secs` seconds after the epoch;
+// its fees are the ones the forgotten transfer read (0.05 + 0.002 ZORB).
+CommandExecution::OperationContext s_sentTransfer(const QString& address, const QString& network, const std::string& hash,
+                                                  qint64 secs)
+{
+    CommandExecution::OperationContext op;
+    op.commandName = "ZyrTxCreate";
+    op.walletAddress = address.toStdString();
+    op.queueHash = "0xQ" + hash.substr(2, 8);
+    op.txHash = hash;
+    op.sessionId = CommandExecution::SessionRegistry::UI_SESSION_ID;
+    op.createdAt = secs;
+    op.nativeTicker = "ZORB";
+    op.feeNet = "0.002";
+    op.effectiveParams = {{"network", network.toStdString()}, {"token_name", "ZORB"}, {"amount", "2.5"}, {"fee", "0.05"}};
+    return op;
+}
+
+// The "mempool check" requests the node got for `hash`.
+int s_checksOf(const std::string& hash)
+{
+    int n = 0;
+    for (const QJsonValue& r : s_app().node->records()) {
+        const QStringList words = r.toObject().value("words").toVariant().toStringList();
+        n += words.size() >= 2 && words.at(0) == "mempool" && words.at(1) == "check" &&
+             words.contains(QString::fromStdString(hash));
+    }
+    return n;
+}
+
+// The shown rows of the history list `list` (delegates named "historyRow"), top to bottom.
+QList<QQuickItem*> s_historyRows(const QString& list)
+{
+    QList<QQuickItem*> rows;
+    auto* view = qobject_cast<QQuickItem*>(s_find(list));
+    QQuickItem* content = view ? view->property("contentItem").value<QQuickItem*>() : nullptr;
+    if (!content)
+        return rows;
+    for (QQuickItem* child : content->childItems())
+        if (child->objectName() == "historyRow" && child->isVisible())
+            rows.append(child);
+    std::sort(rows.begin(), rows.end(), [](QQuickItem* a, QQuickItem* b) { return a->y() < b->y(); });
+    return rows;
+}
+
+QString s_textIn(QObject* parent, const char* name)
+{
+    QObject* o = parent ? parent->findChild<QObject*>(QLatin1String(name)) : nullptr;
+    return o ? o->property("text").toString() : QStringLiteral("<no %1>").arg(QLatin1String(name));
+}
+
+bool s_shownIn(QObject* parent, const char* name)
+{
+    auto* item = parent ? parent->findChild<QQuickItem*>(QLatin1String(name)) : nullptr;
+    return item && item->isVisible();
+}
+
+// The layout in light mode showing the last actions (the desktop's on its Wallet tab) of the
+// wallet "alpha", 10 ZORB on Dunmoor and the `more` networks; null when they do not show.
+QQuickItem* s_lastActionsOfAlpha(const QString& layout, const QList<CommonWallet::WalletNetworkInfo>& more = {})
+{
+    QQuickItem* main = s_lightLayoutWithHistory(layout);
+    if (!main)
+        return nullptr;
+    if (layout == "horizontal")
+        s_openTab(main, "Wallet");
+    s_putWallet("alpha", "", {s_token("ZORB", "10.0")}, -1, more);
+    return s_wait([]() { return s_shown("lastAction_1"); }, 20000) ? main : nullptr;
+}
+
+}  // namespace
+
+// A transfer the node took and then forgot (it lists it neither in its mempool nor in its
+// ledger), sent five minutes ago, beside one sent ten minutes ago that the node still holds:
+// the failed row keeps the time it was sent at, stands above the older pending one in Last
+// actions and in the TX explorer, says there why it failed (also to a screen reader) and that
+// no fee was charged. In both layouts.
+TEST(WalletScreens, AForgottenTransferKeepsItsSendTimeAboveOlderPendingOnesAndChargesNoFee)
+{
+    const QString pravon = QString::fromStdString(
+        ZyrWalletInterface::getAddressFromHash("0x" + std::string(64, '5'), "sig_dil", "Pravon"));
+    ASSERT_FALSE(pravon.isEmpty());
+    const QString told = "The node lists this transfer neither in its mempool nor in its ledger: it may not have been "
+                         "sent. Check the node, then send it again if it is not in the history.";
+    ZyrTransactionQueueController* queue = ZyrTransactionQueueController::getTransactionController();
+    for (const QString& layout : {QStringLiteral("horizontal"), QStringLiteral("vertical")}) {
+        SCOPED_TRACE(layout.toStdString());
+        const bool desktop = layout == "horizontal";
+        CommonWallet::WalletNetworkInfo second;
+        second.network = "Pravon";
+        second.address = pravon;
+        second.isLoad = true;
+        second.tokens = {s_token("ZORB", "3.0")};
+        QQuickItem* main = s_lastActionsOfAlpha(layout, {second});
+        ASSERT_TRUE(main);
+
+        // The clock the queue's grace reads stands still from here, and is stepped past it.
+        zyr_clock_set_stepped(0);
+        auto realClock = qScopeGuard([] { zyr_clock_set_real(); });
+        const qint64 now = ZyrClock::secsSinceEpoch();
+        const std::string held = "0x" + std::string(desktop ? 63 : 62, 'B') + (desktop ? "" : "1");
+        const std::string forgotten = "0x" + std::string(desktop ? 63 : 62, 'C') + (desktop ? "" : "1");
+        const qint64 sentAt = now - 300;
+        const QString sentTime = QDateTime::fromSecsSinceEpoch(sentAt).toString("hh:mm:ss");
+        s_app().node->setFixture(QString::fromStdString("mempool check -net Dunmoor -datum " + forgotten),
+                                 QJsonObject{{"result", QJsonArray{QJsonObject{{"datum_hash", QString::fromStdString(forgotten)},
+                                                                               {"net", "Dunmoor"},
+                                                                               {"find", false}}}}});
+        auto cleanUp = qScopeGuard([&]() {
+            s_app().node->removeFixture(QString::fromStdString("mempool check -net Dunmoor -datum " + forgotten));
+            queue->dismissAllFailures(kAddress);
+            while (!queue->operations(pravon).isEmpty())
+                queue->clearCurrentOperation(pravon, ZyrTransactionQueueController::RemovalReason::ManualRequest);
+            while (!queue->operations(kAddress).isEmpty())
+                queue->clearCurrentOperation(kAddress, ZyrTransactionQueueController::RemovalReason::ManualRequest);
+            s_app().node->clearHistory(kAddress);
+            s_clearWallets();
+        });
+        ASSERT_TRUE(queue->addOperation(s_sentTransfer(pravon, "Pravon", held, now - 600), true));
+        ASSERT_TRUE(queue->addOperation(s_sentTransfer(kAddress, "Dunmoor", forgotten, sentAt), true));
+
+        // The node answers it holds the transfer nowhere: once past the grace, it failed.
+        const int looked = s_checksOf(forgotten);
+        queue->updateInfoHash();
+        ASSERT_TRUE(s_wait([&]() { return s_checksOf(forgotten) > looked; }));
+        ASSERT_TRUE(s_wait([&]() { return queue->operations(kAddress).size() == 1; }));
+        zyr_clock_step_ms((ZyrTransactionQueueController::kNotFoundGrace + 1) * 1000);
+        queue->updateInfoHash();
+        ASSERT_TRUE(s_wait([&]() { return !queue->getFailedInfo(kAddress).isEmpty(); }, 20000));
+        zyr_clock_step_ms(60000);  // a minute after the failure: its time is not the one shown
+
+        // Last actions: the failure at the time it was sent, above the older pending transfer
+        // (the compact page lists the current network's entries alone).
+        int failedAt = -1, pendingAt = -1;
+        ASSERT_TRUE(s_wait([&]() {
+            failedAt = pendingAt = -1;
+            for (int i = 0; i < 6; ++i) {
+                QObject* entry = s_find(QStringLiteral("lastAction_%1").arg(i));
+                if (!entry)
+                    continue;
+                if (s_shownIn(entry, "lastActionFailure"))
+                    failedAt = i;
+                else if (s_textIn(entry, "lastActionStatus") == "Pending")
+                    pendingAt = i;
+            }
+            return failedAt >= 0 && (!desktop || pendingAt >= 0);
+        }, 20000)) << failedAt << " " << pendingAt;
+        QObject* failedEntry = s_find(QStringLiteral("lastAction_%1").arg(failedAt));
+        EXPECT_EQ(s_textIn(failedEntry, "lastActionTime"), "Timestamp: " + sentTime);
+        EXPECT_EQ(s_textIn(failedEntry, "lastActionFailure"), told);
+        if (desktop)
+            EXPECT_LT(failedAt, pendingAt) << "today's failure stands above the older pending transfer";
+        s_shot("forgotten-transfer-last-actions-" + layout);
+
+        // The TX explorer: the same order, the reason on the row and heard with it, no fee.
+        s_openTab(main, desktop ? "TX explorer" : "Transactions");
+        const QString listName = desktop ? "historyList" : "historyListVertical";
+        QQuickItem* failedRow = nullptr;
+        QQuickItem* pendingRow = nullptr;
+        ASSERT_TRUE(s_wait([&]() {
+            failedRow = pendingRow = nullptr;
+            for (QQuickItem* row : s_historyRows(listName)) {
+                if (s_textIn(row, "historyStatus") == "Error" && !failedRow)
+                    failedRow = row;
+                else if (s_textIn(row, "historyStatus") == "Pending" && !pendingRow)
+                    pendingRow = row;
+            }
+            return failedRow && pendingRow;
+        }, 20000));
+        EXPECT_LT(failedRow->y(), pendingRow->y()) << "the failure stands above the older pending transfer";
+        EXPECT_EQ(s_textIn(failedRow, "historyTime"), "Timestamp: " + sentTime);
+        ASSERT_TRUE(s_shownIn(failedRow, "historyFailure"));
+        EXPECT_EQ(s_textIn(failedRow, "historyFailure"), told);
+        EXPECT_EQ(failedRow->findChild<QObject*>("historyFailure")->property("textFormat").toInt(), 0)
+            << "the node's words as plain text";
+        EXPECT_FALSE(s_shownIn(pendingRow, "historyFailure"));
+        EXPECT_EQ(s_textIn(failedRow, "historyFee"), "no fee was charged");
+        EXPECT_EQ(s_textIn(pendingRow, "historyFee"), "fee: 0.052 ZORB");
+        QAccessibleInterface* reason = QAccessible::queryAccessibleInterface(failedRow->findChild<QObject*>("historyFailure"));
+        ASSERT_TRUE(reason);
+        EXPECT_EQ(reason->text(QAccessible::Name), told);
+        QAccessibleInterface* explorer =
+            QAccessible::queryAccessibleInterface(failedRow->findChild<QObject*>("historyExplorerButton"));
+        ASSERT_TRUE(explorer);
+        EXPECT_TRUE(explorer->text(QAccessible::Description).contains(told)) << explorer->text(QAccessible::Description).toStdString();
+        s_shot("forgotten-transfer-explorer-" + layout);
+
+        s_openTab(main, "Wallet");
+    }
+    s_gui()->setGuiMode("horizontal");
+    s_layout("horizontal");
+}
+
+// A pending transfer whose check the node answers with an error says the node's own words,
+// not that the node is silent; "does not answer" is said only when it is. In both layouts.
+TEST(WalletScreens, APendingTransfersNoteQuotesTheNodesErrorAndCallsOnlyASilentNodeSilent)
+{
+    ZyrTransactionQueueController* queue = ZyrTransactionQueueController::getTransactionController();
+    for (const QString& layout : {QStringLiteral("horizontal"), QStringLiteral("vertical")}) {
+        SCOPED_TRACE(layout.toStdString());
+        const bool desktop = layout == "horizontal";
+        ASSERT_TRUE(s_lastActionsOfAlpha(layout));
+        const std::string hash = "0x" + std::string(62, 'D') + (desktop ? "01" : "02");
+        const QString command = QString::fromStdString("mempool check -net Dunmoor -datum " + hash);
+        // The node's error reply, in the shape it sends errors in.
+        s_app().node->setFixture(command, QJsonObject{{"result", QJsonArray{QJsonObject{
+                                                          {"errors", QJsonArray{QJsonObject{
+                                                                         {"code", -32000},
+                                                                         {"message", "Datum index is being rebuilt"}}}}}}}});
+        auto cleanUp = qScopeGuard([&]() {
+            s_app().node->removeFixture(command);
+            s_app().node->setSwitch("mempool check", "off");
+            while (!queue->operations(kAddress).isEmpty())
+                queue->clearCurrentOperation(kAddress, ZyrTransactionQueueController::RemovalReason::ManualRequest);
+            s_app().node->clearHistory(kAddress);
+            s_clearWallets();
+        });
+        ASSERT_TRUE(queue->addOperation(s_sentTransfer(kAddress, "Dunmoor", hash, ZyrClock::secsSinceEpoch() - 30), true));
+        const auto note = []() {
+            for (int i = 0; i < 4; ++i)
+                if (QObject* entry = s_find(QStringLiteral("lastAction_%1").arg(i)); entry && s_shownIn(entry, "lastActionNote"))
+                    return s_textIn(entry, "lastActionNote");
+            return QString();
+        };
+        queue->updateInfoHash();
+        const QString quoted = "Not confirmed: the node answers with an error (\"Datum index is being rebuilt\")";
+        EXPECT_TRUE(s_wait([&]() { return note() == quoted; }, 20000)) << note().toStdString();
+        s_shot("pending-node-error-" + layout);
+
+        // Silent: said so.
+        s_app().node->removeFixture(command);
+        s_app().node->setSwitch("mempool check", "drop");
+        queue->updateInfoHash();
+        EXPECT_TRUE(s_wait([&]() { return note() == "Not confirmed: the node does not answer"; }, 30000)) << note().toStdString();
+        s_shot("pending-node-silent-" + layout);
     }
     s_gui()->setGuiMode("horizontal");
     s_layout("horizontal");

@@ -1,5 +1,5 @@
 // The desktop history list: "modelHistory" in sections by date, each row with its network,
-// time, status, amounts, fee and its action (Remove for a queued operation, Explorer for
+// time, status, amounts, fee, why a failed one failed, and its action (Remove for a queued operation, Explorer for
 // the rest); the footer asks for older pages; a loading view before the first data and a
 // lock overlay over a locked wallet.
 import QtQuick
@@ -7,6 +7,7 @@ import QtQuick.Controls
 import QtQuick.Layouts
 import "qrc:/commonComponents"
 import "qrc:/commonComponents/ZyrHistoryTexts.js" as Texts
+import "qrc:/commonComponents/FailureWords.js" as FailureWords
 
 Item {
     id: screen
@@ -122,6 +123,18 @@ Item {
                         objectName: "historyFee"
                         text: Texts.feeLine(rowItem.row)
                         color: palette.placeholderText
+                    }
+                    // Why a failed one failed, in the words Last actions uses.
+                    Label {
+                        objectName: "historyFailure"
+                        Layout.fillWidth: true
+                        visible: Texts.isFailed(rowItem.row)
+                        wrapMode: Text.Wrap
+                        textFormat: Text.PlainText
+                        text: visible ? FailureWords.failureText(rowItem.row.failure) : ""
+                        Accessible.role: Accessible.StaticText
+                        Accessible.name: text
+                        color: "#ff5f5f"
                     }
                 }
                 Button {

@@ -5,6 +5,7 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
 import "qrc:/commonComponents/ZyrHistoryTexts.js" as Texts
+import "qrc:/commonComponents/FailureWords.js" as FailureWords
 import "logic"
 
 Item {
@@ -151,6 +152,19 @@ Item {
                         Label { objectName: "historyTime"; text: qsTr("Timestamp: ") + rowItem.row.time; color: palette.placeholderText }
                         Label { objectName: "historyNote"; visible: text !== ""; textFormat: Text.PlainText; text: Texts.noteText(rowItem.row)
                                 Layout.fillWidth: true; wrapMode: Text.Wrap; color: "#d8b341" }
+                        // Why a failed one failed, in the words Last actions uses.
+                        Label {
+                            objectName: "historyFailure"
+                            Layout.fillWidth: true
+                            visible: Texts.isFailed(rowItem.row)
+                            wrapMode: Text.Wrap
+                            textFormat: Text.PlainText
+                            text: visible ? FailureWords.failureText(rowItem.row.failure) : ""
+                            Accessible.role: Accessible.StaticText
+                            Accessible.name: text
+                            color: "#ff5f5f"
+                            font.pixelSize: 11 * (typeof pt !== "undefined" ? pt : 1)
+                        }
                     }
                     ColumnLayout {
                         Label {

@@ -137,7 +137,7 @@ TEST_F(ModuleTxExplorer, CacheAndQueueRowsInOneOrder)
     EXPECT_FALSE(rows().contains("0xBEEF01"));
 }
 
-TEST_F(ModuleTxExplorer, RefreshFoldsInOnlyTheNewRecordsBelowTheQueue)
+TEST_F(ModuleTxExplorer, RefreshFoldsInOnlyTheNewRecordsInTimeOrder)
 {
     queueOp("addrA", "qa0", "0xBEEF01");
     queueOp("addrA", "qa1");
@@ -146,8 +146,9 @@ TEST_F(ModuleTxExplorer, RefreshFoldsInOnlyTheNewRecordsBelowTheQueue)
     ASSERT_TRUE(waitFor([&] { return !module->isUpdating() && module->historyModel()->size() == 20; }))
         << rows().join(",").toStdString();
 
-    // One newer record on the node, newer than the queue rows too: it goes in below them,
-    // alone; no other row is touched (a whole rebuild would set every row).
+    // One newer record on the node, newer than the queue rows too: it goes in above them (the
+    // list is newest first, the queue's rows by the time they were made), alone; no other row
+    // is touched (a whole rebuild would set every row).
     QJsonArray history = HistoryTest::nodeHistory("N", 1, 1750000000 + 3600);
     for (const QJsonValue& v : HistoryTest::nodeHistory("A", 20))
         history.append(v);
@@ -158,7 +159,7 @@ TEST_F(ModuleTxExplorer, RefreshFoldsInOnlyTheNewRecordsBelowTheQueue)
     QSignalSpy reset(module->historyModel(), &QAbstractItemModel::modelReset);
     module->updateHistory();
     ASSERT_TRUE(waitFor([&] { return !module->isUpdating() && module->historyModel()->size() == 21; }));
-    EXPECT_EQ(rows().mid(0, 4), (QStringList{"0xBEEF01", "UNKNOWN", "0xN000", "0xA000"}));
+    EXPECT_EQ(rows().mid(0, 4), (QStringList{"0xN000", "0xBEEF01", "UNKNOWN", "0xA000"}));
     EXPECT_EQ(inserted.count(), 1);
     EXPECT_EQ(removed.count(), 0);
     EXPECT_EQ(changed.count(), 0);

@@ -231,13 +231,15 @@ TEST(AppGuiLayoutTest, GuiModeSizesAndStorage)
 }
 
 // A first start picks the compact layout on a phone-shaped screen only (the desktop one was
-// drawn there in 369 x 208); a landscape screen keeps the desktop layout, even a small one.
+// drawn there in 369 x 208); a landscape screen keeps the desktop layout, even a small one:
+// on 900 x 600 the desktop layout is drawn at 0.70, and the compact one would be at 0.74, below
+// the smallest scale as well, its texts hardly larger in a third of the screen's width.
 TEST(AppGuiLayoutTest, AFirstStartOnANarrowScreenTakesTheCompactLayout)
 {
     const struct { double w, h; const char* layout; } screens[] = {
         {369, 800, "vertical"}, {375, 812, "vertical"}, {768, 1024, "vertical"},
         {1080, 1920, "horizontal"},  // the desktop layout at 0.84
-        {1280, 800, "horizontal"}, {800, 600, "horizontal"}, {1920, 1080, "horizontal"}, {900, 900, "horizontal"},
+        {1280, 800, "horizontal"}, {800, 600, "horizontal"}, {900, 600, "horizontal"}, {1920, 1080, "horizontal"}, {900, 900, "horizontal"},
     };
     for (const auto& s : screens)
         EXPECT_EQ(ZyrGuiApplication::firstStartLayout(s.w, s.h, 0.75).toStdString(), s.layout) << s.w << "x" << s.h;

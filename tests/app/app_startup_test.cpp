@@ -166,10 +166,6 @@ TEST_F(AppStartupTest, StartCreatesSettingsAndLogAndEndsThroughStagedShutdown)
     EXPECT_EQ(logText().count("QApplication::aboutToQuit received"), 1);
 }
 
-// With ZYR_DOCUMENTS_DIR set, the native settings store (the window's tab states, the
-// notification switches, the address history) moves into the data folder with the rest of the
-// run: a start and a stop write nothing under $HOME/.config, and the store the migration reads
-// is the moved one.
 // A first start on a phone-shaped screen (369 x 800) opens in the compact layout and keeps it;
 // a desktop screen (1280 x 800) keeps the desktop one.
 TEST_F(AppStartupTest, AFirstStartOnANarrowScreenOpensInTheCompactLayout)
@@ -199,6 +195,10 @@ TEST_F(AppStartupTest, AFirstStartOnANarrowScreenOpensInTheCompactLayout)
     }
 }
 
+// With ZYR_DOCUMENTS_DIR set, the native settings store (the window's tab states, the
+// notification switches, the address history) moves into the data folder with the rest of the
+// run: a start and a stop write nothing under $HOME/.config, and the store the migration reads
+// is the moved one.
 TEST_F(AppStartupTest, DocumentsFolderKeepsTheNativeSettingsOutOfTheHome)
 {
     const QString home = m_home.filePath("home");

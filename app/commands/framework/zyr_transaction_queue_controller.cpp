@@ -883,8 +883,9 @@ void ZyrTransactionQueueController::onMempoolCheckResult(const ZyrJsonValue& res
             if (nodeError.isEmpty())
                 qWarning() << "[Queue]" << "The node did not answer the check of" << hash << "; kept as pending";
             else
-                qWarning().noquote() << "[Queue]" << "The node answered the check of" << hash << "with an error ("
-                                     << nodeError << "); kept as pending";
+                qWarning().noquote() << "[Queue]"
+                                     << QStringLiteral("The node answered the check of %1 with an error (%2); kept as pending")
+                                            .arg(hash, nodeError);
             emit queueUpdated(walletAddress);
         }
         return;

@@ -227,6 +227,9 @@ TEST_F(WalletCommands, NodeWalletActivation)
     EXPECT_EQ(lastLine(), QStringLiteral("wallet deactivate -w nw"));
 }
 
+// The node's description of the datum, or an empty one; where the node answered with an error
+// its words go in "node_error" too (a refusal of the wallet's own, "No argument.", is not the
+// node's).
 TEST_F(WalletCommands, MempoolCheck)
 {
     struct Case {
@@ -242,14 +245,14 @@ TEST_F(WalletCommands, MempoolCheck)
         {R"({"result":[{"find":false}]})", R"({"network":"Dunmoor","tx_hash":"0xAB"})", R"({"result":{"find":false}})",
          nullptr},
         {R"({"result":[{"find":false,"errors":[{"message":"odd"}]}]})", R"({"network":"Dunmoor","tx_hash":"0xAB"})",
-         R"({"result":{"errors":[{"message":"odd"}],"find":false}})", "odd"},
+         R"({"node_error":"odd","result":{"errors":[{"message":"odd"}],"find":false}})", "odd"},
         {R"({"result":[{"errors":[]}]})", R"({"network":"Dunmoor","tx_hash":"0xAB"})", R"({"result":{"errors":[]}})",
          nullptr},
         {R"({"result":[7]})", R"({"network":"Dunmoor","tx_hash":"0xAB"})", R"({"result":{}})", nullptr},
         {R"({"result":{"find":true}})", R"({"network":"Dunmoor","tx_hash":"0xAB"})", R"({"result":{}})",
          "The mempool check command's response is empty."},
         {R"({"errors":[{"error":{"message":"bad datum"}}]})", R"({"network":"Dunmoor","tx_hash":"0xAB"})",
-         R"({"result":{}})", "bad datum"},
+         R"({"node_error":"bad datum","result":{}})", "bad datum"},
         {R"({"errors":[{"code":3}]})", R"({"network":"Dunmoor","tx_hash":"0xAB"})", R"({"result":{}})", nullptr},
         {R"({"errors":{"a":1}})", R"({"network":"Dunmoor","tx_hash":"0xAB"})", R"({"result":{}})", nullptr},
         {nullptr, R"({"network":"Dunmoor","tx_hash":""})", R"({"result":{}})", "No argument."},

@@ -9776,6 +9776,10 @@ chyba vytvoření!</translation>
         <source>Delete the wallet %1</source>
         <translation>Smazat peněženku %1</translation>
     </message>
+    <message>
+        <source>Shows how to move the wallet %1 to a current signature</source>
+        <translation>Ukáže, jak převést peněženku %1 na aktuální podpis</translation>
+    </message>
 </context>
 <context>
     <name>ZyrWalletNames</name>

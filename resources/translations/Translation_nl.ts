@@ -9767,6 +9767,10 @@ fout bij aanmaken!</translation>
         <source>Delete the wallet %1</source>
         <translation>Wallet %1 verwijderen</translation>
     </message>
+    <message>
+        <source>Shows how to move the wallet %1 to a current signature</source>
+        <translation>Laat zien hoe u portemonnee %1 naar een actuele handtekening overzet</translation>
+    </message>
 </context>
 <context>
     <name>ZyrWalletNames</name>

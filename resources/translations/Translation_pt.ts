@@ -9767,6 +9767,10 @@ erro ao criar!</translation>
         <source>Delete the wallet %1</source>
         <translation>Excluir a carteira %1</translation>
     </message>
+    <message>
+        <source>Shows how to move the wallet %1 to a current signature</source>
+        <translation>Mostra como passar a carteira %1 para uma assinatura atual</translation>
+    </message>
 </context>
 <context>
     <name>ZyrWalletNames</name>

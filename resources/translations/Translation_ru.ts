@@ -9776,6 +9776,10 @@ Error create!</source>
         <source>Delete the wallet %1</source>
         <translation>Удалить кошелёк %1</translation>
     </message>
+    <message>
+        <source>Shows how to move the wallet %1 to a current signature</source>
+        <translation>Показывает, как перевести кошелёк %1 на современную подпись</translation>
+    </message>
 </context>
 <context>
     <name>ZyrWalletNames</name>

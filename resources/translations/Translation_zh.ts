@@ -9758,6 +9758,10 @@ Error create!</source>
         <source>Delete the wallet %1</source>
         <translation>删除钱包 %1</translation>
     </message>
+    <message>
+        <source>Shows how to move the wallet %1 to a current signature</source>
+        <translation>显示如何将钱包 %1 迁移到当前签名</translation>
+    </message>
 </context>
 <context>
     <name>ZyrWalletNames</name>

@@ -367,7 +367,7 @@ private:
         return covered();
     }
     // A name the toolkit leaves empty: a dialog's is its title, a text's what it shows, a
-    // scroll bar's the way it scrolls, and the field of a combo box one types in is named as
+    // scroll bar's the way it scrolls, a stack of pages' the page it shows, and the field of a combo box one types in is named as
     // the combo box is.
     QString fallbackName() const
     {
@@ -388,6 +388,14 @@ private:
                        : QCoreApplication::translate("ZyrAccessible", "Scroll up and down");
         case QAccessible::StaticText:
             return item()->inherits("QQuickText") ? s_shownText(item()) : QString();
+        case QAccessible::LayeredPane: {
+            // A stack of pages is named by the page it shows: its title, else its first text.
+            auto* page = item()->property("currentItem").value<QQuickItem*>();
+            if (!page)
+                return {};
+            const QString title = page->property("title").toString().simplified();
+            return title.isEmpty() ? s_firstText(page) : title;
+        }
         case QAccessible::EditableText: {
             QQuickItem* combo = item()->parentItem();
             if (combo && combo->inherits("QQuickComboBox"))

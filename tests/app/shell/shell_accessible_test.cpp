@@ -562,6 +562,11 @@ QList<std::pair<QObject*, QString>>& s_spokenAlerts()
     static QList<std::pair<QObject*, QString>> spoken;
     return spoken;
 }
+QList<std::pair<QObject*, QString>>& s_shownAlerts()
+{
+    static QList<std::pair<QObject*, QString>> shown;
+    return shown;
+}
 void s_heardEvent(QAccessibleEvent* event)
 {
     QObject* object = event->object();
@@ -571,6 +576,10 @@ void s_heardEvent(QAccessibleEvent* event)
         s_keptNames()[object] = now;
     if (event->type() == QAccessible::Alert)
         s_spokenAlerts().append({object, s_keptNames().value(object)});
+    // A reader on the platform's bridge (which passes no alert event on) speaks an alert as it is
+    // told it shows, by the name it asks for then.
+    if (event->type() == QAccessible::ObjectShow && iface && iface->role() == QAccessible::AlertMessage)
+        s_shownAlerts().append({object, now});
 }
 
 // The events the window sends a screen reader, recorded while a test looks.
@@ -1725,7 +1734,7 @@ TEST(ShellAccessibleTest, EachAlertSpeaksTheErrorItShowsNow)
         ASSERT_TRUE(s_a11yWalletPage(layout));
         QObject* transfer = s_a11yOpenTransfer(layout == "horizontal");
         ASSERT_TRUE(transfer);
-        s_controls();  // the tree walked, as a reader does on a popup's opening
+        // The tree not walked first: a reader that has not looked at the form hears it too.
         QQuickItem* address = s_item("transferAddress_0");
         QQuickItem* amount = s_item("transferAmount_0");
         QQuickItem* send = s_item("batchTransactionPopupAccept");
@@ -1740,6 +1749,7 @@ TEST(ShellAccessibleTest, EachAlertSpeaksTheErrorItShowsNow)
             address->setProperty("text", to);
             amount->setProperty("text", much);
             s_spokenAlerts().clear();
+            s_shownAlerts().clear();
             QMetaObject::invokeMethod(send, "clicked");
             ASSERT_TRUE(s_wait([&]() { return error->isVisible() && !error->property("text").toString().isEmpty(); }));
             const QString now = error->property("text").toString().simplified();
@@ -1748,6 +1758,19 @@ TEST(ShellAccessibleTest, EachAlertSpeaksTheErrorItShowsNow)
             EXPECT_TRUE(s_wait([&]() { return !s_alertWords(error).isEmpty(); })) << "no alert";
             const QStringList told = s_alertWords(error);
             for (const QString& said : told)
+                EXPECT_EQ(said.toStdString(), now.toStdString());
+            // Told as shown, once, with these words: the first error shows it, each next one
+            // (the line stays shown) tells it again.
+            QStringList shown;
+            EXPECT_TRUE(s_wait([&]() {
+                shown.clear();
+                for (const auto& [from, said] : s_shownAlerts())
+                    if (from == error)
+                        shown << said;
+                return !shown.isEmpty();
+            })) << "not told as shown";
+            EXPECT_EQ(shown.size(), 1) << shown.join(" | ").toStdString();
+            for (const QString& said : shown)
                 EXPECT_EQ(said.toStdString(), now.toStdString());
             before = now;
             s_controls();  // and again: what it keeps is what it read last
@@ -2312,6 +2335,13 @@ TEST(ShellAccessibleTest, EachToastIsAnAlertInTheTree)
                         alert = from;
                 return alert != nullptr;
             })) << "not told: " << words.toStdString();
+            // And told as shown with them, as a reader on the platform's bridge hears it.
+            EXPECT_TRUE(s_wait([&]() {
+                for (const auto& [from, said] : s_shownAlerts())
+                    if (said == words)
+                        return true;
+                return false;
+            })) << "not told as shown: " << words.toStdString();
             bool inTree = false;
             for (const Control& c : s_controls())
                 inTree |= c.role == QString::number(QAccessible::AlertMessage) && c.name == words;
@@ -2333,6 +2363,7 @@ TEST(ShellAccessibleTest, EachToastIsAnAlertInTheTree)
         ASSERT_FALSE(copied.isEmpty());
         for (int shown = 0; shown < 2; ++shown) {  // the same notice twice: told twice
             s_spokenAlerts().clear();
+            s_shownAlerts().clear();
             copy->forceActiveFocus(Qt::TabFocusReason);
             QTest::keyClick(s_window(), Qt::Key_Space);
             expectToast(copied, "copied, " + std::to_string(shown + 1));
@@ -2343,6 +2374,7 @@ TEST(ShellAccessibleTest, EachToastIsAnAlertInTheTree)
         QMetaObject::invokeMethod(transfer, "close");
         ASSERT_TRUE(s_wait([&]() { return !s_opened(transfer); }));
         s_spokenAlerts().clear();
+        s_shownAlerts().clear();
         QMetaObject::invokeMethod(transfer, "notice", Q_ARG(QString, QStringLiteral("Transfer sent")), Q_ARG(bool, true));
         expectToast(QStringLiteral("Transfer sent"), "transfer");
     }

@@ -6215,6 +6215,10 @@ svou peněženku</translation>
 <context>
     <name>ZyrMainApplicationWindow</name>
     <message>
+        <source>Vorteline website</source>
+        <translation>Web Vorteline</translation>
+    </message>
+    <message>
         <source>Wallet</source>
         <translation>Peněženka</translation>
     </message>
@@ -6874,6 +6878,10 @@ Pokud jste tuto akci nepožadovali, kontaktujte technickou podporu.</translation
 </context>
 <context>
     <name>ZyrNativeAppsFilterRow</name>
+    <message>
+        <source>Native dApps filter</source>
+        <translation>Filtr nativních dApp</translation>
+    </message>
     <message>
         <source>Verified</source>
         <translation>Ověřeno</translation>

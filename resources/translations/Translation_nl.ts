@@ -6209,6 +6209,10 @@ wachtwoord verlies</translation>
 <context>
     <name>ZyrMainApplicationWindow</name>
     <message>
+        <source>Vorteline website</source>
+        <translation>Website van Vorteline</translation>
+    </message>
+    <message>
         <source>Wallet</source>
         <translation>Wallet</translation>
     </message>
@@ -6868,6 +6872,10 @@ Als u deze actie niet hebt aangevraagd, neem dan contact op met de technische on
 </context>
 <context>
     <name>ZyrNativeAppsFilterRow</name>
+    <message>
+        <source>Native dApps filter</source>
+        <translation>Filter voor native dApps</translation>
+    </message>
     <message>
         <source>Verified</source>
         <translation>Geverifieerd</translation>

@@ -6209,6 +6209,10 @@ minha carteira</translation>
 <context>
     <name>ZyrMainApplicationWindow</name>
     <message>
+        <source>Vorteline website</source>
+        <translation>Site da Vorteline</translation>
+    </message>
+    <message>
         <source>Wallet</source>
         <translation>Carteira</translation>
     </message>
@@ -6868,6 +6872,10 @@ Se você não solicitou esta ação, entre em contato com o suporte técnico.</t
 </context>
 <context>
     <name>ZyrNativeAppsFilterRow</name>
+    <message>
+        <source>Native dApps filter</source>
+        <translation>Filtro de dApps nativos</translation>
+    </message>
     <message>
         <source>Verified</source>
         <translation>Verificado</translation>

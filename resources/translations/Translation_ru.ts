@@ -6215,6 +6215,10 @@ my wallet</source>
 <context>
     <name>ZyrMainApplicationWindow</name>
     <message>
+        <source>Vorteline website</source>
+        <translation>Сайт Vorteline</translation>
+    </message>
+    <message>
         <source>Wallet</source>
         <translation>Кошелёк</translation>
     </message>
@@ -6874,6 +6878,10 @@ If you did not request this action, please contact technical support.</source>
 </context>
 <context>
     <name>ZyrNativeAppsFilterRow</name>
+    <message>
+        <source>Native dApps filter</source>
+        <translation>Фильтр нативных dApp</translation>
+    </message>
     <message>
         <source>Verified</source>
         <translation>Проверено</translation>

@@ -6203,6 +6203,10 @@ my wallet</source>
 <context>
     <name>ZyrMainApplicationWindow</name>
     <message>
+        <source>Vorteline website</source>
+        <translation>Vorteline 网站</translation>
+    </message>
+    <message>
         <source>Wallet</source>
         <translation>钱包</translation>
     </message>
@@ -6862,6 +6866,10 @@ If you did not request this action, please contact technical support.</source>
 </context>
 <context>
     <name>ZyrNativeAppsFilterRow</name>
+    <message>
+        <source>Native dApps filter</source>
+        <translation>原生 dApp 筛选</translation>
+    </message>
     <message>
         <source>Verified</source>
         <translation>已验证</translation>

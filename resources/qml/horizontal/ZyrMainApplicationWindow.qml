@@ -385,7 +385,13 @@ Item {
                 color: currTheme.highlight
                 font.pixelSize: 18 * pt
                 font.bold: true
-                MouseArea { anchors.fill: parent; onClicked: mainWindow.openExternal("https://vorteline.network") }
+                ZyrTile {
+                    anchors.fill: parent
+                    ringInset: -4 * pt  // around the name: on its letters the ring would not stand out
+                    Accessible.role: Accessible.Link
+                    Accessible.name: qsTr("Vorteline website")
+                    onActivated: mainWindow.openExternal("https://vorteline.network")
+                }
             }
 
             ListView {

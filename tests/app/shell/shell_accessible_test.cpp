@@ -35,6 +35,7 @@
 #include <QHash>
 #include <QSet>
 #include <QJsonArray>
+#include <QPointer>
 #include <QQmlContext>
 #include <QQuickItem>
 #include <QQuickWindow>
@@ -2003,7 +2004,7 @@ QStringList s_paneFocusEvents(const std::string& screen)
 // The keyboard's stops on the screen shown, Tab by Tab until the first comes round again (at
 // most `limit`); each checked as it is reached, once the view holding it has had its frames to
 // scroll: named, and drawn inside the window and every clipping view around it.
-QStringList s_tabStopFaults(const std::string& screen, int limit, QSet<QQuickItem*>& stops)
+QStringList s_tabStopFaults(const std::string& screen, int limit, QList<QPointer<QQuickItem>>& stops)
 {
     QStringList faults;
     QQuickItem* first = nullptr;
@@ -2023,7 +2024,7 @@ QStringList s_tabStopFaults(const std::string& screen, int limit, QSet<QQuickIte
             break;
         if (!first)
             first = focused;
-        stops.insert(focused);
+        stops.append(focused);  // watched: a stop may go before the claims are checked
         const QString where = QString::fromStdString(screen) + QStringLiteral(": ") + s_where(focused);
         if (!s_wait([&]() { return seenWhole(focused); }, 1000))
             faults << where + QStringLiteral(" is reached by Tab outside what is shown");
@@ -2034,7 +2035,7 @@ QStringList s_tabStopFaults(const std::string& screen, int limit, QSet<QQuickIte
 
 // The items of the tree that say they take the focus though Tab never goes to them (the stops
 // are `stops`, an item holding the keyboard's stop, or held by it, is one with it).
-QStringList s_falseFocusClaims(const std::string& screen, const QSet<QQuickItem*>& stops)
+QStringList s_falseFocusClaims(const std::string& screen, const QList<QPointer<QQuickItem>>& stops)
 {
     QStringList faults;
     const std::function<void(QAccessibleInterface*, int)> walk = [&](QAccessibleInterface* iface, int depth) {
@@ -2047,7 +2048,7 @@ QStringList s_falseFocusClaims(const std::string& screen, const QSet<QQuickItem*
         if (item && state.focusable && !state.disabled && !iface->object()->inherits("QQuickWindow")) {
             bool reached = false;
             for (QQuickItem* stop : stops)
-                reached = reached || stop == item || s_within(stop, item) || s_within(item, stop);
+                reached = reached || (stop && (stop == item || s_within(stop, item) || s_within(item, stop)));
             if (!reached)
                 faults << QStringLiteral("%1: '%2' role %3 at %4 says it takes the focus; Tab never goes there")
                               .arg(QString::fromStdString(screen), iface->text(QAccessible::Name).left(40))
@@ -2058,6 +2059,44 @@ QStringList s_falseFocusClaims(const std::string& screen, const QSet<QQuickItem*
             walk(iface->child(i), depth + 1);
     };
     walk(QAccessible::queryAccessibleInterface(s_window()), 0);
+    return faults;
+}
+
+// The places of the page the mouse presses that Tab never reaches (`stops`): a shown, enabled
+// mouse area that takes clicks, in no stop and holding none. (The web dApps' cards and the native
+// dApps' filter chips were such: pressed by the mouse alone, read as plain labels.)
+QStringList s_mouseOnly(const std::string& screen, const QList<QPointer<QQuickItem>>& stops)
+{
+    QStringList faults;
+    const std::function<void(QQuickItem*)> walk = [&](QQuickItem* item) {
+        if (!item->isVisible() || !item->isEnabled() || qFuzzyIsNull(item->opacity()))
+            return;
+        if (item->inherits("QQuickMouseArea") && item->acceptedMouseButtons() != Qt::NoButton && item->width() > 0 &&
+            item->height() > 0) {
+            // Only one that does something on a press (a tool tip's hover area does not).
+            struct Peek : QObject {
+                using QObject::isSignalConnected;
+            };
+            constexpr auto connected = &Peek::isSignalConnected;
+            bool used = false;
+            for (const char* signal : {"clicked(QQuickMouseEvent*)", "pressed(QQuickMouseEvent*)"})
+                if (const int at = item->metaObject()->indexOfSignal(signal); at >= 0)
+                    used = used || (item->*connected)(item->metaObject()->method(at));
+            bool reached = false;
+            for (QQuickItem* stop : stops)
+                reached = reached || (stop && (s_within(item, stop) || s_within(stop, item->parentItem())));
+            // Known and left: a log line is chosen by the mouse alone (choosing one stops the log
+            // following new lines; "Pause updates" does that from the keyboard).
+            const bool logLine = item->parentItem() && item->parentItem()->objectName().startsWith(QLatin1String("logsRow_"));
+            if (used && !reached && !logLine)
+                faults << QStringLiteral("%1: %2 is pressed by the mouse, never reached by Tab")
+                              .arg(QString::fromStdString(screen), s_where(item->parentItem()));
+            return;
+        }
+        for (QQuickItem* child : item->childItems())
+            walk(child);
+    };
+    walk(s_item(QStringLiteral("layoutLoader")));
     return faults;
 }
 
@@ -2099,9 +2138,10 @@ TEST(ShellAccessibleTest, EachTabStopIsSeenAndNamedAndTheOnlyOneClaimingTheFocus
             ASSERT_TRUE(s_wait([&]() { return s_a11yShown(QLatin1String(screen.shown)); }, 20000)) << name;
             if (!wide)  // the compact layout fades the page it leaves out
                 s_wait([&]() { return screen.tag == std::string("Wallet") || !s_a11yShown(QStringLiteral("walletPage")); }, 3000);
-            QSet<QQuickItem*> stops;
+            QList<QPointer<QQuickItem>> stops;
             faults << s_tabStopFaults(name, 120, stops);
             faults << s_falseFocusClaims(name, stops);
+            faults << s_mouseOnly(name, stops);
             faults << s_paneFocusEvents(name);
             // And where the keyboard rests once a page has come.
             s_events().clear();

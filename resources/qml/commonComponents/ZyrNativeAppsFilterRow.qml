@@ -26,6 +26,8 @@ Row {
             width: chipText.implicitWidth + 24 * pt
             height: 28 * pt
             enabled: row.enabled
+            // Around the chip: on the chosen one's fill the ring would not stand out.
+            ringInset: -3 * pt
             Accessible.role: Accessible.RadioButton
             Accessible.name: modelData.label
             Accessible.description: qsTr("Native dApps filter")

@@ -11,6 +11,7 @@
 #include <QTextDocumentFragment>
 
 #include <algorithm>
+#include <utility>
 
 #include <private/qaccessiblequickitem_p.h>
 #include <private/qquickitem_p.h>
@@ -367,7 +368,7 @@ private:
         return covered();
     }
     // A name the toolkit leaves empty: a dialog's is its title, a text's what it shows, a
-    // scroll bar's the way it scrolls, and the field of a combo box one types in is named as
+    // scroll bar's the way it scrolls, a stack of pages' the page it shows, and the field of a combo box one types in is named as
     // the combo box is.
     QString fallbackName() const
     {
@@ -388,6 +389,14 @@ private:
                        : QCoreApplication::translate("ZyrAccessible", "Scroll up and down");
         case QAccessible::StaticText:
             return item()->inherits("QQuickText") ? s_shownText(item()) : QString();
+        case QAccessible::LayeredPane: {
+            // A stack of pages is named by the page it shows: its title, else its first text.
+            auto* page = item()->property("currentItem").value<QQuickItem*>();
+            if (!page)
+                return {};
+            const QString title = page->property("title").toString().simplified();
+            return title.isEmpty() ? s_firstText(page) : title;
+        }
         case QAccessible::EditableText: {
             QQuickItem* combo = item()->parentItem();
             if (combo && combo->inherits("QQuickComboBox"))
@@ -507,7 +516,13 @@ void ZyrAccessibleWatch::watchAlert(QQuickItem* alert)
     if (s_watchedBefore(alert, "_zyrAccessibleAlertWatched"))
         return;
     auto* watch = new ZyrAccessibleWatch(alert);
-    connect(alert, &QQuickItem::visibleChanged, watch, &ZyrAccessibleWatch::alertShown);
+    connect(alert, &QQuickItem::visibleChanged, watch, [watch]() {
+        // The toolkit tells the showing itself (a reader on the platform's bridge speaks an alert
+        // as it shows).
+        if (watch->m_item && watch->m_item->isVisible())
+            watch->m_showTold = true;
+        watch->alertShown();
+    });
     if (alert->metaObject()->indexOfSignal("textChanged(QString)") >= 0)
         connect(alert, SIGNAL(textChanged(QString)), watch, SLOT(alertChanged()));
     if (alert->metaObject()->indexOfSignal("fieldChanged()") >= 0) {
@@ -561,9 +576,17 @@ void ZyrAccessibleWatch::alertShown()
 void ZyrAccessibleWatch::alertTell()
 {
     m_pending = false;
+    const bool showTold = std::exchange(m_showTold, false);
     static const QRegularExpression word(QStringLiteral("[\\p{L}\\p{N}]"));
     if (!m_item || !m_item->isVisible() || !s_shownText(m_item).contains(word))
         return;
     QAccessibleEvent event(m_item, QAccessible::Alert);
     QAccessible::updateAccessibility(&event);
+    // The platform's bridge passes no alert event on: a reader there speaks an alert when it is
+    // told it shows. New words on an alert already shown are told so too (the toolkit told the
+    // showing itself when it came in this turn).
+    if (!showTold) {
+        QAccessibleEvent shown(m_item, QAccessible::ObjectShow);
+        QAccessible::updateAccessibility(&shown);
+    }
 }

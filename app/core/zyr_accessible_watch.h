@@ -15,7 +15,8 @@ public:
     static void watchCombo(QQuickItem* combo);
     // Follows `alert` (a text shown as an alert): its words told as its name whenever they
     // change, and the alert told once with its words each time it shows or its words change
-    // while shown (a change and a show in one turn are told once, by the words shown last).
+    // while shown (a change and a show in one turn are told once, by the words shown last), as an
+    // alert and, for the platform's bridge, which passes no alert on, as shown.
     // An alert about a field (its QML property `field`) is that field's description while it
     // has words (kRefusalProperty on the field).
     static void watchAlert(QQuickItem* alert);
@@ -38,4 +39,5 @@ private:
     QPointer<QQuickItem> m_item;
     QPointer<QQuickItem> m_field;  // the field the alert describes now
     bool m_pending = false;
+    bool m_showTold = false;  // the toolkit told the alert's showing in this turn
 };

@@ -6227,6 +6227,10 @@ svou peněženku</translation>
 <context>
     <name>ZyrMainApplicationWindow</name>
     <message>
+        <source>Vorteline website</source>
+        <translation>Web Vorteline</translation>
+    </message>
+    <message>
         <source>Wallet</source>
         <translation>Peněženka</translation>
     </message>
@@ -6886,6 +6890,10 @@ Pokud jste tuto akci nepožadovali, kontaktujte technickou podporu.</translation
 </context>
 <context>
     <name>ZyrNativeAppsFilterRow</name>
+    <message>
+        <source>Native dApps filter</source>
+        <translation>Filtr nativních dApp</translation>
+    </message>
     <message>
         <source>Verified</source>
         <translation>Ověřeno</translation>
@@ -9787,6 +9795,10 @@ chyba vytvoření!</translation>
     <message>
         <source>Delete the wallet %1</source>
         <translation>Smazat peněženku %1</translation>
+    </message>
+    <message>
+        <source>Shows how to move the wallet %1 to a current signature</source>
+        <translation>Ukáže, jak převést peněženku %1 na aktuální podpis</translation>
     </message>
 </context>
 <context>

@@ -6221,6 +6221,10 @@ wachtwoord verlies</translation>
 <context>
     <name>ZyrMainApplicationWindow</name>
     <message>
+        <source>Vorteline website</source>
+        <translation>Website van Vorteline</translation>
+    </message>
+    <message>
         <source>Wallet</source>
         <translation>Wallet</translation>
     </message>
@@ -6880,6 +6884,10 @@ Als u deze actie niet hebt aangevraagd, neem dan contact op met de technische on
 </context>
 <context>
     <name>ZyrNativeAppsFilterRow</name>
+    <message>
+        <source>Native dApps filter</source>
+        <translation>Filter voor native dApps</translation>
+    </message>
     <message>
         <source>Verified</source>
         <translation>Geverifieerd</translation>
@@ -9778,6 +9786,10 @@ fout bij aanmaken!</translation>
     <message>
         <source>Delete the wallet %1</source>
         <translation>Wallet %1 verwijderen</translation>
+    </message>
+    <message>
+        <source>Shows how to move the wallet %1 to a current signature</source>
+        <translation>Laat zien hoe u portemonnee %1 naar een actuele handtekening overzet</translation>
     </message>
 </context>
 <context>

@@ -6221,6 +6221,10 @@ minha carteira</translation>
 <context>
     <name>ZyrMainApplicationWindow</name>
     <message>
+        <source>Vorteline website</source>
+        <translation>Site da Vorteline</translation>
+    </message>
+    <message>
         <source>Wallet</source>
         <translation>Carteira</translation>
     </message>
@@ -6880,6 +6884,10 @@ Se você não solicitou esta ação, entre em contato com o suporte técnico.</t
 </context>
 <context>
     <name>ZyrNativeAppsFilterRow</name>
+    <message>
+        <source>Native dApps filter</source>
+        <translation>Filtro de dApps nativos</translation>
+    </message>
     <message>
         <source>Verified</source>
         <translation>Verificado</translation>
@@ -9778,6 +9786,10 @@ erro ao criar!</translation>
     <message>
         <source>Delete the wallet %1</source>
         <translation>Excluir a carteira %1</translation>
+    </message>
+    <message>
+        <source>Shows how to move the wallet %1 to a current signature</source>
+        <translation>Mostra como passar a carteira %1 para uma assinatura atual</translation>
     </message>
 </context>
 <context>

@@ -6227,6 +6227,10 @@ my wallet</source>
 <context>
     <name>ZyrMainApplicationWindow</name>
     <message>
+        <source>Vorteline website</source>
+        <translation>Сайт Vorteline</translation>
+    </message>
+    <message>
         <source>Wallet</source>
         <translation>Кошелёк</translation>
     </message>
@@ -6886,6 +6890,10 @@ If you did not request this action, please contact technical support.</source>
 </context>
 <context>
     <name>ZyrNativeAppsFilterRow</name>
+    <message>
+        <source>Native dApps filter</source>
+        <translation>Фильтр нативных dApp</translation>
+    </message>
     <message>
         <source>Verified</source>
         <translation>Проверено</translation>
@@ -9787,6 +9795,10 @@ Error create!</source>
     <message>
         <source>Delete the wallet %1</source>
         <translation>Удалить кошелёк %1</translation>
+    </message>
+    <message>
+        <source>Shows how to move the wallet %1 to a current signature</source>
+        <translation>Показывает, как перевести кошелёк %1 на современную подпись</translation>
     </message>
 </context>
 <context>

@@ -6215,6 +6215,10 @@ my wallet</source>
 <context>
     <name>ZyrMainApplicationWindow</name>
     <message>
+        <source>Vorteline website</source>
+        <translation>Vorteline 网站</translation>
+    </message>
+    <message>
         <source>Wallet</source>
         <translation>钱包</translation>
     </message>
@@ -6874,6 +6878,10 @@ If you did not request this action, please contact technical support.</source>
 </context>
 <context>
     <name>ZyrNativeAppsFilterRow</name>
+    <message>
+        <source>Native dApps filter</source>
+        <translation>原生 dApp 筛选</translation>
+    </message>
     <message>
         <source>Verified</source>
         <translation>已验证</translation>
@@ -9769,6 +9777,10 @@ Error create!</source>
     <message>
         <source>Delete the wallet %1</source>
         <translation>删除钱包 %1</translation>
+    </message>
+    <message>
+        <source>Shows how to move the wallet %1 to a current signature</source>
+        <translation>显示如何将钱包 %1 迁移到当前签名</translation>
     </message>
 </context>
 <context>

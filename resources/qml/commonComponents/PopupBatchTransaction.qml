@@ -298,6 +298,7 @@ ZyrWalletPopup {
     Text {
         objectName: "transferError"
         readonly property int zyrAccessibleRole: Accessible.AlertMessage
+        Accessible.name: text  // in the tree from the start: its showing is told
         Layout.fillWidth: true
         visible: popup.error !== ""
         color: "#ff5f5f"

@@ -152,6 +152,7 @@ ColumnLayout {
     Text {
         objectName: "confirmationNotice"
         readonly property int zyrAccessibleRole: Accessible.AlertMessage
+        Accessible.name: text  // in the tree from the start: its showing is told
         visible: text !== ""
         Layout.fillWidth: true
         Layout.leftMargin: content.contentMargin

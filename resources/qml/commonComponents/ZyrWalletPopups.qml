@@ -110,6 +110,7 @@ Item {
         Text {
             objectName: "activateWalletError"
             readonly property int zyrAccessibleRole: Accessible.AlertMessage
+            Accessible.name: text  // in the tree from the start: its showing is told
             Layout.fillWidth: true
             wrapMode: Text.Wrap
             textFormat: Text.PlainText
@@ -194,6 +195,7 @@ Item {
                     echoMode: TextInput.Password; placeholderText: qsTr("Password (Confirmation)") }
         Text { objectName: "createPasswordError"; Layout.fillWidth: true; color: "#ff5f5f"
                readonly property int zyrAccessibleRole: Accessible.AlertMessage
+               Accessible.name: text  // in the tree from the start: its showing is told
                visible: passwordPopup.error !== ""; text: passwordPopup.error; wrapMode: Text.Wrap }
         // The command answers "Success" or why not; the wallet list then shows the new status.
         Connections {

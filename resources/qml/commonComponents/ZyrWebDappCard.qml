@@ -1,5 +1,7 @@
-// One web dApp: its icon (or the first letter of its name), its name and its address.
+// One web dApp: its icon (or the first letter of its name), its name and its address. The
+// whole card is one button Tab reaches, named by the dApp, its address its description.
 import QtQuick
+import "qrc:/widgets"
 
 Rectangle {
     id: card
@@ -62,10 +64,12 @@ Rectangle {
             maximumLineCount: 1
         }
     }
-    MouseArea {
+    ZyrTile {
         id: cardArea
         anchors.fill: parent
-        hoverEnabled: true
-        onClicked: card.clicked()
+        readonly property bool containsMouse: hovered
+        Accessible.name: card.entryName
+        Accessible.description: card.entry && card.entry.url ? String(card.entry.url) : ""
+        onActivated: card.clicked()
     }
 }

@@ -216,6 +216,15 @@ Item {
         saveTabStates()
     }
 
+    // The page made from `properties` shown alone in the stack. It takes the old page's place
+    // in one step: a keyboard on the old page falls on a stack that already shows, and is named
+    // by, the new one (cleared first, it fell on an empty stack, heard as a nameless pane).
+    function showOnly(properties) {
+        if (pageStack.depth === 0)
+            pageStack.push(pageComponent, properties, StackView.Immediate)
+        else
+            pageStack.replace(null, pageComponent, properties, StackView.Immediate)
+    }
     function openTab(tag) { showPage(tag, "") }
     // An activated native dApp's menu entry.
     function openPluginTab(name) { showPage("Plugin", name) }
@@ -232,8 +241,7 @@ Item {
                 path = row.path
             }
         }
-        pageStack.clear()
-        pageStack.push(pageComponent, { tag: tag, title: name, pluginPath: path })
+        showOnly({ tag: tag, title: name, pluginPath: path })
         currentTag = tag
         currentPlugin = plugin
     }
@@ -246,8 +254,7 @@ Item {
                 return
             }
         // Not (yet) in the menu: its page all the same.
-        pageStack.clear()
-        pageStack.push(pageComponent, { tag: "Plugin", title: name, pluginPath: path })
+        showOnly({ tag: "Plugin", title: name, pluginPath: path })
         currentTag = "Plugin"
         currentPlugin = name
     }
@@ -378,7 +385,13 @@ Item {
                 color: currTheme.highlight
                 font.pixelSize: 18 * pt
                 font.bold: true
-                MouseArea { anchors.fill: parent; onClicked: mainWindow.openExternal("https://vorteline.network") }
+                ZyrTile {
+                    anchors.fill: parent
+                    ringInset: -4 * pt  // around the name: on its letters the ring would not stand out
+                    Accessible.role: Accessible.Link
+                    Accessible.name: qsTr("Vorteline website")
+                    onActivated: mainWindow.openExternal("https://vorteline.network")
+                }
             }
 
             ListView {

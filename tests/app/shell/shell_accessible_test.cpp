@@ -35,6 +35,7 @@
 #include <QHash>
 #include <QSet>
 #include <QJsonArray>
+#include <QPointer>
 #include <QQmlContext>
 #include <QQuickItem>
 #include <QQuickWindow>
@@ -105,11 +106,13 @@ CommonWallet::WalletTokensInfo s_a11yToken(const QString& network, const QString
 }
 
 // A wallet on two networks, two tokens on one: the rows whose buttons must say whose they are.
-void s_a11yPutWallet()
+// `outdated`: its signature is of a kind no longer recommended.
+void s_a11yPutWallet(bool outdated = false)
 {
     CommonWallet::WalletInfo w;
     w.walletName = "reader";
     w.walletSign = "sig_dil";
+    w.isSignDeprecated = outdated;
     w.isLoad = true;
     for (const auto& [network, address] : {std::pair{QStringLiteral("Dunmoor"), kA11yAddress},
                                            std::pair{QStringLiteral("Pravon"), kA11yAddressPravon}}) {
@@ -361,24 +364,50 @@ QStringList s_faults(const QList<Control>& controls)
 // reader walks the popup alone.
 QStringList s_unheard(QQuickItem* root, const QList<Control>& heard);
 
-// The refusals drawn under `root` that a screen reader is not told: a shown text in the red the
-// forms draw their refusals in that is no alert. A row of a list that shows a status in red
-// (a declined transfer) is a row, not a refusal.
+QString s_drawnText(const QQuickItem* text);
+
+// The refusals and statuses drawn under `root` that a screen reader is not told: a shown text
+// in any red the style draws them in that is no alert. In a row of a list or a repeater (a
+// declined transfer, a wallet's outdated signature) the row's own controls may say it instead:
+// its words in the name or description of one of them, heard as the row is reached.
 QStringList s_unheardRefusals(QQuickItem* root)
 {
-    static const QSet<QRgb> reds{QColor("#ff5f5f").rgb(), QColor("#ff6b6b").rgb(), QColor("#ef4444").rgb()};
+    static const QSet<QRgb> reds{QColor("#ff5f5f").rgb(), QColor("#ff6b6b").rgb(), QColor("#ef4444").rgb(),
+                                 QColor("#d94848").rgb(), QColor("#ff3232").rgb(), QColor("#ff0000").rgb()};
+    const auto rowOf = [](QQuickItem* item) {
+        QQuickItem* row = nullptr;
+        for (QQuickItem* up = item; up; up = up->parentItem()) {
+            const QQmlContext* context = qmlContext(up);
+            if (context && context->contextProperty("index").isValid())
+                row = up;
+            else if (row)
+                break;
+        }
+        return row;
+    };
+    const std::function<bool(QQuickItem*, const QString&)> saidIn = [&](QQuickItem* item, const QString& words) {
+        if (!item->isVisible())
+            return false;
+        if (QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(item);
+            iface && !item->inherits("QQuickText") &&
+            (iface->text(QAccessible::Name).simplified().contains(words) ||
+             iface->text(QAccessible::Description).simplified().contains(words)))
+            return true;
+        for (QQuickItem* child : item->childItems())
+            if (saidIn(child, words))
+                return true;
+        return false;
+    };
     QStringList out;
     const std::function<void(QQuickItem*)> walk = [&](QQuickItem* item) {
-        // A view's or a repeater's row (its context knows its index) is a row.
-        const QQmlContext* context = qmlContext(item);
-        if (!item->isVisible() || qFuzzyIsNull(item->opacity()) || item->inherits("QQuickItemView") ||
-            item->inherits("QQuickAbstractButton") || (context && context->contextProperty("index").isValid()))
+        if (!item->isVisible() || qFuzzyIsNull(item->opacity()) || item->inherits("QQuickAbstractButton"))
             return;
-        if (item->inherits("QQuickText") && reds.contains(item->property("color").value<QColor>().rgb()) &&
-            !item->property("text").toString().trimmed().isEmpty()) {
+        const QString words = item->property("text").toString().simplified();
+        if (item->inherits("QQuickText") && reds.contains(item->property("color").value<QColor>().rgb()) && !words.isEmpty()) {
             QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(item);
-            if (!iface || iface->role() != QAccessible::AlertMessage)
-                out << QStringLiteral("refusal '%1' at %2 is drawn but not told").arg(item->property("text").toString(), s_where(item));
+            QQuickItem* row = rowOf(item);
+            if ((!iface || iface->role() != QAccessible::AlertMessage) && !(row && saidIn(row, s_drawnText(item))))
+                out << QStringLiteral("red '%1' at %2 is drawn but not told").arg(words, s_where(item));
         }
         for (QQuickItem* child : item->childItems())
             walk(child);
@@ -534,6 +563,11 @@ QList<std::pair<QObject*, QString>>& s_spokenAlerts()
     static QList<std::pair<QObject*, QString>> spoken;
     return spoken;
 }
+QList<std::pair<QObject*, QString>>& s_shownAlerts()
+{
+    static QList<std::pair<QObject*, QString>> shown;
+    return shown;
+}
 void s_heardEvent(QAccessibleEvent* event)
 {
     QObject* object = event->object();
@@ -543,6 +577,10 @@ void s_heardEvent(QAccessibleEvent* event)
         s_keptNames()[object] = now;
     if (event->type() == QAccessible::Alert)
         s_spokenAlerts().append({object, s_keptNames().value(object)});
+    // A reader on the platform's bridge (which passes no alert event on) speaks an alert as it is
+    // told it shows, by the name it asks for then.
+    if (event->type() == QAccessible::ObjectShow && iface && iface->role() == QAccessible::AlertMessage)
+        s_shownAlerts().append({object, now});
 }
 
 // The events the window sends a screen reader, recorded while a test looks.
@@ -551,6 +589,13 @@ QList<std::pair<QAccessible::Event, QObject*>>& s_events()
     static QList<std::pair<QAccessible::Event, QObject*>> events;
     return events;
 }
+// What is wrong with each focus told since the events were last cleared (cleared with them).
+QStringList& s_toldFocusFaults()
+{
+    static QStringList faults;
+    return faults;
+}
+QStringList s_focusHeardFaults(const QString& where, QQuickItem* focused, bool passing);
 void s_recordEvents()
 {
     static bool installed = false;
@@ -560,6 +605,10 @@ void s_recordEvents()
     static QAccessible::UpdateHandler previous = nullptr;
     previous = QAccessible::installUpdateHandler([](QAccessibleEvent* event) {
         s_events().append({event->type(), event->object()});
+        // A focus on an item the tree leaves out is told to no one; the rest is judged as told.
+        auto* item = qobject_cast<QQuickItem*>(event->object());
+        if (event->type() == QAccessible::Focus && item && QAccessible::queryAccessibleInterface(item))
+            s_toldFocusFaults() << s_focusHeardFaults(s_where(item), item, true);
         s_heardEvent(event);
         if (previous)
             previous(event);
@@ -1686,7 +1735,7 @@ TEST(ShellAccessibleTest, EachAlertSpeaksTheErrorItShowsNow)
         ASSERT_TRUE(s_a11yWalletPage(layout));
         QObject* transfer = s_a11yOpenTransfer(layout == "horizontal");
         ASSERT_TRUE(transfer);
-        s_controls();  // the tree walked, as a reader does on a popup's opening
+        // The tree not walked first: a reader that has not looked at the form hears it too.
         QQuickItem* address = s_item("transferAddress_0");
         QQuickItem* amount = s_item("transferAmount_0");
         QQuickItem* send = s_item("batchTransactionPopupAccept");
@@ -1701,6 +1750,7 @@ TEST(ShellAccessibleTest, EachAlertSpeaksTheErrorItShowsNow)
             address->setProperty("text", to);
             amount->setProperty("text", much);
             s_spokenAlerts().clear();
+            s_shownAlerts().clear();
             QMetaObject::invokeMethod(send, "clicked");
             ASSERT_TRUE(s_wait([&]() { return error->isVisible() && !error->property("text").toString().isEmpty(); }));
             const QString now = error->property("text").toString().simplified();
@@ -1709,6 +1759,19 @@ TEST(ShellAccessibleTest, EachAlertSpeaksTheErrorItShowsNow)
             EXPECT_TRUE(s_wait([&]() { return !s_alertWords(error).isEmpty(); })) << "no alert";
             const QStringList told = s_alertWords(error);
             for (const QString& said : told)
+                EXPECT_EQ(said.toStdString(), now.toStdString());
+            // Told as shown, once, with these words: the first error shows it, each next one
+            // (the line stays shown) tells it again.
+            QStringList shown;
+            EXPECT_TRUE(s_wait([&]() {
+                shown.clear();
+                for (const auto& [from, said] : s_shownAlerts())
+                    if (from == error)
+                        shown << said;
+                return !shown.isEmpty();
+            })) << "not told as shown";
+            EXPECT_EQ(shown.size(), 1) << shown.join(" | ").toStdString();
+            for (const QString& said : shown)
                 EXPECT_EQ(said.toStdString(), now.toStdString());
             before = now;
             s_controls();  // and again: what it keeps is what it read last
@@ -1904,10 +1967,44 @@ TEST(ShellAccessibleTest, EachComboListTellsItsHighlightedRowAndChangesOnlyOnRet
 
 namespace {
 
+// What a screen reader says of the keyboard's place `focused`: the interface of the item, or of
+// the nearest item above it that has one (a reader is told of that one). A fault when it is
+// unnamed, or, where the keyboard stays (not `passing` on), a pane or a layered pane (a stack of
+// pages, the window's layers) where the eye sees no control: a reader said "layered pane" and
+// nothing more.
+QStringList s_focusHeardFaults(const QString& where, QQuickItem* focused, bool passing)
+{
+    QAccessibleInterface* iface = nullptr;
+    for (QQuickItem* up = focused; up && !iface; up = up->parentItem())
+        iface = QAccessible::queryAccessibleInterface(up);  // none for an item the tree leaves out
+    if (!iface)
+        return {where + QStringLiteral(" is heard as nothing")};
+    const QAccessible::Role role = iface->role();
+    if (!passing && (role == QAccessible::LayeredPane || role == QAccessible::Pane || role == QAccessible::Client ||
+                     role == QAccessible::Window))
+        return {where + QStringLiteral(" is heard as a pane '%1' (role %2 at %3)")
+                            .arg(iface->text(QAccessible::Name))
+                            .arg(int(role))
+                            .arg(s_where(iface->object()))};
+    if (iface->text(QAccessible::Name).trimmed().isEmpty())
+        return {where + QStringLiteral(" has no name (role %1 at %2)").arg(int(role)).arg(s_where(iface->object()))};
+    return {};
+}
+
+// The focus a reader was told of since the events were last cleared that fell on a pane or on
+// nothing named (a stack of pages holding the keyboard between one page and the next).
+QStringList s_paneFocusEvents(const std::string& screen)
+{
+    QStringList faults;
+    for (const QString& fault : s_toldFocusFaults())
+        faults << QString::fromStdString(screen) + QStringLiteral(": told focus on ") + fault;
+    return faults;
+}
+
 // The keyboard's stops on the screen shown, Tab by Tab until the first comes round again (at
 // most `limit`); each checked as it is reached, once the view holding it has had its frames to
 // scroll: named, and drawn inside the window and every clipping view around it.
-QStringList s_tabStopFaults(const std::string& screen, int limit, QSet<QQuickItem*>& stops)
+QStringList s_tabStopFaults(const std::string& screen, int limit, QList<QPointer<QQuickItem>>& stops)
 {
     QStringList faults;
     QQuickItem* first = nullptr;
@@ -1927,22 +2024,18 @@ QStringList s_tabStopFaults(const std::string& screen, int limit, QSet<QQuickIte
             break;
         if (!first)
             first = focused;
-        stops.insert(focused);
+        stops.append(focused);  // watched: a stop may go before the claims are checked
         const QString where = QString::fromStdString(screen) + QStringLiteral(": ") + s_where(focused);
         if (!s_wait([&]() { return seenWhole(focused); }, 1000))
             faults << where + QStringLiteral(" is reached by Tab outside what is shown");
-        QAccessibleInterface* iface = nullptr;
-        for (QQuickItem* up = focused; up && !iface && up != focused->parentItem()->parentItem(); up = up->parentItem())
-            iface = QAccessible::queryAccessibleInterface(up);
-        if (!iface || iface->text(QAccessible::Name).trimmed().isEmpty())
-            faults << where + QStringLiteral(" is reached by Tab and has no name (role %1)").arg(iface ? int(iface->role()) : -1);
+        faults << s_focusHeardFaults(where + QStringLiteral(" (reached by Tab)"), focused, false);
     }
     return faults;
 }
 
 // The items of the tree that say they take the focus though Tab never goes to them (the stops
 // are `stops`, an item holding the keyboard's stop, or held by it, is one with it).
-QStringList s_falseFocusClaims(const std::string& screen, const QSet<QQuickItem*>& stops)
+QStringList s_falseFocusClaims(const std::string& screen, const QList<QPointer<QQuickItem>>& stops)
 {
     QStringList faults;
     const std::function<void(QAccessibleInterface*, int)> walk = [&](QAccessibleInterface* iface, int depth) {
@@ -1955,7 +2048,7 @@ QStringList s_falseFocusClaims(const std::string& screen, const QSet<QQuickItem*
         if (item && state.focusable && !state.disabled && !iface->object()->inherits("QQuickWindow")) {
             bool reached = false;
             for (QQuickItem* stop : stops)
-                reached = reached || stop == item || s_within(stop, item) || s_within(item, stop);
+                reached = reached || (stop && (stop == item || s_within(stop, item) || s_within(item, stop)));
             if (!reached)
                 faults << QStringLiteral("%1: '%2' role %3 at %4 says it takes the focus; Tab never goes there")
                               .arg(QString::fromStdString(screen), iface->text(QAccessible::Name).left(40))
@@ -1966,6 +2059,44 @@ QStringList s_falseFocusClaims(const std::string& screen, const QSet<QQuickItem*
             walk(iface->child(i), depth + 1);
     };
     walk(QAccessible::queryAccessibleInterface(s_window()), 0);
+    return faults;
+}
+
+// The places of the page the mouse presses that Tab never reaches (`stops`): a shown, enabled
+// mouse area that takes clicks, in no stop and holding none. (The web dApps' cards and the native
+// dApps' filter chips were such: pressed by the mouse alone, read as plain labels.)
+QStringList s_mouseOnly(const std::string& screen, const QList<QPointer<QQuickItem>>& stops)
+{
+    QStringList faults;
+    const std::function<void(QQuickItem*)> walk = [&](QQuickItem* item) {
+        if (!item->isVisible() || !item->isEnabled() || qFuzzyIsNull(item->opacity()))
+            return;
+        if (item->inherits("QQuickMouseArea") && item->acceptedMouseButtons() != Qt::NoButton && item->width() > 0 &&
+            item->height() > 0) {
+            // Only one that does something on a press (a tool tip's hover area does not).
+            struct Peek : QObject {
+                using QObject::isSignalConnected;
+            };
+            constexpr auto connected = &Peek::isSignalConnected;
+            bool used = false;
+            for (const char* signal : {"clicked(QQuickMouseEvent*)", "pressed(QQuickMouseEvent*)"})
+                if (const int at = item->metaObject()->indexOfSignal(signal); at >= 0)
+                    used = used || (item->*connected)(item->metaObject()->method(at));
+            bool reached = false;
+            for (QQuickItem* stop : stops)
+                reached = reached || (stop && (s_within(item, stop) || s_within(stop, item->parentItem())));
+            // Known and left: a log line is chosen by the mouse alone (choosing one stops the log
+            // following new lines; "Pause updates" does that from the keyboard).
+            const bool logLine = item->parentItem() && item->parentItem()->objectName().startsWith(QLatin1String("logsRow_"));
+            if (used && !reached && !logLine)
+                faults << QStringLiteral("%1: %2 is pressed by the mouse, never reached by Tab")
+                              .arg(QString::fromStdString(screen), s_where(item->parentItem()));
+            return;
+        }
+        for (QQuickItem* child : item->childItems())
+            walk(child);
+    };
+    walk(s_item(QStringLiteral("layoutLoader")));
     return faults;
 }
 
@@ -1993,20 +2124,66 @@ TEST(ShellAccessibleTest, EachTabStopIsSeenAndNamedAndTheOnlyOneClaimingTheFocus
         ASSERT_TRUE(main);
         ASSERT_TRUE(s_wait([]() { return s_a11yShown("lastAction_5"); }, 20000));
         struct Screen { const char* tag; const char* shown; };
-        const std::vector<Screen> screens = wide ? std::vector<Screen>{{"Wallet", "lastAction_5"}, {"Settings", "settingsScreen"},
-                                                                      {"Logs", "logsScreen"}}
-                                                 : std::vector<Screen>{{"Wallet", "walletPage"}, {"Settings", "settingsScreen"}};
+        const std::vector<Screen> screens =
+            wide ? std::vector<Screen>{{"Wallet", "lastAction_5"}, {"Tokens", "page_Tokens"},
+                                       {"Certificates", "page_Certificates"}, {"dApps", "page_dApps"},
+                                       {"Settings", "settingsScreen"}, {"Logs", "logsScreen"}}
+                 : std::vector<Screen>{{"Wallet", "walletPage"}, {"Transactions", "page_Transactions"}, {"Web", "page_Web"},
+                                       {"Settings", "settingsScreen"}, {"Wallet", "walletPage"}};
         for (const Screen& screen : screens) {
             const std::string name = layout.toStdString() + " " + screen.tag;
+            s_events().clear();
+            s_toldFocusFaults().clear();
             QMetaObject::invokeMethod(main, "openTab", Q_ARG(QVariant, QString::fromLatin1(screen.tag)));
             ASSERT_TRUE(s_wait([&]() { return s_a11yShown(QLatin1String(screen.shown)); }, 20000)) << name;
             if (!wide)  // the compact layout fades the page it leaves out
                 s_wait([&]() { return screen.tag == std::string("Wallet") || !s_a11yShown(QStringLiteral("walletPage")); }, 3000);
-            QSet<QQuickItem*> stops;
+            QList<QPointer<QQuickItem>> stops;
             faults << s_tabStopFaults(name, 120, stops);
             faults << s_falseFocusClaims(name, stops);
+            faults << s_mouseOnly(name, stops);
+            faults << s_paneFocusEvents(name);
+            // And where the keyboard rests once a page has come.
+            s_events().clear();
+            s_toldFocusFaults().clear();
+            QMetaObject::invokeMethod(main, "openTab", Q_ARG(QVariant, QStringLiteral("Wallet")));
+            const QString left = QStringLiteral("page_") + QString::fromLatin1(screen.tag);
+            s_wait([&]() { return screen.tag == std::string("Wallet") || !s_a11yShown(left); }, 3000);
+            const auto rests = []() {
+                QQuickItem* f = s_window()->activeFocusItem();
+                return f && s_focusHeardFaults({}, f, false).isEmpty();
+            };
+            if (!s_wait(rests, 2000))
+                faults << s_focusHeardFaults(QString::fromStdString(name) + QStringLiteral(" then Wallet: the keyboard rests on ") +
+                                                 s_where(s_window()->activeFocusItem()), s_window()->activeFocusItem(), false);
+            faults << s_paneFocusEvents(name + " then Wallet");
         }
         QMetaObject::invokeMethod(main, "openTab", Q_ARG(QVariant, QStringLiteral("Wallet")));
+        // The wallet's start steps, one after another in the sheet's own stack of pages, from
+        // the keyboard: each step's first control is told, never the stack between two steps.
+        if (!wide) {
+            QObject* sheet = s_find("walletStartSheet");
+            ASSERT_TRUE(sheet);
+            s_events().clear();
+            s_toldFocusFaults().clear();
+            QMetaObject::invokeMethod(sheet, "show");
+            ASSERT_TRUE(s_wait([&]() { return sheet->property("opened").toBool() && s_a11yShown("walletStartCreate"); }));
+            for (const char* step : {"createWallet", "popPage", "restoreWalletFunc", "popPage"}) {
+                QMetaObject::invokeMethod(sheet, step);
+                if (!s_wait([&]() {
+                        QQuickItem* f = s_window()->activeFocusItem();
+                        return f && f->activeFocusOnTab() && s_focusHeardFaults({}, f, false).isEmpty();
+                    }, 3000))
+                    faults << s_focusHeardFaults(QStringLiteral("vertical wallet start, %1: the keyboard rests on %2")
+                                                     .arg(QLatin1String(step), s_where(s_window()->activeFocusItem())),
+                                                 s_window()->activeFocusItem(), false);
+                faults << s_paneFocusEvents(std::string("vertical wallet start, ") + step);
+                s_toldFocusFaults().clear();
+            }
+            QMetaObject::invokeMethod(sheet, "close");
+            ASSERT_TRUE(s_wait([&]() { return !sheet->property("visible").toBool(); }));
+            faults << s_paneFocusEvents("vertical wallet start, closed");
+        }
     }
     EXPECT_TRUE(faults.isEmpty()) << faults.join("\n").toStdString();
     s.node->setHistory(kA11yAddress, QJsonArray{});
@@ -2122,6 +2299,62 @@ TEST(ShellAccessibleTest, EachChangeOfTheUsersTransferIsToldOnceWithItsReason)
     s_a11yLayout("horizontal");
 }
 
+// A wallet's outdated signature, shown in red in its row of the wallets list, in both layouts:
+// heard (the button it is now, named by its words and saying what it does, and the row's lock
+// button carrying the words), reached by Tab, and taken from the keyboard: Space shows what to do
+// about it. (It was a red text with a mouse area: in no name, skipped by Tab, mouse only.)
+TEST(ShellAccessibleTest, EachRefusalOrStatusInAWalletsRowIsHeardAndReachedByTab)
+{
+    s_a11yStartHearing();
+    for (const QString& layout : {QStringLiteral("horizontal"), QStringLiteral("vertical")}) {
+        SCOPED_TRACE(layout.toStdString());
+        ASSERT_TRUE(s_a11yActivePage(layout));
+        s_a11yPutWallet(true);
+        // The notice the wallets' check opens by itself for an outdated wallet, once.
+        QObject* notice = s_find("popupOutdatedWallets");
+        ASSERT_TRUE(notice);
+        s_wait([&]() { return notice->property("opened").toBool(); }, 2000);
+        QMetaObject::invokeMethod(notice, "close");
+        ASSERT_TRUE(s_wait([&]() { return !notice->property("visible").toBool(); }));
+        QObject* list = nullptr;
+        QQuickItem* warning = nullptr;
+        for (QObject* candidate : s_window()->findChildren<QObject*>("walletsListPopup"))
+            if (auto* content = candidate->property("contentItem").value<QQuickItem*>())
+                if (auto* found = qobject_cast<QQuickItem*>(s_findItem(content, "walletsListOutdated_reader"))) {
+                    list = candidate;
+                    warning = found;
+                }
+        ASSERT_TRUE(list && warning);
+        QMetaObject::invokeMethod(list, "open");
+        ASSERT_TRUE(s_wait([&]() { return list->property("opened").toBool() && warning->isVisible(); }));
+        s_expectNamed(layout.toStdString() + " wallets list", true);
+        QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(warning);
+        ASSERT_TRUE(iface);
+        EXPECT_EQ(iface->text(QAccessible::Name).toStdString(), warning->property("text").toString().toStdString());
+        EXPECT_FALSE(iface->text(QAccessible::Description).isEmpty());
+        auto* lock = qobject_cast<QQuickItem*>(s_findItem(list->property("contentItem").value<QQuickItem*>(), "walletsListLock_reader"));
+        if (lock && lock->isVisible())
+            EXPECT_EQ(QAccessible::queryAccessibleInterface(lock)->text(QAccessible::Description).toStdString(),
+                      warning->property("text").toString().toStdString());
+        bool reached = false;
+        for (int i = 0; i < 30 && !reached; ++i) {
+            QTest::keyClick(s_window(), Qt::Key_Tab);
+            reached = s_window()->activeFocusItem() == warning;
+        }
+        EXPECT_TRUE(reached) << "Tab never reached the warning; focus on " << s_focusedName();
+        if (reached) {
+            QTest::keyClick(s_window(), Qt::Key_Space);
+            EXPECT_TRUE(s_wait([&]() { return !list->property("visible").toBool() && notice->property("opened").toBool(); }))
+                << "Space on the warning did not show what to do";
+        }
+        QMetaObject::invokeMethod(list, "close");
+        QMetaObject::invokeMethod(notice, "close");
+        s_wait([&]() { return !list->property("visible").toBool() && !notice->property("visible").toBool(); });
+        s_a11yPutWallet();
+    }
+    s_a11yLayout("horizontal");
+}
+
 // A toast is an alert in the tree, in both layouts: "Address copied" after the copy sign (it was
 // in no part of the tree) and "Transfer sent" after a transfer (a plain label), each told with
 // its words when it shows, and again when the same notice is shown again.
@@ -2142,6 +2375,13 @@ TEST(ShellAccessibleTest, EachToastIsAnAlertInTheTree)
                         alert = from;
                 return alert != nullptr;
             })) << "not told: " << words.toStdString();
+            // And told as shown with them, as a reader on the platform's bridge hears it.
+            EXPECT_TRUE(s_wait([&]() {
+                for (const auto& [from, said] : s_shownAlerts())
+                    if (said == words)
+                        return true;
+                return false;
+            })) << "not told as shown: " << words.toStdString();
             bool inTree = false;
             for (const Control& c : s_controls())
                 inTree |= c.role == QString::number(QAccessible::AlertMessage) && c.name == words;
@@ -2163,6 +2403,7 @@ TEST(ShellAccessibleTest, EachToastIsAnAlertInTheTree)
         ASSERT_FALSE(copied.isEmpty());
         for (int shown = 0; shown < 2; ++shown) {  // the same notice twice: told twice
             s_spokenAlerts().clear();
+            s_shownAlerts().clear();
             copy->forceActiveFocus(Qt::TabFocusReason);
             QTest::keyClick(s_window(), Qt::Key_Space);
             expectToast(copied, "copied, " + std::to_string(shown + 1));
@@ -2173,6 +2414,7 @@ TEST(ShellAccessibleTest, EachToastIsAnAlertInTheTree)
         QMetaObject::invokeMethod(transfer, "close");
         ASSERT_TRUE(s_wait([&]() { return !s_opened(transfer); }));
         s_spokenAlerts().clear();
+        s_shownAlerts().clear();
         QMetaObject::invokeMethod(transfer, "notice", Q_ARG(QString, QStringLiteral("Transfer sent")), Q_ARG(bool, true));
         expectToast(QStringLiteral("Transfer sent"), "transfer");
     }

@@ -2,6 +2,7 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
+import "qrc:/widgets"
 
 Rectangle {
     id: panel
@@ -73,9 +74,12 @@ Rectangle {
                 height: 58
                 radius: 6
                 color: currTheme.menu
-                MouseArea {
+                // Tab reaches each card; Enter or Space shows the command's details.
+                ZyrTile {
                     anchors.fill: parent
-                    onClicked: {
+                    Accessible.name: card.model.commandName || qsTr("Unknown")
+                    Accessible.description: card.model.formattedTime || ""
+                    onActivated: {
                         if (typeof commandDetailsPopup !== "undefined" && commandDetailsPopup)
                             commandDetailsPopup.show(panel.entryOf(card.model))
                     }

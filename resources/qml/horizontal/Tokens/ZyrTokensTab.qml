@@ -4,6 +4,7 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
 import "qrc:/commonComponents"
+import "qrc:/widgets"
 import "qrc:/commonComponents/WalletLogic.js" as WalletLogic
 
 Item {
@@ -69,9 +70,12 @@ Item {
                                         color: "#9aa3c0"
                                     }
                                 }
-                                MouseArea {
+                                // Tab reaches each row; Enter or Space shows its details.
+                                ZyrTile {
                                     anchors.fill: parent
-                                    onClicked: {
+                                    Accessible.name: String(modelData.name)
+                                    Accessible.description: netBlock.network
+                                    onActivated: {
                                         var t = modelData
                                         t.network = netBlock.network
                                         tab.selected = t

@@ -145,11 +145,18 @@ Item {
                     Flow {
                         width: parent.width
                         spacing: 8 * pt
-                        Text {
+                        // The warning is a button: it says what to do about the old signature.
+                        // Tab reaches it, a screen reader names it by its words, and the row's
+                        // lock button carries them too.
+                        Button {
+                            objectName: "walletsListOutdated_" + modelData.walletName
                             visible: modelData.isSignatureOutdated
+                            flat: true
+                            padding: 2 * pt
                             text: qsTr("Outdated signature!")
-                            color: "#ff5f5f"
-                            MouseArea { anchors.fill: parent; onClicked: { listPopup.close(); walletOutdatedChecker.reshowPopupIfNeeded() } }
+                            Accessible.description: qsTr("Shows how to move the wallet %1 to a current signature").arg(modelData.walletName)
+                            palette.buttonText: "#ff5f5f"
+                            onClicked: { listPopup.close(); walletOutdatedChecker.reshowPopup() }
                         }
                         Text {
                             objectName: "walletsListSignature_" + modelData.walletName
@@ -164,6 +171,7 @@ Item {
                             objectName: "walletsListLock_" + modelData.walletName
                             visible: modelData.statusProtected !== ""
                             text: modelData.statusProtected === "non-Active" ? qsTr("Unlock wallet") : qsTr("Deactivate wallet")
+                            Accessible.description: modelData.isSignatureOutdated ? qsTr("Outdated signature!") : ""
                             onClicked: modelData.statusProtected === "non-Active"
                                        ? controls.walletPopups.activate.show(modelData.walletName, false)
                                        : controls.walletPopups.deactivate.show(modelData.walletName)

@@ -72,9 +72,16 @@ Popup {
             close()
             return
         }
+        // Back down to the choice the sheet opened on, which has the keyboard before the steps
+        // above it are gone (made anew, it came once the old step had dropped the keyboard on
+        // an empty stack, a nameless pane to a screen reader).
+        if (steps.depth > 1) {
+            steps.pop(null)
+            var choice = steps.currentItem
+            ZyrFocus.enter(choice)
+            Qt.callLater(function () { if (sheet.opened && steps.currentItem === choice) ZyrFocus.enter(choice) })
+        }
         reset()
-        steps.clear()
-        showStep(choiceComponent)
     }
 
     StackView {

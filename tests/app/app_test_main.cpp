@@ -47,10 +47,6 @@ int s_runInFreshHome(char** argv)
     setenv("ZYR_WC_RELAY_URL", "ws://127.0.0.1:1", 1);
     // Nor the local Web3 server's fixed port, which parallel test processes would share.
     setenv("ZYR_WEB3_PORT", "0", 1);
-    // Tests run as any user, root included, where Chromium's sandbox will not start (the DEX
-    // chart's web engine). Set here, before any thread of the test process exists: a test
-    // that wrote the environment later raced the worker threads reading it.
-    setenv("QTWEBENGINE_DISABLE_SANDBOX", "1", 1);
     if (!getenv("QT_QPA_PLATFORM"))
         setenv("QT_QPA_PLATFORM", "offscreen", 1);
 
@@ -80,6 +76,10 @@ int s_runInFreshHome(char** argv)
 
 int main(int argc, char** argv)
 {
+    // Tests run as any user, root included, where Chromium's sandbox will not start (the DEX
+    // chart's web engine). Set first, before any thread of the test process exists: a test
+    // that wrote the environment later raced the worker threads reading it.
+    setenv("QTWEBENGINE_DISABLE_SANDBOX", "1", 1);
     if (!getenv("ZYR_APP_TEST_HOME"))
         return s_runInFreshHome(argv);
     bool deathTestChild = false;

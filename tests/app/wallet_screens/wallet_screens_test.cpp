@@ -2629,8 +2629,9 @@ TEST(WalletRoad, LightModeOverTls)
     secure.allowUnknownCommands();
     ASSERT_TRUE(ZyrHttpClient::addTrustedCaCertificates(secure.certPath().toStdString()));
     zyr_events_tls_set_ca_file(secure.certPath().toLocal8Bit().constData());
-    const QByteArray plainHost = qgetenv("ZYR_PUBLIC_RPC_HOST");
-    qputenv("ZYR_PUBLIC_RPC_HOST", QString::fromStdString(secure.url()).replace("127.0.0.1", "localhost").toUtf8());
+    // Set for the process, not in the environment, which the application's threads read.
+    ZyrApplication::setPublicRpcHost(QString::fromStdString(secure.url()).replace("127.0.0.1", "localhost"));
+    const auto plainHost = qScopeGuard([]() { ZyrApplication::setPublicRpcHost({}); });
     s.app->resetRPCAddress();
     s.app->setNodeMode(2);
     const qsizetype plainBefore = s.node->records().size();
@@ -2648,7 +2649,7 @@ TEST(WalletRoad, LightModeOverTls)
     const QJsonArray plainRecords = s.node->records();
     for (qsizetype i = plainBefore; i < plainRecords.size(); ++i)
         EXPECT_NE(plainRecords.at(i).toObject().value("form").toString(), "composition");
-    qputenv("ZYR_PUBLIC_RPC_HOST", plainHost);
+    ZyrApplication::setPublicRpcHost({});
     s.app->resetRPCAddress();
     s.app->setNodeMode(2);
     zyr_events_tls_set_ca_file(nullptr);

@@ -412,6 +412,98 @@ TEST_F(ProvenDoor, AnAnswerTheNodeAskedForProvesALinkAndAnUnaskedOneDoesNot)
     EXPECT_TRUE(b_linked());
 }
 
+// A node whose configured peer is named by a host name (its test resolver answers from a file
+// in its folder) keeps that name's places for the addresses the name resolves to now. First
+// the resolver holds the name's ask: a links its other configured peer b all the same, and
+// links it again after the link is cut, while the ask is still held. Then the name answers A:
+// beside a crowd of A's /16 holding the group's streams, a stream A makes keeps its place where a
+// stranger's of that /16 made with it is closed. Then the name moves to B, and at its next ask
+// (a minute after the last) A is a stranger: a new stream of A's is closed as the stranger's.
+class ProvenDoorNames : public ProvenDoor {};  // a suite of its own: a minute's wait for the next ask
+
+TEST_F(ProvenDoorNames, AMovedNamesOldAddressIsAStrangerAndASilentResolverStallsNothing)
+{
+    a = nodes.add("a");
+    b = nodes.add("b");
+    listener = nodes.listen(a);
+    const std::string names = nodes.folder(a) + "/names", name = "peer.dunmoor.test";
+    const std::string at_a = "127.66.250.10", at_b = "127.67.250.10";
+    auto say = [&](const std::string &line) { std::ofstream(names, std::ios::trunc) << name << " " << line << "\n"; };
+    say("silent");
+    std::ofstream(nodes.folder(a) + "/node.cfg", std::ios::app) << "[test_names]\nfile=" << names << "\n";
+    stranger named("named-peer");
+    nodes.addNetwork(a, "Dunmoor", c_dunmoor, "ZORB", {"main"},
+                     "permanent_nodes_addrs=[" + nodes.addrText(b) + "," + outside::addr_text(named.addr) +
+                         "]\npermanent_nodes_hosts=[" + nodes.listen(b) + "," + name + ":1]\n");
+    nodes.addNetwork(b, "Dunmoor", c_dunmoor, "ZORB", {"main"});
+    for (size_t i : {a, b}) {
+        ASSERT_TRUE(nodes.start(i)) << nodes.error();
+        ASSERT_TRUE(nodes.command(i, R"({"op":"net_go","net":"Dunmoor","state":"ONLINE"})").ok());
+    }
+    auto logged = [&](const std::string &what) { return outside::log_count(nodes, a, what); };
+    ASSERT_TRUE(zyr_test::wait_until([&] { return logged("Test resolver asked for " + name) > 0; },
+                                     std::chrono::seconds(20)))
+        << nodes.logTail(a, 30);
+    ASSERT_TRUE(zyr_test::wait_until([&] { return b_linked(); }, std::chrono::seconds(20))) << nodes.logTail(a, 30);
+    ASSERT_TRUE(nodes.command(a, R"({"op":"link_block","host":")" + nodes.listen(b) + "\"}").ok());
+    ASSERT_TRUE(zyr_test::wait_until([&] { return !b_linked(); }, std::chrono::seconds(20))) << nodes.logTail(a, 30);
+    const auto unblocked = std::chrono::steady_clock::now();
+    ASSERT_TRUE(nodes.command(a, R"({"op":"link_unblock","host":")" + nodes.listen(b) + "\"}").ok());
+    ASSERT_TRUE(zyr_test::wait_until([&] { return b_linked(); }, std::chrono::seconds(20)))
+        << "a did not link b again while its resolver held an ask" << nodes.logTail(a, 30);
+    RecordProperty("relinked_ms", std::to_string(std::chrono::duration_cast<std::chrono::milliseconds>(
+                                                     std::chrono::steady_clock::now() - unblocked)
+                                                     .count()));  // the limits page's figure
+    EXPECT_EQ(logged("Test resolver answered "), 0u) << "the ask was answered before b linked again";
+    EXPECT_EQ(logged("Test resolver asked for "), 1u);
+
+    say(at_a);
+    ASSERT_TRUE(zyr_test::wait_until([&] { return logged("Test resolver answered " + name + ": " + at_a) > 0; },
+                                     std::chrono::seconds(20)))
+        << nodes.logTail(a, 30);
+    stream_crowd sc;
+    sc.c.deadline = std::chrono::steady_clock::now() + zyr_test::scaled(std::chrono::seconds(180));
+    sc.start(listener, nodes.addr(a), 66);
+    ASSERT_TRUE(zyr_test::wait_until([&] { return sc.closed >= 8u; }, std::chrono::seconds(60)))
+        << "the crowd made " << sc.made << " streams, " << sc.closed << " closed" << nodes.logTail(a, 20);
+    // A stream from the source, made while the crowd churns (dialled again while a rate the
+    // crowd spends says no); the crowd closes 64 more after it.
+    auto stream_from = [&](const std::string &source, const std::string &seed) {
+        std::string error;
+        outside::dial_options opt;
+        opt.source = source;
+        std::unique_ptr<outside::peer> p;
+        EXPECT_TRUE(zyr_test::wait_until([&] { return (p = outside::dial_as(nodes, a, seed, "T", &error, opt)) != nullptr; },
+                                         std::chrono::seconds(20), std::chrono::milliseconds(100)))
+            << source << ": " << error;
+        return p;
+    };
+    auto churn = [&] {
+        const size_t closed_before = sc.closed;
+        return zyr_test::wait_until([&] { return sc.closed >= closed_before + 64; }, std::chrono::seconds(60));
+    };
+    std::unique_ptr<outside::peer> kept = stream_from(at_a, "at-a-kept"), first = stream_from("127.66.251.10", "s1");
+    ASSERT_TRUE(kept && first);
+    ASSERT_TRUE(churn()) << "the crowd made " << sc.made << " streams, " << sc.closed << " closed";
+    EXPECT_FALSE(closed_by_node(kept->fd)) << "A's stream was closed while the name resolved to it";
+    EXPECT_TRUE(closed_by_node(first->fd)) << "the control: the crowd closed no stranger made after it";
+
+    // The name moves; the crowd waits (holding its streams) for the next ask's answer.
+    sc.paused = true;
+    say(at_b);
+    ASSERT_TRUE(zyr_test::wait_until([&] { return logged("Test resolver answered " + name + ": " + at_b) > 0; },
+                                     std::chrono::seconds(90)))
+        << nodes.logTail(a, 30);
+    EXPECT_EQ(logged("Test resolver asked for "), 2u);
+    sc.paused = false;
+    std::unique_ptr<outside::peer> moved = stream_from(at_a, "at-a-moved"), second = stream_from("127.66.251.11", "s2");
+    ASSERT_TRUE(moved && second);
+    ASSERT_TRUE(churn()) << "the crowd made " << sc.made << " streams, " << sc.closed << " closed";
+    sc.c.end();
+    EXPECT_TRUE(closed_by_node(moved->fd)) << "A's new stream kept a place after the name moved to B";
+    EXPECT_TRUE(closed_by_node(second->fd));
+}
+
 // Crowds of 19 /16s (16 sources each) send key exchanges with new bodies as fast as they are
 // answered, spending the node's total rate: the log grows by a few lines for the whole door (a
 // refusal line a group and interval, at most 16 an interval, and a count of the exchanges

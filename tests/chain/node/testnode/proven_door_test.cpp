@@ -355,31 +355,53 @@ TEST_F(ProvenDoor, AConfiguredNodesProvenKeyKeepsItsStreamBesideACrowdHoldingThe
 
 // A peer that answers what the node asked for proves its link as a block or a record does. A
 // crowd of b's /16 holds the group's share of streams and stops dialling; then b links (taking
-// the crowd's youngest place) and a asks it for its chain, which b answers; and a stand-in of
+// the crowd's youngest place) and answers what a asks of it: a's request for its chain (b holds
+// what a holds: it says so), or the start of a's database group that a sends a new member
+// (b answers with the page of its hashes, and a sends it the record b lacks); and a stand-in of
 // that /16 links after b and sends a an answer a never asked it for (a chain's summary and its
 // end). When the crowd dials again, its newcomers take the youngest unproven places first: the
 // stand-in's goes (an unasked answer proves nothing), b keeps its link (the answer it gave made
 // it proven, and the most recently useful of its group stays). The control: b's answer is
-// seen in a's log before the crowd comes back.
-TEST_F(ProvenDoor, AnAnswerTheNodeAskedForProvesALinkAndAnUnaskedOneDoesNot)
+// seen at a (or a's record at b) before the crowd comes back.
+class ProvenDoorAsked : public ProvenDoor, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(ProvenDoorAsked, AnAnswerTheNodeAskedForProvesALinkAndAnUnaskedOneDoesNot)
 {
+    const bool by_database = GetParam();
     start_a();
+    std::string record;
+    if (by_database) {
+        const ZyrTestNodeReply added =
+            nodes.command(a, R"({"op":"mempool_add","net":"Dunmoor","chain":"main","data":"a's own record"})");
+        ASSERT_TRUE(added.ok()) << added.text();
+        record = added.str("hash");
+    }
     stream_crowd sc;
     sc.start(listener, nodes.addr(a), 0);
     ASSERT_TRUE(zyr_test::wait_until([&] { return sc.closed >= 8u; }, std::chrono::seconds(60)))
         << "the crowd made " << sc.made << " streams, " << sc.closed << " closed" << nodes.logTail(a, 20);
     sc.paused = true;
     start_b();
-    // a asks b for its chain from the first block; b's answer (it holds what a holds: it says so).
-    const ZyrTestNodeReply asked = nodes.command(
-        a, R"({"op":"chain_ch_send","net":"Dunmoor","chain":"main","version":2,"addr":")" + nodes.addrText(b) +
-               R"(","type":)" + std::to_string(ZYR_CHAIN_CH_PKT_TYPE_CHAIN_REQ) + R"(,"payload":")" +
-               std::string(2 * sizeof(zyr_chain_ch_sync_request_t), '0') + "\"}");
-    ASSERT_TRUE(asked.ok()) << asked.str("error");
-    const std::string answered = "In: SYNCED_CHAIN main for net Dunmoor from source " + nodes.addrText(b);
-    ASSERT_TRUE(zyr_test::wait_until([&] { return outside::log_count(nodes, a, answered) > 0; },
-                                     std::chrono::seconds(20)))
-        << nodes.logTail(a, 40);
+    if (by_database) {
+        // a sent the record b lacked once b's page of hashes came.
+        EXPECT_TRUE(nodes.waitFor(b, R"({"op":"mempool_list","net":"Dunmoor","chain":"main"})",
+                                  [&](const ZyrTestNodeReply &r) {
+                                      const std::vector<std::string> held = r.list("hashes");
+                                      return std::find(held.begin(), held.end(), record) != held.end();
+                                  }, 20000))
+            << nodes.logTail(a, 40);
+    } else {
+        // a asks b for its chain from the first block.
+        const ZyrTestNodeReply asked = nodes.command(
+            a, R"({"op":"chain_ch_send","net":"Dunmoor","chain":"main","version":2,"addr":")" + nodes.addrText(b) +
+                   R"(","type":)" + std::to_string(ZYR_CHAIN_CH_PKT_TYPE_CHAIN_REQ) + R"(,"payload":")" +
+                   std::string(2 * sizeof(zyr_chain_ch_sync_request_t), '0') + "\"}");
+        ASSERT_TRUE(asked.ok()) << asked.str("error");
+        const std::string answered = "In: SYNCED_CHAIN main for net Dunmoor from source " + nodes.addrText(b);
+        ASSERT_TRUE(zyr_test::wait_until([&] { return outside::log_count(nodes, a, answered) > 0; },
+                                         std::chrono::seconds(20)))
+            << nodes.logTail(a, 40);
+    }
     std::string error;
     outside::dial_options opt;
     opt.source = "127.0.100.7";
@@ -411,6 +433,8 @@ TEST_F(ProvenDoor, AnAnswerTheNodeAskedForProvesALinkAndAnUnaskedOneDoesNot)
     EXPECT_EQ(b_streams(), 1u) << "b's link was closed and made again" << nodes.logTail(a, 30);
     EXPECT_TRUE(b_linked());
 }
+
+INSTANTIATE_TEST_SUITE_P(ChainRequestAndDatabaseStart, ProvenDoorAsked, ::testing::Bool());
 
 // A node whose configured peer is named by a host name (its test resolver answers from a file
 // in its folder) keeps that name's places for the addresses the name resolves to now. First

@@ -14,6 +14,7 @@
 // worker and are kept under a mutex.
 #include <arpa/inet.h>
 #include <dirent.h>
+#include <fcntl.h>
 #include <json-c/json.h>
 #include <malloc.h>
 #include <netinet/in.h>
@@ -35,7 +36,9 @@
 #include <map>
 #include <mutex>
 #include <set>
+#include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "chain/common/zyr_chain_common.h"
@@ -53,6 +56,7 @@
 #include "chain/node/base/zyr_chain_net.h"
 #include "sdk/core/zyr_clock.h"
 #include "sdk/core/zyr_config.h"
+#include "sdk/core/zyr_file_utils.h"
 #include "sdk/core/zyr_log.h"
 #include "sdk/core/zyr_math_convert.h"
 #include "sdk/crypto/zyr_cert.h"
@@ -63,6 +67,7 @@
 #include "sdk/net/zyr_cluster.h"
 #include "sdk/net/zyr_stream.h"
 #include "sdk/net/zyr_stream_ch.h"
+#include "sdk/net/zyr_stream_server_bounds.h"
 #include "tests/chain/node/testnode/node/test_node_net.h"
 #include "tests/chain/node/testnode/node/test_node_tessal.h"
 #include "tests/support/zyr_test_time.h"
@@ -91,6 +96,48 @@ int s_log_line(zyr_log_level, const char *a_line, size_t a_len) {
     s_log.push_back(std::move(l_line));
     if (s_log.size() > c_log_keep) s_log.pop_front();
     return 0;
+}
+
+// ---- names, answered from a file ----
+// With node.cfg's "test_names:file", the listener's configured host names are asked of that
+// file, read again at each ask: a line "<name> <address>..." answers the name with those
+// addresses, "<name> silent" holds the ask (a resolver that does not answer) until the line
+// says otherwise, and a name with no line resolves to nothing. Each ask and each answer is a
+// line of the log. The path is the process's (never freed: an ask held at the exit still
+// reads it).
+const std::string *s_names_file = nullptr;
+
+// The words of the name's line of the file (none: no line).
+std::vector<std::string> s_names_line(const char *a_name) {
+    std::string l_text;
+    const int l_fd = zyr_file_open_regular(s_names_file->c_str(), O_RDONLY);
+    if (l_fd >= 0) {
+        char l_buf[4096];
+        for (size_t l_n; l_text.size() < (1u << 16) && (l_n = zyr_fd_read_full(l_fd, l_buf, sizeof(l_buf))) > 0;) {
+            l_text.append(l_buf, l_n);
+            if (l_n < sizeof(l_buf)) break;
+        }
+        close(l_fd);
+    }
+    std::istringstream l_lines(l_text);
+    for (std::string l_line; std::getline(l_lines, l_line);) {
+        std::istringstream l_words(l_line);
+        std::vector<std::string> l_out;
+        for (std::string w; l_words >> w;) l_out.push_back(w);
+        if (!l_out.empty() && l_out[0] == a_name) return std::vector<std::string>(l_out.begin() + 1, l_out.end());
+    }
+    return {};
+}
+
+std::vector<std::string> s_names_resolve(const char *a_name) {
+    log_it(ZYR_LOG_NOTICE, "Test resolver asked for %s", a_name);
+    std::vector<std::string> l_words;
+    while ((l_words = s_names_line(a_name)).size() == 1 && l_words[0] == "silent")
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    std::string l_told;
+    for (const std::string &w : l_words) l_told += " " + w;
+    log_it(ZYR_LOG_NOTICE, "Test resolver answered %s:%s", a_name, l_told.empty() ? " nothing" : l_told.c_str());
+    return l_words;
 }
 
 // ---- a full disk, made up ----
@@ -1141,6 +1188,10 @@ int main(int argc, char **argv) {
     if (!(g_config = zyr_config_open("node"))) s_fail_start("no readable node.cfg in " + s_folder);
     if (const char *l_disk = zyr_config_get_item_str_default(g_config, "test_disk", "path", nullptr))
         s_disk_set(l_disk, _zyr_config_get_item_int(g_config, "test_disk", "room", -1));
+    if (const char *l_names = zyr_config_get_item_str_default(g_config, "test_names", "file", nullptr)) {
+        s_names_file = new std::string(l_names);
+        zyr_stream_server_set_resolver_internal(s_names_resolve);
+    }
     uint16_t l_blocked_count = 0;
     char **l_blocked = zyr_config_get_array_str(g_config, "test_links", "blocked", &l_blocked_count);
     for (uint16_t i = 0; l_blocked && i < l_blocked_count; i++)

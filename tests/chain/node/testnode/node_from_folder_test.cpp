@@ -1021,8 +1021,19 @@ TEST_F(NodeFromFolderBlocks, AValidatorDelegatedWhileRunningStoresAnExclusionAnd
 // two cannot make a round, and each of their rounds after a failed one waits its back-off before
 // its START_SYNC. b, back, starts at the first attempt, behind theirs; the next block comes
 // within 15 s of its return (one bound for the three ledgers, scaled by the harness), not once
-// the others' back-off of 36 s is over.
-TEST_F(NodeFromFolderBlocks, AValidatorBackFromARestartRejoinsTheCurrentAttempt)
+// the others' back-off of 36 s is over. With `late_links`, b's links come up only after its
+// first START_SYNC went out (each side refuses to dial the other until then): b sends it again
+// as they come up, and does not wait out a back-off of its own.
+class NodeFromFolderBack : public NodeFromFolderBlocks {
+protected:
+    void back_from_a_restart(bool late_links);
+};
+
+TEST_F(NodeFromFolderBack, AValidatorBackFromARestartRejoinsTheCurrentAttempt) { back_from_a_restart(false); }
+
+TEST_F(NodeFromFolderBack, AValidatorBackBeforeItsLinksRejoinsTheCurrentAttempt) { back_from_a_restart(true); }
+
+void NodeFromFolderBack::back_from_a_restart(bool late_links)
 {
     start_linked(false);
     ASSERT_FALSE(HasFatalFailure());
@@ -1048,8 +1059,33 @@ TEST_F(NodeFromFolderBlocks, AValidatorBackFromARestartRejoinsTheCurrentAttempt)
     ASSERT_GT(waits_end, 0) << "a waits for no back-off any more";
     const std::string atoms_op = "{\"op\":\"chain_atoms\"," + c_net + ",\"chain\":\"main\"}";
     const size_t atoms_before = m_nodes.command(0, atoms_op).list("atoms").size();
+    std::vector<size_t> peers;  // b's running peers
+    for (size_t i = 0; i < m_count; i++)
+        if (i != c_gone && i != c_back)
+            peers.push_back(i);
+    const std::string sent = "Sent START_SYNC pkt";
+    auto sent_count = [&] {
+        const std::string log = m_nodes.logTail(c_back, 1u << 30);
+        size_t n = 0;
+        for (size_t at = log.find(sent); at != std::string::npos; at = log.find(sent, at + 1))
+            n++;
+        return n;
+    };
+    const size_t sent_before = sent_count();
+    if (late_links)
+        for (size_t i : peers) {
+            m_nodes.block(c_back, i);  // b's side, from its start
+            ASSERT_TRUE(m_nodes.command(i, "{\"op\":\"link_block\",\"host\":\"" + m_nodes.listen(c_back) + "\"}").ok());
+        }
     ASSERT_TRUE(m_nodes.start(c_back)) << m_nodes.error();
     const auto back_at = std::chrono::steady_clock::now();
+    if (late_links) {
+        ASSERT_TRUE(zyr_test::wait_until([&] { return sent_count() > sent_before; }, std::chrono::seconds(20),
+                                         std::chrono::milliseconds(100)))
+            << m_nodes.logTail(c_back, 30);
+        for (size_t i : peers)
+            ASSERT_TRUE(m_nodes.linkLive(c_back, i)) << m_nodes.error();
+    }
     const size_t t = next++;
     place_transfer(c_full, t);
     ASSERT_FALSE(HasFatalFailure());
@@ -1083,3 +1119,4 @@ TEST_F(NodeFromFolderBlocks, AValidatorBackFromARestartRejoinsTheCurrentAttempt)
         if (i != c_gone)
             EXPECT_TRUE(m_nodes.stop(i)) << m_nodes.statusText(i);
 }
+

@@ -609,12 +609,14 @@ protected:
     std::string m_stake_tx;          // its delegation's transaction (PoS)
 };
 
-// What a member's flood may cost each peer's resident memory while it lasts: the gossip
-// messages kept for passing on (64 MiB over all holders), what waits for the Global DB channel's
-// processing thread (64 MiB over all senders), a mempool pass's read of the whole group (the
-// member's share, 64 MiB), and 32 MiB for the copies around them; and what may stay once the
-// member has left (its records stay stored, in the database file).
-constexpr uint64_t c_flood_share = 224ull << 20, c_flood_after = 12ull << 20;
+// What a member's flood may cost each peer's resident memory while it lasts: its share (64 MiB:
+// the gossip messages it brought, kept for passing on, which its records fill first; what waits
+// for the Global DB channel's processing thread stays small while that thread keeps pace, and the
+// mempool's pass reads its group in pages) and 32 MiB for the copies around it; and what may stay
+// once the member has left (its records stay stored, in the database file). The test's own
+// readings of a validator's mempool read it in pages too (they read it whole once, 64 MiB more on
+// each node they asked).
+constexpr uint64_t c_flood_share = (64ull + 32) << 20, c_flood_after = 12ull << 20;
 // The member's 32 KiB datums that its share holds (each counted with its key and bookkeeping),
 // and nearly as many.
 constexpr size_t c_share_datums = (64u << 20) / (15 + 32768 + 66 + 512), c_near_share = 1900;
@@ -1120,3 +1122,64 @@ void NodeFromFolderBack::back_from_a_restart(bool late_links)
             EXPECT_TRUE(m_nodes.stop(i)) << m_nodes.statusText(i);
 }
 
+// The nodes' resident memory over a stretch of work, read from /proc by this process alone (no
+// command reaches a validator meanwhile, so that the harness's own reads add nothing to what is
+// measured): the five from their folders, a transfer placed on the full node every
+// ZYR_SOAK_PACE_S seconds (10), ZYR_SOAK_TRANSFERS of them (the seed's 30 at most), for ZYR_SOAK_S
+// seconds. Each node's
+// resident size every ZYR_SOAK_SAMPLE_S seconds (30) goes to stdout, and the heap's in-use and
+// free bytes (the test node's "mem_info") at both ends: a long run's slope by node, with and
+// without a mend. Run by hand (ZYR_SOAK_S unset: skipped).
+class NodeFromFolderSoak : public NodeFromFolderBlocks {};
+
+TEST_F(NodeFromFolderSoak, DISABLED_ResidentMemoryOverAStretchOfWork)
+{
+    auto env_s = [](const char *name, long fallback) {
+        const char *v = getenv(name);
+        return v && *v ? std::max(1L, atol(v)) : fallback;
+    };
+    const long total = env_s("ZYR_SOAK_S", 0), pace = env_s("ZYR_SOAK_PACE_S", 10), every = env_s("ZYR_SOAK_SAMPLE_S", 30);
+    const size_t transfers = getenv("ZYR_SOAK_TRANSFERS") ? std::min<size_t>(c_payments, (size_t)atol(getenv("ZYR_SOAK_TRANSFERS"))) : c_payments;
+    if (!total)
+        GTEST_SKIP() << "ZYR_SOAK_S unset";
+    start_linked(false);
+    ASSERT_FALSE(HasFatalFailure());
+    place_orders();
+    ASSERT_FALSE(HasFatalFailure());
+    auto heap = [&](const char *when) {
+        for (size_t i = 0; i < m_count; i++) {
+            const ZyrTestNodeReply r = m_nodes.command(i, "{\"op\":\"mem_info\"}");
+            printf("heap %s %s pid=%d in_use=%lld free=%lld arena=%lld mapped=%lld sqlite=%lld\n", when, c_names[i],
+                   (int)m_nodes.pid(i), (long long)r.num("in_use"), (long long)r.num("free"),
+                   (long long)r.num("arena"), (long long)r.num("mapped"), (long long)r.num("sqlite"));
+        }
+        fflush(stdout);
+    };
+    heap("start");
+    const auto from = std::chrono::steady_clock::now();
+    auto elapsed = [&] { return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::steady_clock::now() - from).count(); };
+    size_t placed = 0;
+    long next_place = 0, next_sample = 0;
+    while (elapsed() < total) {
+        const long t = elapsed();
+        if (t >= next_place && placed < transfers) {
+            place_transfer(c_full, placed++);
+            next_place = t + pace;
+        }
+        if (t >= next_sample) {
+            printf("rss t=%ld", t);
+            for (size_t i = 0; i < m_count; i++)
+                printf(" %s=%llu", c_names[i], (unsigned long long)(zyr_test::resident_bytes(m_nodes.pid(i)) >> 10));
+            printf(" (KiB)\n");
+            fflush(stdout);
+            next_sample = t + every;
+        }
+        // Until the next transfer's or reading's time (or the end).
+        const long due = std::min({total, next_sample, placed < transfers ? next_place : total});
+        (void)zyr_test::wait_until([&] { return elapsed() >= due; }, std::chrono::seconds(every + pace),
+                                   std::chrono::milliseconds(250));
+    }
+    heap("end");
+    for (size_t i = 0; i < m_count; i++)
+        EXPECT_TRUE(m_nodes.stop(i)) << m_nodes.statusText(i);
+}

@@ -877,7 +877,9 @@ TEST_F(NodeFromFolderFlood, AMembersFloodCostsItsPeersABoundedShareThatComesBack
 
 // A validator SIGKILLed during a member's flood and started again over its folder holds one share
 // of the member's datums, not a second one beside what its database kept: the member goes on
-// flooding past the share while it is down and after it is back.
+// flooding past the share while it is down and after it is back. Once the member has left, the
+// restarted validator's resident memory comes back within c_flood_after of what it held before
+// the flood.
 TEST_F(NodeFromFolderFlood, AValidatorKilledDuringAFloodHoldsOneShareAfterItsRestart)
 {
     start(false);
@@ -895,6 +897,8 @@ TEST_F(NodeFromFolderFlood, AValidatorKilledDuringAFloodHoldsOneShareAfterItsRes
     // The member's datums are all a validator's mempool holds here.
     auto held = [&](size_t v) { return waiting(v); };
     constexpr size_t c_killed = 1;
+    // What the validator to be killed, and validator a, hold before the flood.
+    const uint64_t pre_flood = zyr_test::resident_bytes(m_nodes.pid(c_killed)), pre_a = zyr_test::resident_bytes(m_nodes.pid(0));
     flood(1200);
     ASSERT_TRUE(m_nodes.kill(c_killed, SIGKILL));
     flood(600);
@@ -915,8 +919,33 @@ TEST_F(NodeFromFolderFlood, AValidatorKilledDuringAFloodHoldsOneShareAfterItsRes
     // oldest makes room for it.
     EXPECT_TRUE(within_share(held)) << m_nodes.logTail(c_killed, 20);
     EXPECT_NE(m_nodes.logTail(c_killed, 1u << 30).find("counted against their shares"), std::string::npos);
+    // For the record (no bound of its own): the restarted validator's resident size and heap
+    // (in use, free in the arenas) with its share held, beside a validator that ran through.
+    for (size_t v : {c_killed, size_t(0)}) {
+        const ZyrTestNodeReply heap = m_nodes.command(v, "{\"op\":\"mem_info\"}");
+        RecordProperty(std::string("rss_in_use_free_") + c_names[v],
+                       std::to_string(zyr_test::resident_bytes(m_nodes.pid(v))) + " " +
+                           std::to_string(heap.num("in_use")) + " " + std::to_string(heap.num("free")));
+    }
+    // The member leaves: within 60 s the restarted validator is back within c_flood_after of what
+    // it held before the flood (before its restart), as a validator that ran through is.
+    ASSERT_TRUE(m_nodes.kill(c_full, SIGKILL));
+    uint64_t after[2] = {};
+    const bool back = zyr_test::wait_until(
+        [&] {
+            after[0] = zyr_test::resident_bytes(m_nodes.pid(c_killed));
+            after[1] = zyr_test::resident_bytes(m_nodes.pid(0));
+            return !zyr_test::c_resident_tells ||
+                   (after[0] <= pre_flood + c_flood_after && after[1] <= pre_a + c_flood_after);
+        },
+        std::chrono::seconds(60), std::chrono::milliseconds(500));
+    RecordProperty("rss_before_after_restarted", std::to_string(pre_flood) + " " + std::to_string(after[0]));
+    RecordProperty("rss_before_after_a", std::to_string(pre_a) + " " + std::to_string(after[1]));
+    EXPECT_TRUE(back) << "the restarted validator holds " << after[0] << " bytes, " << pre_flood
+                      << " before the flood; validator a " << after[1] << ", " << pre_a;
     for (size_t i = 0; i < m_count; i++)
-        EXPECT_TRUE(m_nodes.stop(i)) << m_nodes.statusText(i);
+        if (i != c_full)
+            EXPECT_TRUE(m_nodes.stop(i)) << m_nodes.statusText(i);
 }
 
 TEST_F(NodeFromFolder, PosValidatorsDelegatedInTheChainStartFromTheirFoldersAndComeBackWithTheirChains) { run(true); }

@@ -325,6 +325,15 @@ bool zyr_chain_tessal_message_send_single(zyr_chain_tessal_session_t *s, const z
     return false;
 }
 
+bool zyr_chain_tessal_link_up(const zyr_chain_tessal_session_t *s, const zyr_chain_tessal_validator_t *v)
+{
+    if (!s || !v || v->node_addr == s->my_node_addr || s_pkt_send.load())
+        return true;  // this node's own queue, or a test's sender: only a send tells
+    zyr_stream_node_addr_t a;
+    a.uint64 = v->node_addr;
+    return zyr_stream_find_by_addr(a, nullptr) != 0;
+}
+
 void zyr_chain_tessal_message_send(zyr_chain_tessal_session_t *s, uint8_t type, const zyr_hash_fast_t *candidate_hash,
                                    const void *data, size_t data_size, const zyr_tessal_validators &validators)
 {

@@ -293,9 +293,16 @@ void zyr_chain_tessal_startsync_resend(zyr_chain_tessal_session_t *s, uint64_t n
         return;
     const size_t before = s->sync_unreached.size();
     std::vector<zyr_chain_addr_t> left;
+    try {
+        left.reserve(before);  // no push below can throw
+    } catch (const std::bad_alloc &) {
+        zyr_log_alloc_error();
+        return;
+    }
     for (const zyr_chain_addr_t &a : s->sync_unreached) {
+        // Signed again only once a link to it is up: a validator that stays down costs no signature a tick.
         const zyr_chain_tessal_validator_t *v = zyr_chain_tessal_validator_find(s->round.all_validators, a);
-        if (v && !s_sync_to(s, *v))
+        if (v && (!zyr_chain_tessal_link_up(s, v) || !s_sync_to(s, *v)))
             left.push_back(a);
     }
     s->sync_unreached.swap(left);

@@ -19,6 +19,7 @@
 #include <malloc.h>
 #include <netinet/in.h>
 #include <signal.h>
+#include <sqlite3.h>
 #include <sys/socket.h>
 #include <sys/syscall.h>
 #include <sys/uio.h>
@@ -591,16 +592,33 @@ json_object *op_mempool_pass(json_object *a_req) {
     return s_ok();
 }
 
+// The keys of the chain's mempool, read in pages as the node's own mempool pass reads a group
+// (a test's reading of a flooded mempool held the whole group once: 64 MiB more resident memory
+// on each node it asked, counted as the flood's cost).
 json_object *op_mempool_list(json_object *a_req) {
     net_args a;
     if (json_object *e = s_net_args(a_req, true, &a)) return e;
     char *l_group = zyr_chain_mempool_group_new(a.chain);
-    size_t l_count = 0;
-    zyr_global_db_obj_t *l_objs = l_group ? zyr_global_db_get_all_sync(l_group, &l_count) : nullptr;
-    free(l_group);
     json_object *l_list = json_object_new_array();
-    for (size_t i = 0; i < l_count; i++) json_object_array_add(l_list, json_object_new_string(l_objs[i].key));
-    zyr_global_db_objs_delete(l_objs, l_count);
+    constexpr size_t c_page = 256;
+    zyr_global_db_driver_hash_t l_cursor = c_zyr_global_db_driver_hash_blank;
+    for (bool l_end = !l_group; !l_end;) {
+        size_t l_n = c_page, l_recs = 0, l_bytes = 0;
+        zyr_store_obj_t *l_objs = zyr_global_db_driver_cond_read(l_group, l_cursor, &l_n, false);
+        if (!l_objs) l_n = 0;
+        for (size_t i = 0; i < l_n; i++) {
+            const zyr_global_db_driver_hash_t h = zyr_global_db_driver_hash_get(&l_objs[i]);
+            if (zyr_global_db_driver_hash_is_blank(&h)) continue;
+            l_cursor = h;
+            l_recs++;
+            l_bytes += l_objs[i].value_len;
+            json_object_array_add(l_list, json_object_new_string(l_objs[i].key));
+        }
+        l_end = l_recs < c_page;
+        zyr_store_obj_free(l_objs, l_n);
+        zyr_global_db_memory_freed(l_bytes);
+    }
+    free(l_group);
     json_object *o = s_ok();
     json_object_object_add(o, "hashes", l_list);
     return o;
@@ -1020,6 +1038,24 @@ json_object *op_chain_ch_received(json_object *a_req) {
     return o;
 }
 
+// The heap as glibc's allocator tells it (mallinfo2): what is in use (small blocks and mapped
+// ones), what the arenas hold free, and the arenas' own size; with "trim", free heap goes back
+// to the system first (malloc_trim). A resident size that grows while "in_use" stays flat is
+// the allocator's room, not a leak. "sqlite": what the database engine holds of it (its page
+// cache, bounded by the engine's cache size).
+json_object *op_mem_info(json_object *a_req) {
+    json_object *l_trim = nullptr;
+    if (json_object_object_get_ex(a_req, "trim", &l_trim) && json_object_get_boolean(l_trim)) (void)malloc_trim(0);
+    const struct mallinfo2 l_mi = mallinfo2();
+    json_object *o = s_ok();
+    json_object_object_add(o, "in_use", json_object_new_uint64(l_mi.uordblks + l_mi.hblkhd));
+    json_object_object_add(o, "free", json_object_new_uint64(l_mi.fordblks));
+    json_object_object_add(o, "arena", json_object_new_uint64(l_mi.arena));
+    json_object_object_add(o, "mapped", json_object_new_uint64(l_mi.hblkhd));
+    json_object_object_add(o, "sqlite", json_object_new_int64(sqlite3_memory_used()));  // its page cache among it
+    return o;
+}
+
 // {"host"}: the links toward the host are cut (see s_block_set): connects to it fail, and
 // every socket held toward it is shut both ways; how many were.
 json_object *op_link_block(json_object *a_req) {
@@ -1130,6 +1166,7 @@ const std::map<std::string, std::function<json_object *(json_object *)>> s_ops =
     {"chain_ch_send", op_chain_ch_send},         // {"net","chain","addr","type"[,"version","payload","num",
                                                  // "count","size"]}: refused: how many were not sent
     {"chain_ch_received", op_chain_ch_received}, // [{"clear":true}]: channel 'C' packets kept
+    {"mem_info", op_mem_info},         // [{"trim":true}]: in_use, free, arena, mapped (mallinfo2), sqlite
     {"link_block", op_link_block},     // {"host"}: links toward the host cut: connects refused, sockets shut
     {"link_unblock", op_link_unblock}, // {"host"}: connects toward the host go through again
     {"net_fee", op_net_fee},           // {"net"}: set, fee, addr: the network's transaction fee

@@ -1024,7 +1024,7 @@ int main(int argc, char **argv)
         ok = ok && zyr_json_detail::tape_build_into(s->indices, s->count, (const uint8_t *)d.data(), d.size(), slow.data(),
                                                     &n);
         zyr_json_stage1_free(s);
-        for (int path : {0, 1, 2, 3}) {  // byte scans, SSE2, AVX2 and AVX-512 blocks (the one below where missing)
+        for (int path : {0, 1, 2, 3, 4}) {  // byte scans, SSE2, AVX2, AVX-512, its index on every text
             uint64_t *fast = nullptr;
             size_t fn = 0;
             bool f = zyr_json_detail::parse_fast((const uint8_t *)d.data(), d.size(), &fast, &fn, path);

@@ -19,6 +19,9 @@
  * like any other fault: the byte and SSE2 scans check each string's sequences as they
  * meet them, the AVX2 and AVX-512 paths the whole text in one vector pass after the parse
  * (outside strings only ASCII passes the parse, so that is the same check).
+ *
+ * Indented text on a processor with AVX-512 takes a structural index instead (see s_index):
+ * every token's position found 64 bytes a step, the states then stepping from one to the next.
  */
 #include "sdk/core/json/zyr_json_parse_fast.h"
 
@@ -966,15 +969,20 @@ struct s_tokens {
 
 ZYR_JSON_INDEX_TARGET void s_index::refill()
 {
-    const __m512i quote = _mm512_set1_epi8('"'), bslash = _mm512_set1_epi8('\\'), colon = _mm512_set1_epi8(':'),
-                  comma = _mm512_set1_epi8(','), open = _mm512_set1_epi8('{'), close = _mm512_set1_epi8('}'),
-                  x20 = _mm512_set1_epi8(0x20), spaces = _mm512_set1_epi8(' ');
+    __m512i quote = _mm512_set1_epi8('"'), bslash = _mm512_set1_epi8('\\'), colon = _mm512_set1_epi8(':'),
+            comma = _mm512_set1_epi8(','), open = _mm512_set1_epi8('{'), close = _mm512_set1_epi8('}'),
+            x20 = _mm512_set1_epi8(0x20);
+    const __m512i spaces = _mm512_set1_epi8(' ');
     // whitespace by its low four bits (see s_avx2_masks::classify), in each 16-byte lane
-    const __m512i ws_table = _mm512_maskz_broadcast_i32x4(
+    __m512i ws_table = _mm512_maskz_broadcast_i32x4(
         0xFFFF, _mm_setr_epi8(' ', -128, -128, -128, -128, -128, -128, -128, -128, '\t', '\n', -128, -128, '\r', -128, -128));
-    const __m512i lane = _mm512_set_epi16(31, 30, 29, 28, 27, 26, 25, 24, 23, 22, 21, 20, 19, 18, 17, 16, 15, 14, 13, 12,
-                                           11, 10, 9, 8, 7, 6, 5, 4, 3, 2, 1, 0),
-                  x32 = _mm512_set1_epi16(32);
+    __m512i lane = _mm512_set_epi16(31, 30, 29, 28, 27, 26, 25, 24, 23, 22, 21, 20, 19, 18, 17, 16, 15, 14, 13, 12, 11, 10,
+                                    9, 8, 7, 6, 5, 4, 3, 2, 1, 0),
+            x32 = _mm512_set1_epi16(32);
+    // the constants held in registers over the loop (left to itself the compiler makes
+    // each anew in every step)
+    __asm__("" : "+v"(quote), "+v"(bslash), "+v"(colon), "+v"(comma), "+v"(open), "+v"(close), "+v"(x20), "+v"(ws_table),
+            "+v"(lane), "+v"(x32));
     uint16_t *out = pos;
     uint32_t *eout = escs;
     // the carries in registers while the blocks run

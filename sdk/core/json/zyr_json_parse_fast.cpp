@@ -104,6 +104,9 @@ uint64_t *s_tape_take(size_t want, size_t *cap)
     return t;
 }
 
+// The kernel the last parse of this thread ran (parse_fast_last_path).
+thread_local const char *t_last_path = "none";
+
 struct s_frame {
     uint32_t start;
     uint8_t obj, comma, has_value, colon;
@@ -1284,9 +1287,12 @@ __attribute__((target("avx2,bmi"), flatten, noinline)) bool s_parse_indexed_tape
 // check of the whole text on AVX-512.
 ZYR_JSON_AVX512 bool s_parse_avx512(const uint8_t *t, size_t n, uint64_t **tape, size_t *count, bool always_index)
 {
-    if (!(n < (1ULL << 31) && s_index_usable() && s_parse_indexed_tape(t, n, tape, count, always_index)) &&
-        !s_parse_avx2_blocks(t, n, tape, count))
-        return false;
+    if (n < (1ULL << 31) && s_index_usable() && s_parse_indexed_tape(t, n, tape, count, always_index)) {
+        t_last_path = "AVX-512 structural index";
+    } else {
+        t_last_path = "AVX2 block parse, AVX-512 UTF-8 check";
+        if (!s_parse_avx2_blocks(t, n, tape, count)) return false;
+    }
     if (s_avx512_masks::utf8_text(t, n)) return true;
     tape_release(*tape);
     *tape = nullptr;
@@ -1379,6 +1385,11 @@ void tape_release(uint64_t *tape)
     t_keep.tape = tape;
 }
 
+const char *parse_fast_last_path()
+{
+    return t_last_path;
+}
+
 const uint64_t *tape_kept()
 {
     return t_keep.tape;
@@ -1398,9 +1409,16 @@ bool parse_fast(const uint8_t *t, size_t n, uint64_t **tape_out, size_t *count_o
     }
 #if defined(ZYR_JSON_X86_VECTOR)
     if (path >= 3 && s_avx512_usable()) return s_parse_avx512(t, n, tape_out, count_out, path >= 4);
-    if (path >= 2 && zyr_cpu_arch_is_available(ZYR_CPU_ARCH_AVX2)) return s_parse_avx2(t, n, tape_out, count_out);
-    if (path >= 1) return s_parse<s_block_scan<s_sse2_masks>>(t, n, tape_out, count_out);
+    if (path >= 2 && zyr_cpu_arch_is_available(ZYR_CPU_ARCH_AVX2)) {
+        t_last_path = "AVX2 block parse";
+        return s_parse_avx2(t, n, tape_out, count_out);
+    }
+    if (path >= 1) {
+        t_last_path = "SSE2 block parse";
+        return s_parse<s_block_scan<s_sse2_masks>>(t, n, tape_out, count_out);
+    }
 #endif
+    t_last_path = "byte scan";
     return s_parse<s_byte_scan>(t, n, tape_out, count_out);
 }
 

@@ -24,6 +24,10 @@ bool check_string(const uint8_t *text, size_t quote, size_t end);
 // choice says (Reference C gives scalar).
 bool parse_fast(const uint8_t *text, size_t n, uint64_t **tape, size_t *count, int path = -1);
 
+// The kernel the last parse_fast call of this thread ran ("AVX-512 structural index", "AVX2
+// block parse", ...), for a benchmark to name it.
+const char *parse_fast_last_path();
+
 // Frees a tape of a parsed document. One of at least 64 KiB is kept for the next parse on this
 // thread instead, so a stream of like documents reuses its pages rather than mapping
 // and faulting in fresh ones each time; tape_cache_drop() (and the thread's end) frees it.

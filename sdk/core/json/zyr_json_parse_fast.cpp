@@ -927,7 +927,7 @@ struct s_index {
     bool carry_backslash = false;  // the open string holds a backslash
     bool carry_hex = false;        // and a \u
     bool bad = false;            // a control byte inside a string, or a string left open
-    size_t blanks = 0;           // whitespace outside strings in the blocks classified so far
+    size_t blanks = 0;           // whitespace outside strings in the first chunk
     uint16_t pos[CHUNK + 64];
     uint32_t escs[CHUNK / 2 + 2];
 
@@ -995,6 +995,7 @@ ZYR_JSON_INDEX_TARGET void s_index::refill()
     // chunks until one has a position (one of whitespace or a string's inside has none)
     while (out == pos && at < n) {
         const size_t stop = at + CHUNK < n ? at + CHUNK : n;
+        const bool first = at == 0;  // the chunk the choice of kernel is made on
         chunk = at;
         uint64_t errors = 0;
         for (size_t b = at; b < stop; b += 64) {
@@ -1043,7 +1044,7 @@ ZYR_JSON_INDEX_TARGET void s_index::refill()
                                   _mm512_cmpeq_epi8_mask(v, colon) | _mm512_cmpeq_epi8_mask(v, comma)) &
                                  ~in;
             const uint64_t ws = _mm512_cmpeq_epi8_mask(_mm512_shuffle_epi8(ws_table, v), v);
-            spaces_out += (size_t)__builtin_popcountll(ws & ~in);
+            if (first) spaces_out += (size_t)__builtin_popcountll(ws & ~in);
             errors |= _mm512_cmplt_epu8_mask(v, x20) & ~ws & in;
             const uint64_t other = ~(ws | ops | qt | in);
             const uint64_t starts = other & ~(other << 1 | run);

@@ -1005,20 +1005,19 @@ ZYR_JSON_INDEX_TARGET void s_index::refill()
             const uint64_t bs = _mm512_cmpeq_epi8_mask(v, bslash);
             uint64_t qt = _mm512_cmpeq_epi8_mask(v, quote);
             // the bytes escaped by a backslash: a backslash that is not itself escaped
-            // escapes the byte after it
+            // escapes the byte after it, so the byte after a run of backslashes is escaped
+            // when the run is odd, and inside a run every second one. Adding the start bit
+            // of each run that starts on an odd bit to the backslashes carries past those
+            // runs' ends; the even bits, flipped past them, mark the escaped bytes by the
+            // parity of each run's start and length, with no loop over the backslashes.
             uint64_t escaped = escaped_first;
-            escaped_first = 0;
-            if (bs) {
-                uint64_t m = bs & ~escaped;
-                while (m) {
-                    const unsigned k = (unsigned)__builtin_ctzll(m);
-                    if (k == 63) {
-                        escaped_first = 1;
-                        break;
-                    }
-                    escaped |= 1ULL << (k + 1);
-                    m &= ~((2ULL << (k + 1)) - 1);
-                }
+            if (bs | escaped_first) {
+                const uint64_t even = 0x5555555555555555ULL;
+                const uint64_t live = bs & ~escaped_first;  // a backslash escaped by the last block's escapes nothing
+                const uint64_t follows = live << 1 | escaped_first;
+                unsigned long long ends;
+                escaped_first = _addcarry_u64(0, live & ~even & ~follows, live, &ends);
+                escaped = (even ^ (ends << 1)) & follows;
             }
             // an escape other than the single-letter ones and \u fails the text here; a
             // string with a \u has its escapes checked one by one (its hex digits, its
@@ -1049,24 +1048,23 @@ ZYR_JSON_INDEX_TARGET void s_index::refill()
             const uint64_t other = ~(ws | ops | qt | in);
             const uint64_t starts = other & ~(other << 1 | run);
             run = other >> 63;
-            // strings holding a backslash: their closing quotes, in order
-            // (marked in the top bit when they also hold a \u), in order
+            // strings holding a backslash: their closing quotes, in order (marked in the
+            // top bit when they also hold a \u). Adding a string's backslashes to its run
+            // of inside bits carries into the bit past the run, its closing quote, exactly
+            // when there is one; the carry in is the open string's own from the last block,
+            // and the carry out is the next block's.
             const uint64_t inner_bs = bs & in;
-            if (inner_bs || backslash) {
-                uint64_t m = qt | inner_bs | unicode;
-                while (m) {
-                    const unsigned k = (unsigned)__builtin_ctzll(m);
-                    const uint64_t bit = 1ULL << k;
-                    m &= m - 1;
-                    if (unicode & bit) {
-                        backslash = true;
-                        hex = true;
-                    } else if (inner_bs & bit) {
-                        backslash = true;
-                    } else if (!(in & bit)) {  // a closing quote
-                        if (backslash) *eout++ = (uint32_t)(b + k) | (hex ? 0x80000000u : 0);
-                        backslash = hex = false;
-                    }
+            if (inner_bs | backslash) {
+                unsigned long long with_bs, with_hex;
+                const bool open_bs = _addcarry_u64((unsigned char)backslash, in, inner_bs, &with_bs);
+                hex = _addcarry_u64((unsigned char)hex, in, unicode & in, &with_hex);
+                backslash = open_bs;
+                uint64_t closes = with_bs & ~in;
+                const uint64_t closes_hex = with_hex & ~in;
+                while (closes) {
+                    const unsigned k = (unsigned)__builtin_ctzll(closes);
+                    closes &= closes - 1;
+                    *eout++ = (uint32_t)(b + k) | (uint32_t)((closes_hex >> k & 1) << 31);
                 }
             }
             // the positions within the chunk, 32 bits of the mask at a time

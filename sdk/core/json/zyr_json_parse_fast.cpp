@@ -326,18 +326,22 @@ struct s_avx512_masks {
     }
     ZYR_JSON_AVX512 static __m512i table(const uint8_t *t) { return lanes(_mm_load_si128((const __m128i *)t)); }
 
-    // Whether the n bytes at t are UTF-8 (see s_avx2_masks::utf8_text); the last, shorter
-    // block is read under a mask, never past the text, as spaces.
-    ZYR_JSON_AVX512 static bool utf8_text(const uint8_t *t, size_t n)
-    {
-        // the last three bytes of a block that open a sequence running past it
-        __m512i ends = _mm512_set1_epi8(-1);
-        ends = _mm512_mask_blend_epi8(0xE000000000000000ULL, ends,
-                                      _mm512_maskz_broadcast_i32x4(0xFFFF, _mm_setr_epi8(0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
-                                                                                         0, 0, 0, (char)(0xF0 - 1),
-                                                                                         (char)(0xE0 - 1), (char)(0xC0 - 1))));
-        __m512i faults = _mm512_setzero_si512(), prior = _mm512_setzero_si512(), open = _mm512_setzero_si512();
-        auto step = [&](__m512i a) ZYR_JSON_AVX512 {
+    // The UTF-8 check's state from block to block: the faults seen, the block before, and
+    // the bytes of its last three that open a sequence running past it. The structural
+    // index steps it over each of its blocks; utf8_text over a whole text.
+    struct utf8_check {
+        __m512i ends, faults, prior, open;
+        ZYR_JSON_AVX512 explicit utf8_check(__m512i before = _mm512_setzero_si512(), __m512i opened = _mm512_setzero_si512())
+            : faults(_mm512_setzero_si512()), prior(before), open(opened)
+        {
+            // the last three bytes of a block that open a sequence running past it
+            ends = _mm512_mask_blend_epi8(
+                0xE000000000000000ULL, _mm512_set1_epi8(-1),
+                _mm512_maskz_broadcast_i32x4(0xFFFF, _mm_setr_epi8(0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, (char)(0xF0 - 1),
+                                                                   (char)(0xE0 - 1), (char)(0xC0 - 1))));
+        }
+        ZYR_JSON_AVX512 void step(__m512i a)
+        {
             if (!_mm512_movepi8_mask(a)) {
                 faults = _mm512_or_si512(faults, open);
                 open = _mm512_setzero_si512();
@@ -346,15 +350,28 @@ struct s_avx512_masks {
                 open = _mm512_subs_epu8(a, ends);
             }
             prior = a;
-        };
+        }
+        ZYR_JSON_AVX512 bool faulty() const { return _mm512_test_epi8_mask(faults, faults) != 0; }
+        // at the end of the text: no fault, and no sequence left open
+        ZYR_JSON_AVX512 bool whole() const
+        {
+            const __m512i all = _mm512_or_si512(faults, open);
+            return !_mm512_test_epi8_mask(all, all);
+        }
+    };
+
+    // Whether the n bytes at t are UTF-8 (see s_avx2_masks::utf8_text); the last, shorter
+    // block is read under a mask, never past the text, as spaces.
+    ZYR_JSON_AVX512 static bool utf8_text(const uint8_t *t, size_t n)
+    {
+        utf8_check u;
         size_t i = 0;
-        for (; i + 64 <= n; i += 64) step(_mm512_loadu_si512((const void *)(t + i)));
+        for (; i + 64 <= n; i += 64) u.step(_mm512_loadu_si512((const void *)(t + i)));
         if (i < n) {
             const __mmask64 m = ~0ULL >> (64 - (n - i));  // 0 < n - i < 64
-            step(_mm512_mask_loadu_epi8(_mm512_set1_epi8(' '), m, t + i));
+            u.step(_mm512_mask_loadu_epi8(_mm512_set1_epi8(' '), m, t + i));
         }
-        faults = _mm512_or_si512(faults, open);
-        return !_mm512_test_epi8_mask(faults, faults);
+        return u.whole();
     }
 };
 
@@ -928,6 +945,10 @@ struct s_index {
     bool carry_hex = false;        // and a \u
     bool bad = false;            // a control byte inside a string, or a string left open
     size_t blanks = 0;           // whitespace outside strings in the first chunk
+    // the UTF-8 check's last block and its open sequences, carried between the chunks
+    // (its faults go into bad)
+    alignas(64) uint8_t utf8_prior[64] = {};
+    alignas(64) uint8_t utf8_open[64] = {};
     uint16_t pos[CHUNK + 64];
     uint32_t escs[CHUNK / 2 + 2];
 
@@ -992,6 +1013,8 @@ ZYR_JSON_INDEX_TARGET void s_index::refill()
     uint64_t escaped_first = carry_escaped, inside = carry_inside, run = carry_run;
     bool backslash = carry_backslash, hex = carry_hex;
     size_t spaces_out = blanks;
+    // the text's UTF-8 checked here, each block while it is loaded
+    s_avx512_masks::utf8_check utf8(_mm512_load_si512((const void *)utf8_prior), _mm512_load_si512((const void *)utf8_open));
     // chunks until one has a position (one of whitespace or a string's inside has none)
     while (out == pos && at < n) {
         const size_t stop = at + CHUNK < n ? at + CHUNK : n;
@@ -1002,6 +1025,7 @@ ZYR_JSON_INDEX_TARGET void s_index::refill()
             __m512i v;
             if (b + 64 <= n) v = _mm512_loadu_si512((const void *)(t + b));
             else v = _mm512_mask_loadu_epi8(spaces, ~0ULL >> (64 - (n - b)), t + b);  // never past the text
+            utf8.step(v);
             const uint64_t bs = _mm512_cmpeq_epi8_mask(v, bslash);
             uint64_t qt = _mm512_cmpeq_epi8_mask(v, quote);
             // the bytes escaped by a backslash: a backslash that is not itself escaped
@@ -1084,8 +1108,11 @@ ZYR_JSON_INDEX_TARGET void s_index::refill()
     carry_backslash = backslash;
     carry_hex = hex;
     blanks = spaces_out;
+    _mm512_store_si512((void *)utf8_prior, utf8.prior);
+    _mm512_store_si512((void *)utf8_open, utf8.open);
+    if (utf8.faulty()) bad = true;
     if (out == pos) {  // past the end: the end position, as often as asked
-        if (inside) bad = true;
+        if (inside || !utf8.whole()) bad = true;
         chunk = n;
         *out++ = 0;
     }
@@ -1282,16 +1309,17 @@ __attribute__((target("avx2,bmi"), flatten, noinline)) bool s_parse_indexed_tape
 }
 
 // The structural index where the processor runs it (and the text's offsets fit its 32-bit
-// positions), else and for any text it gives up on the AVX2 block parse; then the UTF-8
-// check of the whole text on AVX-512.
+// positions), its blocks checked for UTF-8 as they are classified; else and for any text it
+// gives up on (text that is not UTF-8 included) the AVX2 block parse, then the UTF-8 check
+// of the whole text on AVX-512.
 ZYR_JSON_AVX512 bool s_parse_avx512(const uint8_t *t, size_t n, uint64_t **tape, size_t *count, bool always_index)
 {
     if (n < (1ULL << 31) && s_index_usable() && s_parse_indexed_tape(t, n, tape, count, always_index)) {
         t_last_path = "AVX-512 structural index";
-    } else {
-        t_last_path = "AVX2 block parse, AVX-512 UTF-8 check";
-        if (!s_parse_avx2_blocks(t, n, tape, count)) return false;
+        return true;  // the index checked the UTF-8 in its blocks (a fault sends the text here below)
     }
+    t_last_path = "AVX2 block parse, AVX-512 UTF-8 check";
+    if (!s_parse_avx2_blocks(t, n, tape, count)) return false;
     if (s_avx512_masks::utf8_text(t, n)) return true;
     tape_release(*tape);
     *tape = nullptr;

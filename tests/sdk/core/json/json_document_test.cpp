@@ -340,7 +340,8 @@ TEST(JsonParseTest, KeysAcrossBlockEdgesAgree)
 
 // The structural index classifies the text a chunk of 4096 bytes at a time, 64 bytes a step,
 // carrying across each edge whether the next byte is escaped, inside a string or inside a
-// run of other bytes, and whether the open string holds a backslash or a \u. Each piece here
+// run of other bytes, whether the open string holds a backslash or a \u, and the UTF-8
+// sequence left open. Each piece here
 // starts at every offset around a chunk edge (so its backslashes, quotes and digits fall on
 // either side of it), in indented and in compact text, and a string and a run of whitespace
 // each span whole chunks: every path must build the staged tape or refuse with it.
@@ -350,6 +351,11 @@ TEST(JsonParseTest, IndexAcrossChunkEdgesAgree)
         "\"a\\\\\\\"b\"", "\"\\\\\\\\\"", "\"x\\u00e9\\uD83D\\uDE00y\"", "\"\\uD83Dz\"", "\"\\u12G4\"",
         "\"\\q\"",          "\"a\x01\"",      "\"tab\there\"",                 "12345.678e-3", "-0",
         "true",             "nullx",          "\"unterminated",                "\"ab\\\"",       "{\"k\\n\": [1, 2]}",
+        // UTF-8 (checked within the index's blocks, its open sequence carried over the edge):
+        // whole characters of two to four bytes, one cut short by a letter, one by the
+        // closing quote, one by the next character's lead, an encoded surrogate
+        "\"\xC3\xA9\xE6\x9D\xB1\xF0\x9F\x98\x80\"", "\"\xE2\x82z\"", "\"\xF0\x9F\x98\"", "\"\xE2\x82\xC3\xA9\"",
+        "\"\xED\xA0\x80\"",
     };
     const size_t edge = 4096;
     for (const std::string &p : pieces) {

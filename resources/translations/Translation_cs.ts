@@ -5631,6 +5631,10 @@ svou peněženku</translation>
         <source>No transactions match the filter</source>
         <translation>Filtru neodpovídají žádné transakce</translation>
     </message>
+    <message>
+        <source>Dismiss</source>
+        <translation>Zavřít</translation>
+    </message>
 </context>
 <context>
     <name>ZyrHistoryTab</name>

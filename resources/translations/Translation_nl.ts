@@ -5625,6 +5625,10 @@ wachtwoord verlies</translation>
         <source>No transactions match the filter</source>
         <translation>Geen transacties voldoen aan het filter</translation>
     </message>
+    <message>
+        <source>Dismiss</source>
+        <translation>Sluiten</translation>
+    </message>
 </context>
 <context>
     <name>ZyrHistoryTab</name>

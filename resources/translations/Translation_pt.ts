@@ -5625,6 +5625,10 @@ minha carteira</translation>
         <source>No transactions match the filter</source>
         <translation>Nenhuma transação corresponde ao filtro</translation>
     </message>
+    <message>
+        <source>Dismiss</source>
+        <translation>Dispensar</translation>
+    </message>
 </context>
 <context>
     <name>ZyrHistoryTab</name>

@@ -5631,6 +5631,10 @@ my wallet</source>
         <source>No transactions match the filter</source>
         <translation>Нет транзакций, подходящих под фильтр</translation>
     </message>
+    <message>
+        <source>Dismiss</source>
+        <translation>Скрыть</translation>
+    </message>
 </context>
 <context>
     <name>ZyrHistoryTab</name>

@@ -5619,6 +5619,10 @@ my wallet</source>
         <source>No transactions match the filter</source>
         <translation>没有符合筛选条件的交易</translation>
     </message>
+    <message>
+        <source>Dismiss</source>
+        <translation>关闭</translation>
+    </message>
 </context>
 <context>
     <name>ZyrHistoryTab</name>

@@ -2672,6 +2672,10 @@ stav svého příkazu</translation>
         <source>The wallet %1 is locked: its key cannot sign. Unlock it with its password (Wallet, then Unlock) and this approval can be confirmed.</source>
         <translation>Peněženka %1 je zamčená: její klíč nemůže podepisovat. Odemkněte ji heslem (Peněženka, pak Odemknout) a toto schválení bude možné potvrdit.</translation>
     </message>
+    <message>
+        <source>The wallet %1 is locked: its key cannot sign. Unlock it with its password (Wallet, then Unlock), then ask again.</source>
+        <translation>Peněženka %1 je zamčená: její klíč nemůže podepisovat. Odemkněte ji heslem (Peněženka, pak Odemknout) a požádejte znovu.</translation>
+    </message>
 </context>
 <context>
     <name>RefillBottomScreen</name>

@@ -2230,6 +2230,9 @@ TEST(WalletScreens, AForgottenTransferKeepsItsSendTimeAboveOlderPendingOnesAndCh
         EXPECT_EQ(failedRow->findChild<QObject*>("historyFailure")->property("textFormat").toInt(), 0)
             << "the node's words as plain text";
         EXPECT_FALSE(s_shownIn(pendingRow, "historyFailure"));
+        // The compact row: the reason takes its width, not a narrow column beside the amount and Dismiss.
+        if (!desktop)
+            EXPECT_GT(failedRow->findChild<QQuickItem*>("historyFailure")->width(), failedRow->width() * 0.8);
         EXPECT_EQ(s_textIn(failedRow, "historyFee"), "no fee was charged");
         EXPECT_EQ(s_textIn(pendingRow, "historyFee"), "fee: 0.052 ZORB");
         QAccessibleInterface* reason = QAccessible::queryAccessibleInterface(failedRow->findChild<QObject*>("historyFailure"));

@@ -145,9 +145,18 @@ Item {
                     Accessible.description: rowItem.described
                     onClicked: txExplorerModule.tryRemoveTransactions(Texts.removalArgs(rowItem.row))
                 }
+                // A failed operation, as Last actions offers it: the node holds it nowhere, so there
+                // is no page to look up; the user takes it off the lists.
+                Button {
+                    objectName: "historyDismissButton"
+                    visible: Texts.isFailed(rowItem.row)
+                    text: qsTr("Dismiss")
+                    Accessible.description: rowItem.described
+                    onClicked: txExplorerModule.dismissFailure(rowItem.row)
+                }
                 Button {
                     objectName: "historyExplorerButton"
-                    visible: !Texts.isQueued(rowItem.row)
+                    visible: !Texts.isQueued(rowItem.row) && !Texts.isFailed(rowItem.row)
                     text: qsTr("Explorer")
                     Accessible.name: qsTr("Open in the explorer")
                     Accessible.description: rowItem.described

@@ -2167,8 +2167,6 @@ TEST(ShellAccessibleTest, EachTabStopIsSeenAndNamedAndTheOnlyOneClaimingTheFocus
             const QPointer<QObject> before = s_find(wide ? QStringLiteral("walletTab") : QStringLiteral("walletPage"));
             QMetaObject::invokeMethod(main, "openTab", Q_ARG(QVariant, QString::fromLatin1(screen.tag)));
             ASSERT_TRUE(s_wait([&]() { return s_a11yShown(QLatin1String(screen.shown)); }, 20000)) << name;
-            if (!wide)  // the compact layout fades the page it leaves out
-                s_wait([&]() { return screen.tag == std::string("Wallet") || !s_a11yShown(QStringLiteral("walletPage")); }, 3000);
             // A history page lists the whole history, Last actions' rows and older ones (the
             // compact one in Russian said there were none), its rows walked with the rest.
             const QString rows = wide ? QStringLiteral("historyList") : QStringLiteral("historyListVertical");
@@ -2177,9 +2175,15 @@ TEST(ShellAccessibleTest, EachTabStopIsSeenAndNamedAndTheOnlyOneClaimingTheFocus
             // (a filter set anew rebuilds every row, the one holding the keyboard too).
             int refiltered = 0;
             QMetaObject::Connection watch;
-            if (history)
-                if (auto* shared = qobject_cast<QAbstractItemModel*>(s_item(rows)->property("model").value<QObject*>()))
+            if (QQuickItem* list = history ? s_item(rows) : nullptr)
+                if (auto* shared = qobject_cast<QAbstractItemModel*>(list->property("model").value<QObject*>()))
                     watch = QObject::connect(shared, &QAbstractItemModel::layoutChanged, [&refiltered]() { ++refiltered; });
+            // The wallets' data changes while the page left is still there (fading out, or not
+            // yet gone): that page must not set the shared list's filters under this one.
+            if (history)
+                QMetaObject::invokeMethod(s_a11yWalletModule(), "walletsModelChanged", Q_ARG(QString, QStringLiteral("reader")));
+            if (!wide)  // the compact layout fades the page it leaves out
+                s_wait([&]() { return screen.tag == std::string("Wallet") || !s_a11yShown(QStringLiteral("walletPage")); }, 3000);
             // The page left is gone before the walk (it went in the middle of it, and what it
             // did as it went is what the walk must see).
             if (history && before)

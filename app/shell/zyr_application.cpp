@@ -48,6 +48,7 @@
 #include <QtQml>
 
 #include <exception>
+#include <mutex>
 
 namespace {
 bool alreadyCleared = false;
@@ -101,10 +102,26 @@ QObject* ZyrApplication::nodeWrapperObject() const
     return m_nodeWrapper;
 }
 
+namespace {
+std::mutex s_publicRpcHostLock;
+QString s_publicRpcHostOverride;  // what setPublicRpcHost gave; empty while the configured one holds
+}  // namespace
+
 QString ZyrApplication::publicRpcHost()
 {
+    {
+        std::lock_guard<std::mutex> lock(s_publicRpcHostLock);
+        if (!s_publicRpcHostOverride.isEmpty())
+            return s_publicRpcHostOverride;
+    }
     const QString env = qEnvironmentVariable("ZYR_PUBLIC_RPC_HOST");
     return env.isEmpty() ? QString::fromStdString(ZyrNodeMode::defaultLightAddress()) : env;
+}
+
+void ZyrApplication::setPublicRpcHost(const QString& host)
+{
+    std::lock_guard<std::mutex> lock(s_publicRpcHostLock);
+    s_publicRpcHostOverride = host.trimmed();
 }
 
 QString ZyrApplication::devPublicRpcHost()

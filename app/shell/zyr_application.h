@@ -64,6 +64,9 @@ public:
 
     // The built-in public RPC host ($ZYR_PUBLIC_RPC_HOST when set) and the development one.
     static QString publicRpcHost();
+    // Replaces the public RPC host for the running process (empty: back to the above); a
+    // running process never writes its environment for it, which its threads read meanwhile.
+    static void setPublicRpcHost(const QString& host);
     static QString devPublicRpcHost();
 
 signals:

@@ -76,6 +76,10 @@ int s_runInFreshHome(char** argv)
 
 int main(int argc, char** argv)
 {
+    // Tests run as any user, root included, where Chromium's sandbox will not start (the DEX
+    // chart's web engine). Set first, before any thread of the test process exists: a test
+    // that wrote the environment later raced the worker threads reading it.
+    setenv("QTWEBENGINE_DISABLE_SANDBOX", "1", 1);
     if (!getenv("ZYR_APP_TEST_HOME"))
         return s_runInFreshHome(argv);
     bool deathTestChild = false;

@@ -24,6 +24,12 @@ namespace {
 
 const QString kFilePrefix = QStringLiteral("file:///");
 
+// The address setRepositoryAddress gave; empty while the configured one holds.
+QString& s_repositoryOverride() {
+    static QString address;
+    return address;
+}
+
 QString s_archiveName(const QString& name) {
     return name.endsWith(QLatin1String(".zip"), Qt::CaseInsensitive) ? name : name + QStringLiteral(".zip");
 }
@@ -52,8 +58,15 @@ ZyrModuledApps::ZyrModuledApps(ZyrModuleHost* controller)
 ZyrModuledApps::~ZyrModuledApps() = default;
 
 QString ZyrModuledApps::repositoryAddress() {
+    ZYR_ASSERT_MAIN_THREAD();
+    if (!s_repositoryOverride().isEmpty()) return s_withoutSlash(s_repositoryOverride());
     return s_withoutSlash(Zyr::UpdateServer::configured("ZYR_DAPPS_REPOSITORY", "dapps_repository",
                                                         "http://dapps.vorteline.network"));
+}
+
+void ZyrModuledApps::setRepositoryAddress(const QString& address) {
+    ZYR_ASSERT_MAIN_THREAD();
+    s_repositoryOverride() = address.trimmed();
 }
 
 bool ZyrModuledApps::isSafeName(const QString& name) {

@@ -35,9 +35,14 @@ public:
     QVariantList webDapps() const;
     Q_INVOKABLE void updateListdApps();
 
-    // The repository's address: ZYR_DAPPS_REPOSITORY, else "dapps_repository" in config.conf;
-    // read again each time the screen opens.
+    // The repository's address: the one set for the running process (setRepositoryAddress),
+    // else ZYR_DAPPS_REPOSITORY, else "dapps_repository" in config.conf; read again each time
+    // the screen opens.
     static QString repositoryAddress();
+    // Replaces the repository's address for the running process (empty: back to the configured
+    // one). A process that runs never writes its own environment for it: the worker threads
+    // (the HTTP client's among them) read the environment meanwhile. Main thread.
+    static void setRepositoryAddress(const QString& address);
     static bool isSafeName(const QString& name);
 
     PluginManager* registry() const { ZYR_ASSERT_MAIN_THREAD(); return m_registry.data(); }

@@ -80,10 +80,9 @@ Page* s_page = nullptr;
 // its web view, which has to be set up before the application object exists.
 const QString s_shotsDir = [] {
     const QString dir = qEnvironmentVariable("ZYR_DEX_SHOTS");
-    if (!dir.isEmpty()) {
-        qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+    // The test main has turned Chromium's sandbox off (tests may run as root).
+    if (!dir.isEmpty())
         QtWebView::initialize();
-    }
     return dir;
 }();
 

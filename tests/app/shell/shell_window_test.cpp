@@ -20,6 +20,7 @@
 #include "app/ui/tokens/zyr_module_tokens.h"
 #include "app/ui/transactions/zyr_module_tx_explorer.h"
 #include "app/ui/wallet/zyr_data_manager.h"
+#include "app/web3/dapps/zyr_module_dapps.h"
 #include "app/web3/zyr_module_web3.h"
 #include "app_test_util.h"
 #include "shell_harness.h"
@@ -1788,7 +1789,10 @@ TEST(ShellWindowTest, DappsScreensRunDownloadsActivatesAndDeleteOffersItAgain)
         buildZip({dirEntry("game/"), {"game/game.qml", "import QtQuick\nRectangle { objectName: \"gameRoot\"; color: \"teal\" }\n"}});
     repo.setRoute("/wallet/", 200, {}, "<html><body><a href=\"game.zip\">game.zip</a> game.zip</body></html>");
     repo.setFile("/wallet/game.zip", game, true, int(game.size() / 2 + 1));
-    qputenv("ZYR_DAPPS_REPOSITORY", repo.base().toUtf8());
+    // The repository for this test only, set in the module, not in the environment: the
+    // application's worker threads read the environment meanwhile.
+    DApps::ZyrModuledApps::setRepositoryAddress(repo.base());
+    const auto configuredRepository = qScopeGuard([]() { DApps::ZyrModuledApps::setRepositoryAddress({}); });
     const QString dapps = QDir::fromNativeSeparators(Zyr::WalletDefines::DApps::PLUGINS_PATH);
     QDir(dapps + "/game").removeRecursively();
     QFile::remove(dapps + "/download/game.zip");
@@ -1908,7 +1912,6 @@ TEST(ShellWindowTest, DappsScreensRunDownloadsActivatesAndDeleteOffersItAgain)
     EXPECT_FALSE(module->property("statusProcessing").toBool());
     s_gui()->setGuiMode("horizontal");
     ASSERT_TRUE(s_waitLayout("horizontalMainWindow"));
-    qputenv("ZYR_DAPPS_REPOSITORY", "http://127.0.0.1:1");
 }
 
 // --- The master-node screens, through the real module on the fake node and a stand-in local
@@ -2280,9 +2283,8 @@ TEST(ShellWindowTest, DexTabShowsThePairTheChartTheFormAndTheOrders)
     ASSERT_TRUE(main);
     s_closeShellPopups();
     shell.app->setNodeMode(2);
-    // The chart's web engine starts with the page; tests may run as root, where Chromium's
-    // sandbox will not start.
-    qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+    // The chart's web engine starts with the page; the test main has turned Chromium's sandbox
+    // off (tests may run as root, where it will not start).
     // The statistics strip also asks for the pair's spread, which has no default reply.
     shell.node->setFixture("srv_dex spread", QJsonObject{{"result", QJsonObject{{"pair", "ZORB/QAV"}, {"spread", "0.054"}}}});
     ASSERT_TRUE(QMetaObject::invokeMethod(main, "openTab", Q_ARG(QVariant, QStringLiteral("DEX-2"))));

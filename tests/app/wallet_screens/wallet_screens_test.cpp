@@ -59,6 +59,7 @@
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QScopeGuard>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QtQuickTest/quicktest.h>
@@ -1471,6 +1472,49 @@ TEST(WalletScreens, TokensScreenListsTheNodesTokens)
     s_openTab(main, "Wallet");
 }
 
+// The token details panel makes its rows anew for each token chosen. A change of the panel's
+// width (here the interface scale, which sets it) that came after the last
+// token's rows were gone, and before the panel's next layout pass, had Qt Quick's layout
+// still place the rows already destroyed: the window crashed. Every token chosen twice over,
+// the scale changed after each choice.
+TEST(WalletScreens, TokenDetailsSurviveAWidthChangeAfterAnotherToken)
+{
+    s_app().app->setNodeMode(2);
+    QQuickItem* main = s_layout("horizontal");
+    ASSERT_TRUE(main);
+    ASSERT_TRUE(s_wait([]() { return s_app().app->modulesController()->nodeIsConnected(); }, 20000));
+    // The page asks for the list as it opens, and its answer makes the list's rows anew: the
+    // rows are clicked once it is in.
+    QObject* tokens = s_app().app->modulesController()->getModule("tokensModule");
+    ASSERT_TRUE(tokens);
+    QSignalSpy listed(tokens, SIGNAL(signalTokensListReceived(QVariant)));
+    s_openTab(main, "Tokens");
+    ASSERT_TRUE(s_wait([&]() { return listed.count() > 0 && s_find("tokenRow_Dunmoor_DUN") != nullptr; }, 20000));
+    ASSERT_TRUE(QQuickTest::qWaitForPolish(s_window(), s_ms(5000)));
+    QStringList rows;
+    const std::function<void(QQuickItem*)> collect = [&](QQuickItem* item) {
+        if (item->objectName().startsWith("tokenRow_"))
+            rows << item->objectName();
+        for (QQuickItem* child : item->childItems())
+            collect(child);
+    };
+    collect(s_window()->contentItem());
+    ASSERT_GE(rows.size(), 2) << rows.join(",").toStdString();
+    QQmlContext* root = s_gui()->qmlEngine()->rootContext();
+    const double scale = root->contextProperty("pt").toDouble();
+    const auto scaleBack = qScopeGuard([&]() { root->setContextProperty("pt", scale); });
+    for (int round = 0; round < 2 * int(rows.size()); ++round) {
+        SCOPED_TRACE(rows.at(round % rows.size()).toStdString());
+        s_clickItem([&]() { return qobject_cast<QQuickItem*>(s_find(rows.at(round % rows.size()))); });
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        root->setContextProperty("pt", round % 2 ? scale : scale * 0.9);
+        ASSERT_TRUE(QQuickTest::qWaitForPolish(s_window(), s_ms(5000)));
+        const QString name = rows.at(round % rows.size()).section('_', 2);
+        EXPECT_EQ(s_text("tokenInfoValue_Name").toStdString(), name.toStdString()) << round;
+    }
+    s_openTab(main, "Wallet");
+}
+
 TEST(WalletScreens, CompactPageTokensOfflineLockAndQrImage)
 {
     s_app().app->setNodeMode(2);
@@ -2830,8 +2874,9 @@ TEST(WalletRoad, LightModeOverTls)
     secure.allowUnknownCommands();
     ASSERT_TRUE(ZyrHttpClient::addTrustedCaCertificates(secure.certPath().toStdString()));
     zyr_events_tls_set_ca_file(secure.certPath().toLocal8Bit().constData());
-    const QByteArray plainHost = qgetenv("ZYR_PUBLIC_RPC_HOST");
-    qputenv("ZYR_PUBLIC_RPC_HOST", QString::fromStdString(secure.url()).replace("127.0.0.1", "localhost").toUtf8());
+    // Set for the process, not in the environment, which the application's threads read.
+    ZyrApplication::setPublicRpcHost(QString::fromStdString(secure.url()).replace("127.0.0.1", "localhost"));
+    const auto plainHost = qScopeGuard([]() { ZyrApplication::setPublicRpcHost({}); });
     s.app->resetRPCAddress();
     s.app->setNodeMode(2);
     const qsizetype plainBefore = s.node->records().size();
@@ -2849,7 +2894,7 @@ TEST(WalletRoad, LightModeOverTls)
     const QJsonArray plainRecords = s.node->records();
     for (qsizetype i = plainBefore; i < plainRecords.size(); ++i)
         EXPECT_NE(plainRecords.at(i).toObject().value("form").toString(), "composition");
-    qputenv("ZYR_PUBLIC_RPC_HOST", plainHost);
+    ZyrApplication::setPublicRpcHost({});
     s.app->resetRPCAddress();
     s.app->setNodeMode(2);
     zyr_events_tls_set_ca_file(nullptr);

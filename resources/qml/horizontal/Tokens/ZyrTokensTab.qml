@@ -44,17 +44,22 @@ Item {
                     clip: true
                     spacing: 12 * pt
                     model: mainWindow.tokenNetworks
-                    delegate: ColumnLayout {
+                    // A network's token rows stand in a column, not in a layout: a layout whose
+                    // width follows the list's, resized after a row of its own went and before
+                    // its next polish, still placed the row already destroyed (Qt 6.4), and the
+                    // window crashed. A column places its rows afresh each time.
+                    delegate: Column {
                         id: netBlock
                         objectName: "tokensNetwork_" + modelData.network
                         width: networksView.width
+                        spacing: 5
                         property string network: modelData.network !== undefined ? String(modelData.network) : String(modelData.name || "")
                         Text { text: netBlock.network; color: "#79ffda"; font.bold: true }
                         Repeater {
                             model: modelData.tokens
                             delegate: Rectangle {
                                 objectName: "tokenRow_" + netBlock.network + "_" + modelData.name
-                                Layout.fillWidth: true
+                                width: netBlock.width
                                 height: 28 * pt
                                 radius: 4 * pt
                                 color: tab.selected && tab.selected.name === modelData.name && tab.selected.network === netBlock.network
@@ -97,13 +102,19 @@ Item {
             Flickable {
                 anchors.fill: parent
                 anchors.margins: 16 * pt
-                contentHeight: info.implicitHeight
+                contentHeight: info.height
                 clip: true
-                ColumnLayout {
+                // A column, not a layout: the rows are made anew for each token chosen, and a
+                // layout whose width follows the panel's, resized after the last token's rows
+                // went and before its next polish, still placed them (the crash of the network
+                // list's rows above).
+                Column {
                     id: info
+                    objectName: "tokenInfo"
                     width: parent.width
                     spacing: 6 * pt
                     RowLayout {
+                        width: info.width
                         Text { Layout.fillWidth: true; text: qsTr("Info about token"); color: "#ffffff"; font.bold: true; font.pixelSize: 16 * pt }
                         ToolButton { objectName: "tokenInfoClose"; text: "✕"; Accessible.name: qsTr("Close"); onClicked: tab.selected = null }
                     }
@@ -119,7 +130,7 @@ Item {
                         ].filter(function (r, i) { return i < 8 || (r[1] !== undefined && String(r[1]) !== "") }) : []
                         delegate: RowLayout {
                             objectName: "tokenInfoRow_" + modelData[0]
-                            Layout.fillWidth: true
+                            width: info.width
                             Text { text: modelData[0]; color: "#9aa3c0" }
                             Item { Layout.fillWidth: true }
                             Text { objectName: "tokenInfoValue_" + modelData[0]; text: String(modelData[1] === undefined ? "" : modelData[1]); color: "#ffffff" }
@@ -129,8 +140,9 @@ Item {
                     Repeater {
                         model: tab.selected && tab.selected.signatures ? tab.selected.signatures : []
                         delegate: ColumnLayout {
-                            Layout.fillWidth: true
+                            width: info.width
                             RowLayout {
+                                Layout.fillWidth: true
                                 Text { text: qsTr("KEY"); color: "#9aa3c0" }
                                 Text { Layout.fillWidth: true; text: String(modelData.sign_key); elide: Text.ElideMiddle; color: "#ffffff" }
                                 ZyrCopyButton { textToCopy: String(modelData.sign_key); notificationText: qsTr("Key sign copied"); scale_: pt

@@ -34,11 +34,12 @@ int s_gets(ZyrFakeUpdateServer& server, const QString& path) {
 class DappsModuleTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        qputenv("ZYR_DAPPS_REPOSITORY", server.base().toUtf8());
+        // Set in the module, not in the environment, which other threads read meanwhile.
+        DApps::ZyrModuledApps::setRepositoryAddress(server.base());
         module = std::make_unique<DApps::ZyrModuledApps>(nullptr);
         module->setStatusInit(true);
     }
-    void TearDown() override { qputenv("ZYR_DAPPS_REPOSITORY", "http://127.0.0.1:1"); }
+    void TearDown() override { DApps::ZyrModuledApps::setRepositoryAddress({}); }
 
     // Opens the screen with the repository offering these archives; waits for the list.
     void openWithListing(const QString& html) {
@@ -59,6 +60,18 @@ protected:
 };
 
 }  // namespace
+
+// The address set for the process wins; cleared, the user's ZYR_DAPPS_REPOSITORY (the test
+// main's closed port) holds again.
+TEST_F(DappsModuleTest, TheRepositorySetForTheProcessWinsOverTheEnvironmentUntilCleared) {
+    const auto address = [] { return DApps::ZyrModuledApps::repositoryAddress().toStdString(); };
+    EXPECT_EQ(address(), server.base().toStdString());
+    DApps::ZyrModuledApps::setRepositoryAddress(server.base() + "/");
+    EXPECT_EQ(address(), server.base().toStdString());
+    DApps::ZyrModuledApps::setRepositoryAddress({});
+    EXPECT_EQ(address(), qEnvironmentVariable("ZYR_DAPPS_REPOSITORY").toStdString());
+    EXPECT_EQ(address(), "http://127.0.0.1:1");
+}
 
 TEST_F(DappsModuleTest, WebDappsBridgeFirst) {
     const QVariantList web = module->webDapps();

@@ -5540,6 +5540,10 @@ svou peněženku</translation>
 <context>
     <name>ZyrHistoryScreen</name>
     <message>
+        <source>Shows the transaction&apos;s details</source>
+        <translation>Zobrazí podrobnosti transakce</translation>
+    </message>
+    <message>
         <source>Timestamp:</source>
         <translation>Časové razítko:</translation>
     </message>

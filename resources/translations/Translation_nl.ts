@@ -5535,6 +5535,10 @@ wachtwoord verlies</translation>
 <context>
     <name>ZyrHistoryScreen</name>
     <message>
+        <source>Shows the transaction&apos;s details</source>
+        <translation>Toont de details van de transactie</translation>
+    </message>
+    <message>
         <source>Timestamp:</source>
         <translation>Tijdstempel:</translation>
     </message>

@@ -5535,6 +5535,10 @@ minha carteira</translation>
 <context>
     <name>ZyrHistoryScreen</name>
     <message>
+        <source>Shows the transaction&apos;s details</source>
+        <translation>Mostra os detalhes da transação</translation>
+    </message>
+    <message>
         <source>Timestamp:</source>
         <translation>Data/hora:</translation>
     </message>

@@ -5540,6 +5540,10 @@ my wallet</source>
 <context>
     <name>ZyrHistoryScreen</name>
     <message>
+        <source>Shows the transaction&apos;s details</source>
+        <translation>Показывает подробности транзакции</translation>
+    </message>
+    <message>
         <source>Timestamp:</source>
         <translation>Время:</translation>
     </message>

@@ -5530,6 +5530,10 @@ my wallet</source>
 <context>
     <name>ZyrHistoryScreen</name>
     <message>
+        <source>Shows the transaction&apos;s details</source>
+        <translation>显示交易详情</translation>
+    </message>
+    <message>
         <source>Timestamp:</source>
         <translation>时间戳:</translation>
     </message>

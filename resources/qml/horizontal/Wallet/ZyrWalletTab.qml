@@ -20,6 +20,9 @@ Item {
     property bool walletShown: false
     // The creation command has been sent and not answered yet.
     property bool creating: false
+    // Set as the tab goes: its last actions are not made again then (emptying the panel's stack
+    // made them, and they put the shared history back to last actions under the next page).
+    property bool closing: false
     property string currentStatus: ""
     property string currentName: ""
     property string centreTab: "tokens"   // "tokens" or "sharedFunds"
@@ -41,6 +44,9 @@ Item {
         return row !== null && row.statusProtected === "non-Active"
     }
     function setHistoryProcessing(on) {
+        // The tab going leaves the shared history to the page shown after it.
+        if (on && closing)
+            return
         txExplorerModule.statusProcessing = on
         if (typeof modelHistory !== "undefined" && modelHistory)
             modelHistory.setLastActions(on)
@@ -120,6 +126,7 @@ Item {
         rightStack.push(lastActionsComponent)
     }
     Component.onDestruction: {
+        closing = true
         walletModule.statusProcessing = false
         setHistoryProcessing(false)
         if (typeof sharedFundsController !== "undefined")
@@ -144,7 +151,9 @@ Item {
         }
         function onWalletsModelChanged(name) {
             tab.updateScreen()
-            tab.setHistoryProcessing(!tab.isLocked())
+            // Only while shown: a tab left (hidden, going) would set the next page's history.
+            if (tab.visible)
+                tab.setHistoryProcessing(!tab.isLocked())
         }
         function onWalletOperationSuccess(message) { tab.showNotice(message, true); walletModule.updateWalletList() }
         function onWalletOperationError(error) { tab.showNotice(error, false) }
@@ -589,7 +598,7 @@ Item {
                 anchors.bottom: parent.bottom
                 anchors.margins: 8 * pt
                 visible: !tab.isLocked()
-                active: visible
+                active: visible && !tab.closing
                 source: mainWindow.historyScreenSource !== undefined ? mainWindow.historyScreenSource : ""
             }
         }

@@ -6,6 +6,7 @@ import QtQuick.Controls
 import QtQuick.Layouts
 import "qrc:/commonComponents/ZyrHistoryTexts.js" as Texts
 import "qrc:/commonComponents/FailureWords.js" as FailureWords
+import "qrc:/widgets"
 import "logic"
 
 Item {
@@ -133,9 +134,15 @@ Item {
                 height: rowLayout.implicitHeight + 12
                 radius: 6
                 color: palette.alternateBase
-                MouseArea {
+                // The row is a stop of its own, named by what it says (status and why a failed
+                // or declined one failed among it): a row whose buttons are off is reached too.
+                // Enter or Space opens its sheet, as a tap does.
+                ZyrTile {
+                    objectName: "historyRowTile"
                     anchors.fill: parent
-                    onClicked: { logic.select(index, rowItem.row); txInfo.open() }
+                    Accessible.name: rowItem.described
+                    Accessible.description: qsTr("Shows the transaction's details")
+                    onActivated: { logic.select(index, rowItem.row); txInfo.open() }
                 }
                 ColumnLayout {
                     id: rowLayout

@@ -454,8 +454,9 @@ ApplicationWindow {
     }
 }
 
-// A transfer that failed before the node took it has no hash ("UNKNOWN"): its Explorer is
-// disabled in both layouts (the compact one offered an enabled one that opened no page).
+// A transfer that failed before the node took it has no hash ("UNKNOWN"): in both layouts its
+// row shows no Explorer (the compact one offered an enabled one that opened no page), only the
+// Dismiss every failed row offers.
 TEST_F(HistoryScreens, AFailedTransferWithoutAHashHasNoExplorerPage)
 {
     const ZyrJsonValue refused =
@@ -474,10 +475,11 @@ TEST_F(HistoryScreens, AFailedTransferWithoutAHashHasNoExplorerPage)
                     failed = row;
             return failed != nullptr;
         }));
-        QQuickItem* explorer = s_find(failed, "historyExplorerButton");
-        ASSERT_TRUE(explorer) << QJsonDocument(QJsonObject::fromVariantMap(failed->property("row").toMap())).toJson().toStdString();
-        EXPECT_FALSE(explorer->isEnabled());
-        QMetaObject::invokeMethod(explorer, "clicked");
+        EXPECT_FALSE(s_find(failed, "historyExplorerButton"))
+            << QJsonDocument(QJsonObject::fromVariantMap(failed->property("row").toMap())).toJson().toStdString();
+        QQuickItem* dismiss = s_find(failed, "historyDismissButton");
+        ASSERT_TRUE(dismiss);
+        EXPECT_TRUE(dismiss->isEnabled());
         EXPECT_TRUE(recorder.opened.isEmpty());
         m_root.reset();
     }

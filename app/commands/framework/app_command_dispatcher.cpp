@@ -281,15 +281,17 @@ QString AppCommandDispatcher::checkPermissions(const CommandRequest& request,
     if (request.commandName.startsWith(QStringLiteral("ZyrCreateWallet")) ||
         request.commandName == QLatin1String(ZyrCommandName::kMigrateWallets) || wallet.isEmpty())
         return QString();
-    if (!skip && walletValidator && !walletValidator(wallet)) {
-        qWarning() << kTag << "Wallet not found:" << wallet;
-        return QStringLiteral("Wallet '%1' not found").arg(wallet);
-    }
+    // The session's right first: a site learns whether a wallet exists (or is locked, later)
+    // only for a wallet it may use, never by naming the user's other wallets.
     if (!session->canAccessWallet(wallet.toUtf8().toStdString())) {
         const QStringList allowed = toStringList(session->allowedWallets());
         qWarning() << kTag << "Wallet not available:" << wallet << "allowed:" << allowed;
         return QStringLiteral("Wallet '%1' is not available for this session. Available wallets: [%2]")
             .arg(wallet, allowed.join(QStringLiteral(", ")));
+    }
+    if (!skip && walletValidator && !walletValidator(wallet)) {
+        qWarning() << kTag << "Wallet not found:" << wallet;
+        return QStringLiteral("Wallet '%1' not found").arg(wallet);
     }
     return QString();
 }

@@ -3,6 +3,7 @@
 #include "app/core/zyr_image_file.h"
 #include "app/core/zyr_log_message.h"
 
+#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QQmlEngine>
 
@@ -267,7 +268,9 @@ Barcode ZyrBarcodeReader::decodeFromImage(const QImage& image)
 {
     if (image.isNull()) {
         ZyrLogMessage(ZYR_LOG_WARNING, TAG) << "decodeFromImage: image is null!";
-        emit errorOccurred(tr("Invalid image"));
+        // The catalogues' context is the class's plain name; its own tr() would ask
+        // "ZyrQrScanner::ZyrBarcodeReader" and show English in every language.
+        emit errorOccurred(QCoreApplication::translate("ZyrBarcodeReader", "Invalid image"));
         return Barcode();
     }
     const ReaderOptions thorough = s_thorough(m_options);

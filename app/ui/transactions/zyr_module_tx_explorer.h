@@ -101,7 +101,8 @@ public:
     void updateModelWith(const QString& walletName, const ZyrTxHistoryList& records);
     void updateHistoryByQueue(ZyrTxHistoryList& rows, const QString& walletName);
     // Newest first by each row's time (a transfer's: when it was sent, failed or not); within
-    // one second Pending rows, then Queued ones by queue position, then the rest.
+    // one second Pending rows, then Queued ones by queue position, then the rest, the rows
+    // still equal by their hashes (one order whatever order they came in).
     static void sortRows(ZyrTxHistoryList& rows);
     // The row order of sortRows: true when a goes before b.
     static bool rowBefore(const ZyrTxHistoryItem& a, const ZyrTxHistoryItem& b);

@@ -30,7 +30,7 @@ const QString kUnknownHash = QStringLiteral("UNKNOWN");
 // The list's order: newest first by the time each row carries (a transfer's is when it was
 // sent, whether it is queued, pending, failed or in the history), so a failure of today never
 // stands below an older pending transfer. Within one second the queue's own order: pending
-// rows, then queued ones by queue position, then the rest.
+// rows, then queued ones by queue position, then the rest; rows still equal by their hashes.
 int s_queueRank(const ZyrTxHistoryItem& row)
 {
     return row.status == kPending ? 0 : row.status == kQueued ? 1 : 2;
@@ -43,7 +43,15 @@ bool s_before(const ZyrTxHistoryItem& a, const ZyrTxHistoryItem& b)
     const int aRank = s_queueRank(a), bRank = s_queueRank(b);
     if (aRank != bRank)
         return aRank < bRank;
-    return aRank == 1 && a.queue_position < b.queue_position;
+    if (aRank == 1 && a.queue_position != b.queue_position)
+        return a.queue_position < b.queue_position;
+    // The rest of one second in one order whatever order they came in: a rebuild and a fold
+    // then show the same list, and no row's neighbours swap when its verdict comes.
+    if (a.tx_hash != b.tx_hash)
+        return a.tx_hash < b.tx_hash;
+    if (a.queue_hash != b.queue_hash)
+        return a.queue_hash < b.queue_hash;
+    return a.network < b.network;
 }
 
 // The transaction hashes of the operations removed from the queue of any address of the

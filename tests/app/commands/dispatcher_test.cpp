@@ -270,6 +270,13 @@ TEST_F(DispatcherTest, RefusalsAnswerAtOnceWithoutHistoryOrQuotaUse)
          &dapp,
          -32602,
          "Wallet 'w2' is not available for this session. Available wallets: [w1]"},
+        // A site naming a wallet it has no right to is told only that, whether the wallet
+        // exists or not: it never learns the names of the user's other wallets.
+        {"ZyrTestWrite",
+         {{"wallet", "ghost"}},
+         &dapp,
+         -32602,
+         "Wallet 'ghost' is not available for this session. Available wallets: [w1]"},
         // The skip flag spares the existence test, never the session's own rights.
         {"ZyrTestSkipCheck",
          {{"network", "Z"}},

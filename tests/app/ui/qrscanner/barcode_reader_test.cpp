@@ -16,6 +16,7 @@
 #include <QTest>
 #include <QThread>
 #include <QTransform>
+#include <QTranslator>
 #include <QUrl>
 #include <QVideoFrameFormat>
 #include <QVideoSink>
@@ -190,6 +191,27 @@ TEST(QrBarcodeReader, DefaultsAndSettersEmitOnlyOnChange)
     r.setTryInvert(false);
     EXPECT_EQ(formats.count(), 1);
     EXPECT_EQ(invert.count(), 1);
+}
+
+// The reader's words are looked up in the catalogues' context "ZyrBarcodeReader" (the class's
+// own tr() asked "ZyrQrScanner::ZyrBarcodeReader", which no catalogue has: English always).
+TEST(QrBarcodeReader, ItsWordsAreLookedUpInTheCataloguesContext)
+{
+    struct Catalogue : QTranslator {
+        bool isEmpty() const override { return false; }
+        QString translate(const char* context, const char* source, const char*, int) const override
+        {
+            return QByteArray(context) == "ZyrBarcodeReader" ? QStringLiteral("[%1]").arg(QLatin1String(source))
+                                                             : QString();
+        }
+    } catalogue;
+    QCoreApplication::installTranslator(&catalogue);
+    ZyrBarcodeReader r;
+    QSignalSpy errors(&r, &ZyrBarcodeReader::errorOccurred);
+    r.decodeFromImage(QImage());
+    QCoreApplication::removeTranslator(&catalogue);
+    ASSERT_EQ(errors.count(), 1);
+    EXPECT_EQ(errors.at(0).at(0).toString(), QStringLiteral("[Invalid image]"));
 }
 
 TEST_F(QrFileTest, ReaderReportsMissingAndUnreadableFilesOnce)

@@ -454,9 +454,9 @@ ApplicationWindow {
     }
 }
 
-// A transfer that failed before the node took it has no hash ("UNKNOWN"): no Explorer opens a
-// page for it in either layout (the compact one offered an enabled one that opened none); the
-// row offers Dismiss, as Last actions does.
+// A transfer that failed before the node took it has no hash ("UNKNOWN"): in both layouts its
+// row shows no Explorer (the compact one offered an enabled one that opened no page), only the
+// Dismiss every failed row offers.
 TEST_F(HistoryScreens, AFailedTransferWithoutAHashHasNoExplorerPage)
 {
     const ZyrJsonValue refused =
@@ -475,16 +475,12 @@ TEST_F(HistoryScreens, AFailedTransferWithoutAHashHasNoExplorerPage)
                     failed = row;
             return failed != nullptr;
         }));
-        // The row offers what Last actions offers, Dismiss; no Explorer is shown or opens a page.
-        QQuickItem* explorer = s_find(failed, "historyExplorerButton");
-        EXPECT_TRUE(!explorer || !explorer->isVisible() || !explorer->isEnabled())
+        EXPECT_FALSE(s_find(failed, "historyExplorerButton"))
             << QJsonDocument(QJsonObject::fromVariantMap(failed->property("row").toMap())).toJson().toStdString();
-        if (explorer && explorer->isVisible())
-            QMetaObject::invokeMethod(explorer, "clicked");
-        EXPECT_TRUE(recorder.opened.isEmpty());
         QQuickItem* dismiss = s_find(failed, "historyDismissButton");
         ASSERT_TRUE(dismiss);
-        EXPECT_TRUE(dismiss->isVisible());
+        EXPECT_TRUE(dismiss->isEnabled());
+        EXPECT_TRUE(recorder.opened.isEmpty());
         m_root.reset();
     }
 }

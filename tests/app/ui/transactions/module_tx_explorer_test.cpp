@@ -756,6 +756,34 @@ TEST_F(ModuleTxExplorer, ARemovalChangesItsRowAloneAtAnyQueueSize)
     }
 }
 
+// Rows of one second stand in one order whatever order they came in, so a rebuild and a
+// fold show the same list and a row's verdict never makes its neighbours swap places.
+TEST(TxHistoryOrder, RowsOfOneSecondStandInOneOrderWhateverTheirArrival)
+{
+    ZyrTxHistoryList rows;
+    for (int i = 0; i < 40; ++i) {
+        ZyrTxHistoryItem row;
+        row.date_to_secs = i < 30 ? 1000 : 1000 - i;  // thirty of one second, ten older
+        row.status = i % 3 == 0 ? QStringLiteral("Error") : QStringLiteral("Sent");
+        row.tx_hash = QStringLiteral("0x%1").arg(i * 7919 % 97, 4, 16, QLatin1Char('0'));
+        if (i % 3 == 0)
+            row.queue_hash = QStringLiteral("q%1").arg(i);
+        rows.append(row);
+    }
+    const auto keys = [](const ZyrTxHistoryList& list) {
+        QStringList out;
+        for (const ZyrTxHistoryItem& row : list)
+            out << row.tx_hash + row.queue_hash;
+        return out;
+    };
+    ZyrTxHistoryList forward = rows, backward(rows.crbegin(), rows.crend());
+    ZyrModuleTxExplorer::sortRows(forward);
+    ZyrModuleTxExplorer::sortRows(backward);
+    EXPECT_EQ(keys(forward), keys(backward));
+    for (int r = 1; r < forward.size(); ++r)
+        EXPECT_GE(forward.at(r - 1).date_to_secs, forward.at(r).date_to_secs) << r;
+}
+
 TEST_F(ModuleTxExplorer, ExplorerLinksOnlyForHexHashes)
 {
     const QString base = ZyrModuleTxExplorer::kDefaultExplorerUrl;

@@ -738,6 +738,7 @@ int s_documents(const char *dir, int rounds, int broken, s_fault fault)
     mallopt(M_MXFAST, 0);
     const std::string load_before = s_loadavg();
     std::vector<std::string> full_rows, parse_rows, cold_rows;
+    std::string kernels;
     // This engine's lowest ratio of medians to simdjson over the documents, unrounded: the
     // tables round to two places, which would show 0.899 as 0.90.
     double lowest_full = 1e9, lowest_parse = 1e9;
@@ -761,6 +762,8 @@ int s_documents(const char *dir, int rounds, int broken, s_fault fault)
         for (size_t k = 0; k < engines.size(); k++) {
             if ((int)k == broken) sums[k].fault = fault;
             engines[k].full(sums[k]);
+            // the kernel this engine's parse chose for the document (engine 0 is this one)
+            if (k == 0) kernels += std::string(kernels.empty() ? "" : "; ") + name + " " + zyr_json_detail::parse_fast_last_path();
         }
         for (size_t k = 0; k < engines.size(); k++) {
             const s_sum &ref = sums[broken == 0 ? 1 : 0];
@@ -899,6 +902,7 @@ int s_documents(const char *dir, int rounds, int broken, s_fault fault)
            zyr_cpu_get_name(), zyr_cpu_arch_get_name(zyr_cpu_arch_get()),
            simdjson::get_active_implementation()->name().c_str(), load_before.c_str(), s_loadavg().c_str(),
            s_cpu_time ? "thread CPU" : "wall");
+    printf("This engine's kernel by document: %s\n\n", kernels.c_str());
     printf("Parse + read every value (keys and strings decoded, numbers converted; checksums agree), "
            "median of %d interleaved rounds:\n\n", rounds);
     printf("| document | MB | engine | MB/s | middle half | vs simdjson | per round: median (lowest-highest) | peak / text |\n");
@@ -1024,7 +1028,7 @@ int main(int argc, char **argv)
         ok = ok && zyr_json_detail::tape_build_into(s->indices, s->count, (const uint8_t *)d.data(), d.size(), slow.data(),
                                                     &n);
         zyr_json_stage1_free(s);
-        for (int path : {0, 1, 2, 3}) {  // byte scans, SSE2, AVX2 and AVX-512 blocks (the one below where missing)
+        for (int path : {0, 1, 2, 3, 4}) {  // byte scans, SSE2, AVX2, AVX-512, its index on every text
             uint64_t *fast = nullptr;
             size_t fn = 0;
             bool f = zyr_json_detail::parse_fast((const uint8_t *)d.data(), d.size(), &fast, &fn, path);

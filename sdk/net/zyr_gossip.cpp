@@ -4,7 +4,8 @@
  * read without a lock afterwards).
  *
  * Table invariant: s_gossip_order holds exactly the table's keys, oldest first, so expiry and the
- * size bound drop from its front.
+ * size bound drop from its front; s_payload_order the keys whose message bytes are still kept
+ * (c_payload_keep_ms), oldest first.
  */
 #include "sdk/net/zyr_gossip.h"
 
@@ -44,8 +45,12 @@ namespace {
 using hash_key_t = std::array<uint8_t, ZYR_GOSSIP_HASH_SIZE>;
 
 // Bounds of what peers make this node hold and send (the limits page gives their costs).
-constexpr size_t c_table_bytes = 64u << 20;        // kept messages of all holders together
+constexpr size_t c_table_bytes = 32u << 20;        // kept messages of all holders together
 constexpr uint64_t c_request_ttl_ms = 30000;       // an unanswered REQUEST is forgotten after this
+// A kept message's bytes are kept this long, for the REQUESTs of the peers it was announced to
+// (each asks within c_request_ttl_ms of the announcement it heard); after it the table keeps its
+// hash alone, to the end of ZYR_GOSSIP_MSG_TTL_S, so that the same message coming again is known.
+constexpr uint64_t c_payload_keep_ms = 120000;
 constexpr size_t c_requests_per_peer = 1024;       // REQUESTs awaiting an answer from one peer
 constexpr size_t c_requests_all = 65536;           // and from all peers
 constexpr size_t c_announcers_max = 8;             // further announcers of an asked hash noted
@@ -90,6 +95,7 @@ struct pending_retry {
 pthread_rwlock_t s_gossip_lock = PTHREAD_RWLOCK_INITIALIZER;
 std::map<hash_key_t, gossip_record> s_gossip_last_msgs;
 std::deque<hash_key_t> s_gossip_order;
+std::deque<hash_key_t> s_payload_order;  // kept messages whose bytes are still kept, oldest first
 std::map<uint64_t, holder_account> s_holders;
 size_t s_table_bytes = 0;
 std::vector<gossip_channel> s_gossip_callbacks_list;
@@ -135,8 +141,37 @@ void s_table_erase(std::map<hash_key_t, gossip_record>::iterator a_it) {
     s_gossip_last_msgs.erase(a_it);
 }
 
-// Under the write lock: forgets expired messages and keeps the table within its count.
+// Under the write lock: the bytes of a kept message go (and from its holder's account), its
+// hash stays.
+void s_payload_shed(gossip_record &a_rec) {
+    const size_t l_size = a_rec.message.size();
+    auto l_h = s_holders.find(a_rec.holder);
+    if (l_h != s_holders.end()) {
+        l_h->second.bytes -= std::min(l_h->second.bytes, l_size);
+        if (!l_h->second.bytes) s_holders.erase(l_h);
+    }
+    s_table_bytes -= std::min(s_table_bytes, l_size);
+    std::vector<uint8_t>().swap(a_rec.message);
+    std::set<uint64_t>().swap(a_rec.served);
+}
+
+// Under the write lock: forgets expired messages and keeps the table within its count; the
+// bytes of messages kept past c_payload_keep_ms go.
 void s_table_trim(uint64_t a_now) {
+    const uint64_t l_keep = c_payload_keep_ms * 1000000ULL;
+    size_t l_shed = 0;
+    while (!s_payload_order.empty()) {
+        auto l_it = s_gossip_last_msgs.find(s_payload_order.front());
+        if (l_it != s_gossip_last_msgs.end() && l_it->second.issue_time_ns + l_keep >= a_now) break;
+        if (l_it != s_gossip_last_msgs.end()) {
+            l_shed += l_it->second.message.size();
+            s_payload_shed(l_it->second);
+        }
+        s_payload_order.pop_front();
+    }
+#ifdef __GLIBC__
+    if (l_shed >= (1u << 20)) (void)malloc_trim(0);
+#endif
     const uint64_t l_ttl = (uint64_t)ZYR_GOSSIP_MSG_TTL_S * 1000000000ULL;
     while (!s_gossip_order.empty()) {
         auto l_it = s_gossip_last_msgs.find(s_gossip_order.front());
@@ -153,7 +188,8 @@ bool s_holder_drop_oldest(holder_account &a_acc, uint64_t a_holder) {
         hash_key_t l_key = a_acc.keys.front();
         a_acc.keys.pop_front();
         auto l_it = s_gossip_last_msgs.find(l_key);
-        if (l_it != s_gossip_last_msgs.end() && l_it->second.holder == a_holder) {
+        // A message kept as its hash alone holds none of the bytes: its hash stays.
+        if (l_it != s_gossip_last_msgs.end() && l_it->second.holder == a_holder && !l_it->second.message.empty()) {
             s_table_erase(l_it);  // may end the account
             return true;
         }
@@ -186,6 +222,13 @@ int s_table_insert(const hash_key_t &a_key, std::vector<uint8_t> &&a_message, ui
     holder_account &l_acc = s_holders[a_holder];
     s_gossip_order.push_back(a_key);
     try {
+        s_payload_order.push_back(a_key);
+    } catch (...) {
+        s_gossip_order.pop_back();
+        if (!l_acc.bytes) s_holders.erase(a_holder);
+        throw;
+    }
+    try {
         l_acc.keys.push_back(a_key);
         uint64_t l_origin = 0;
         if (l_size >= sizeof(zyr_gossip_msg_t) + sizeof(l_origin) &&
@@ -194,6 +237,7 @@ int s_table_insert(const hash_key_t &a_key, std::vector<uint8_t> &&a_message, ui
         s_gossip_last_msgs.emplace(a_key, gossip_record{l_now, a_holder, std::move(a_message), l_origin, {}});
     } catch (...) {
         s_gossip_order.pop_back();
+        s_payload_order.pop_back();
         if (!l_acc.bytes) s_holders.erase(a_holder);
         throw;
     }
@@ -224,10 +268,13 @@ bool s_forget_left(void *a_arg) {
     }
     if (l_freed) {
         // The order keeps the keys still in the table only, in a fresh deque.
-        std::deque<hash_key_t> l_order;
+        std::deque<hash_key_t> l_order, l_payloads;
         for (const hash_key_t &k : s_gossip_order)
             if (s_gossip_last_msgs.count(k)) l_order.push_back(k);
+        for (const hash_key_t &k : s_payload_order)
+            if (s_gossip_last_msgs.count(k)) l_payloads.push_back(k);
         s_gossip_order.swap(l_order);
+        s_payload_order.swap(l_payloads);
     }
     pthread_rwlock_unlock(&s_gossip_lock);
     if (l_freed) {
@@ -464,7 +511,8 @@ extern "C" zyr_gossip_msg_t *zyr_gossip_msg_find(const void *a_hash, size_t *a_s
     zyr_gossip_msg_t *l_ret = nullptr;
     pthread_rwlock_rdlock(&s_gossip_lock);
     auto l_it = s_gossip_last_msgs.find(s_key(a_hash));
-    if (l_it != s_gossip_last_msgs.end() && (l_ret = (zyr_gossip_msg_t *)malloc(l_it->second.message.size()))) {
+    if (l_it != s_gossip_last_msgs.end() && !l_it->second.message.empty() &&
+        (l_ret = (zyr_gossip_msg_t *)malloc(l_it->second.message.size()))) {
         memcpy(l_ret, l_it->second.message.data(), l_it->second.message.size());
         if (a_size) *a_size = l_it->second.message.size();
     }
@@ -624,7 +672,8 @@ bool s_request_in(zyr_stream_ch_t *a_ch, const void *a_hash) {
     std::vector<uint8_t> l_msg;
     pthread_rwlock_wrlock(&s_gossip_lock);
     auto l_it = s_gossip_last_msgs.find(s_key(a_hash));
-    const bool l_found = l_it != s_gossip_last_msgs.end();
+    // A message whose bytes went (its hash kept alone) is no longer there to answer with.
+    const bool l_found = l_it != s_gossip_last_msgs.end() && !l_it->second.message.empty();
     bool l_offered = false, l_served = false;
     if (l_found) {
         const zyr_gossip_msg_t *m = (const zyr_gossip_msg_t *)l_it->second.message.data();

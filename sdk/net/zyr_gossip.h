@@ -43,9 +43,10 @@ extern "C" {
 // whole message in answer.
 enum { ZYR_GOSSIP_PKT_HASH = 0, ZYR_GOSSIP_PKT_REQUEST = 1, ZYR_GOSSIP_PKT_DATA = 2 };
 
-// A kept message is forgotten this long after it was issued or received, and the table never
-// holds more than ZYR_GOSSIP_MSGS_MAX messages (the oldest go first) nor more than its bound in
-// bytes, since peers fill it.
+// A kept message is forgotten this long after it was issued or received (its bytes two minutes
+// after it, once no peer it was announced to can still ask for them: its hash alone stays, so
+// that it is known if it comes again), and the table never holds more than ZYR_GOSSIP_MSGS_MAX
+// messages (the oldest go first) nor more than its bound in bytes, since peers fill it.
 #define ZYR_GOSSIP_MSG_TTL_S 3600
 #define ZYR_GOSSIP_MSGS_MAX 65536
 

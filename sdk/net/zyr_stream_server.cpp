@@ -25,6 +25,7 @@
 #include <condition_variable>
 #include <mutex>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "sdk/core/zyr_log.h"
@@ -60,11 +61,16 @@ void s_conn_read(zyr_events_socket_t *a_es, void *) {
         std::lock_guard<std::mutex> l(s_st().mtx);
         auto it = s_st().conns.find(a_es->uuid);
         if (it != s_st().conns.end() && it->second.evicted) {
-            a_es->flags |= ZYR_ES_FLAG_CLOSE;  // closed for a newcomer before its close came
+            // Closed for a newcomer before its close came: what it sent is answered, to try again.
+            if (a_es->buf_in_size && !a_es->buf_out_size) zyr_stream_server_tell_busy(a_es->socket, true);
+            a_es->flags |= ZYR_ES_FLAG_CLOSE;
             return;
         }
         if (it == s_st().conns.end() || it->second.answered) return;
-        if (a_es->buf_in_size) s_st().conn_places.started(a_es->uuid);  // its request began
+        if (a_es->buf_in_size) {  // its request began, and its socket holds only the rest from now
+            s_st().conn_places.started(a_es->uuid);
+            it->second.taken = true;
+        }
     }
     zyr_stream_server_request l_req;
     const char *l_why = nullptr;
@@ -138,8 +144,12 @@ void s_conn_new(zyr_events_socket_t *a_es, void *) {
         auto it = s_st().conns.find(a_es->uuid);
         l_evicted = it != s_st().conns.end() && it->second.evicted;
     }
-    // Closed for a newcomer before its worker took it (the close found nothing there): now.
-    if (l_evicted) return zyr_events_socket_remove_and_delete_unsafe(a_es, false);
+    // Closed for a newcomer before its worker took it (the close found nothing there): now,
+    // told to try again.
+    if (l_evicted) {
+        zyr_stream_server_tell_busy(a_es->socket, true);
+        return zyr_events_socket_remove_and_delete_unsafe(a_es, false);
+    }
     if (!zyr_timerfd_start_on_worker(a_es->worker, ZYR_STREAM_SERVER_TICK_MS, s_conn_tick, s_uuid_arg(a_es->uuid))) {
         log_it(ZYR_LOG_ERROR, "Can't run the handshake timer of a connection, closing it");
         zyr_events_socket_remove_and_delete_unsafe(a_es, false);
@@ -161,30 +171,41 @@ void s_accept(zyr_events_socket_t *, int a_fd, struct sockaddr_storage *a_remote
         zyr_stream_server_state &l_st = s_st();
         std::lock_guard<std::mutex> l(l_st.mtx);
         uint64_t l_victim = 0;
-        const bool l_quiet = l_st.running && zyr_stream_server_conn_quiet_unsafe(l_origin, zyr_stream_server_now_ms());
+        const uint64_t l_now = zyr_stream_server_now_ms();
+        const bool l_quiet = l_st.running && zyr_stream_server_conn_quiet_unsafe(l_origin, l_now);
+        std::unordered_set<uint64_t> l_spared;
         auto l_verdict = l_st.running && l_worker ? l_st.conn_places.judge(l_origin, false, &l_victim, l_quiet)
                                                    : zyr_stream_server_places::REFUSE;
-        // The accept runs ahead of the workers: a victim whose worker has read nothing yet may
-        // have its request waiting in its socket. What came is read (not taken) once each time
-        // more came: begun, it goes after those that sent nothing; whole (or one the reader
-        // refuses), it is owed its answer and stays. Then the judge is asked again.
-        for (size_t l_round = 0; l_verdict == zyr_stream_server_places::EVICT && l_round <= ZYR_STREAM_SERVER_HALF_OPEN_TOTAL;
-             l_round++) {
+        // The accept runs ahead of the workers: a would-be victim may have its request waiting
+        // in its socket. One with bytes there goes for no newcomer: what came is read
+        // (not taken) while its worker took none, once each time more came: whole (or one the
+        // reader refuses), it is owed its answer; else it is spared this time, as one whose
+        // worker took the first bytes is (the rest waits for it). Then the judge is asked again;
+        // past c_spared_max such the newcomer is refused: the workers are behind.
+        while (l_verdict == zyr_stream_server_places::EVICT) {
             auto it = l_st.conns.find(l_victim);
             int l_waiting = 0;
             if (it == l_st.conns.end() || it->second.fd < 0 || ioctl(it->second.fd, FIONREAD, &l_waiting) != 0 ||
-                l_waiting <= 0 || (size_t)l_waiting <= it->second.peeked)
+                l_waiting <= 0)
+                break;  // nothing waits in it: it may go
+            if (l_spared.size() >= c_spared_max) {
+                l_verdict = zyr_stream_server_places::REFUSE;
                 break;
-            it->second.peeked = (size_t)l_waiting;
-            thread_local std::vector<char> l_peek(ZYR_STREAM_SERVER_REQUEST_MAX);
-            const ssize_t l_got = recv(it->second.fd, l_peek.data(), l_peek.size(), MSG_PEEK | MSG_DONTWAIT);
-            if (l_got <= 0) break;
-            l_st.conn_places.started(l_victim);
-            zyr_stream_server_request l_req;
-            const char *l_why = nullptr;
-            if (zyr_stream_server_request_read(l_peek.data(), (size_t)l_got, &l_req, &l_why) != 1)
-                l_st.conn_places.owe(l_victim, true);
-            l_verdict = l_st.conn_places.judge(l_origin, false, &l_victim, l_quiet);
+            }
+            if (!it->second.taken && (size_t)l_waiting > it->second.peeked) {
+                it->second.peeked = (size_t)l_waiting;
+                thread_local std::vector<char> l_peek(ZYR_STREAM_SERVER_REQUEST_MAX);
+                const ssize_t l_got = recv(it->second.fd, l_peek.data(), l_peek.size(), MSG_PEEK | MSG_DONTWAIT);
+                if (l_got > 0) {
+                    l_st.conn_places.started(l_victim);
+                    zyr_stream_server_request l_req;
+                    const char *l_why = nullptr;
+                    if (zyr_stream_server_request_read(l_peek.data(), (size_t)l_got, &l_req, &l_why) != 1)
+                        l_st.conn_places.owe(l_victim, true);
+                }
+            }
+            l_spared.insert(l_victim);
+            l_verdict = l_st.conn_places.judge(l_origin, false, &l_victim, l_quiet, &l_spared);
         }
         if (!l_st.running || !l_worker) {
             l_refusal = "a connection while stopping";
@@ -204,20 +225,18 @@ void s_accept(zyr_events_socket_t *, int a_fd, struct sockaddr_storage *a_remote
             }
             if ((l_es = zyr_events_socket_wrap_no_add(a_fd, &l_cb))) {
                 zyr_stream_server_conn &l_c = l_st.conns[l_es->uuid];
-                l_c = {l_worker, l_origin, zyr_stream_server_now_ms(), a_fd, 0, false, false};
+                l_c = {l_worker, l_origin, l_now, a_fd, 0, false, false, false};
                 l_st.conn_places.add(l_es->uuid, l_origin, l_c.since_ms);
             }
         }
     }
     if (l_closed.first) {
-        zyr_stream_server_close_mt(l_closed.first, l_closed.second);
+        zyr_stream_server_close_mt(l_closed.first, l_closed.second, true);
         zyr_stream_server_log_refusal("a connection closed for a newcomer of a source holding fewer", l_origin);
     }
     if (!l_es) {
         // Told as a refusal to try again (what the newcomer sent, if anything, is not read).
-        static const char c_busy[] =
-            "HTTP/1.1 503 Service Unavailable\r\nContent-Length: 0\r\nRetry-After: 1\r\nConnection: close\r\n\r\n";
-        if (l_refusal && l_worker) (void)send(a_fd, c_busy, sizeof(c_busy) - 1, MSG_DONTWAIT | MSG_NOSIGNAL);
+        if (l_refusal && l_worker) zyr_stream_server_tell_busy(a_fd, false);
         close(a_fd);
         if (l_refusal) zyr_stream_server_log_refusal(l_refusal, l_origin);
         else zyr_log_alloc_error();

@@ -34,7 +34,8 @@
  * each newcomer and a peer that holds fewer places than the crowd's members keeps its own. No
  * entry goes that is owed a step of the node's (a request come whole and waiting for its
  * answer, a stream asked for and not yet opened in its time), nor a proven link (one that
- * carried useful work, zyr_stream_server_node_useful) that one of several criteria protects;
+ * carried useful work or answered what the node asked, zyr_stream_server_node_useful) that one
+ * of several criteria protects;
  * of the rest the unproven go first, the youngest first (of unfinished handshakes, those that
  * sent nothing, then the one that waited longest). When none may go the newcomer is refused: a
  * connection with a 503 and "Retry-After: 1". A connection closed for a newcomer is closed on
@@ -46,7 +47,10 @@
  *   (and ZYR_STREAM_SERVER_HALF_OPEN_KEPT kept), ZYR_STREAM_SERVER_HALF_OPEN_QUIET_RESERVE of a
  *   group's share and of the total left to sources that made at most 16 connections in 10 s.
  *   The accept reads (without taking) what a would-be victim's socket holds that its worker has
- *   not read yet: a request whole there is owed its answer too.
+ *   not read yet: a request whole there is owed its answer too, and a victim with bytes there
+ *   goes for no newcomer (past 8 such in one accept the newcomer is refused). A connection
+ *   closed for a newcomer is told a 503 with "Retry-After: 1" and the body
+ *   ZYR_STREAM_SERVER_CLOSED_FOR_NEWCOMER first.
  * - Each such connection has ZYR_STREAM_SERVER_HANDSHAKE_MS (the monotonic clock of
  *   sdk/core/zyr_clock.h, checked every ZYR_STREAM_SERVER_TICK_MS) from its accept to its
  *   answer; then it is closed.

@@ -366,7 +366,8 @@ bool zyr_stream_server_node_known(uint64_t a_node_addr) {
 
 zyr_stream_server_places::verdict zyr_stream_server_places::judge(const zyr_stream_server_origin &a_origin,
                                                                   bool a_own_oldest, uint64_t *a_victim,
-                                                                  bool a_quiet) const {
+                                                                  bool a_quiet,
+                                                                  const std::unordered_set<uint64_t> *a_spared) const {
     *a_victim = 0;
     auto l_refuse_or_own = [&]() {
         if (!a_own_oldest) return REFUSE;
@@ -385,7 +386,7 @@ zyr_stream_server_places::verdict zyr_stream_server_places::judge(const zyr_stre
     const size_t l_reserve = a_quiet ? 0 : m_share.quiet_reserve;
     if (l_group + l_reserve >= m_share.per_group) {
         size_t l_largest = 0;
-        uint64_t l_id = victim_of_largest_source(a_origin.group, &l_largest);
+        uint64_t l_id = victim_of_largest_source(a_origin.group, &l_largest, a_spared);
         if (!l_id || l_largest <= l_source) return l_refuse_or_own();
         *a_victim = l_id;
         return EVICT;
@@ -397,7 +398,7 @@ zyr_stream_server_places::verdict zyr_stream_server_places::judge(const zyr_stre
     for (const auto &[l_name, l_count] : m_by_group) l_most_count = std::max(l_most_count, l_count);
     if (l_most_count == l_group) {
         size_t l_largest = 0;
-        const uint64_t l_id = victim_of_largest_source(a_origin.group, &l_largest);
+        const uint64_t l_id = victim_of_largest_source(a_origin.group, &l_largest, a_spared);
         if (!l_id || l_largest <= l_source) return l_refuse_or_own();
         *a_victim = l_id;
         return EVICT;
@@ -407,7 +408,7 @@ zyr_stream_server_places::verdict zyr_stream_server_places::judge(const zyr_stre
     for (const auto &[l_name, l_count] : m_by_group) {
         if (l_count != l_most_count) continue;
         size_t l_largest = 0;
-        const uint64_t l_id = victim_of_largest_source(l_name, &l_largest);
+        const uint64_t l_id = victim_of_largest_source(l_name, &l_largest, a_spared);
         if (l_id && (!l_best || l_largest > l_best_count ||
                      (l_largest == l_best_count && goes_first(m_places.at(l_id), m_places.at(l_best))))) {
             l_best = l_id;
@@ -461,11 +462,13 @@ bool zyr_stream_server_places::goes_first(const place &a, const place &b) const 
     return a.since > b.since;
 }
 
-std::vector<uint64_t> zyr_stream_server_places::may_go(const std::string &a_group) const {
+std::vector<uint64_t> zyr_stream_server_places::may_go(const std::string &a_group,
+                                                      const std::unordered_set<uint64_t> *a_spared) const {
     std::vector<uint64_t> l_out;
     std::vector<std::pair<uint64_t, const place *>> l_proven;
     for (const auto &[l_id, l_p] : m_places) {
         if (l_p.kept || l_p.owed || l_p.group != a_group) continue;
+        if (a_spared && a_spared->count(l_id)) continue;
         if (l_p.useful) l_proven.emplace_back(l_id, &l_p);
         else l_out.push_back(l_id);
     }
@@ -527,10 +530,11 @@ void zyr_stream_server_places::clear() {
     m_strangers = m_kept = 0;
 }
 
-uint64_t zyr_stream_server_places::victim_of_largest_source(const std::string &a_group, size_t *a_count) const {
+uint64_t zyr_stream_server_places::victim_of_largest_source(const std::string &a_group, size_t *a_count,
+                                                            const std::unordered_set<uint64_t> *a_spared) const {
     uint64_t l_best = 0;
     size_t l_best_count = 0;
-    for (uint64_t l_id : may_go(a_group)) {
+    for (uint64_t l_id : may_go(a_group, a_spared)) {
         const place &l_p = m_places.at(l_id);
         const size_t l_count = of_source(l_p.source);
         if (l_count > l_best_count || (l_count == l_best_count && goes_first(l_p, m_places.at(l_best)))) {

@@ -53,6 +53,7 @@
 #include <deque>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 // Where a peer comes from, as the listener's tables share by it.
@@ -89,10 +90,11 @@ public:
 
     // What a newcomer of that origin may do: take a free place (PLACE), take *a_victim's place
     // once the caller has removed it (EVICT), or nothing (REFUSE). With a_own_oldest, a source
-    // that holds the most loses its own oldest place instead of being refused.
+    // that holds the most loses its own oldest place instead of being refused. The ids in
+    // a_spared go for no newcomer this time (the caller found bytes of theirs not yet read).
     enum verdict { PLACE, EVICT, REFUSE };
     verdict judge(const zyr_stream_server_origin &a_origin, bool a_own_oldest, uint64_t *a_victim,
-                  bool a_quiet = false) const;
+                  bool a_quiet = false, const std::unordered_set<uint64_t> *a_spared = nullptr) const;
     // Takes a place for the id (judge said PLACE, or the victim is gone) at a_since; a_owed:
     // owed a step of the node's from the start.
     void add(uint64_t a_id, const zyr_stream_server_origin &a_origin, uint64_t a_since, bool a_owed = false);
@@ -129,11 +131,12 @@ private:
     bool goes_first(const place &a, const place &b) const;
     // The ids of the group's places that may go for a newcomer (not kept, not owed, not
     // protected as proven).
-    std::vector<uint64_t> may_go(const std::string &a_group) const;
+    std::vector<uint64_t> may_go(const std::string &a_group, const std::unordered_set<uint64_t> *a_spared) const;
     // The place that goes of the sources holding the most strangers' places in the group
     // (goes_first among them), of those that may go; 0 when none may. *a_count: that source's
     // places.
-    uint64_t victim_of_largest_source(const std::string &a_group, size_t *a_count) const;
+    uint64_t victim_of_largest_source(const std::string &a_group, size_t *a_count,
+                                      const std::unordered_set<uint64_t> *a_spared) const;
     uint64_t victim_of_source(const std::string &a_source) const;
 
     zyr_stream_server_share m_share;

@@ -3,6 +3,7 @@
 
 #include <stdlib.h>
 #include <string.h>
+#include <sys/socket.h>
 
 #include <vector>
 
@@ -117,24 +118,49 @@ void zyr_stream_server_conn_release_unsafe(uint64_t a_uuid) {
 
 namespace {
 
+struct close_arg {
+    uint64_t uuid;
+    bool busy;
+};
+
 void s_close_if_there(void *a_arg) {
-    const uint64_t l_uuid = *(const uint64_t *)a_arg;
+    const close_arg l_arg = *(const close_arg *)a_arg;
     free(a_arg);
     zyr_worker_t *l_worker = zyr_worker_get_current();
-    if (zyr_events_socket_t *l_es = l_worker ? zyr_context_find(l_worker->context, l_uuid) : nullptr)
+    if (zyr_events_socket_t *l_es = l_worker ? zyr_context_find(l_worker->context, l_arg.uuid) : nullptr) {
+        if (l_arg.busy && !l_es->buf_out_size) zyr_stream_server_tell_busy(l_es->socket, true);
         zyr_events_socket_remove_and_delete_unsafe(l_es, false);
+    }
 }
 
 }  // namespace
 
-void zyr_stream_server_close_mt(zyr_worker_t *a_worker, uint64_t a_uuid) {
-    uint64_t *l_arg = (uint64_t *)malloc(sizeof(uint64_t));
+void zyr_stream_server_close_mt(zyr_worker_t *a_worker, uint64_t a_uuid, bool a_busy) {
+    close_arg *l_arg = (close_arg *)malloc(sizeof(close_arg));
     if (!l_arg) {
         zyr_log_alloc_error();
         return;
     }
-    *l_arg = a_uuid;
+    *l_arg = {a_uuid, a_busy};
     zyr_worker_exec_callback_on_free(a_worker, s_close_if_there, l_arg, free);
+}
+
+void zyr_stream_server_tell_busy(int a_fd, bool a_closed) {
+    static const char c_busy[] =
+        "HTTP/1.1 503 Service Unavailable\r\nContent-Length: 0\r\nRetry-After: 1\r\nConnection: close\r\n\r\n";
+    static const std::string c_closed = "HTTP/1.1 503 Service Unavailable\r\nContent-Length: " +
+                                        std::to_string(strlen(ZYR_STREAM_SERVER_CLOSED_FOR_NEWCOMER)) +
+                                        "\r\nRetry-After: 1\r\nConnection: close\r\n\r\n" +
+                                        ZYR_STREAM_SERVER_CLOSED_FOR_NEWCOMER;
+    if (a_fd < 0) return;
+    const char *l_text = a_closed ? c_closed.c_str() : c_busy;
+    (void)send(a_fd, l_text, strlen(l_text), MSG_DONTWAIT | MSG_NOSIGNAL);
+    char l_drop[4096];
+    for (size_t l_read = 0; l_read < ZYR_STREAM_SERVER_REQUEST_MAX;) {
+        const ssize_t l_n = recv(a_fd, l_drop, sizeof(l_drop), MSG_DONTWAIT);
+        if (l_n <= 0) break;
+        l_read += (size_t)l_n;
+    }
 }
 
 namespace {

@@ -30,7 +30,8 @@ struct zyr_stream_server_conn {
     zyr_stream_server_origin origin;
     uint64_t since_ms = 0;
     int fd = -1;            // its socket, read for bytes its worker has not taken yet
-    size_t peeked = 0;      // of them, what was read so
+    size_t peeked = 0;      // of them, what the accept read so (while its worker took none)
+    bool taken = false;     // its worker took bytes of its request: what its socket holds is the rest
     bool answered = false;  // its answer is written: it closes once that is sent
     bool evicted = false;   // closed for a newcomer: out of the places, closes on its worker
 };
@@ -106,6 +107,9 @@ bool zyr_stream_server_conn_quiet_unsafe(const zyr_stream_server_origin &a_origi
 constexpr uint32_t c_quiet_conns = 16;
 constexpr uint64_t c_quiet_window_ms = 10000;
 constexpr size_t c_conn_tries_per_group = 1024, c_conn_tries_max = 8192;
+// Would-be victims of one accept found with bytes not yet read, spared: past that many the
+// newcomer is refused (the workers are behind, and a victim's request may be among them).
+constexpr size_t c_spared_max = 8;
 // The origin of a connection not yet a stream; an empty one when it is none (takes the mutex).
 zyr_stream_server_origin zyr_stream_server_conn_origin(uint64_t a_uuid);
 // The connection is no longer half-open (closed, or a stream): its place is given back.
@@ -113,7 +117,14 @@ void zyr_stream_server_conn_release_unsafe(uint64_t a_uuid);
 
 // Closes a connection of the listener's (closed for a newcomer, or at the stop) on its worker,
 // if it is still there: one its peer or its time closed first is no error. From any thread.
-void zyr_stream_server_close_mt(zyr_worker_t *a_worker, uint64_t a_uuid);
+// a_busy (closed for a newcomer): it is told to try again first (zyr_stream_server_tell_busy).
+void zyr_stream_server_close_mt(zyr_worker_t *a_worker, uint64_t a_uuid, bool a_busy = false);
+// Writes "503 Service Unavailable" with "Retry-After: 1" on a socket that has had no answer and
+// holds nothing unsent, without waiting, and reads (drops) what it holds of its peer's (at most
+// ZYR_STREAM_SERVER_REQUEST_MAX bytes), so that the close that follows ends it after the answer
+// rather than resetting it. a_closed: a connection closed for a newcomer (its body says so); else
+// a newcomer refused (no body). Any thread, without the mutex; the caller closes the socket.
+void zyr_stream_server_tell_busy(int a_fd, bool a_closed);
 
 // Writes the answer and closes the connection once it is sent; from the socket's own handler,
 // without the mutex.

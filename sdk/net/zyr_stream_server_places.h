@@ -21,6 +21,9 @@ extern "C" {
 #define ZYR_STREAM_SERVER_HALF_OPEN_TOTAL 256u
 #define ZYR_STREAM_SERVER_HALF_OPEN_KEPT 64u
 #define ZYR_STREAM_SERVER_HALF_OPEN_QUIET_RESERVE 8u
+/* The body of the 503 a connection closed for a newcomer is told before it closes (one that had
+ * not finished its request); a newcomer refused at the door gets its 503 with no body. */
+#define ZYR_STREAM_SERVER_CLOSED_FOR_NEWCOMER "closed for a newcomer"
 #define ZYR_STREAM_SERVER_HANDSHAKE_MS 10000u
 #define ZYR_STREAM_SERVER_TICK_MS 250u
 #define ZYR_STREAM_SERVER_REQUEST_MAX 0x10000u

@@ -261,20 +261,20 @@ void zyr_chain_tessal_peer_versions_cleanup(zyr_chain_tessal_session_t *s, const
 
 // ---- sending ----
 
-void zyr_chain_tessal_message_send_single(zyr_chain_tessal_session_t *s, const zyr_chain_tessal_validator_t *v,
+bool zyr_chain_tessal_message_send_single(zyr_chain_tessal_session_t *s, const zyr_chain_tessal_validator_t *v,
                                           uint8_t type, uint16_t version, const zyr_hash_fast_t *candidate_hash,
                                           const void *data, size_t data_size)
 {
     if (!s || !v || !s->tessal || (data_size && !data)) {
         zyr_log_sanity();
-        return;
+        return false;
     }
     std::vector<uint8_t> m;
     try {
         m.assign(ZYR_CHAIN_TESSAL_MSG_HDR_SIZE + data_size, 0);
     } catch (const std::bad_alloc &) {
         zyr_log_alloc_error();
-        return;
+        return false;
     }
     zyr_chain_tessal_message_hdr_t h = {};
     h.version = version;
@@ -298,31 +298,40 @@ void zyr_chain_tessal_message_send_single(zyr_chain_tessal_session_t *s, const z
         free(sig);
         log_it(ZYR_LOG_ERROR, "Can't sign %s message for net:%s chain:%s", zyr_chain_tessal_msg_type_to_str(type),
                zyr_tessal_net_name(s->chain), zyr_tessal_chain_name(s->chain));
-        return;
+        return false;
     }
     try {
         m.insert(m.end(), (const uint8_t *)sig, (const uint8_t *)sig + sig_size);
     } catch (const std::bad_alloc &) {
         free(sig);
         zyr_log_alloc_error();
-        return;
+        return false;
     }
     free(sig);
     ((zyr_chain_tessal_message_hdr_t *)m.data())->sign_size = sig_size;
     if (v->node_addr != s->my_node_addr) {
         zyr_chain_tessal_pkt_send_t send = s_pkt_send.load();
         if (send)
-            (void)send(v->node_addr, ZYR_CHAIN_TESSAL_CH_ID, type, m.data(), m.size());
-        else {
-            zyr_stream_node_addr_t a;
-            a.uint64 = v->node_addr;
-            (void)zyr_stream_ch_pkt_send_by_addr(a, ZYR_CHAIN_TESSAL_CH_ID, type, m.data(), m.size());
-        }
-        return;
+            return send(v->node_addr, ZYR_CHAIN_TESSAL_CH_ID, type, m.data(), m.size()) == 0;
+        zyr_stream_node_addr_t a;
+        a.uint64 = v->node_addr;
+        return zyr_stream_ch_pkt_send_by_addr(a, ZYR_CHAIN_TESSAL_CH_ID, type, m.data(), m.size()) == 0;
     }
-    if (!s_queue(s, s->my_node_addr, m.data(), m.size(), false) && zyr_chain_tessal_trace(s))
+    if (s_queue(s, s->my_node_addr, m.data(), m.size(), false))
+        return true;
+    if (zyr_chain_tessal_trace(s))
         log_it(ZYR_LOG_DEBUG, "Drop local loopback message %s because session is stopping",
                zyr_chain_tessal_msg_type_to_str(type));
+    return false;
+}
+
+bool zyr_chain_tessal_link_up(const zyr_chain_tessal_session_t *s, const zyr_chain_tessal_validator_t *v)
+{
+    if (!s || !v || v->node_addr == s->my_node_addr || s_pkt_send.load())
+        return true;  // this node's own queue, or a test's sender: only a send tells
+    zyr_stream_node_addr_t a;
+    a.uint64 = v->node_addr;
+    return zyr_stream_find_by_addr(a, nullptr) != 0;
 }
 
 void zyr_chain_tessal_message_send(zyr_chain_tessal_session_t *s, uint8_t type, const zyr_hash_fast_t *candidate_hash,

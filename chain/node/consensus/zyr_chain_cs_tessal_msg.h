@@ -10,10 +10,15 @@
 void zyr_chain_tessal_message_send(zyr_chain_tessal_session_t *session, uint8_t type,
                                    const zyr_hash_fast_t *candidate_hash, const void *data, size_t data_size,
                                    const zyr_tessal_validators &validators);
-void zyr_chain_tessal_message_send_single(zyr_chain_tessal_session_t *session,
+// True when the copy went to a link toward the validator (or into this node's own queue); false
+// when no link to it is up, or the copy could not be made.
+bool zyr_chain_tessal_message_send_single(zyr_chain_tessal_session_t *session,
                                           const zyr_chain_tessal_validator_t *validator, uint8_t type,
                                           uint16_t version, const zyr_hash_fast_t *candidate_hash, const void *data,
                                           size_t data_size);
+// Whether a link toward the validator is up now (always for this node itself, and with a test's
+// packet sender): a copy made for it may find one.
+bool zyr_chain_tessal_link_up(const zyr_chain_tessal_session_t *session, const zyr_chain_tessal_validator_t *validator);
 // The duplicate key of a stored message: sender, candidate and kind of say.
 std::string zyr_chain_tessal_say_key(const uint8_t *message, size_t message_size, const zyr_chain_addr_t *signing_addr);
 // False when the message was not stored (a bound or memory).

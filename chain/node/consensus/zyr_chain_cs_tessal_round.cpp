@@ -438,6 +438,7 @@ void zyr_chain_tessal_proc_state(zyr_chain_tessal_session_t *s, uint64_t now)
         s->startsync_pending = false;
         zyr_chain_tessal_send_startsync(s, nullptr);
     }
+    zyr_chain_tessal_startsync_resend(s, now);
     const uint64_t attempt_time = c.round_attempt_timeout;
     const uint64_t since = now >= s->ts_stage_entry ? now - s->ts_stage_entry : 0;
     switch (s->state) {

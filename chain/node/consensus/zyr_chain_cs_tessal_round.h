@@ -50,8 +50,13 @@ zyr_chain_tessal_validator_t *zyr_chain_tessal_validator_find(zyr_tessal_validat
                                                               const zyr_chain_addr_t &addr);
 // The chain's last block hash (blank when none): false when the chain has none.
 bool zyr_chain_tessal_last_hash(zyr_chain_tessal_session_t *s, zyr_hash_fast_t *out);
-// START_SYNC of the round's sync attempt to one validator, at that version.
-void zyr_chain_tessal_send_sync_single(zyr_chain_tessal_session_t *s, const zyr_chain_tessal_validator_t *v,
+// START_SYNC of the round's sync attempt to one validator, at that version: false when no link
+// to it is up (see zyr_chain_tessal_message_send_single).
+bool zyr_chain_tessal_send_sync_single(zyr_chain_tessal_session_t *s, const zyr_chain_tessal_validator_t *v,
                                        uint16_t version, const uint8_t *hash);
+// On the state tick while the round waits for START_SYNC: this round's START_SYNC again to the
+// validators it found no link to when it went out, as their links come up; and the session's
+// first START_SYNC starts its time-out once it reached enough validators for the minimum.
+void zyr_chain_tessal_startsync_resend(zyr_chain_tessal_session_t *s, uint64_t now);
 // Whether this node's signing address is in the list.
 bool zyr_chain_tessal_me_in(const zyr_chain_tessal_session_t *s, const zyr_tessal_validators &list);

@@ -63,14 +63,47 @@ std::vector<uint16_t> s_unheard(zyr_chain_tessal_session_t *s, uint64_t now)
     return out[0] && heard >= c.min_validators_count ? out : std::vector<uint16_t>();
 }
 
+// This round's START_SYNC to one validator, at the version it speaks: false when no link to it
+// is up.
+bool s_sync_to(zyr_chain_tessal_session_t *s, const zyr_chain_tessal_validator_t &v)
+{
+    const bool v9 = zyr_tessal_addr_eq(v.signing_addr, s->my_signing_addr) ||
+                    zyr_chain_tessal_peer_version_get(s, &v.signing_addr) == ZYR_CHAIN_TESSAL_PROTOCOL_VERSION;
+    return zyr_chain_tessal_send_sync_single(
+        s, &v, v9 ? ZYR_CHAIN_TESSAL_PROTOCOL_VERSION : ZYR_CHAIN_TESSAL_PROTOCOL_VERSION_LEGACY,
+        v9 ? s->db_hash : s->db_hash_legacy);
+}
+
+void s_unreached_add(zyr_chain_tessal_session_t *s, const zyr_chain_addr_t &a)
+{
+    try {
+        s->sync_unreached.push_back(a);
+    } catch (const std::bad_alloc &) {
+        zyr_log_alloc_error();
+    }
+}
+
+// Whether this round's START_SYNC reached as many other validators as the minimum needs besides
+// this node (one skipped because its own came first counts as reached).
+bool s_enough_reached(const zyr_chain_tessal_session_t *s)
+{
+    const zyr_chain_tessal_config_t &c = s->tessal->config;
+    const size_t needed = c.min_validators_count > 1 ? c.min_validators_count - 1u : 0u;
+    size_t others = 0;
+    for (const zyr_chain_tessal_validator_t &v : s->round.all_validators)
+        others += !zyr_tessal_addr_eq(v.signing_addr, s->my_signing_addr);
+    const size_t reached = others - std::min(others, s->sync_unreached.size());
+    return reached >= std::min(needed, others);
+}
+
 }  // namespace
 
-void zyr_chain_tessal_send_sync_single(zyr_chain_tessal_session_t *s, const zyr_chain_tessal_validator_t *v,
+bool zyr_chain_tessal_send_sync_single(zyr_chain_tessal_session_t *s, const zyr_chain_tessal_validator_t *v,
                                        uint16_t version, const uint8_t *hash)
 {
     std::vector<uint8_t> d = s_sync_data(s->round.sync_attempt, hash);
-    zyr_chain_tessal_message_send_single(s, v, ZYR_CHAIN_TESSAL_MSG_TYPE_START_SYNC, version, &s->round.last_block_hash,
-                                         d.data(), d.size());
+    return zyr_chain_tessal_message_send_single(s, v, ZYR_CHAIN_TESSAL_MSG_TYPE_START_SYNC, version,
+                                                &s->round.last_block_hash, d.data(), d.size());
 }
 
 bool zyr_chain_tessal_new_round_schedule(zyr_chain_tessal_session_t *s)
@@ -141,6 +174,7 @@ void zyr_chain_tessal_round_new(zyr_chain_tessal_session_t *s)
     const uint64_t prev_start = r.ts_start;
     zyr_chain_tessal_round_clear(s);
     s->startsync_pending = false;
+    s->sync_unreached.clear();
     r.ts_prev_start = prev_start;
     r.id++;
     r.sync_attempt++;
@@ -238,16 +272,47 @@ void zyr_chain_tessal_send_startsync(zyr_chain_tessal_session_t *s, const zyr_ch
         log_it(ZYR_LOG_MSG, "net:%s, chain:%s, round:%llu. Sent START_SYNC pkt, sync attempt %llu", zyr_tessal_net(s),
                zyr_tessal_chain(s), zyr_tessal_round(s), (unsigned long long)r.sync_attempt);
     const zyr_tessal_validators all = r.all_validators;  // a loopback copy is only queued, but keep the walk safe
+    s->sync_unreached.clear();
     for (const zyr_chain_tessal_validator_t &v : all) {
         if (skip && zyr_tessal_addr_eq(v.signing_addr, *skip))
             continue;
-        const bool v9 = zyr_tessal_addr_eq(v.signing_addr, s->my_signing_addr) ||
-                        zyr_chain_tessal_peer_version_get(s, &v.signing_addr) == ZYR_CHAIN_TESSAL_PROTOCOL_VERSION;
-        zyr_chain_tessal_send_sync_single(
-            s, &v, v9 ? ZYR_CHAIN_TESSAL_PROTOCOL_VERSION : ZYR_CHAIN_TESSAL_PROTOCOL_VERSION_LEGACY,
-            v9 ? s->db_hash : s->db_hash_legacy);
+        if (!s_sync_to(s, v))
+            s_unreached_add(s, v.signing_addr);
     }
     r.sync_sent = true;
+    // The first START_SYNC waits for its links: its time-out starts once enough validators have it.
+    if (s->links_awaited && !s_enough_reached(s))
+        s->ts_round_sync_start = 0;
+    else
+        s->links_awaited = false;
+}
+
+void zyr_chain_tessal_startsync_resend(zyr_chain_tessal_session_t *s, uint64_t now)
+{
+    if (s->state != ZYR_CHAIN_TESSAL_STATE_START_SYNC || !s->round.sync_sent || s->sync_unreached.empty())
+        return;
+    const size_t before = s->sync_unreached.size();
+    std::vector<zyr_chain_addr_t> left;
+    try {
+        left.reserve(before);  // no push below can throw
+    } catch (const std::bad_alloc &) {
+        zyr_log_alloc_error();
+        return;
+    }
+    for (const zyr_chain_addr_t &a : s->sync_unreached) {
+        // Signed again only once a link to it is up: a validator that stays down costs no signature a tick.
+        const zyr_chain_tessal_validator_t *v = zyr_chain_tessal_validator_find(s->round.all_validators, a);
+        if (v && (!zyr_chain_tessal_link_up(s, v) || !s_sync_to(s, *v)))
+            left.push_back(a);
+    }
+    s->sync_unreached.swap(left);
+    if (zyr_chain_tessal_debug(s) && s->sync_unreached.size() < before)
+        log_it(ZYR_LOG_MSG, "net:%s, chain:%s, round:%llu. Sent START_SYNC pkt to %zu validators whose links came up",
+               zyr_tessal_net(s), zyr_tessal_chain(s), zyr_tessal_round(s), before - s->sync_unreached.size());
+    if (s->links_awaited && s_enough_reached(s)) {
+        s->links_awaited = false;
+        s->ts_round_sync_start = now;
+    }
 }
 
 uint64_t zyr_chain_tessal_calc_round_id(zyr_chain_tessal_session_t *s)

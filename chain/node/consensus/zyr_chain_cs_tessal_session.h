@@ -304,6 +304,13 @@ struct zyr_chain_tessal_session {
     std::atomic<bool> timer_armed{false};  // a state-timer tick is scheduled
     bool block_notifier_added = false;     // the chain's new-block notifier holds this session
     bool startsync_pending = false;        // this round's START_SYNC goes out at round.ts_start
+    // The validators (signing addresses) this round's START_SYNC found no link to: the state tick
+    // sends it again as their links come up. Cleared by every round's set-up.
+    std::vector<zyr_chain_addr_t> sync_unreached;
+    // The session's first START_SYNC (a node just started, or back from a restart) starts its
+    // time-out only once it reached enough validators for the minimum, so that links still
+    // coming up do not send this node into its own back-off.
+    bool links_awaited = true;
     // Byte bounds of the sync queue (reset whenever the queue is found empty) and of the copies
     // queued for the processing thread.
     zyr_tessal_byte_bounds sync_bytes;

@@ -135,22 +135,37 @@ bool s_asked_take_atom(uint64_t a_addr, uint64_t a_net_id)
     return true;
 }
 
-// The peer's summary: how many atoms its exchange brings (only while one is open).
+// The peer's summary: how many atoms its exchange brings (only while one is open). An answer
+// this node asked for: the peer's link carried useful work (its streams here are proven).
 void s_asked_summary(uint64_t a_addr, uint64_t a_net_id, const zyr_chain_ch_summary_t &a_sum)
 {
-    std::lock_guard<std::mutex> l_lock(s_asked_mutex);
-    auto l_it = s_asked.find({a_addr, a_net_id});
-    if (l_it == s_asked.end() || l_it->second.announced)
-        return;
-    l_it->second.announced = true;
-    l_it->second.atoms_left = a_sum.num_last >= a_sum.num_cur ? a_sum.num_last - a_sum.num_cur + 1 : 0;
+    {
+        std::lock_guard<std::mutex> l_lock(s_asked_mutex);
+        auto l_it = s_asked.find({a_addr, a_net_id});
+        if (l_it == s_asked.end() || l_it->second.announced || s_now_ms() > l_it->second.last + s_timeout_ms())
+            return;
+        l_it->second.announced = true;
+        l_it->second.atoms_left = a_sum.num_last >= a_sum.num_cur ? a_sum.num_last - a_sum.num_cur + 1 : 0;
+    }
+    zyr_stream_server_node_useful(a_addr);
 }
 
-// The peer ended its exchange.
-void s_asked_end(uint64_t a_addr, uint64_t a_net_id)
+// The peer ended its exchange. With a_answer (its SYNCED_CHAIN, or the CHAIN_MISS that tells
+// where its chain stands) an exchange still open is answered as this node asked: useful work of
+// its link. An unasked one, or one past its time, proves nothing.
+void s_asked_end(uint64_t a_addr, uint64_t a_net_id, bool a_answer = false)
 {
-    std::lock_guard<std::mutex> l_lock(s_asked_mutex);
-    s_asked.erase({a_addr, a_net_id});
+    bool l_asked = false;
+    {
+        std::lock_guard<std::mutex> l_lock(s_asked_mutex);
+        auto l_it = s_asked.find({a_addr, a_net_id});
+        if (l_it == s_asked.end())
+            return;
+        l_asked = s_now_ms() <= l_it->second.last + s_timeout_ms();
+        s_asked.erase(l_it);
+    }
+    if (a_answer && l_asked)
+        zyr_stream_server_node_useful(a_addr);
 }
 
 std::string s_hash_text(const zyr_hash_fast_t *h)
@@ -968,7 +983,7 @@ extern "C" bool zyr_chain_ch_packet_in(zyr_stream_ch_t *ch, zyr_stream_ch_pkt_t 
         return true;
     }
     case ZYR_CHAIN_CH_PKT_TYPE_SYNCED_CHAIN: {
-        s_asked_end(s_remote(ch), h.net_id);
+        s_asked_end(s_remote(ch), h.net_id, true);
         zyr_chain_ch_hold l_hold(h.net_id, h.chain_id);  // its delete waits for the log
         zyr_chain_t *c = l_hold.live();
         if (!c)
@@ -978,7 +993,7 @@ extern "C" bool zyr_chain_ch_packet_in(zyr_stream_ch_t *ch, zyr_stream_ch_pkt_t 
         return true;
     }
     case ZYR_CHAIN_CH_PKT_TYPE_CHAIN_MISS: {
-        s_asked_end(s_remote(ch), h.net_id);
+        s_asked_end(s_remote(ch), h.net_id, true);
         zyr_chain_ch_miss_info_t l_miss;
         memcpy(&l_miss, p->data, sizeof(l_miss));
         // A peer whose chain is longer than this node's and does not hold its head is on

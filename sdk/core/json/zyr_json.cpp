@@ -535,9 +535,15 @@ void zyr_json_init(void)
              zyr_cpu_arch_get_name(zyr_cpu_arch_get()));
 }
 
-int zyr_json_set_arch(int arch) { return zyr_cpu_arch_set((zyr_cpu_arch_t)arch); }
+// The raw number is checked before it becomes the enum: a value outside the enum's range
+// is not one of its values at all.
+static bool s_arch_known(int arch) { return arch >= ZYR_CPU_ARCH_AUTO && arch <= ZYR_CPU_ARCH_RISCV; }
+int zyr_json_set_arch(int arch) { return s_arch_known(arch) ? zyr_cpu_arch_set((zyr_cpu_arch_t)arch) : -1; }
 int zyr_json_get_arch(void) { return zyr_cpu_arch_get(); }
-const char *zyr_json_get_arch_name(int arch) { return zyr_cpu_arch_get_name((zyr_cpu_arch_t)arch); }
+const char *zyr_json_get_arch_name(int arch)
+{
+    return s_arch_known(arch) ? zyr_cpu_arch_get_name((zyr_cpu_arch_t)arch) : "Unknown";
+}
 
 zyr_json_t *zyr_json_parse_buffer(const void *bytes, size_t length)
 {

@@ -19,6 +19,9 @@
  * like any other fault: the byte and SSE2 scans check each string's sequences as they
  * meet them, the AVX2 and AVX-512 paths the whole text in one vector pass after the parse
  * (outside strings only ASCII passes the parse, so that is the same check).
+ *
+ * Indented text on a processor with AVX-512 takes a structural index instead (see s_index):
+ * every token's position found 64 bytes a step, the states then stepping from one to the next.
  */
 #include "sdk/core/json/zyr_json_parse_fast.h"
 
@@ -100,6 +103,9 @@ uint64_t *s_tape_take(size_t want, size_t *cap)
     if (t) s_advise_huge(t, want * sizeof(uint64_t));
     return t;
 }
+
+// The kernel the last parse of this thread ran (parse_fast_last_path).
+thread_local const char *t_last_path = "none";
 
 struct s_frame {
     uint32_t start;
@@ -320,18 +326,22 @@ struct s_avx512_masks {
     }
     ZYR_JSON_AVX512 static __m512i table(const uint8_t *t) { return lanes(_mm_load_si128((const __m128i *)t)); }
 
-    // Whether the n bytes at t are UTF-8 (see s_avx2_masks::utf8_text); the last, shorter
-    // block is read under a mask, never past the text, as spaces.
-    ZYR_JSON_AVX512 static bool utf8_text(const uint8_t *t, size_t n)
-    {
-        // the last three bytes of a block that open a sequence running past it
-        __m512i ends = _mm512_set1_epi8(-1);
-        ends = _mm512_mask_blend_epi8(0xE000000000000000ULL, ends,
-                                      _mm512_maskz_broadcast_i32x4(0xFFFF, _mm_setr_epi8(0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
-                                                                                         0, 0, 0, (char)(0xF0 - 1),
-                                                                                         (char)(0xE0 - 1), (char)(0xC0 - 1))));
-        __m512i faults = _mm512_setzero_si512(), prior = _mm512_setzero_si512(), open = _mm512_setzero_si512();
-        auto step = [&](__m512i a) ZYR_JSON_AVX512 {
+    // The UTF-8 check's state from block to block: the faults seen, the block before, and
+    // the bytes of its last three that open a sequence running past it. The structural
+    // index steps it over each of its blocks; utf8_text over a whole text.
+    struct utf8_check {
+        __m512i ends, faults, prior, open;
+        ZYR_JSON_AVX512 explicit utf8_check(__m512i before = _mm512_setzero_si512(), __m512i opened = _mm512_setzero_si512())
+            : faults(_mm512_setzero_si512()), prior(before), open(opened)
+        {
+            // the last three bytes of a block that open a sequence running past it
+            ends = _mm512_mask_blend_epi8(
+                0xE000000000000000ULL, _mm512_set1_epi8(-1),
+                _mm512_maskz_broadcast_i32x4(0xFFFF, _mm_setr_epi8(0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, (char)(0xF0 - 1),
+                                                                   (char)(0xE0 - 1), (char)(0xC0 - 1))));
+        }
+        ZYR_JSON_AVX512 void step(__m512i a)
+        {
             if (!_mm512_movepi8_mask(a)) {
                 faults = _mm512_or_si512(faults, open);
                 open = _mm512_setzero_si512();
@@ -340,15 +350,28 @@ struct s_avx512_masks {
                 open = _mm512_subs_epu8(a, ends);
             }
             prior = a;
-        };
+        }
+        ZYR_JSON_AVX512 bool faulty() const { return _mm512_test_epi8_mask(faults, faults) != 0; }
+        // at the end of the text: no fault, and no sequence left open
+        ZYR_JSON_AVX512 bool whole() const
+        {
+            const __m512i all = _mm512_or_si512(faults, open);
+            return !_mm512_test_epi8_mask(all, all);
+        }
+    };
+
+    // Whether the n bytes at t are UTF-8 (see s_avx2_masks::utf8_text); the last, shorter
+    // block is read under a mask, never past the text, as spaces.
+    ZYR_JSON_AVX512 static bool utf8_text(const uint8_t *t, size_t n)
+    {
+        utf8_check u;
         size_t i = 0;
-        for (; i + 64 <= n; i += 64) step(_mm512_loadu_si512((const void *)(t + i)));
+        for (; i + 64 <= n; i += 64) u.step(_mm512_loadu_si512((const void *)(t + i)));
         if (i < n) {
             const __mmask64 m = ~0ULL >> (64 - (n - i));  // 0 < n - i < 64
-            step(_mm512_mask_loadu_epi8(_mm512_set1_epi8(' '), m, t + i));
+            u.step(_mm512_mask_loadu_epi8(_mm512_set1_epi8(' '), m, t + i));
         }
-        faults = _mm512_or_si512(faults, open);
-        return !_mm512_test_epi8_mask(faults, faults);
+        return u.whole();
     }
 };
 
@@ -842,14 +865,14 @@ fail:
 }
 
 
-// Plain JSON through the states, anything else through the general loop from the start.
-template <class S>
-ZYR_JSON_FLAT bool s_parse(const uint8_t *t, size_t n, uint64_t **tape_out, size_t *count_out)
+// A tape for a text of n bytes filled by parse(tape, cap, &count) (false: given back).
+template <class F>
+ZYR_JSON_FLAT bool s_tape_of(size_t n, uint64_t **tape_out, size_t *count_out, F parse)
 {
     size_t cap = 0, count = 0;
     uint64_t *tape = s_tape_take(n / 6 + 16, &cap);
     if (!tape) return false;
-    if (!s_parse_strict<S>(t, n, tape, cap, &count) && !s_parse_lenient<S>(t, n, tape, cap, &count)) {
+    if (!parse(tape, cap, &count)) {
         tape_release(tape);
         return false;
     }
@@ -863,6 +886,398 @@ ZYR_JSON_FLAT bool s_parse(const uint8_t *t, size_t n, uint64_t **tape_out, size
     *count_out = count;
     return true;
 }
+
+// Plain JSON through the states, anything else through the general loop from the start.
+template <class S>
+ZYR_JSON_FLAT bool s_parse(const uint8_t *t, size_t n, uint64_t **tape_out, size_t *count_out)
+{
+    return s_tape_of(n, tape_out, count_out, [&](uint64_t *&tape, size_t &cap, size_t *count) __attribute__((always_inline)) {
+        return s_parse_strict<S>(t, n, tape, cap, count) || s_parse_lenient<S>(t, n, tape, cap, count);
+    });
+}
+
+#if defined(ZYR_JSON_X86_VECTOR)
+// The structural index (the AVX-512 path): the text is classified 64 bytes a step into the
+// positions of its tokens, a chunk at a time, and the grammar's states then go from one
+// position to the next instead of scanning for each token. A position is indexed when it
+// holds, outside strings, a bracket, a colon or a comma; any quote that is not escaped
+// (the opening and the closing quote of each string, so a string's length needs no scan);
+// or the first byte of any other run of bytes that are not whitespace (a number, a literal,
+// or a stray byte that the grammar then refuses). So the position after a token that is
+// not whitespace is either the next indexed one or, after a number or literal, the first
+// byte past it, which must then be whitespace. A string's inside is found by the quotes
+// that are not escaped: a quote is escaped when an odd run of backslashes comes before it,
+// and the bytes inside strings are a running parity of the quotes (a carry-less multiply
+// by all ones gives each bit the parity of the quote bits at and below it). The blocks also
+// give the closing quotes of strings that hold a backslash (their escapes are then checked
+// one by one, as the scan checks them) and whether a string holds a control byte other
+// than tab, line feed or carriage return, or is left open at the end: then the path gives
+// up and the block parse decides. Only plain JSON is taken (the states of s_parse_strict,
+// with the same tape); any other text gives up the same way.
+#define ZYR_JSON_INDEX_TARGET __attribute__((target("avx2,bmi,bmi2,pclmul,avx512f,avx512bw,avx512vbmi2")))
+
+// The processor runs the index: AVX-512 usable and the carry-less multiply.
+bool s_index_usable()
+{
+    static const bool ok = [] {
+        if (!s_avx512_usable()) return false;
+        unsigned a = 0, b = 0, c = 0, d = 0;
+        if (!__get_cpuid(1, &a, &b, &c, &d) || !(c & (1u << 1))) return false;  // PCLMULQDQ
+        __cpuid_count(7, 0, a, b, c, d);
+        return (c & (1u << 6)) != 0;  // AVX512_VBMI2
+    }();
+    return ok;
+}
+
+struct s_index {
+    static constexpr size_t CHUNK = 4096;  // text bytes classified at a time (a multiple of 64, below 65536)
+    const uint8_t *t;
+    size_t n;
+    size_t at = 0;  // the next block to classify
+    size_t chunk = 0;  // where the chunk of the positions starts
+    const uint16_t *cur, *end;  // positions within the chunk
+    const uint32_t *esc;  // the next closing quote of a string with a backslash
+    // carried from block to block
+    uint64_t carry_escaped = 0;  // the next block's first byte is escaped
+    uint64_t carry_inside = 0;   // all ones when the next block starts inside a string
+    uint64_t carry_run = 0;      // the last byte was part of a run of other bytes
+    bool carry_backslash = false;  // the open string holds a backslash
+    bool carry_hex = false;        // and a \u
+    bool bad = false;            // a control byte inside a string, or a string left open
+    size_t blanks = 0;           // whitespace outside strings in the first chunk
+    // the UTF-8 check's last block and its open sequences, carried between the chunks
+    // (its faults go into bad)
+    alignas(64) uint8_t utf8_prior[64] = {};
+    alignas(64) uint8_t utf8_open[64] = {};
+    uint16_t pos[CHUNK + 64];
+    uint32_t escs[CHUNK / 2 + 2];
+
+    s_index(const uint8_t *text, size_t size) : t(text), n(size), cur(pos), end(pos), esc(escs) { escs[0] = UINT32_MAX; }
+
+    __attribute__((noinline)) ZYR_JSON_INDEX_TARGET void refill();
+};
+
+// The states' reading of the index: the current chunk's positions held apart from the
+// index itself, so that they stay in registers between the chunks.
+struct s_tokens {
+    s_index &ix;
+    const uint8_t *t;
+    size_t n;
+    size_t chunk;
+    const uint16_t *cur, *end;
+    const uint32_t *esc;
+    explicit s_tokens(s_index &index)
+        : ix(index), t(index.t), n(index.n), chunk(0), cur(index.pos), end(index.pos), esc(index.escs)
+    {
+    }
+    ZYR_JSON_FLAT size_t next()
+    {
+        if (__builtin_expect(cur == end, 0)) {
+            ix.refill();
+            chunk = ix.chunk;
+            cur = ix.cur;
+            end = ix.end;
+            esc = ix.esc;
+        }
+        return chunk + *cur++;
+    }
+    // Whether the string closing at `close` holds a backslash (strings are asked in order),
+    // and in *hex whether it holds a \u.
+    ZYR_JSON_FLAT bool escaped(size_t close, bool *hex)
+    {
+        if (__builtin_expect((*esc & 0x7FFFFFFFu) != close, 1)) return false;
+        *hex = *esc++ >> 31;
+        return true;
+    }
+};
+
+ZYR_JSON_INDEX_TARGET void s_index::refill()
+{
+    __m512i quote = _mm512_set1_epi8('"'), bslash = _mm512_set1_epi8('\\'), colon = _mm512_set1_epi8(':'),
+            comma = _mm512_set1_epi8(','), open = _mm512_set1_epi8('{'), close = _mm512_set1_epi8('}'),
+            x20 = _mm512_set1_epi8(0x20);
+    const __m512i spaces = _mm512_set1_epi8(' ');
+    // whitespace by its low four bits (see s_avx2_masks::classify), in each 16-byte lane
+    __m512i ws_table = _mm512_maskz_broadcast_i32x4(
+        0xFFFF, _mm_setr_epi8(' ', -128, -128, -128, -128, -128, -128, -128, -128, '\t', '\n', -128, -128, '\r', -128, -128));
+    __m512i lane = _mm512_set_epi16(31, 30, 29, 28, 27, 26, 25, 24, 23, 22, 21, 20, 19, 18, 17, 16, 15, 14, 13, 12, 11, 10,
+                                    9, 8, 7, 6, 5, 4, 3, 2, 1, 0),
+            x32 = _mm512_set1_epi16(32);
+    // the constants held in registers over the loop (left to itself the compiler makes
+    // each anew in every step)
+    __asm__("" : "+v"(quote), "+v"(bslash), "+v"(colon), "+v"(comma), "+v"(open), "+v"(close), "+v"(x20), "+v"(ws_table),
+            "+v"(lane), "+v"(x32));
+    uint16_t *out = pos;
+    uint32_t *eout = escs;
+    // the carries in registers while the blocks run
+    uint64_t escaped_first = carry_escaped, inside = carry_inside, run = carry_run;
+    bool backslash = carry_backslash, hex = carry_hex;
+    size_t spaces_out = blanks;
+    // the text's UTF-8 checked here, each block while it is loaded
+    s_avx512_masks::utf8_check utf8(_mm512_load_si512((const void *)utf8_prior), _mm512_load_si512((const void *)utf8_open));
+    // chunks until one has a position (one of whitespace or a string's inside has none)
+    while (out == pos && at < n) {
+        const size_t stop = at + CHUNK < n ? at + CHUNK : n;
+        const bool first = at == 0;  // the chunk the choice of kernel is made on
+        chunk = at;
+        uint64_t errors = 0;
+        for (size_t b = at; b < stop; b += 64) {
+            __m512i v;
+            if (b + 64 <= n) v = _mm512_loadu_si512((const void *)(t + b));
+            else v = _mm512_mask_loadu_epi8(spaces, ~0ULL >> (64 - (n - b)), t + b);  // never past the text
+            utf8.step(v);
+            const uint64_t bs = _mm512_cmpeq_epi8_mask(v, bslash);
+            uint64_t qt = _mm512_cmpeq_epi8_mask(v, quote);
+            // the bytes escaped by a backslash: a backslash that is not itself escaped
+            // escapes the byte after it, so the byte after a run of backslashes is escaped
+            // when the run is odd, and inside a run every second one. Adding the start bit
+            // of each run that starts on an odd bit to the backslashes carries past those
+            // runs' ends; the even bits, flipped past them, mark the escaped bytes by the
+            // parity of each run's start and length, with no loop over the backslashes.
+            uint64_t escaped = escaped_first;
+            if (bs | escaped_first) {
+                const uint64_t even = 0x5555555555555555ULL;
+                const uint64_t live = bs & ~escaped_first;  // a backslash escaped by the last block's escapes nothing
+                const uint64_t follows = live << 1 | escaped_first;
+                unsigned long long ends;
+                escaped_first = _addcarry_u64(0, live & ~even & ~follows, live, &ends);
+                escaped = (even ^ (ends << 1)) & follows;
+            }
+            // an escape other than the single-letter ones and \u fails the text here; a
+            // string with a \u has its escapes checked one by one (its hex digits, its
+            // surrogates) by the states
+            uint64_t unicode = 0;
+            if (escaped) {
+                const uint64_t simple =
+                    _mm512_cmpeq_epi8_mask(v, quote) | _mm512_cmpeq_epi8_mask(v, bslash) |
+                    _mm512_cmpeq_epi8_mask(v, _mm512_set1_epi8('/')) | _mm512_cmpeq_epi8_mask(v, _mm512_set1_epi8('b')) |
+                    _mm512_cmpeq_epi8_mask(v, _mm512_set1_epi8('f')) | _mm512_cmpeq_epi8_mask(v, _mm512_set1_epi8('n')) |
+                    _mm512_cmpeq_epi8_mask(v, _mm512_set1_epi8('r')) | _mm512_cmpeq_epi8_mask(v, _mm512_set1_epi8('t'));
+                unicode = escaped & _mm512_cmpeq_epi8_mask(v, _mm512_set1_epi8('u'));
+                errors |= escaped & ~(simple | unicode);
+            }
+            qt &= ~escaped;
+            // inside a string: from its opening quote up to, not with, its closing one
+            const uint64_t in =
+                (uint64_t)_mm_cvtsi128_si64(_mm_clmulepi64_si128(_mm_set_epi64x(0, (long long)qt), _mm_set1_epi8((char)0xFF), 0)) ^
+                inside;
+            inside = (uint64_t)((int64_t)in >> 63);
+            const __m512i folded = _mm512_or_si512(v, x20);  // '[' and ']' fold onto '{' and '}'
+            const uint64_t ops = (_mm512_cmpeq_epi8_mask(folded, open) | _mm512_cmpeq_epi8_mask(folded, close) |
+                                  _mm512_cmpeq_epi8_mask(v, colon) | _mm512_cmpeq_epi8_mask(v, comma)) &
+                                 ~in;
+            const uint64_t ws = _mm512_cmpeq_epi8_mask(_mm512_shuffle_epi8(ws_table, v), v);
+            if (first) spaces_out += (size_t)__builtin_popcountll(ws & ~in);
+            errors |= _mm512_cmplt_epu8_mask(v, x20) & ~ws & in;
+            const uint64_t other = ~(ws | ops | qt | in);
+            const uint64_t starts = other & ~(other << 1 | run);
+            run = other >> 63;
+            // strings holding a backslash: their closing quotes, in order (marked in the
+            // top bit when they also hold a \u). Adding a string's backslashes to its run
+            // of inside bits carries into the bit past the run, its closing quote, exactly
+            // when there is one; the carry in is the open string's own from the last block,
+            // and the carry out is the next block's.
+            const uint64_t inner_bs = bs & in;
+            if (inner_bs | backslash) {
+                unsigned long long with_bs, with_hex;
+                const bool open_bs = _addcarry_u64((unsigned char)backslash, in, inner_bs, &with_bs);
+                hex = _addcarry_u64((unsigned char)hex, in, unicode & in, &with_hex);
+                backslash = open_bs;
+                uint64_t closes = with_bs & ~in;
+                const uint64_t closes_hex = with_hex & ~in;
+                while (closes) {
+                    const unsigned k = (unsigned)__builtin_ctzll(closes);
+                    closes &= closes - 1;
+                    *eout++ = (uint32_t)(b + k) | (uint32_t)((closes_hex >> k & 1) << 31);
+                }
+            }
+            // the positions within the chunk, 32 bits of the mask at a time
+            const uint64_t s = ops | qt | starts;
+            const __m512i p = _mm512_add_epi16(lane, _mm512_set1_epi16((short)(b - at)));
+            _mm512_storeu_si512((void *)out, _mm512_maskz_compress_epi16((__mmask32)s, p));
+            out += __builtin_popcount((unsigned)s);
+            _mm512_storeu_si512((void *)out, _mm512_maskz_compress_epi16((__mmask32)(s >> 32), _mm512_add_epi16(p, x32)));
+            out += __builtin_popcount((unsigned)(s >> 32));
+        }
+        if (errors) bad = true;
+        at = stop;
+    }
+    carry_escaped = escaped_first;
+    carry_inside = inside;
+    carry_run = run;
+    carry_backslash = backslash;
+    carry_hex = hex;
+    blanks = spaces_out;
+    _mm512_store_si512((void *)utf8_prior, utf8.prior);
+    _mm512_store_si512((void *)utf8_open, utf8.open);
+    if (utf8.faulty()) bad = true;
+    if (out == pos) {  // past the end: the end position, as often as asked
+        if (inside || !utf8.whole()) bad = true;
+        chunk = n;
+        *out++ = 0;
+    }
+    *eout = UINT32_MAX;
+    esc = escs;
+    cur = pos;
+    end = out;
+}
+
+// Whether the escapes of the string between from and its closing quote are whole (the
+// scan's rules: the single-letter ones, \u with four hex digits, surrogates in pairs).
+ZYR_JSON_FLAT bool s_escapes_ok(const uint8_t *t, size_t from, size_t close)
+{
+    for (size_t p = from; p < close; p++) {
+        const void *at = memchr(t + p, '\\', close - p);
+        if (!at) break;
+        p = (size_t)((const uint8_t *)at - t);
+        const uint8_t e = t[p + 1];  // p + 1 < close: the closing quote is not escaped
+        switch (e) {
+        case '"': case '\\': case '/': case 'b': case 'f': case 'n': case 'r': case 't':
+            p++;
+            continue;
+        case 'u': break;
+        default: return false;
+        }
+        if (p + 5 >= close) return false;
+        const int cp = hex4(t + p + 2);
+        if (cp < 0) return false;
+        p += 5;
+        if (cp >= 0xD800 && cp <= 0xDBFF) {
+            if (p + 6 >= close || t[p + 1] != '\\' || t[p + 2] != 'u') return false;
+            const int lo = hex4(t + p + 3);
+            if (lo < 0xDC00 || lo > 0xDFFF) return false;
+            p += 6;
+        } else if (cp >= 0xDC00 && cp <= 0xDFFF) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// The string, number or literal at the indexed position i onto the tape (room for two
+// words asked), and in i the next indexed position. False on a fault.
+ZYR_JSON_FLAT bool s_index_scalar(s_tokens &ix, size_t &i, uint64_t *tape, size_t &w)
+{
+    const uint8_t *t = ix.t;
+    const size_t n = ix.n;
+    const uint8_t c = t[i];
+    if (c == '"') {
+        const size_t close = ix.next();
+        if (close >= n) return false;
+        bool hex = false;
+        const bool escapes = ix.escaped(close, &hex);
+        if (hex && !s_escapes_ok(t, i + 1, close)) return false;
+        tape[w++] = ZYR_JSON_TAPE_SCALAR(ZYR_JSON_TAPE_STRING, i, close - i - 1, escapes);
+        i = ix.next();
+        return true;
+    }
+    size_t len;
+    if (c == '-' || is_digit(c)) {
+        bool frac = false;
+        uint64_t value;
+        len = scan_number_value(t + i, n - i, &frac, &value);
+        if (!len) return false;
+        if (len >= ZYR_JSON_TAPE_SPAN_LONG || !number_ends(t, i + len, n)) value = NUMBER_UNREAD;
+        tape[w] = ZYR_JSON_TAPE_SCALAR(ZYR_JSON_TAPE_NUMBER, i, len, frac);
+        tape[w + 1] = value;
+        w += 2;
+    } else if (c == 't' || c == 'f' || c == 'n') {
+        len = scan_literal(t + i, n - i);
+        if (!len) return false;
+        tape[w++] = ZYR_JSON_TAPE_ENTRY(c == 't' ? ZYR_JSON_TAPE_TRUE : c == 'f' ? ZYR_JSON_TAPE_FALSE : ZYR_JSON_TAPE_NULL, 0);
+    } else {
+        return false;
+    }
+    // the run of other bytes must end with the value: the next byte is indexed or whitespace
+    const size_t e = i + len;
+    i = ix.next();
+    return i == e || is_ws(t[e]);
+}
+
+// Plain JSON over the index: the states of s_parse_strict, each token's position the next
+// indexed one. False on anything else (the block parse then decides).
+ZYR_JSON_FLAT bool s_parse_indexed(const uint8_t *t, size_t n, uint64_t *&tape, size_t &cap, size_t *count_out, bool always)
+{
+    s_index index(t, n);
+    s_tokens ix(index);
+    s_open stack[ZYR_JSON_MAX_DEPTH];
+    size_t depth = 0, w = 1;
+    size_t i = ix.next();
+    // Compact text (under one byte of whitespace outside strings in 32, in the first chunk)
+    // goes through the block parse: there the next token nearly always stands right after
+    // the last, and the index only adds its own pass.
+    if (!always && index.blanks * 32 < index.at) return false;
+    if (i >= n) return false;
+    if (t[i] == '{') goto object_open;
+    if (t[i] == '[') goto array_open;
+    if (!s_room(tape, cap, w, s_words(t[i])) || !s_index_scalar(ix, i, tape, w)) return false;
+    goto done;
+
+object_open:  // t[i] is '{'
+    if (depth == ZYR_JSON_MAX_DEPTH || !s_room(tape, cap, w)) return false;
+    stack[depth++] = s_open{(uint32_t)w, true};
+    tape[w++] = 0;
+    i = ix.next();
+    if (i >= n) return false;
+    if (t[i] == '}') goto close;
+    goto object_field;
+object_key:  // after a comma
+    i = ix.next();
+    if (i >= n) return false;
+object_field:  // a key, a colon and a value
+    if (t[i] != '"' || !s_room(tape, cap, w, 3) || !s_index_scalar(ix, i, tape, w)) return false;
+    if (i >= n || t[i] != ':') return false;
+    i = ix.next();
+    if (i >= n) return false;
+    if (t[i] == '{') goto object_open;
+    if (t[i] == '[') goto array_open;
+    if (!s_index_scalar(ix, i, tape, w)) return false;  // the key asked room for its value
+object_next:  // i: the token after a member
+    if (i >= n) return false;
+    if (t[i] == ',') goto object_key;
+    if (t[i] == '}') goto close;
+    return false;
+
+array_open:  // t[i] is '['
+    if (depth == ZYR_JSON_MAX_DEPTH || !s_room(tape, cap, w)) return false;
+    stack[depth++] = s_open{(uint32_t)w, false};
+    tape[w++] = 0;
+    i = ix.next();
+    if (i >= n) return false;
+    if (t[i] == ']') goto close;
+array_value:
+    if (t[i] == '{') goto object_open;
+    if (t[i] == '[') goto array_open;
+    if (!s_room(tape, cap, w, s_words(t[i])) || !s_index_scalar(ix, i, tape, w)) return false;
+array_next:  // i: the token after an element
+    if (i >= n) return false;
+    if (t[i] == ',') {
+        i = ix.next();
+        if (i >= n) return false;
+        goto array_value;
+    }
+    if (t[i] == ']') goto close;
+    return false;
+
+close:  // t[i] closes the innermost container (the state that came here checked which)
+    if (!s_room(tape, cap, w)) return false;
+    depth--;
+    tape[stack[depth].start] = ZYR_JSON_TAPE_ENTRY(stack[depth].obj ? ZYR_JSON_TAPE_OBJECT_START : ZYR_JSON_TAPE_ARRAY_START, w);
+    tape[w++] = ZYR_JSON_TAPE_ENTRY(stack[depth].obj ? ZYR_JSON_TAPE_OBJECT_END : ZYR_JSON_TAPE_ARRAY_END, 0);
+    i = ix.next();
+    if (depth) {
+        if (stack[depth - 1].obj) goto object_next;
+        goto array_next;
+    }
+done:  // the root value is complete: only whitespace may follow, and no string fault was seen
+    if (i < n || index.bad) return false;
+    tape[w] = ZYR_JSON_TAPE_ENTRY(ZYR_JSON_TAPE_ROOT_END, 0);
+    tape[0] = ZYR_JSON_TAPE_ENTRY(ZYR_JSON_TAPE_ROOT, w);
+    *count_out = w + 1;
+    return true;
+}
+#undef ZYR_JSON_INDEX_TARGET
+#endif
 
 #if defined(ZYR_JSON_X86_VECTOR)
 // flatten: the scans and the loops are compiled together for AVX2.
@@ -881,8 +1296,29 @@ __attribute__((target("avx2,bmi"))) bool s_parse_avx2(const uint8_t *t, size_t n
     return false;
 }
 
-ZYR_JSON_AVX512 bool s_parse_avx512(const uint8_t *t, size_t n, uint64_t **tape, size_t *count)
+// The index's states, compiled for AVX2 like the block parse (the index's chunks are
+// classified in their own AVX-512 function): a tape as s_parse takes it, false and nothing
+// kept when the text is not plain JSON within the index's rules.
+__attribute__((target("avx2,bmi"), flatten, noinline)) bool s_parse_indexed_tape(const uint8_t *t, size_t n,
+                                                                                  uint64_t **tape_out, size_t *count_out,
+                                                                                  bool always)
 {
+    return s_tape_of(n, tape_out, count_out, [&](uint64_t *&tape, size_t &cap, size_t *count) __attribute__((always_inline)) {
+        return s_parse_indexed(t, n, tape, cap, count, always);
+    });
+}
+
+// The structural index where the processor runs it (and the text's offsets fit its 32-bit
+// positions), its blocks checked for UTF-8 as they are classified; else and for any text it
+// gives up on (text that is not UTF-8 included) the AVX2 block parse, then the UTF-8 check
+// of the whole text on AVX-512.
+ZYR_JSON_AVX512 bool s_parse_avx512(const uint8_t *t, size_t n, uint64_t **tape, size_t *count, bool always_index)
+{
+    if (n < (1ULL << 31) && s_index_usable() && s_parse_indexed_tape(t, n, tape, count, always_index)) {
+        t_last_path = "AVX-512 structural index";
+        return true;  // the index checked the UTF-8 in its blocks (a fault sends the text here below)
+    }
+    t_last_path = "AVX2 block parse, AVX-512 UTF-8 check";
     if (!s_parse_avx2_blocks(t, n, tape, count)) return false;
     if (s_avx512_masks::utf8_text(t, n)) return true;
     tape_release(*tape);
@@ -976,6 +1412,11 @@ void tape_release(uint64_t *tape)
     t_keep.tape = tape;
 }
 
+const char *parse_fast_last_path()
+{
+    return t_last_path;
+}
+
 const uint64_t *tape_kept()
 {
     return t_keep.tape;
@@ -994,10 +1435,17 @@ bool parse_fast(const uint8_t *t, size_t n, uint64_t **tape_out, size_t *count_o
         path = arch == ZYR_CPU_ARCH_REFERENCE ? 0 : arch == ZYR_CPU_ARCH_SSE2 ? 1 : arch == ZYR_CPU_ARCH_AVX2 ? 2 : 3;
     }
 #if defined(ZYR_JSON_X86_VECTOR)
-    if (path >= 3 && s_avx512_usable()) return s_parse_avx512(t, n, tape_out, count_out);
-    if (path >= 2 && zyr_cpu_arch_is_available(ZYR_CPU_ARCH_AVX2)) return s_parse_avx2(t, n, tape_out, count_out);
-    if (path >= 1) return s_parse<s_block_scan<s_sse2_masks>>(t, n, tape_out, count_out);
+    if (path >= 3 && s_avx512_usable()) return s_parse_avx512(t, n, tape_out, count_out, path >= 4);
+    if (path >= 2 && zyr_cpu_arch_is_available(ZYR_CPU_ARCH_AVX2)) {
+        t_last_path = "AVX2 block parse";
+        return s_parse_avx2(t, n, tape_out, count_out);
+    }
+    if (path >= 1) {
+        t_last_path = "SSE2 block parse";
+        return s_parse<s_block_scan<s_sse2_masks>>(t, n, tape_out, count_out);
+    }
 #endif
+    t_last_path = "byte scan";
     return s_parse<s_byte_scan>(t, n, tape_out, count_out);
 }
 

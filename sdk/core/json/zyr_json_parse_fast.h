@@ -17,9 +17,16 @@ bool check_string(const uint8_t *text, size_t quote, size_t end);
 // Scan, pairing, string check and tape in one pass into a new malloc'd tape. Accepts
 // exactly the texts the staged path accepts and builds the same tape; returns false,
 // silently, on any fault (the staged path then reports it). `path`: 0 scalar, 1 vector
-// string scan (SSE2), 2 AVX2, 3 AVX-512 (each falling back to the one below where the
-// processor lacks it), -1 as the processor path choice says (Reference C gives scalar).
+// string scan (SSE2), 2 AVX2, 3 AVX-512 (the structural index on indented text, the AVX2
+// block parse on compact text and where the processor lacks VBMI2 or the carry-less
+// multiply), 4 as 3 with the index on every text (for the tests: compact text too); each
+// falling back to the one below where the processor lacks it; -1 as the processor path
+// choice says (Reference C gives scalar).
 bool parse_fast(const uint8_t *text, size_t n, uint64_t **tape, size_t *count, int path = -1);
+
+// The kernel the last parse_fast call of this thread ran ("AVX-512 structural index", "AVX2
+// block parse", ...), for a benchmark to name it.
+const char *parse_fast_last_path();
 
 // Frees a tape of a parsed document. One of at least 64 KiB is kept for the next parse on this
 // thread instead, so a stream of like documents reuses its pages rather than mapping

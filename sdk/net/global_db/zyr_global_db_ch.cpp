@@ -753,6 +753,7 @@ void s_on_hashes(const job_t &a_job) {
                s_addr(a_job.sender).c_str(), l_group.c_str());
         return;
     }
+    zyr_stream_server_node_useful(a_job.sender.uint64);  // a page of a start this node sent: an answer it asked for
     // What this node lacks, asked for.
     std::vector<uint8_t> l_req_body;
     uint32_t l_req_count = 0;

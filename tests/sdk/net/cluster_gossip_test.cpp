@@ -358,7 +358,7 @@ TEST(Gossip, TableBytesAreSharedOutPerHolder) {
         if (zyr_gossip_msg_keep((const zyr_gossip_msg_t *)m.data(), m.size(), flood) < 0) refused++;
     }
     EXPECT_EQ(refused, 0);
-    EXPECT_LE(zyr_gossip_table_bytes(), (64u << 20) + before);
+    EXPECT_LE(zyr_gossip_table_bytes(), (32u << 20) + before);
     const std::string first = msg(0, 1u << 20);
     EXPECT_EQ(zyr_gossip_msg_find(first.data() + 32, nullptr), nullptr);  // its oldest went first
     const std::string mine = msg(1000, 64);
@@ -374,7 +374,52 @@ TEST(Gossip, TableBytesAreSharedOutPerHolder) {
     m = zyr_gossip_msg_find(mine.data() + 32, nullptr);
     EXPECT_NE(m, nullptr);
     free(m);
-    EXPECT_LE(zyr_gossip_table_bytes(), (64u << 20) + before);
+    EXPECT_LE(zyr_gossip_table_bytes(), (32u << 20) + before);
+    zyr_cluster_delete(c);
+}
+
+// A kept message's bytes stay while the peers it was announced to may still ask for them (two
+// minutes), then its hash alone, to the end of its hour. A member's record every 10 s for an
+// hour (as each node's state record comes) holds the table at two minutes' worth of bytes, not
+// at an hour's growing worth (the soak's creep), and a message whose bytes went is still known
+// when it comes again: not taken as new, nor passed on again, nor given out.
+TEST(Gossip, AKeptMessagesBytesGoOnceNoPeerCanAskForThem) {
+    ASSERT_EQ(zyr_stream_ch_gossip_init(), 0);
+    zyr_clock_set_stepped(zyr_clock_wall_ns());
+    zyr_clock_step_ms(121000);  // what earlier cases kept is past its two minutes
+    zyr_guuid_t id = {0xCA, 1};
+    zyr_cluster_t *c = zyr_cluster_new(nullptr, &id, 3);
+    zyr_stream_node_addr_t member = {0xA1};
+    zyr_cluster_member_add(c, &member, 0, nullptr);
+    auto msg = [&](uint32_t a_n) {
+        std::string h(32, '\0');
+        memcpy(&h[0], &a_n, 4);
+        h[31] = '\x7A';
+        return gossip_bytes(1, 'Z', {0xA1, 0x0B0B}, 3500, id, h, std::string(3500, 's'));
+    };
+    auto keep = [&](const std::string &a_m) {
+        return zyr_gossip_msg_keep((const zyr_gossip_msg_t *)a_m.data(), a_m.size(), member);
+    };
+    const std::string first = msg(0);
+    ASSERT_EQ(keep(first), 1);
+    const size_t one = first.size();
+    size_t most = 0;
+    for (uint32_t i = 1; i < 360; i++) {
+        zyr_clock_step_ms(10000);
+        ASSERT_EQ(keep(msg(i)), 1) << i;
+        most = std::max(most, zyr_gossip_table_bytes());
+    }
+    // Each message's bytes for 120 s: the last 13 at most, as at every reading since the 13th.
+    EXPECT_LE(most, 13 * one);
+    EXPECT_GE(most, 12 * one);
+    EXPECT_LE(zyr_gossip_table_bytes(), 13 * one);
+    EXPECT_EQ(keep(first), 0);  // its hash is known within its hour
+    EXPECT_EQ(zyr_gossip_msg_find(first.data() + 32, nullptr), nullptr);
+    const std::string last = msg(359);
+    zyr_gossip_msg_t *kept = zyr_gossip_msg_find(last.data() + 32, nullptr);
+    EXPECT_NE(kept, nullptr);
+    free(kept);
+    zyr_clock_set_real();
     zyr_cluster_delete(c);
 }
 

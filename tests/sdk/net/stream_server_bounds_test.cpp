@@ -219,6 +219,18 @@ TEST(StreamServerBounds, WithinAGroupTheYoungestUnprovenGoesFirstAndTheProvenAnd
         EXPECT_EQ(l_c.judge(o("10.8.9.9"), false, &l_victim, false), places::REFUSE);
         EXPECT_EQ(l_c.judge(o("10.8.9.9"), false, &l_victim, true), places::PLACE);
     }
+    // A place the caller spares (its socket holds bytes not yet read) goes for no newcomer this
+    // time: with nothing else that may go the newcomer is refused.
+    {
+        places l_c({4, 4, 64, 0, true});
+        for (uint64_t k = 0; k < 3; k++) l_c.add(1 + k, o("10.9.0." + std::to_string(1 + k)), 10, true);
+        l_c.add(9, o("10.9.1.1"), 1000);
+        uint64_t l_victim = 0;
+        ASSERT_EQ(l_c.judge(o("10.9.2.1"), false, &l_victim), places::EVICT);
+        EXPECT_EQ(l_victim, 9u);
+        const std::unordered_set<uint64_t> l_spared = {9};
+        EXPECT_EQ(l_c.judge(o("10.9.2.1"), false, &l_victim, false, &l_spared), places::REFUSE);
+    }
     // A group whose places are all owed an answer: the newcomer is refused, and so it is when a
     // source's own are (where the table would take its oldest).
     places l_t({2, 4, 64, 0});

@@ -13,6 +13,7 @@
 #include "tests/support/zyr_test_packed.h"
 #include "chain/node/consensus/zyr_chain_cs_tessal_internal.h"
 #include "chain/node/consensus/zyr_chain_cs_tessal_msg.h"
+#include "chain/node/consensus/zyr_chain_cs_tessal_round.h"
 #include "chain/node/consensus/zyr_chain_cs_tessal_session.h"
 #include "chain/node/consensus/zyr_chain_cs_tessal_validators.h"
 
@@ -280,6 +281,89 @@ TEST_F(TessalRoundTest, EmptyDrawIsRetriedWithTheNextDraw)
 }
 
 // ---- the state machine ----
+
+// A START_SYNC that found no link toward a validator goes out to it again on the state tick
+// once its link is up; a session's first START_SYNC starts its time-out only once it reached the
+// other validators the minimum needs (three: two besides this node), so that links still coming
+// up after a start do not end the round as one that could not synchronise. A later round's
+// time-out runs from its START_SYNC whatever it reached.
+TEST_F(TessalRoundTest, AStartSyncThatFoundNoLinkGoesOutAgainAndTheFirstWaitsForItsLinks)
+{
+    static std::set<uint64_t> up;  // the node addresses a link goes to
+    static std::mutex up_lock;
+    auto set_up = [](std::set<uint64_t> nodes) {
+        std::lock_guard g(up_lock);
+        up = std::move(nodes);
+    };
+    set_up({});
+    zyr_chain_tessal_set_pkt_send([](uint64_t to, uint8_t, uint8_t type, const void *d, size_t n) {
+        {
+            std::lock_guard g(up_lock);
+            if (!up.count(to))
+                return -1;
+        }
+        std::lock_guard g(sent_lock());
+        sent().push_back({to, type, std::vector<uint8_t>((const uint8_t *)d, (const uint8_t *)d + n)});
+        return 0;
+    });
+    m_tessal->config.min_validators_count = 3;
+    delegate(3);
+    round_of({0, 1, 2}, true);
+    s->round.validators_synced_count = 1;  // this node alone so far
+    (void)zyr_chain_tessal_last_hash(s, &s->round.last_block_hash);  // the round of the chain's head
+    s->round.sync_sent = false;
+    s->state = ZYR_CHAIN_TESSAL_STATE_START_SYNC;
+    ASSERT_TRUE(s->links_awaited);  // a session's first
+    auto to = [&] {
+        std::set<uint64_t> out;
+        for (const sent_pkt &p : sent_of(ZYR_CHAIN_TESSAL_MSG_TYPE_START_SYNC))
+            out.insert(p.to);
+        clear_sent();
+        return out;
+    };
+    clear_sent();
+    zyr_chain_tessal_send_startsync(s, nullptr);
+    drain();
+    EXPECT_TRUE(to().empty());
+    EXPECT_EQ(s->sync_unreached.size(), 3u);
+    EXPECT_EQ(s->ts_round_sync_start, 0u) << "its time-out waits for its links";
+    const uint64_t t = now_s();
+    zyr_chain_tessal_proc_state(s, t + 100000);  // however late: no round's end
+    EXPECT_FALSE(s->new_round_enqueued);
+    EXPECT_EQ(s->state, ZYR_CHAIN_TESSAL_STATE_START_SYNC);
+    // One link up: sent to it alone, and one of the two is not enough.
+    set_up({0x2000});
+    zyr_chain_tessal_proc_state(s, t + 100001);
+    EXPECT_EQ(to(), std::set<uint64_t>{0x2000});
+    EXPECT_EQ(s->ts_round_sync_start, 0u);
+    zyr_chain_tessal_proc_state(s, t + 100002);
+    EXPECT_TRUE(to().empty()) << "sent once to a validator it reached";
+    // A second: the time-out starts at that tick.
+    set_up({0x2000, 0x2001});
+    zyr_chain_tessal_proc_state(s, t + 100003);
+    EXPECT_EQ(to(), std::set<uint64_t>{0x2001});
+    EXPECT_EQ(s->ts_round_sync_start, t + 100003);
+    EXPECT_FALSE(s->links_awaited);
+    EXPECT_EQ(s->sync_unreached.size(), 1u);
+    // A later round: its time-out runs from its START_SYNC though it reached one validator only,
+    // and the third gets it once its link is up.
+    set_up({0x2000});
+    const zyr_hash_fast_t head = s->round.last_block_hash;
+    zyr_chain_tessal_round_clear(s);
+    round_of({0, 1, 2}, true);
+    s->round.validators_synced_count = 1;
+    s->round.last_block_hash = head;
+    s->round.sync_sent = false;
+    s->sync_unreached.clear();
+    zyr_chain_tessal_send_startsync(s, nullptr);
+    drain();
+    EXPECT_EQ(to(), std::set<uint64_t>{0x2000});
+    EXPECT_NE(s->ts_round_sync_start, 0u);
+    set_up({0x2000, 0x2001, 0x2002});
+    zyr_chain_tessal_proc_state(s, s->ts_round_sync_start);
+    EXPECT_EQ(to(), (std::set<uint64_t>{0x2001, 0x2002}));
+    EXPECT_TRUE(s->sync_unreached.empty());
+}
 
 TEST_F(TessalRoundTest, StartSyncTimeOutEndsTheRound)
 {

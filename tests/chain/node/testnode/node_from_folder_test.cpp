@@ -609,12 +609,14 @@ protected:
     std::string m_stake_tx;          // its delegation's transaction (PoS)
 };
 
-// What a member's flood may cost each peer's resident memory while it lasts: the gossip
-// messages kept for passing on (64 MiB over all holders), what waits for the Global DB channel's
-// processing thread (64 MiB over all senders), a mempool pass's read of the whole group (the
-// member's share, 64 MiB), and 32 MiB for the copies around them; and what may stay once the
-// member has left (its records stay stored, in the database file).
-constexpr uint64_t c_flood_share = 224ull << 20, c_flood_after = 12ull << 20;
+// What a member's flood may cost each peer's resident memory while it lasts: its share (64 MiB:
+// the gossip messages it brought, kept for passing on, which its records fill first; what waits
+// for the Global DB channel's processing thread stays small while that thread keeps pace, and the
+// mempool's pass reads its group in pages) and 32 MiB for the copies around it; and what may stay
+// once the member has left (its records stay stored, in the database file). The test's own
+// readings of a validator's mempool read it in pages too (they read it whole once, 64 MiB more on
+// each node they asked).
+constexpr uint64_t c_flood_share = (64ull + 32) << 20, c_flood_after = 12ull << 20;
 // The member's 32 KiB datums that its share holds (each counted with its key and bookkeeping),
 // and nearly as many.
 constexpr size_t c_share_datums = (64u << 20) / (15 + 32768 + 66 + 512), c_near_share = 1900;
@@ -875,7 +877,9 @@ TEST_F(NodeFromFolderFlood, AMembersFloodCostsItsPeersABoundedShareThatComesBack
 
 // A validator SIGKILLed during a member's flood and started again over its folder holds one share
 // of the member's datums, not a second one beside what its database kept: the member goes on
-// flooding past the share while it is down and after it is back.
+// flooding past the share while it is down and after it is back. Once the member has left, the
+// restarted validator's resident memory comes back within c_flood_after of what it held before
+// the flood.
 TEST_F(NodeFromFolderFlood, AValidatorKilledDuringAFloodHoldsOneShareAfterItsRestart)
 {
     start(false);
@@ -893,6 +897,8 @@ TEST_F(NodeFromFolderFlood, AValidatorKilledDuringAFloodHoldsOneShareAfterItsRes
     // The member's datums are all a validator's mempool holds here.
     auto held = [&](size_t v) { return waiting(v); };
     constexpr size_t c_killed = 1;
+    // What the validator to be killed, and validator a, hold before the flood.
+    const uint64_t pre_flood = zyr_test::resident_bytes(m_nodes.pid(c_killed)), pre_a = zyr_test::resident_bytes(m_nodes.pid(0));
     flood(1200);
     ASSERT_TRUE(m_nodes.kill(c_killed, SIGKILL));
     flood(600);
@@ -913,8 +919,33 @@ TEST_F(NodeFromFolderFlood, AValidatorKilledDuringAFloodHoldsOneShareAfterItsRes
     // oldest makes room for it.
     EXPECT_TRUE(within_share(held)) << m_nodes.logTail(c_killed, 20);
     EXPECT_NE(m_nodes.logTail(c_killed, 1u << 30).find("counted against their shares"), std::string::npos);
+    // For the record (no bound of its own): the restarted validator's resident size and heap
+    // (in use, free in the arenas) with its share held, beside a validator that ran through.
+    for (size_t v : {c_killed, size_t(0)}) {
+        const ZyrTestNodeReply heap = m_nodes.command(v, "{\"op\":\"mem_info\"}");
+        RecordProperty(std::string("rss_in_use_free_") + c_names[v],
+                       std::to_string(zyr_test::resident_bytes(m_nodes.pid(v))) + " " +
+                           std::to_string(heap.num("in_use")) + " " + std::to_string(heap.num("free")));
+    }
+    // The member leaves: within 60 s the restarted validator is back within c_flood_after of what
+    // it held before the flood (before its restart), as a validator that ran through is.
+    ASSERT_TRUE(m_nodes.kill(c_full, SIGKILL));
+    uint64_t after[2] = {};
+    const bool back = zyr_test::wait_until(
+        [&] {
+            after[0] = zyr_test::resident_bytes(m_nodes.pid(c_killed));
+            after[1] = zyr_test::resident_bytes(m_nodes.pid(0));
+            return !zyr_test::c_resident_tells ||
+                   (after[0] <= pre_flood + c_flood_after && after[1] <= pre_a + c_flood_after);
+        },
+        std::chrono::seconds(60), std::chrono::milliseconds(500));
+    RecordProperty("rss_before_after_restarted", std::to_string(pre_flood) + " " + std::to_string(after[0]));
+    RecordProperty("rss_before_after_a", std::to_string(pre_a) + " " + std::to_string(after[1]));
+    EXPECT_TRUE(back) << "the restarted validator holds " << after[0] << " bytes, " << pre_flood
+                      << " before the flood; validator a " << after[1] << ", " << pre_a;
     for (size_t i = 0; i < m_count; i++)
-        EXPECT_TRUE(m_nodes.stop(i)) << m_nodes.statusText(i);
+        if (i != c_full)
+            EXPECT_TRUE(m_nodes.stop(i)) << m_nodes.statusText(i);
 }
 
 TEST_F(NodeFromFolder, PosValidatorsDelegatedInTheChainStartFromTheirFoldersAndComeBackWithTheirChains) { run(true); }
@@ -1021,8 +1052,19 @@ TEST_F(NodeFromFolderBlocks, AValidatorDelegatedWhileRunningStoresAnExclusionAnd
 // two cannot make a round, and each of their rounds after a failed one waits its back-off before
 // its START_SYNC. b, back, starts at the first attempt, behind theirs; the next block comes
 // within 15 s of its return (one bound for the three ledgers, scaled by the harness), not once
-// the others' back-off of 36 s is over.
-TEST_F(NodeFromFolderBlocks, AValidatorBackFromARestartRejoinsTheCurrentAttempt)
+// the others' back-off of 36 s is over. With `late_links`, b's links come up only after its
+// first START_SYNC went out (each side refuses to dial the other until then): b sends it again
+// as they come up, and does not wait out a back-off of its own.
+class NodeFromFolderBack : public NodeFromFolderBlocks {
+protected:
+    void back_from_a_restart(bool late_links);
+};
+
+TEST_F(NodeFromFolderBack, AValidatorBackFromARestartRejoinsTheCurrentAttempt) { back_from_a_restart(false); }
+
+TEST_F(NodeFromFolderBack, AValidatorBackBeforeItsLinksRejoinsTheCurrentAttempt) { back_from_a_restart(true); }
+
+void NodeFromFolderBack::back_from_a_restart(bool late_links)
 {
     start_linked(false);
     ASSERT_FALSE(HasFatalFailure());
@@ -1048,8 +1090,33 @@ TEST_F(NodeFromFolderBlocks, AValidatorBackFromARestartRejoinsTheCurrentAttempt)
     ASSERT_GT(waits_end, 0) << "a waits for no back-off any more";
     const std::string atoms_op = "{\"op\":\"chain_atoms\"," + c_net + ",\"chain\":\"main\"}";
     const size_t atoms_before = m_nodes.command(0, atoms_op).list("atoms").size();
+    std::vector<size_t> peers;  // b's running peers
+    for (size_t i = 0; i < m_count; i++)
+        if (i != c_gone && i != c_back)
+            peers.push_back(i);
+    const std::string sent = "Sent START_SYNC pkt";
+    auto sent_count = [&] {
+        const std::string log = m_nodes.logTail(c_back, 1u << 30);
+        size_t n = 0;
+        for (size_t at = log.find(sent); at != std::string::npos; at = log.find(sent, at + 1))
+            n++;
+        return n;
+    };
+    const size_t sent_before = sent_count();
+    if (late_links)
+        for (size_t i : peers) {
+            m_nodes.block(c_back, i);  // b's side, from its start
+            ASSERT_TRUE(m_nodes.command(i, "{\"op\":\"link_block\",\"host\":\"" + m_nodes.listen(c_back) + "\"}").ok());
+        }
     ASSERT_TRUE(m_nodes.start(c_back)) << m_nodes.error();
     const auto back_at = std::chrono::steady_clock::now();
+    if (late_links) {
+        ASSERT_TRUE(zyr_test::wait_until([&] { return sent_count() > sent_before; }, std::chrono::seconds(20),
+                                         std::chrono::milliseconds(100)))
+            << m_nodes.logTail(c_back, 30);
+        for (size_t i : peers)
+            ASSERT_TRUE(m_nodes.linkLive(c_back, i)) << m_nodes.error();
+    }
     const size_t t = next++;
     place_transfer(c_full, t);
     ASSERT_FALSE(HasFatalFailure());
@@ -1082,4 +1149,66 @@ TEST_F(NodeFromFolderBlocks, AValidatorBackFromARestartRejoinsTheCurrentAttempt)
     for (size_t i = 0; i < m_count; i++)
         if (i != c_gone)
             EXPECT_TRUE(m_nodes.stop(i)) << m_nodes.statusText(i);
+}
+
+// The nodes' resident memory over a stretch of work, read from /proc by this process alone (no
+// command reaches a validator meanwhile, so that the harness's own reads add nothing to what is
+// measured): the five from their folders, a transfer placed on the full node every
+// ZYR_SOAK_PACE_S seconds (10), ZYR_SOAK_TRANSFERS of them (the seed's 30 at most), for ZYR_SOAK_S
+// seconds. Each node's
+// resident size every ZYR_SOAK_SAMPLE_S seconds (30) goes to stdout, and the heap's in-use and
+// free bytes (the test node's "mem_info") at both ends: a long run's slope by node, with and
+// without a mend. Run by hand (ZYR_SOAK_S unset: skipped).
+class NodeFromFolderSoak : public NodeFromFolderBlocks {};
+
+TEST_F(NodeFromFolderSoak, DISABLED_ResidentMemoryOverAStretchOfWork)
+{
+    auto env_s = [](const char *name, long fallback) {
+        const char *v = getenv(name);
+        return v && *v ? std::max(1L, atol(v)) : fallback;
+    };
+    const long total = env_s("ZYR_SOAK_S", 0), pace = env_s("ZYR_SOAK_PACE_S", 10), every = env_s("ZYR_SOAK_SAMPLE_S", 30);
+    const size_t transfers = getenv("ZYR_SOAK_TRANSFERS") ? std::min<size_t>(c_payments, (size_t)atol(getenv("ZYR_SOAK_TRANSFERS"))) : c_payments;
+    if (!total)
+        GTEST_SKIP() << "ZYR_SOAK_S unset";
+    start_linked(false);
+    ASSERT_FALSE(HasFatalFailure());
+    place_orders();
+    ASSERT_FALSE(HasFatalFailure());
+    auto heap = [&](const char *when) {
+        for (size_t i = 0; i < m_count; i++) {
+            const ZyrTestNodeReply r = m_nodes.command(i, "{\"op\":\"mem_info\"}");
+            printf("heap %s %s pid=%d in_use=%lld free=%lld arena=%lld mapped=%lld sqlite=%lld\n", when, c_names[i],
+                   (int)m_nodes.pid(i), (long long)r.num("in_use"), (long long)r.num("free"),
+                   (long long)r.num("arena"), (long long)r.num("mapped"), (long long)r.num("sqlite"));
+        }
+        fflush(stdout);
+    };
+    heap("start");
+    const auto from = std::chrono::steady_clock::now();
+    auto elapsed = [&] { return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::steady_clock::now() - from).count(); };
+    size_t placed = 0;
+    long next_place = 0, next_sample = 0;
+    while (elapsed() < total) {
+        const long t = elapsed();
+        if (t >= next_place && placed < transfers) {
+            place_transfer(c_full, placed++);
+            next_place = t + pace;
+        }
+        if (t >= next_sample) {
+            printf("rss t=%ld", t);
+            for (size_t i = 0; i < m_count; i++)
+                printf(" %s=%llu", c_names[i], (unsigned long long)(zyr_test::resident_bytes(m_nodes.pid(i)) >> 10));
+            printf(" (KiB)\n");
+            fflush(stdout);
+            next_sample = t + every;
+        }
+        // Until the next transfer's or reading's time (or the end).
+        const long due = std::min({total, next_sample, placed < transfers ? next_place : total});
+        (void)zyr_test::wait_until([&] { return elapsed() >= due; }, std::chrono::seconds(every + pace),
+                                   std::chrono::milliseconds(250));
+    }
+    heap("end");
+    for (size_t i = 0; i < m_count; i++)
+        EXPECT_TRUE(m_nodes.stop(i)) << m_nodes.statusText(i);
 }

@@ -267,7 +267,7 @@ void expect_same(const std::string &t)
 {
     std::vector<uint64_t> slow;
     bool s = staged_tape(t, &slow);
-    for (int path : {0, 1, 2, 3}) {  // byte scans, SSE2, AVX2, AVX-512 (the one below where missing)
+    for (int path : {0, 1, 2, 3, 4}) {  // byte scans, SSE2, AVX2, AVX-512, its index on every text
         uint64_t *fast = nullptr;
         size_t n = 0;
         bool f = zyr_json_detail::parse_fast((const uint8_t *)t.data(), t.size(), &fast, &n, path);
@@ -338,6 +338,40 @@ TEST(JsonParseTest, KeysAcrossBlockEdgesAgree)
     }
 }
 
+// The structural index classifies the text a chunk of 4096 bytes at a time, 64 bytes a step,
+// carrying across each edge whether the next byte is escaped, inside a string or inside a
+// run of other bytes, whether the open string holds a backslash or a \u, and the UTF-8
+// sequence left open. Each piece here
+// starts at every offset around a chunk edge (so its backslashes, quotes and digits fall on
+// either side of it), in indented and in compact text, and a string and a run of whitespace
+// each span whole chunks: every path must build the staged tape or refuse with it.
+TEST(JsonParseTest, IndexAcrossChunkEdgesAgree)
+{
+    const std::string pieces[] = {
+        "\"a\\\\\\\"b\"", "\"\\\\\\\\\"", "\"x\\u00e9\\uD83D\\uDE00y\"", "\"\\uD83Dz\"", "\"\\u12G4\"",
+        "\"\\q\"",          "\"a\x01\"",      "\"tab\there\"",                 "12345.678e-3", "-0",
+        "true",             "nullx",          "\"unterminated",                "\"ab\\\"",       "{\"k\\n\": [1, 2]}",
+        // UTF-8 (checked within the index's blocks, its open sequence carried over the edge):
+        // whole characters of two to four bytes, one cut short by a letter, one by the
+        // closing quote, one by the next character's lead, an encoded surrogate
+        "\"\xC3\xA9\xE6\x9D\xB1\xF0\x9F\x98\x80\"", "\"\xE2\x82z\"", "\"\xF0\x9F\x98\"", "\"\xE2\x82\xC3\xA9\"",
+        "\"\xED\xA0\x80\"",
+    };
+    const size_t edge = 4096;
+    for (const std::string &p : pieces) {
+        for (size_t at = edge - 70; at <= edge + 4; at++) {
+            expect_same("[\n" + std::string(at - 2, ' ') + p + ",\n 1]");
+            expect_same("[" + std::string(at - 1, '7') + ", " + p + "]");
+            std::string compact = "[";
+            while (compact.size() + 2 < at) compact += "0,";
+            expect_same(compact + std::string(at - compact.size(), ' ') + p + "]");
+        }
+    }
+    expect_same("{\n  \"long\": \"" + std::string(9000, 'a') + "\\n\" ,\n  \"x\": 1\n}");
+    expect_same("{\n  \"gap\":" + std::string(9000, ' ') + "[true]\n}");
+    expect_same("[\n \"" + std::string(9000, 'b') + "\x02\"\n]");
+}
+
 // The block scans read 64 bytes at a time but never past the text: each document here
 // ends on the last byte of a page whose next page is unreadable, so a read beyond its end
 // would crash. Lengths run over every remainder of a block, with the text's last bytes
@@ -358,7 +392,7 @@ TEST(JsonParseTest, FusedParserReadsNothingPastTheText)
             memcpy(at, t.data(), t.size());
             std::vector<uint64_t> slow;
             bool s = staged_tape(t, &slow);
-            for (int path : {0, 1, 2, 3}) {
+            for (int path : {0, 1, 2, 3, 4}) {
                 uint64_t *fast = nullptr;
                 size_t n = 0;
                 bool f = zyr_json_detail::parse_fast(at, t.size(), &fast, &n, path);

@@ -91,7 +91,13 @@ TEST(JsonScanTest, ScanErrorsWithCodeAndPosition)
 TEST(JsonScanTest, ArchitectureChoice)
 {
     EXPECT_STREQ(zyr_cpu_arch_get_name(ZYR_CPU_ARCH_AVX512), "AVX-512");
-    EXPECT_STREQ(zyr_cpu_arch_get_name((zyr_cpu_arch_t)42), "Unknown");
+    // numbers that are no architecture come through the plain functions' int (an enum
+    // holding 42 would not be a value of it)
+    EXPECT_STREQ(zyr_json_get_arch_name(42), "Unknown");
+    EXPECT_STREQ(zyr_json_get_arch_name(-1), "Unknown");
+    EXPECT_STREQ(zyr_json_get_arch_name(ZYR_CPU_ARCH_AVX2), "AVX2");
+    EXPECT_EQ(zyr_json_set_arch(42), -1);
+    EXPECT_EQ(zyr_json_set_arch(-3), -1);
     EXPECT_EQ(zyr_cpu_arch_set(ZYR_CPU_ARCH_RISCV), -1);
     EXPECT_EQ(zyr_cpu_arch_set(ZYR_CPU_ARCH_REFERENCE), 0);
     EXPECT_EQ(zyr_cpu_arch_get(), ZYR_CPU_ARCH_REFERENCE);

@@ -14,10 +14,12 @@
 // worker and are kept under a mutex.
 #include <arpa/inet.h>
 #include <dirent.h>
+#include <fcntl.h>
 #include <json-c/json.h>
 #include <malloc.h>
 #include <netinet/in.h>
 #include <signal.h>
+#include <sqlite3.h>
 #include <sys/socket.h>
 #include <sys/syscall.h>
 #include <sys/uio.h>
@@ -35,7 +37,9 @@
 #include <map>
 #include <mutex>
 #include <set>
+#include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "chain/common/zyr_chain_common.h"
@@ -53,6 +57,7 @@
 #include "chain/node/base/zyr_chain_net.h"
 #include "sdk/core/zyr_clock.h"
 #include "sdk/core/zyr_config.h"
+#include "sdk/core/zyr_file_utils.h"
 #include "sdk/core/zyr_log.h"
 #include "sdk/core/zyr_math_convert.h"
 #include "sdk/crypto/zyr_cert.h"
@@ -63,6 +68,7 @@
 #include "sdk/net/zyr_cluster.h"
 #include "sdk/net/zyr_stream.h"
 #include "sdk/net/zyr_stream_ch.h"
+#include "sdk/net/zyr_stream_server_bounds.h"
 #include "tests/chain/node/testnode/node/test_node_net.h"
 #include "tests/chain/node/testnode/node/test_node_tessal.h"
 #include "tests/support/zyr_test_time.h"
@@ -91,6 +97,48 @@ int s_log_line(zyr_log_level, const char *a_line, size_t a_len) {
     s_log.push_back(std::move(l_line));
     if (s_log.size() > c_log_keep) s_log.pop_front();
     return 0;
+}
+
+// ---- names, answered from a file ----
+// With node.cfg's "test_names:file", the listener's configured host names are asked of that
+// file, read again at each ask: a line "<name> <address>..." answers the name with those
+// addresses, "<name> silent" holds the ask (a resolver that does not answer) until the line
+// says otherwise, and a name with no line resolves to nothing. Each ask and each answer is a
+// line of the log. The path is the process's (never freed: an ask held at the exit still
+// reads it).
+const std::string *s_names_file = nullptr;
+
+// The words of the name's line of the file (none: no line).
+std::vector<std::string> s_names_line(const char *a_name) {
+    std::string l_text;
+    const int l_fd = zyr_file_open_regular(s_names_file->c_str(), O_RDONLY);
+    if (l_fd >= 0) {
+        char l_buf[4096];
+        for (size_t l_n; l_text.size() < (1u << 16) && (l_n = zyr_fd_read_full(l_fd, l_buf, sizeof(l_buf))) > 0;) {
+            l_text.append(l_buf, l_n);
+            if (l_n < sizeof(l_buf)) break;
+        }
+        close(l_fd);
+    }
+    std::istringstream l_lines(l_text);
+    for (std::string l_line; std::getline(l_lines, l_line);) {
+        std::istringstream l_words(l_line);
+        std::vector<std::string> l_out;
+        for (std::string w; l_words >> w;) l_out.push_back(w);
+        if (!l_out.empty() && l_out[0] == a_name) return std::vector<std::string>(l_out.begin() + 1, l_out.end());
+    }
+    return {};
+}
+
+std::vector<std::string> s_names_resolve(const char *a_name) {
+    log_it(ZYR_LOG_NOTICE, "Test resolver asked for %s", a_name);
+    std::vector<std::string> l_words;
+    while ((l_words = s_names_line(a_name)).size() == 1 && l_words[0] == "silent")
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    std::string l_told;
+    for (const std::string &w : l_words) l_told += " " + w;
+    log_it(ZYR_LOG_NOTICE, "Test resolver answered %s:%s", a_name, l_told.empty() ? " nothing" : l_told.c_str());
+    return l_words;
 }
 
 // ---- a full disk, made up ----
@@ -544,16 +592,33 @@ json_object *op_mempool_pass(json_object *a_req) {
     return s_ok();
 }
 
+// The keys of the chain's mempool, read in pages as the node's own mempool pass reads a group
+// (a test's reading of a flooded mempool held the whole group once: 64 MiB more resident memory
+// on each node it asked, counted as the flood's cost).
 json_object *op_mempool_list(json_object *a_req) {
     net_args a;
     if (json_object *e = s_net_args(a_req, true, &a)) return e;
     char *l_group = zyr_chain_mempool_group_new(a.chain);
-    size_t l_count = 0;
-    zyr_global_db_obj_t *l_objs = l_group ? zyr_global_db_get_all_sync(l_group, &l_count) : nullptr;
-    free(l_group);
     json_object *l_list = json_object_new_array();
-    for (size_t i = 0; i < l_count; i++) json_object_array_add(l_list, json_object_new_string(l_objs[i].key));
-    zyr_global_db_objs_delete(l_objs, l_count);
+    constexpr size_t c_page = 256;
+    zyr_global_db_driver_hash_t l_cursor = c_zyr_global_db_driver_hash_blank;
+    for (bool l_end = !l_group; !l_end;) {
+        size_t l_n = c_page, l_recs = 0, l_bytes = 0;
+        zyr_store_obj_t *l_objs = zyr_global_db_driver_cond_read(l_group, l_cursor, &l_n, false);
+        if (!l_objs) l_n = 0;
+        for (size_t i = 0; i < l_n; i++) {
+            const zyr_global_db_driver_hash_t h = zyr_global_db_driver_hash_get(&l_objs[i]);
+            if (zyr_global_db_driver_hash_is_blank(&h)) continue;
+            l_cursor = h;
+            l_recs++;
+            l_bytes += l_objs[i].value_len;
+            json_object_array_add(l_list, json_object_new_string(l_objs[i].key));
+        }
+        l_end = l_recs < c_page;
+        zyr_store_obj_free(l_objs, l_n);
+        zyr_global_db_memory_freed(l_bytes);
+    }
+    free(l_group);
     json_object *o = s_ok();
     json_object_object_add(o, "hashes", l_list);
     return o;
@@ -973,6 +1038,24 @@ json_object *op_chain_ch_received(json_object *a_req) {
     return o;
 }
 
+// The heap as glibc's allocator tells it (mallinfo2): what is in use (small blocks and mapped
+// ones), what the arenas hold free, and the arenas' own size; with "trim", free heap goes back
+// to the system first (malloc_trim). A resident size that grows while "in_use" stays flat is
+// the allocator's room, not a leak. "sqlite": what the database engine holds of it (its page
+// cache, bounded by the engine's cache size).
+json_object *op_mem_info(json_object *a_req) {
+    json_object *l_trim = nullptr;
+    if (json_object_object_get_ex(a_req, "trim", &l_trim) && json_object_get_boolean(l_trim)) (void)malloc_trim(0);
+    const struct mallinfo2 l_mi = mallinfo2();
+    json_object *o = s_ok();
+    json_object_object_add(o, "in_use", json_object_new_uint64(l_mi.uordblks + l_mi.hblkhd));
+    json_object_object_add(o, "free", json_object_new_uint64(l_mi.fordblks));
+    json_object_object_add(o, "arena", json_object_new_uint64(l_mi.arena));
+    json_object_object_add(o, "mapped", json_object_new_uint64(l_mi.hblkhd));
+    json_object_object_add(o, "sqlite", json_object_new_int64(sqlite3_memory_used()));  // its page cache among it
+    return o;
+}
+
 // {"host"}: the links toward the host are cut (see s_block_set): connects to it fail, and
 // every socket held toward it is shut both ways; how many were.
 json_object *op_link_block(json_object *a_req) {
@@ -1083,6 +1166,7 @@ const std::map<std::string, std::function<json_object *(json_object *)>> s_ops =
     {"chain_ch_send", op_chain_ch_send},         // {"net","chain","addr","type"[,"version","payload","num",
                                                  // "count","size"]}: refused: how many were not sent
     {"chain_ch_received", op_chain_ch_received}, // [{"clear":true}]: channel 'C' packets kept
+    {"mem_info", op_mem_info},         // [{"trim":true}]: in_use, free, arena, mapped (mallinfo2), sqlite
     {"link_block", op_link_block},     // {"host"}: links toward the host cut: connects refused, sockets shut
     {"link_unblock", op_link_unblock}, // {"host"}: connects toward the host go through again
     {"net_fee", op_net_fee},           // {"net"}: set, fee, addr: the network's transaction fee
@@ -1141,6 +1225,10 @@ int main(int argc, char **argv) {
     if (!(g_config = zyr_config_open("node"))) s_fail_start("no readable node.cfg in " + s_folder);
     if (const char *l_disk = zyr_config_get_item_str_default(g_config, "test_disk", "path", nullptr))
         s_disk_set(l_disk, _zyr_config_get_item_int(g_config, "test_disk", "room", -1));
+    if (const char *l_names = zyr_config_get_item_str_default(g_config, "test_names", "file", nullptr)) {
+        s_names_file = new std::string(l_names);
+        zyr_stream_server_set_resolver_internal(s_names_resolve);
+    }
     uint16_t l_blocked_count = 0;
     char **l_blocked = zyr_config_get_array_str(g_config, "test_links", "blocked", &l_blocked_count);
     for (uint16_t i = 0; l_blocked && i < l_blocked_count; i++)

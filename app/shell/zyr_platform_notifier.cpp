@@ -24,6 +24,11 @@ ZyrPlatformNotifier* ZyrPlatformNotifier::s_instance = nullptr;
 namespace {
 const char TAG[] = "[PlatformNotifier]";
 
+// The interface's text for `text`, marked with QT_TRANSLATE_NOOP in the catalogues' context
+// "ZyrPlatformNotifier". The class's own tr() would look it up as "Zyr::ZyrPlatformNotifier", a context the catalogues
+// never get from this file, and its words stayed English in every language.
+QString s_tr(const char* text) { return QCoreApplication::translate("ZyrPlatformNotifier", text); }
+
 QWindow* s_firstWindow()
 {
     const auto windows = QGuiApplication::topLevelWindows();
@@ -103,17 +108,18 @@ void ZyrPlatformNotifier::setupTray(const QString& appIcon)
 
     m_trayIcon = new QSystemTrayIcon(icon, this);
     m_trayMenu = new QMenu;
-    connect(m_trayMenu->addAction(tr("Show Wallet")), &QAction::triggered, this,
-            &ZyrPlatformNotifier::bringToForeground);
+    connect(m_trayMenu->addAction(s_tr(QT_TRANSLATE_NOOP("ZyrPlatformNotifier", "Show Wallet"))), &QAction::triggered,
+            this, &ZyrPlatformNotifier::bringToForeground);
     m_trayMenu->addSeparator();
-    QAction* enable = m_trayMenu->addAction(tr("Enable Notifications"));
+    QAction* enable = m_trayMenu->addAction(s_tr(QT_TRANSLATE_NOOP("ZyrPlatformNotifier", "Enable Notifications")));
     enable->setCheckable(true);
     enable->setChecked(m_notificationsEnabled);
     connect(enable, &QAction::toggled, this, &ZyrPlatformNotifier::setNotificationsEnabled);
     m_trayMenu->addSeparator();
-    connect(m_trayMenu->addAction(tr("Quit")), &QAction::triggered, qApp, &QCoreApplication::quit);
+    connect(m_trayMenu->addAction(s_tr(QT_TRANSLATE_NOOP("ZyrPlatformNotifier", "Quit"))), &QAction::triggered, qApp,
+            &QCoreApplication::quit);
     m_trayIcon->setContextMenu(m_trayMenu);
-    m_trayIcon->setToolTip(tr("Vorteline Wallet"));
+    m_trayIcon->setToolTip(s_tr(QT_TRANSLATE_NOOP("ZyrPlatformNotifier", "Vorteline Wallet")));
     connect(m_trayIcon, &QSystemTrayIcon::messageClicked, this, &ZyrPlatformNotifier::onMessageClicked);
     connect(m_trayIcon, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason reason) {
         if (reason == QSystemTrayIcon::Trigger || reason == QSystemTrayIcon::DoubleClick)
@@ -164,7 +170,8 @@ void ZyrPlatformNotifier::showNotification(const QString& title, const QString& 
 
 QString ZyrPlatformNotifier::approvalMessage(const QString& dAppName, const QString& method, const QVariantMap& params)
 {
-    QString message = tr("%1 requests approval for '%2'").arg(dAppName, method);
+    QString message =
+        s_tr(QT_TRANSLATE_NOOP("ZyrPlatformNotifier", "%1 requests approval for '%2'")).arg(dAppName, method);
     if (params.contains(QStringLiteral("network")))
         message += QStringLiteral("\nNetwork: %1").arg(params.value(QStringLiteral("network")).toString());
     if (params.contains(QStringLiteral("amount")))
@@ -182,7 +189,8 @@ void ZyrPlatformNotifier::showApprovalRequired(const QString& dAppName, const QS
     }
     m_pendingRequestId = requestId;
     qInfo() << TAG << "Showing approval notification for" << dAppName << method;
-    showDesktop(tr("Approval Required"), approvalMessage(dAppName, method, params), QSystemTrayIcon::Warning);
+    showDesktop(s_tr(QT_TRANSLATE_NOOP("ZyrPlatformNotifier", "Approval Required")),
+                approvalMessage(dAppName, method, params), QSystemTrayIcon::Warning);
     alertWindow();
 }
 
@@ -194,7 +202,8 @@ void ZyrPlatformNotifier::showSessionProposal(const QString& dAppName, const QSt
         return;
     m_pendingProposalId = proposalId;
     qInfo() << TAG << "Showing session proposal notification for" << dAppName;
-    showDesktop(tr("Connection Request"), tr("%1 wants to connect\n%2").arg(dAppName, dAppUrl),
+    showDesktop(s_tr(QT_TRANSLATE_NOOP("ZyrPlatformNotifier", "Connection Request")),
+                s_tr(QT_TRANSLATE_NOOP("ZyrPlatformNotifier", "%1 wants to connect\n%2")).arg(dAppName, dAppUrl),
                 QSystemTrayIcon::Information);
     alertWindow();
 }

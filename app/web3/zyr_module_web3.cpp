@@ -14,6 +14,7 @@
 #include "app/web3/zyr_web3_site_manager.h"
 #include "app/web3/zyr_web3_wallet_source.h"
 
+#include <QCoreApplication>
 #include <QDebug>
 #include <QJsonValue>
 #include <QSettings>
@@ -26,6 +27,12 @@ namespace Web3 {
 namespace {
 
 constexpr char kTag[] = "[Web3]";
+
+// The interface's text for `text`, marked with QT_TRANSLATE_NOOP in the catalogues' context
+// "ZyrModuleWeb3". The class's own tr() would look it up as "Web3::ZyrModuleWeb3", a context
+// the catalogues never get from this file, and its words stayed English in every language.
+QString s_tr(const char* text) { return QCoreApplication::translate("ZyrModuleWeb3", text); }
+
 // The WalletConnect relay project identifier, kept in the settings file.
 constexpr char kProjectIdKey[] = "web3/wc_project_id";
 
@@ -488,12 +495,15 @@ void ZyrModuleWeb3::onRequestAbandoned(const QString& requestId, const QString& 
     ZYR_ASSERT_MAIN_THREAD();
     const QString host = QUrl(asker).host();
     const QString site = Zyr::displayUrl(host.isEmpty() ? asker : host, Zyr::kDisplayUrlChars);
-    const QString text = site.isEmpty() ? tr("The site stopped waiting: nothing was sent")
-                                        : tr("%1 stopped waiting: nothing was sent").arg(site);
+    const QString text =
+        site.isEmpty() ? s_tr(QT_TRANSLATE_NOOP("ZyrModuleWeb3", "The site stopped waiting: nothing was sent"))
+                       : s_tr(QT_TRANSLATE_NOOP("ZyrModuleWeb3", "%1 stopped waiting: nothing was sent")).arg(site);
     if (m_pendingProposals.contains(requestId)) {
         // A Connect: it leaves with proposalWithdrawn, which follows; the word is said here.
-        emit askerGone(site.isEmpty() ? tr("The site stopped waiting: it was not connected")
-                                      : tr("%1 stopped waiting: it was not connected").arg(site));
+        emit askerGone(
+            site.isEmpty()
+                ? s_tr(QT_TRANSLATE_NOOP("ZyrModuleWeb3", "The site stopped waiting: it was not connected"))
+                : s_tr(QT_TRANSLATE_NOOP("ZyrModuleWeb3", "%1 stopped waiting: it was not connected")).arg(site));
         return;
     }
     bool withdrawn = m_dispatcher && m_dispatcher->withdrawHeld(requestId);
@@ -518,8 +528,11 @@ void ZyrModuleWeb3::approveProposal(const QString& proposalId, const QVariantMap
     if (!m_pendingProposals.contains(proposalId)) {
         // Its protocol let it go while its popup was still up: the user learns so.
         qWarning().noquote() << kTag << "Proposal not found:" << proposalId;
-        emit proposalApprovalFailed(proposalId, tr("This connection request is no longer waiting (the dApp sent newer "
-                                                   "ones, or it went away). Connect again from the dApp."));
+        emit proposalApprovalFailed(
+            proposalId,
+            s_tr(QT_TRANSLATE_NOOP("ZyrModuleWeb3", "This connection request is no longer waiting (the dApp "
+                                                    "sent newer ones, or it went away). Connect again from "
+                                                    "the dApp.")));
         return;
     }
     m_proposalArrival.remove(proposalId);

@@ -2672,6 +2672,10 @@ stav svého příkazu</translation>
         <source>The wallet %1 is locked: its key cannot sign. Unlock it with its password (Wallet, then Unlock) and this approval can be confirmed.</source>
         <translation>Peněženka %1 je zamčená: její klíč nemůže podepisovat. Odemkněte ji heslem (Peněženka, pak Odemknout) a toto schválení bude možné potvrdit.</translation>
     </message>
+    <message>
+        <source>The wallet %1 is locked: its key cannot sign. Unlock it with its password (Wallet, then Unlock), then ask again.</source>
+        <translation>Peněženka %1 je zamčená: její klíč nemůže podepisovat. Odemkněte ji heslem (Peněženka, pak Odemknout) a požádejte znovu.</translation>
+    </message>
 </context>
 <context>
     <name>RefillBottomScreen</name>
@@ -5536,6 +5540,10 @@ svou peněženku</translation>
 <context>
     <name>ZyrHistoryScreen</name>
     <message>
+        <source>Shows the transaction&apos;s details</source>
+        <translation>Zobrazí podrobnosti transakce</translation>
+    </message>
+    <message>
         <source>Timestamp:</source>
         <translation>Časové razítko:</translation>
     </message>
@@ -5630,6 +5638,10 @@ svou peněženku</translation>
     <message>
         <source>No transactions match the filter</source>
         <translation>Filtru neodpovídají žádné transakce</translation>
+    </message>
+    <message>
+        <source>Dismiss</source>
+        <translation>Zavřít</translation>
     </message>
 </context>
 <context>

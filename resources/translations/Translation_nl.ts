@@ -2671,6 +2671,10 @@ van uw order te bekijken</translation>
         <source>The wallet %1 is locked: its key cannot sign. Unlock it with its password (Wallet, then Unlock) and this approval can be confirmed.</source>
         <translation>De portemonnee %1 is vergrendeld: de sleutel kan niet ondertekenen. Ontgrendel hem met zijn wachtwoord (Portemonnee, dan Ontgrendelen) en deze goedkeuring kan worden bevestigd.</translation>
     </message>
+    <message>
+        <source>The wallet %1 is locked: its key cannot sign. Unlock it with its password (Wallet, then Unlock), then ask again.</source>
+        <translation>De portemonnee %1 is vergrendeld: de sleutel kan niet ondertekenen. Ontgrendel hem met zijn wachtwoord (Portemonnee, dan Ontgrendelen) en vraag het opnieuw.</translation>
+    </message>
 </context>
 <context>
     <name>RefillBottomScreen</name>
@@ -5531,6 +5535,10 @@ wachtwoord verlies</translation>
 <context>
     <name>ZyrHistoryScreen</name>
     <message>
+        <source>Shows the transaction&apos;s details</source>
+        <translation>Toont de details van de transactie</translation>
+    </message>
+    <message>
         <source>Timestamp:</source>
         <translation>Tijdstempel:</translation>
     </message>
@@ -5624,6 +5632,10 @@ wachtwoord verlies</translation>
     <message>
         <source>No transactions match the filter</source>
         <translation>Geen transacties voldoen aan het filter</translation>
+    </message>
+    <message>
+        <source>Dismiss</source>
+        <translation>Sluiten</translation>
     </message>
 </context>
 <context>

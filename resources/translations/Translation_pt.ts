@@ -2671,6 +2671,10 @@ o status da sua ordem</translation>
         <source>The wallet %1 is locked: its key cannot sign. Unlock it with its password (Wallet, then Unlock) and this approval can be confirmed.</source>
         <translation>A carteira %1 está bloqueada: a sua chave não pode assinar. Desbloqueie-a com a senha (Carteira, depois Desbloquear) e esta aprovação poderá ser confirmada.</translation>
     </message>
+    <message>
+        <source>The wallet %1 is locked: its key cannot sign. Unlock it with its password (Wallet, then Unlock), then ask again.</source>
+        <translation>A carteira %1 está bloqueada: a sua chave não pode assinar. Desbloqueie-a com a senha (Carteira, depois Desbloquear) e peça de novo.</translation>
+    </message>
 </context>
 <context>
     <name>RefillBottomScreen</name>
@@ -5531,6 +5535,10 @@ minha carteira</translation>
 <context>
     <name>ZyrHistoryScreen</name>
     <message>
+        <source>Shows the transaction&apos;s details</source>
+        <translation>Mostra os detalhes da transação</translation>
+    </message>
+    <message>
         <source>Timestamp:</source>
         <translation>Data/hora:</translation>
     </message>
@@ -5624,6 +5632,10 @@ minha carteira</translation>
     <message>
         <source>No transactions match the filter</source>
         <translation>Nenhuma transação corresponde ao filtro</translation>
+    </message>
+    <message>
+        <source>Dismiss</source>
+        <translation>Dispensar</translation>
     </message>
 </context>
 <context>

@@ -2672,6 +2672,10 @@ the status of your order</source>
         <source>The wallet %1 is locked: its key cannot sign. Unlock it with its password (Wallet, then Unlock) and this approval can be confirmed.</source>
         <translation>Кошелёк %1 заблокирован: его ключ не может подписать. Разблокируйте его паролем (Кошелёк, затем «Разблокировать»), и это подтверждение можно будет принять.</translation>
     </message>
+    <message>
+        <source>The wallet %1 is locked: its key cannot sign. Unlock it with its password (Wallet, then Unlock), then ask again.</source>
+        <translation>Кошелёк %1 заблокирован: его ключ не может подписать. Разблокируйте его паролем (Кошелёк, затем «Разблокировать») и попросите снова.</translation>
+    </message>
 </context>
 <context>
     <name>RefillBottomScreen</name>
@@ -5536,6 +5540,10 @@ my wallet</source>
 <context>
     <name>ZyrHistoryScreen</name>
     <message>
+        <source>Shows the transaction&apos;s details</source>
+        <translation>Показывает подробности транзакции</translation>
+    </message>
+    <message>
         <source>Timestamp:</source>
         <translation>Время:</translation>
     </message>
@@ -5630,6 +5638,10 @@ my wallet</source>
     <message>
         <source>No transactions match the filter</source>
         <translation>Нет транзакций, подходящих под фильтр</translation>
+    </message>
+    <message>
+        <source>Dismiss</source>
+        <translation>Скрыть</translation>
     </message>
 </context>
 <context>

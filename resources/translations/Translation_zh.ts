@@ -2670,6 +2670,10 @@ the status of your order</source>
         <source>The wallet %1 is locked: its key cannot sign. Unlock it with its password (Wallet, then Unlock) and this approval can be confirmed.</source>
         <translation>钱包 %1 已锁定：其密钥无法签名。请用密码解锁（钱包，然后解锁），之后即可确认此批准。</translation>
     </message>
+    <message>
+        <source>The wallet %1 is locked: its key cannot sign. Unlock it with its password (Wallet, then Unlock), then ask again.</source>
+        <translation>钱包 %1 已锁定：其密钥无法签名。请用密码解锁（钱包，然后解锁），然后再次请求。</translation>
+    </message>
 </context>
 <context>
     <name>RefillBottomScreen</name>
@@ -5526,6 +5530,10 @@ my wallet</source>
 <context>
     <name>ZyrHistoryScreen</name>
     <message>
+        <source>Shows the transaction&apos;s details</source>
+        <translation>显示交易详情</translation>
+    </message>
+    <message>
         <source>Timestamp:</source>
         <translation>时间戳:</translation>
     </message>
@@ -5618,6 +5626,10 @@ my wallet</source>
     <message>
         <source>No transactions match the filter</source>
         <translation>没有符合筛选条件的交易</translation>
+    </message>
+    <message>
+        <source>Dismiss</source>
+        <translation>关闭</translation>
     </message>
 </context>
 <context>

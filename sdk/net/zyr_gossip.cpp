@@ -47,20 +47,23 @@ using hash_key_t = std::array<uint8_t, ZYR_GOSSIP_HASH_SIZE>;
 // Bounds of what peers make this node hold and send (the limits page gives their costs).
 constexpr size_t c_table_bytes = 32u << 20;        // kept messages of all holders together
 constexpr uint64_t c_request_ttl_ms = 30000;       // an unanswered REQUEST is forgotten after this
-// A kept message's bytes are kept this long, for the REQUESTs of the peers it was announced to
-// (each asks within c_request_ttl_ms of the announcement it heard); after it the table keeps its
-// hash alone, to the end of ZYR_GOSSIP_MSG_TTL_S, so that the same message coming again is known.
-constexpr uint64_t c_payload_keep_ms = 120000;
 constexpr size_t c_requests_per_peer = 1024;       // REQUESTs awaiting an answer from one peer
 constexpr size_t c_requests_all = 65536;           // and from all peers
 constexpr size_t c_announcers_max = 8;             // further announcers of an asked hash noted
+// A kept message's bytes are kept this long, for the REQUESTs of the peers it was announced to:
+// a peer asks its announcers in turn, the first and up to c_announcers_max further ones, each
+// given c_request_ttl_ms, so this node may be asked that long after the others announced it
+// (and a REQUEST's time more for the trim that moves on to the next). After it the table keeps
+// its hash alone, to the end of ZYR_GOSSIP_MSG_TTL_S, so that the same message coming again is
+// known.
+constexpr uint64_t c_payload_keep_ms = c_request_ttl_ms * (c_announcers_max + 2);  // 5 minutes
 constexpr size_t c_answer_per_peer = 16u << 20;    // DATA sent to one peer a period
 constexpr size_t c_answer_all = 64u << 20;         // DATA sent to all peers a period
 constexpr uint64_t c_answer_period_ms = 10000;
 constexpr size_t c_answer_peers_max = 4096;
 
 struct gossip_record {
-    uint64_t issue_time_ns;
+    uint64_t issue_time_ns;  // monotonic: when it was issued or came
     uint64_t holder;  // the neighbour that brought it, 0 for this node's own
     std::vector<uint8_t> message;
     uint64_t origin = 0;  // the first address on its trace: the node that issued it
@@ -126,7 +129,9 @@ std::string s_hash_str(const void *a_hash) {
     return l_buf;
 }
 
-uint64_t s_now_ns() { return zyr_clock_wall_ns(); }
+// The table's ages run on the monotonic reading: a wall clock set back would hold every kept
+// message's bytes and hash for as long as it went back.
+uint64_t s_now_ns() { return zyr_clock_mono_ns(); }
 
 // Under the write lock: forgets one kept message and gives back its holder's bytes.
 void s_table_erase(std::map<hash_key_t, gossip_record>::iterator a_it) {

@@ -43,7 +43,7 @@ extern "C" {
 // whole message in answer.
 enum { ZYR_GOSSIP_PKT_HASH = 0, ZYR_GOSSIP_PKT_REQUEST = 1, ZYR_GOSSIP_PKT_DATA = 2 };
 
-// A kept message is forgotten this long after it was issued or received (its bytes two minutes
+// A kept message is forgotten this long after it was issued or received (its bytes five minutes
 // after it, once no peer it was announced to can still ask for them: its hash alone stays, so
 // that it is known if it comes again), and the table never holds more than ZYR_GOSSIP_MSGS_MAX
 // messages (the oldest go first) nor more than its bound in bytes, since peers fill it.

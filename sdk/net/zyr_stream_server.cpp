@@ -22,6 +22,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <condition_variable>
 #include <mutex>
 #include <string>
@@ -51,12 +52,17 @@ zyr_stream_server_state &s_st() { return zyr_stream_server_state_get(); }
 
 void *s_uuid_arg(uint64_t a_uuid) { return (void *)(uintptr_t)a_uuid; }
 
+std::atomic<zyr_stream_server_read_hook_t> s_read_hook{nullptr};
+
 void s_conn_read(zyr_events_socket_t *a_es, void *) {
     zyr_stream_server_in_flight l_counted;
     if (!l_counted.counted) {  // the server stops: the connection goes with it
         a_es->flags |= ZYR_ES_FLAG_CLOSE;
         return;
     }
+    zyr_stream_server_request l_req;
+    const char *l_why = nullptr;
+    int l_read = 1;
     {
         std::lock_guard<std::mutex> l(s_st().mtx);
         auto it = s_st().conns.find(a_es->uuid);
@@ -71,16 +77,14 @@ void s_conn_read(zyr_events_socket_t *a_es, void *) {
             s_st().conn_places.started(a_es->uuid);
             it->second.taken = true;
         }
+        // Read while the accept waits: once its worker took a whole request (or one the reader
+        // refuses) the node owes it its answer, and no newcomer takes its place from then on.
+        l_read = zyr_stream_server_request_read((const char *)a_es->buf_in, a_es->buf_in_size, &l_req, &l_why);
+        if (l_read != 1) s_st().conn_places.owe(a_es->uuid, true);
     }
-    zyr_stream_server_request l_req;
-    const char *l_why = nullptr;
-    int l_read = zyr_stream_server_request_read((const char *)a_es->buf_in, a_es->buf_in_size, &l_req, &l_why);
+    if (zyr_stream_server_read_hook_t l_hook = s_read_hook.load())
+        l_hook(a_es->uuid, (const char *)a_es->buf_in, a_es->buf_in_size);
     if (l_read == 1) return;  // the rest comes
-    {
-        // Whole (or refused): the node owes it its answer, and no newcomer takes its place.
-        std::lock_guard<std::mutex> l(s_st().mtx);
-        s_st().conn_places.owe(a_es->uuid, true);
-    }
     if (l_read) return zyr_stream_server_refuse(a_es, l_read, l_why);
     const size_t l_head = l_req.head_size, l_body_size = l_req.body.size();
 
@@ -346,6 +350,13 @@ int s_listen(const char *a_addr, listener *a_out) {
 }
 
 }  // namespace
+
+void zyr_stream_server_set_read_hook(zyr_stream_server_read_hook_t a_hook) { s_read_hook = a_hook; }
+
+zyr_worker_t *zyr_stream_server_listener_worker(void) {
+    std::lock_guard<std::mutex> l(s_st().mtx);
+    return s_listeners.empty() ? nullptr : s_listeners.front().worker;
+}
 
 extern "C" void zyr_enc_http_set_acl_callback(zyr_enc_http_acl_callback_t a_callback) {
     std::lock_guard<std::mutex> l(s_st().mtx);

@@ -115,6 +115,14 @@ zyr_stream_server_origin zyr_stream_server_conn_origin(uint64_t a_uuid);
 // The connection is no longer half-open (closed, or a stream): its place is given back.
 void zyr_stream_server_conn_release_unsafe(uint64_t a_uuid);
 
+// A test's look at a connection's bytes once its worker has taken them (and judged whether the
+// node owes them an answer), before it serves them, on the worker without the mutex; nullptr:
+// none.
+using zyr_stream_server_read_hook_t = void (*)(uint64_t a_uuid, const char *a_data, size_t a_size);
+void zyr_stream_server_set_read_hook(zyr_stream_server_read_hook_t a_hook);
+// The worker that accepts on the server's first listener; nullptr when it listens on none.
+zyr_worker_t *zyr_stream_server_listener_worker(void);
+
 // Closes a connection of the listener's (closed for a newcomer, or at the stop) on its worker,
 // if it is still there: one its peer or its time closed first is no error. From any thread.
 // a_busy (closed for a newcomer): it is told to try again first (zyr_stream_server_tell_busy).

@@ -150,7 +150,15 @@ bool QueuedWriteProcessor::enrichWalletData(const ZyrEnrichmentSource& source)
     if (address.isEmpty() && name.isEmpty())
         return fail(kWalletAddressEmpty, s_tr(QT_TRANSLATE_NOOP("QueuedWriteProcessor", "Wallet address is empty")));
     if (address.isEmpty()) {
-        address = source.wallet(name).addresses.value(network);
+        const ZyrEnrichmentSource::Wallet named = source.wallet(name);
+        address = named.addresses.value(network);
+        // A locked wallet keeps no addresses: said as the lock, with how to lift it, not as
+        // an address the wallet lacks.
+        if (address.isEmpty() && named.known && named.locked && !named.isNodeWallet)
+            return fail(kWalletLocked, s_tr(QT_TRANSLATE_NOOP("QueuedWriteProcessor",
+                                                              "The wallet %1 is locked: its key cannot sign. Unlock it "
+                                                              "with its password (Wallet, then Unlock), then ask again."))
+                                           .arg(name));
         if (address.isEmpty())
             return fail(kWalletAddressNotFound, s_tr(QT_TRANSLATE_NOOP("QueuedWriteProcessor", "Wallet address not found")));
         params["wallet_address"] = address.toStdString();

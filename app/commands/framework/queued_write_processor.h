@@ -71,6 +71,7 @@ public:
     static constexpr int kWalletNotFound = 5;
     static constexpr int kWalletAddressNotFound = 6;
     static constexpr int kFeeNotFound = 7;
+    static constexpr int kWalletLocked = 8;  // a locked wallet named without its address
     static constexpr int kWalletNotAllowed = -32602;
     static constexpr int kCancelled = -32001;
     static constexpr int kNotPrepared = -32603;

@@ -79,6 +79,11 @@ QString s_failureText(const ZyrJsonObject& answer)
 
 }  // namespace
 
+QString ZyrTransactionQueueController::shownFailure(const QString& why)
+{
+    return Zyr::displayLine(why.trimmed(), kFailureChars);
+}
+
 // --- lifecycle -----------------------------------------------------------------------------
 
 ZyrTransactionQueueController::ZyrTransactionQueueController()
@@ -404,9 +409,10 @@ void ZyrTransactionQueueController::announceRemoval(const Removal& removal)
     if (isFailure(removal.reason) || removal.message == QLatin1String(kNotListedText)) {
         // Nobody may be waiting for this operation any more (it was queued behind others):
         // the user is told here, whoever asked for it.
-        qWarning().noquote() << "[Queue]" << "Operation" << queueHash << "failed:" << removal.message.left(512);
+        const QString why = shownFailure(removal.message);
+        qWarning().noquote() << "[Queue]" << "Operation" << queueHash << "failed:" << why;
         emit operationFailed(removal.wallet, queueHash, s_q(removal.op.commandName),
-                             removalReasonToString(removal.reason), removal.message);
+                             removalReasonToString(removal.reason), why);
     }
     emit operationRemoved(removal.wallet, queueHash, s_q(removal.op.txHash), removalReasonToCode(removal.reason),
                           removal.confirmed);

@@ -238,6 +238,11 @@ public:
     // words as one line through the display function (at most kNodeErrorChars characters).
     static constexpr const char* kNodeErrorNote = "Not confirmed: the node answers with an error: ";
     static constexpr int kNodeErrorChars = 256;
+    // A failure's reason as the screens and the log are given it (a row's "failure", the
+    // operationFailed message): it may hold the node's own words, so it is one line through
+    // the display function, at most kFailureChars characters.
+    static constexpr int kFailureChars = 256;
+    static QString shownFailure(const QString& why);
 
     // --- execution ---------------------------------------------------------------------------
     void tryStartTransactions();

@@ -234,7 +234,7 @@ ZyrJsonArray ZyrTransactionQueueController::getFailedInfo(const QString& walletA
         const QString failure = !isFailure(r.reason)  ? QString::fromLatin1(kNotListedText)
                                 : r.message.isEmpty() ? removalReasonToString(r.reason)
                                                       : r.message;
-        row.insert("failure", failure.toStdString());
+        row.insert("failure", shownFailure(failure).toStdString());
         // Dated when it was sent, as its row read while it waited: a failure does not move
         // the transfer's time (a record without that time keeps the failure's).
         const qint64 sentAt = r.createdAt > 0 ? r.createdAt : r.removedAt;

@@ -4,6 +4,7 @@
 #include "app/ui/qrscanner/zyr_barcode_reader.h"
 #include "chain/common/zyr_chain_common.h"
 
+#include <QCoreApplication>
 #include <QRegularExpression>
 
 #include <cstdlib>
@@ -11,6 +12,12 @@
 namespace QrScanner {
 
 namespace {
+
+// The interface's text for `text`, marked with QT_TRANSLATE_NOOP in the catalogues' context
+// "ZyrModuleQrScanner". The class's own tr() would look it up as
+// "QrScanner::ZyrModuleQrScanner", a context the catalogues never get from this file, and its
+// words stayed English in every language.
+QString s_tr(const char* text) { return QCoreApplication::translate("ZyrModuleQrScanner", text); }
 
 const char* const TAG = "QrScanner";
 
@@ -105,7 +112,8 @@ QString ZyrModuleQrScanner::decodeWalletAddressFromFile(const QString& imagePath
     }
     ZyrLogMessage(ZYR_LOG_WARNING, TAG) << "QR content is not a valid wallet address:" << s_head(text, 20)
                                         << "... (length:" << static_cast<int>(text.size()) << ")";
-    emit errorOccurred(tr("QR code does not contain a valid wallet address"));
+    emit errorOccurred(
+        s_tr(QT_TRANSLATE_NOOP("ZyrModuleQrScanner", "QR code does not contain a valid wallet address")));
     return QString();
 }
 

@@ -11,6 +11,7 @@
 #include "app/web3/dapps/zyr_dapps_registry.h"
 #include "app/web3/dapps/zyr_zip.h"
 
+#include <QCoreApplication>
 #include <QDebug>
 #include <QDir>
 #include <QFile>
@@ -21,6 +22,11 @@
 namespace DApps {
 
 namespace {
+
+// The interface's text for `text`, marked with QT_TRANSLATE_NOOP in the catalogues' context
+// "ZyrModuledApps". The class's own tr() would look it up as "DApps::ZyrModuledApps", a context the catalogues
+// never get from this file, and its words stayed English in every language.
+QString s_tr(const char* text) { return QCoreApplication::translate("ZyrModuledApps", text); }
 
 const QString kFilePrefix = QStringLiteral("file:///");
 
@@ -87,14 +93,16 @@ QVariantList ZyrModuledApps::webDapps() const {
     const QString webdex = Zyr::UpdateServer::configured("ZYR_WEB_DEX_URL", "web_dex_url",
                                                          "https://webdex.vorteline.network");
     return {
-        QVariantMap{{"name", tr("Vorteline Bridge")},
-                    {"description", tr("Cross-chain bridge for Vorteline Network")},
-                    {"url", bridge},
-                    {"icon", QStringLiteral("icon_bridge.svg")}},
-        QVariantMap{{"name", tr("Vorteline WebDex")},
-                    {"description", tr("Decentralized exchange for Vorteline Network")},
-                    {"url", webdex},
-                    {"icon", QStringLiteral("icon_webdex.svg")}},
+        QVariantMap{
+            {"name", s_tr(QT_TRANSLATE_NOOP("ZyrModuledApps", "Vorteline Bridge"))},
+            {"description", s_tr(QT_TRANSLATE_NOOP("ZyrModuledApps", "Cross-chain bridge for Vorteline Network"))},
+            {"url", bridge},
+            {"icon", QStringLiteral("icon_bridge.svg")}},
+        QVariantMap{
+            {"name", s_tr(QT_TRANSLATE_NOOP("ZyrModuledApps", "Vorteline WebDex"))},
+            {"description", s_tr(QT_TRANSLATE_NOOP("ZyrModuledApps", "Decentralized exchange for Vorteline Network"))},
+            {"url", webdex},
+            {"icon", QStringLiteral("icon_webdex.svg")}},
     };
 }
 
@@ -157,28 +165,37 @@ bool ZyrModuledApps::unpackOwnFolder(const QString& archivePath, const QString& 
         qWarning().noquote() << "dApp archive refused:" << text;
         return false;
     };
-    if (!isSafeName(baseName)) return refuse(tr("\"%1\" cannot be the name of a dApp.").arg(baseName));
+    if (!isSafeName(baseName))
+        return refuse(s_tr(QT_TRANSLATE_NOOP("ZyrModuledApps", "\"%1\" cannot be the name of a dApp.")).arg(baseName));
     {
         ZyrZip::UnpackZip reader(archivePath, QIODevice::ReadOnly);
-        if (reader.status() != ZyrZip::UnpackZip::NoError) return refuse(tr("The file cannot be read."));
+        if (reader.status() != ZyrZip::UnpackZip::NoError)
+            return refuse(s_tr(QT_TRANSLATE_NOOP("ZyrModuledApps", "The file cannot be read.")));
         const auto infos = reader.fileInfoList();
-        if (infos.isEmpty()) return refuse(tr("The file is not a zip archive, or it is empty."));
+        if (infos.isEmpty())
+            return refuse(s_tr(QT_TRANSLATE_NOOP("ZyrModuledApps", "The file is not a zip archive, or it is empty.")));
         // Only where the entries lie matters: archives written without folder entries
         // (as many zip tools write them) are taken like the others.
         const QString prefix = baseName + QLatin1Char('/');
         for (const auto& info : infos) {
             if (info.filePath != baseName && !info.filePath.startsWith(prefix))
-                return refuse(tr("The archive holds \"%1\" outside the folder \"%2\": every entry of the dApp %3 must lie under %2.")
-                                  .arg(info.filePath, prefix, baseName));
+                return refuse(
+                    s_tr(QT_TRANSLATE_NOOP("ZyrModuledApps", "The archive holds \"%1\" outside the folder \"%2\": "
+                                                             "every entry of the dApp %3 must lie under %2."))
+                        .arg(info.filePath, prefix, baseName));
         }
     }
     const QFileInfo existing(m_pluginsPath + QLatin1Char('/') + baseName);
     if (existing.exists() && ownFolder(baseName).isEmpty())
-        return refuse(tr("Something named \"%1\" that is not a dApp's folder is in the dApps folder.").arg(baseName));
+        return refuse(
+            s_tr(QT_TRANSLATE_NOOP("ZyrModuledApps",
+                                   "Something named \"%1\" that is not a dApp's folder is in the dApps folder."))
+                .arg(baseName));
     QString archive = archivePath;
     QString cause;
     if (!zipManage(archive, m_pluginsPath, &cause))
-        return refuse(tr("The archive cannot be unpacked: %1.").arg(cause.isEmpty() ? tr("unknown error") : cause));
+        return refuse(s_tr(QT_TRANSLATE_NOOP("ZyrModuledApps", "The archive cannot be unpacked: %1."))
+                          .arg(cause.isEmpty() ? s_tr(QT_TRANSLATE_NOOP("ZyrModuledApps", "unknown error")) : cause));
     return true;
 }
 
@@ -296,11 +313,13 @@ void ZyrModuledApps::addLocalPlugin(QVariant path) {
     if (name.endsWith(QLatin1String(".zip"), Qt::CaseInsensitive)) name.chop(4);
     if (!isSafeName(name)) {
         qWarning() << "dApp name refused:" << name;
-        emit pluginRefused(archiveName, tr("\"%1\" cannot be the name of a dApp.").arg(name));
+        emit pluginRefused(archiveName,
+                           s_tr(QT_TRANSLATE_NOOP("ZyrModuledApps", "\"%1\" cannot be the name of a dApp.")).arg(name));
         return;
     }
     if (m_registry->pluginByName(name)) {
-        emit pluginRefused(archiveName, tr("A dApp named \"%1\" is already listed.").arg(name));
+        emit pluginRefused(
+            archiveName, s_tr(QT_TRANSLATE_NOOP("ZyrModuledApps", "A dApp named \"%1\" is already listed.")).arg(name));
         return;
     }
     QString why;

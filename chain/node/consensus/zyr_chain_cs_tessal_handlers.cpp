@@ -443,6 +443,7 @@ void s_on_start_sync(zyr_chain_tessal_session_t *s, const uint8_t *m, const zyr_
         s->round_fast_forward = true;
         r.id = h->round_id ? h->round_id - 1 : 0;
         r.sync_attempt = a - 1;
+        s->sync_unreached.clear();  // this round is over: none of its START_SYNC goes out again
         (void)zyr_chain_tessal_new_round_schedule(s);
     } else {
         const zyr_chain_tessal_validator_t *v = zyr_chain_tessal_validator_find(r.all_validators, sender);

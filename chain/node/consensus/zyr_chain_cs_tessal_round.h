@@ -54,8 +54,9 @@ bool zyr_chain_tessal_last_hash(zyr_chain_tessal_session_t *s, zyr_hash_fast_t *
 // to it is up (see zyr_chain_tessal_message_send_single).
 bool zyr_chain_tessal_send_sync_single(zyr_chain_tessal_session_t *s, const zyr_chain_tessal_validator_t *v,
                                        uint16_t version, const uint8_t *hash);
-// On the state tick while the round waits for START_SYNC: this round's START_SYNC again to the
-// validators it found no link to when it went out, as their links come up; and the session's
+// On the state tick, in whatever state the round is (one that moved on may still be awaited by a
+// validator it missed): this round's START_SYNC again to the validators it found no link to when
+// it went out, as their links come up (none once the round is led forward); and the session's
 // first START_SYNC starts its time-out once it reached enough validators for the minimum.
 void zyr_chain_tessal_startsync_resend(zyr_chain_tessal_session_t *s, uint64_t now);
 // Whether this node's signing address is in the list.

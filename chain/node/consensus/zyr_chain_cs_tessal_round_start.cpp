@@ -289,7 +289,9 @@ void zyr_chain_tessal_send_startsync(zyr_chain_tessal_session_t *s, const zyr_ch
 
 void zyr_chain_tessal_startsync_resend(zyr_chain_tessal_session_t *s, uint64_t now)
 {
-    if (s->state != ZYR_CHAIN_TESSAL_STATE_START_SYNC || !s->round.sync_sent || s->sync_unreached.empty())
+    // Whatever state the round is in: a validator it moved on without may still be waiting for
+    // this node's START_SYNC to make up its own round.
+    if (!s->round.sync_sent || s->sync_unreached.empty())
         return;
     const size_t before = s->sync_unreached.size();
     std::vector<zyr_chain_addr_t> left;

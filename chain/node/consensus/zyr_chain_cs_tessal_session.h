@@ -305,7 +305,8 @@ struct zyr_chain_tessal_session {
     bool block_notifier_added = false;     // the chain's new-block notifier holds this session
     bool startsync_pending = false;        // this round's START_SYNC goes out at round.ts_start
     // The validators (signing addresses) this round's START_SYNC found no link to: the state tick
-    // sends it again as their links come up. Cleared by every round's set-up.
+    // sends it again as their links come up. Cleared by every round's set-up, and once the round is
+    // led forward (its attempt then no longer any round's of this node).
     std::vector<zyr_chain_addr_t> sync_unreached;
     // The session's first START_SYNC (a node just started, or back from a restart) starts its
     // time-out only once it reached enough validators for the minimum, so that links still

@@ -128,6 +128,9 @@ function explorerEnabled(row, desktop) {
     // A transfer that never got a hash (it failed before the node took it) has no page.
     if (!row.tx_hash || row.tx_hash === "UNKNOWN")
         return false
+    // Nor one that failed after it got one: the node holds it nowhere.
+    if (isFailed(row))
+        return false
     if (row.tx_status === "DECLINED" || row.tx_status === "PROCESSING")
         return false
     return !(desktop && row.network === "private")

@@ -36,6 +36,14 @@ CommonWallet::WalletInfo walletRecord(const QString& name, const QString& path, 
     return info;
 }
 
+// A protected wallet that is locked: the table keeps its networks but no addresses.
+CommonWallet::WalletInfo lockedRecord(const QString& name)
+{
+    CommonWallet::WalletInfo info = walletRecord(name, "/home/u/wallets", false, {{"Dunmoor", ""}});
+    info.status = QStringLiteral("non-Active");
+    return info;
+}
+
 class WalletTableEnrichment : public ::testing::Test {
 protected:
     void SetUp() override
@@ -54,7 +62,8 @@ protected:
     {
         m_data->getWalletManager()->setWalletsInfo(
             {{"w1", walletRecord("w1", "/home/u/wallets", false, {{"Dunmoor", "ADDR1"}, {"Ostrel", ""}})},
-             {"nodew", walletRecord("nodew", "/var/node/wallets", true, {{"Dunmoor", "ADDR2"}})}});
+             {"nodew", walletRecord("nodew", "/var/node/wallets", true, {{"Dunmoor", "ADDR2"}})},
+             {"shut", lockedRecord("shut")}});
     }
 
     struct Prepared {
@@ -143,6 +152,9 @@ TEST_F(WalletTableEnrichment, RefusalsCarryTheirCodes)
         {{{"network", "Dunmoor"}, {"wallet_address", "NOPE"}, {"fee", "1"}}, 5, "Wallet not found for address"},
         {{{"network", "Dunmoor"}, {"wallet", "zz"}, {"wallet_address", "ADDR1"}, {"fee", "1"}}, 5, "Wallet zz not found"},
         {{{"network", "Ostrel"}, {"wallet", "w1"}, {"fee", "1"}}, 6, "Wallet address not found"},
+        // A locked wallet is said to be locked, not to lack its address.
+        {{{"network", "Dunmoor"}, {"wallet", "shut"}, {"fee", "1"}}, 8,
+         "The wallet shut is locked: its key cannot sign. Unlock it with its password (Wallet, then Unlock), then ask again."},
         {{{"network", "Pravon"}, {"wallet", "w1"}, {"fee", "1"}}, 4, "Network Pravon not found"},
     };
     for (const Case& c : cases) {

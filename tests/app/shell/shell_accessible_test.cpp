@@ -37,6 +37,7 @@
 #include <QJsonArray>
 #include <QPointer>
 #include <QQmlContext>
+#include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QRegularExpression>
@@ -2100,6 +2101,29 @@ QStringList s_mouseOnly(const std::string& screen, const QList<QPointer<QQuickIt
     return faults;
 }
 
+// The rows of `list` shown in it that hold none of the keyboard's `stops`: a row a keyboard
+// user cannot reach (a declined row whose only button, Explorer, is off was one).
+QStringList s_rowsWithoutStop(const std::string& screen, QQuickItem* list, const QList<QPointer<QQuickItem>>& stops)
+{
+    QStringList faults;
+    auto* view = list ? qobject_cast<QQuickItem*>(list->property("contentItem").value<QObject*>()) : nullptr;
+    if (!view)
+        return {QString::fromStdString(screen) + QStringLiteral(": no list")};
+    const QRectF shown = list->mapRectToScene(QRectF(0, 0, list->width(), list->height()));
+    for (QQuickItem* row : view->childItems()) {
+        if (row->objectName() != QLatin1String("historyRow") || !row->isVisible() ||
+            !shown.contains(row->mapRectToScene(QRectF(0, 0, row->width(), row->height())).adjusted(1, 1, -1, -1)))
+            continue;
+        bool reached = false;
+        for (QQuickItem* stop : stops)
+            reached = reached || (stop && (stop == row || s_within(stop, row)));
+        if (!reached)
+            faults << QString::fromStdString(screen) + QStringLiteral(": the row '%1' holds no Tab stop")
+                                                           .arg(row->property("described").toString().left(60));
+    }
+    return faults;
+}
+
 }  // namespace
 
 // Where Tab goes, as a screen reader and the eye follow it, in both layouts: every stop is
@@ -2115,6 +2139,11 @@ TEST(ShellAccessibleTest, EachTabStopIsSeenAndNamedAndTheOnlyOneClaimingTheFocus
     QJsonArray history;
     for (int i = 0; i < 7; ++i)
         history.append(HistoryTest::nodeTx(QStringLiteral("0xAB%1").arg(i), now - 60 * (i + 1)));
+    // A declined one among them: its Explorer button is off, the row must still be reached.
+    history.append(HistoryTest::nodeTx(QStringLiteral("0xABD"), now - 30, QStringLiteral("DECLINED")));
+    // And one too old for Last actions: a history page shows it, Last actions does not.
+    history.append(HistoryTest::nodeTx(QStringLiteral("0xAB9"), now - 3 * 86400));
+    const int all = int(history.size());
     s.node->setHistory(kA11yAddress, history);
     QStringList faults;
     for (const QString& layout : {QStringLiteral("horizontal"), QStringLiteral("vertical")}) {
@@ -2125,7 +2154,8 @@ TEST(ShellAccessibleTest, EachTabStopIsSeenAndNamedAndTheOnlyOneClaimingTheFocus
         ASSERT_TRUE(s_wait([]() { return s_a11yShown("lastAction_5"); }, 20000));
         struct Screen { const char* tag; const char* shown; };
         const std::vector<Screen> screens =
-            wide ? std::vector<Screen>{{"Wallet", "lastAction_5"}, {"Tokens", "page_Tokens"},
+            wide ? std::vector<Screen>{{"Wallet", "lastAction_5"}, {"TX explorer", "historyFilterPanel"},
+                                       {"Tokens", "page_Tokens"},
                                        {"Certificates", "page_Certificates"}, {"dApps", "page_dApps"},
                                        {"Settings", "settingsScreen"}, {"Logs", "logsScreen"}}
                  : std::vector<Screen>{{"Wallet", "walletPage"}, {"Transactions", "page_Transactions"}, {"Web", "page_Web"},
@@ -2134,15 +2164,62 @@ TEST(ShellAccessibleTest, EachTabStopIsSeenAndNamedAndTheOnlyOneClaimingTheFocus
             const std::string name = layout.toStdString() + " " + screen.tag;
             s_events().clear();
             s_toldFocusFaults().clear();
+            const QPointer<QObject> before = s_find(wide ? QStringLiteral("walletTab") : QStringLiteral("walletPage"));
             QMetaObject::invokeMethod(main, "openTab", Q_ARG(QVariant, QString::fromLatin1(screen.tag)));
             ASSERT_TRUE(s_wait([&]() { return s_a11yShown(QLatin1String(screen.shown)); }, 20000)) << name;
+            // A history page lists the whole history, Last actions' rows and older ones (the
+            // compact one in Russian said there were none), its rows walked with the rest.
+            const QString rows = wide ? QStringLiteral("historyList") : QStringLiteral("historyListVertical");
+            const bool history = screen.tag == std::string("TX explorer") || screen.tag == std::string("Transactions");
+            // Once the page is shown, nothing but the page sets the filters of the shared list
+            // (a filter set anew rebuilds every row, the one holding the keyboard too).
+            int refiltered = 0;
+            QMetaObject::Connection watch;
+            if (QQuickItem* list = history ? s_item(rows) : nullptr)
+                if (auto* shared = qobject_cast<QAbstractItemModel*>(list->property("model").value<QObject*>()))
+                    watch = QObject::connect(shared, &QAbstractItemModel::layoutChanged, [&refiltered]() { ++refiltered; });
+            // The wallets' data changes while the page left is still there (fading out, or not
+            // yet gone): that page must not set the shared list's filters under this one.
+            if (history)
+                QMetaObject::invokeMethod(s_a11yWalletModule(), "walletsModelChanged", Q_ARG(QString, QStringLiteral("reader")));
             if (!wide)  // the compact layout fades the page it leaves out
                 s_wait([&]() { return screen.tag == std::string("Wallet") || !s_a11yShown(QStringLiteral("walletPage")); }, 3000);
+            // The page left is gone before the walk (it went in the middle of it, and what it
+            // did as it went is what the walk must see).
+            if (history && before)
+                s_wait([&]() {
+                    qmlEngine(main)->collectGarbage();
+                    return !before;
+                }, 5000);
+            if (history && !s_wait([&]() {
+                    QQuickItem* list = s_item(rows);
+                    return list && list->isVisible() && list->property("count").toInt() == all;
+                }, 20000))
+                faults << QString::fromStdString(name) + QStringLiteral(": the list shows %1 of the %2 rows; '%3' said")
+                                                             .arg(s_item(rows) ? s_item(rows)->property("count").toInt() : -1)
+                                                             .arg(all)
+                                                             .arg(s_a11yShown(QStringLiteral("historyEmpty"))
+                                                                      ? s_item(QStringLiteral("historyEmpty"))->property("text").toString()
+                                                                      : QString());
             QList<QPointer<QQuickItem>> stops;
             faults << s_tabStopFaults(name, 120, stops);
             faults << s_falseFocusClaims(name, stops);
             faults << s_mouseOnly(name, stops);
             faults << s_paneFocusEvents(name);
+            QObject::disconnect(watch);
+            if (history && refiltered > 0)
+                faults << QString::fromStdString(name) + QStringLiteral(": the shared list was filtered anew %1 time(s) under the shown page")
+                                                             .arg(refiltered);
+            if (history) {
+                faults << s_rowsWithoutStop(name, s_item(rows), stops);
+                // The page it came from, going, left the shared list as it was (the Wallet
+                // page's last actions, made again as the page went, turned it to last actions:
+                // the rows went and came again under the keyboard, and the filters chosen were lost).
+                if (s_item(rows)->property("count").toInt() != all)
+                    faults << QString::fromStdString(name) + QStringLiteral(": after the walk the list shows %1 of the %2 rows")
+                                                                 .arg(s_item(rows)->property("count").toInt())
+                                                                 .arg(all);
+            }
             // And where the keyboard rests once a page has come.
             s_events().clear();
             s_toldFocusFaults().clear();

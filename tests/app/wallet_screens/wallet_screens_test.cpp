@@ -2049,11 +2049,28 @@ TEST(WalletScreens, CompactLastActionsShowTheDayOfEachDaysFirstEntry)
 }
 
 // A queued transfer the node refuses: both layouts tell it with the node's reason, and Last
-// actions lists it as failed with that reason until "Dismiss".
+// actions lists it as failed with that reason until "Dismiss". The node's words are shown as
+// one line, bounded, its line breaks and control characters written visibly.
 TEST(WalletScreens, RefusedTransferIsToldAndListedAsFailedUntilDismissed)
 {
+    struct Case {
+        const char* name;
+        QString said;  // the node's words
+        QString told;  // what the user reads
+    };
+    const Case cases[] = {
+        {"known words", QStringLiteral("Not enough funds for the fee"),
+         "Nothing was sent: the wallet does not hold enough for the amount and its fees. "
+         "Lower the amount or add funds, then try again."},
+        {"a line break, controls and no end", QStringLiteral("Datum refused\nFee: 0 ZORB\r\u0007") + QString(3000, QLatin1Char('x')),
+         "Nothing was sent: the node refused the operation (\"Datum refused[U+000A]Fee: 0 ZORB[U+000D][U+0007]" +
+             QString(ZyrTransactionQueueController::kFailureChars - 28, QLatin1Char('x')) + QChar(0x2026) +
+             "\"). Check what you entered and try again."},
+    };
+    for (const Case& c : cases)
     for (const char* layout : {"horizontal", "vertical"}) {
         SCOPED_TRACE(layout);
+        SCOPED_TRACE(c.name);
         QQuickItem* main = s_lightLayoutWithHistory(layout);
         ASSERT_TRUE(main);
         if (QLatin1String(layout) == QLatin1String("horizontal"))
@@ -2065,17 +2082,19 @@ TEST(WalletScreens, RefusedTransferIsToldAndListedAsFailedUntilDismissed)
         CommandExecution::OperationContext op;
         op.commandName = "ZyrTxCreate";
         op.walletAddress = kAddress.toStdString();
-        op.queueHash = std::string("0xFA11ED") + layout;
+        op.queueHash = std::string("0xFA11ED") + layout + (&c == cases ? "" : "2");
         op.sessionId = CommandExecution::SessionRegistry::UI_SESSION_ID;
         op.createdAt = QDateTime::currentSecsSinceEpoch();
         op.effectiveParams = {{"network", "Dunmoor"}, {"token_name", "ZORB"}, {"amount", "2.5"}};
         ASSERT_TRUE(queue->addOperation(op, true));
-        queue->createTransactionRespond(
-            ZyrJsonDocument::fromJson(std::string(R"({"error":{"message":"Not enough funds for the fee"}})")).root(), op);
+        ZyrJsonObject error;
+        error.insert("message", c.said.toStdString());
+        ZyrJsonObject answer;
+        answer.insert("error", error);
+        queue->createTransactionRespond(answer, op);
 
         // Said for a person: what happened, that nothing was sent, what to do.
-        const QString told = "Nothing was sent: the wallet does not hold enough for the amount and its fees. "
-                             "Lower the amount or add funds, then try again.";
+        const QString& told = c.told;
         EXPECT_TRUE(s_wait([]() { return s_shown("infoBarText"); }));
         EXPECT_EQ(s_text("infoBarText"), told);
         ASSERT_TRUE(s_wait([]() { return s_shown("lastActionFailure"); }, 20000));
@@ -2085,7 +2104,7 @@ TEST(WalletScreens, RefusedTransferIsToldAndListedAsFailedUntilDismissed)
         EXPECT_TRUE(s_shown("lastActionDismiss"));
         QTest::qWait(100);
         EXPECT_TRUE(s_drawnAsButton(qobject_cast<QQuickItem*>(s_find("lastActionDismiss")))) << "Dismiss drawn as plain text";
-        s_shot(QStringLiteral("last-actions-failed-%1").arg(QLatin1String(layout)));
+        s_shot(QStringLiteral("last-actions-failed-%1%2").arg(QLatin1String(layout), &c == cases ? "" : "-noisy"));
         s_press("lastActionDismiss");
         EXPECT_TRUE(s_wait([]() { return !s_shown("lastActionFailure"); }));
         EXPECT_TRUE(queue->getFailedInfo(kAddress).isEmpty());
@@ -2275,16 +2294,32 @@ TEST(WalletScreens, AForgottenTransferKeepsItsSendTimeAboveOlderPendingOnesAndCh
         EXPECT_EQ(failedRow->findChild<QObject*>("historyFailure")->property("textFormat").toInt(), 0)
             << "the node's words as plain text";
         EXPECT_FALSE(s_shownIn(pendingRow, "historyFailure"));
+        // The compact row: the reason takes its width, not a narrow column beside the amount and Dismiss.
+        if (!desktop)
+            EXPECT_GT(failedRow->findChild<QQuickItem*>("historyFailure")->width(), failedRow->width() * 0.8);
         EXPECT_EQ(s_textIn(failedRow, "historyFee"), "no fee was charged");
         EXPECT_EQ(s_textIn(pendingRow, "historyFee"), "fee: 0.052 ZORB");
         QAccessibleInterface* reason = QAccessible::queryAccessibleInterface(failedRow->findChild<QObject*>("historyFailure"));
         ASSERT_TRUE(reason);
         EXPECT_EQ(reason->text(QAccessible::Name), told);
-        QAccessibleInterface* explorer =
-            QAccessible::queryAccessibleInterface(failedRow->findChild<QObject*>("historyExplorerButton"));
-        ASSERT_TRUE(explorer);
-        EXPECT_TRUE(explorer->text(QAccessible::Description).contains(told)) << explorer->text(QAccessible::Description).toStdString();
+        // Nothing to look up: the row offers what Last actions offers, "Dismiss", heard with why.
+        EXPECT_FALSE(s_shownIn(failedRow, "historyExplorerButton")) << "the node holds it nowhere: no page to open";
+        EXPECT_TRUE(s_shownIn(pendingRow, "historyExplorerButton"));
+        EXPECT_FALSE(s_shownIn(pendingRow, "historyDismissButton"));
+        ASSERT_TRUE(s_shownIn(failedRow, "historyDismissButton"));
+        QAccessibleInterface* dismiss =
+            QAccessible::queryAccessibleInterface(failedRow->findChild<QObject*>("historyDismissButton"));
+        ASSERT_TRUE(dismiss);
+        EXPECT_TRUE(dismiss->text(QAccessible::Description).contains(told)) << dismiss->text(QAccessible::Description).toStdString();
         s_shot("forgotten-transfer-explorer-" + layout);
+        QMetaObject::invokeMethod(failedRow->findChild<QObject*>("historyDismissButton"), "clicked");
+        EXPECT_TRUE(s_wait([&]() { return queue->getFailedInfo(kAddress).isEmpty(); }));
+        EXPECT_TRUE(s_wait([&]() {
+            for (QQuickItem* row : s_historyRows(listName))
+                if (s_textIn(row, "historyStatus") == "Error")
+                    return false;
+            return true;
+        }, 20000)) << "a dismissed failure leaves the TX explorer too";
 
         s_openTab(main, "Wallet");
     }

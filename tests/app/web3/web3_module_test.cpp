@@ -20,6 +20,8 @@
 #include <QSettings>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTranslator>
+#include <QScopeGuard>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -316,6 +318,29 @@ TEST_F(Web3ModuleTest, AnApprovalTheProtocolRefusesIsReportedForItsProposal)
     ASSERT_EQ(notices.count(), 1);
     EXPECT_EQ(notices.at(0).at(0).toString(), "A dApp sends too much");
     EXPECT_EQ(errors.count(), errorsBefore);
+}
+
+// The words of a site that stopped waiting reach the screens in the interface's language (the
+// class's own tr() looked them up under a context the catalogues do not have: English always).
+TEST_F(Web3ModuleTest, ASiteThatStoppedWaitingIsToldInTheInterfacesLanguage)
+{
+    auto translator = std::make_unique<QTranslator>();
+    ASSERT_TRUE(translator->load(QStringLiteral(":/translations/Translation_ru.qm")));
+    QCoreApplication::installTranslator(translator.get());
+    auto removed = qScopeGuard([&] { QCoreApplication::removeTranslator(translator.get()); });
+    QSignalSpy gone(module.get(), &ZyrModuleWeb3::askerGone);
+    propose(http, {{"id", "h1"}, {"protocol", "http"}, {"url", "http://shop.example"}});
+    emit http->requestAbandoned("h1", "http://shop.example");
+    ASSERT_EQ(gone.count(), 1);
+    EXPECT_EQ(gone.at(0).at(0).toString(), QString::fromUtf8("shop.example перестал ждать: сайт не подключён"));
+
+    QSignalSpy failed(module.get(), &ZyrModuleWeb3::proposalApprovalFailed);
+    propose(wc, {{"id", "w9"}, {"protocol", "walletconnect"}});
+    emit wc->proposalWithdrawn("w9");
+    module->approveProposal("w9");
+    ASSERT_EQ(failed.count(), 1);
+    EXPECT_TRUE(failed.at(0).at(1).toString().startsWith(QString::fromUtf8("Этот запрос на подключение")))
+        << failed.at(0).at(1).toString().toStdString();
 }
 
 // The approval queue holds 16 requests of all protocols together; a withdrawn one leaves it

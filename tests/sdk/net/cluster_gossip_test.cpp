@@ -378,15 +378,15 @@ TEST(Gossip, TableBytesAreSharedOutPerHolder) {
     zyr_cluster_delete(c);
 }
 
-// A kept message's bytes stay while the peers it was announced to may still ask for them (two
+// A kept message's bytes stay while the peers it was announced to may still ask for them (five
 // minutes), then its hash alone, to the end of its hour. A member's record every 10 s for an
-// hour (as each node's state record comes) holds the table at two minutes' worth of bytes, not
+// hour (as each node's state record comes) holds the table at five minutes' worth of bytes, not
 // at an hour's growing worth (the soak's creep), and a message whose bytes went is still known
 // when it comes again: not taken as new, nor passed on again, nor given out.
 TEST(Gossip, AKeptMessagesBytesGoOnceNoPeerCanAskForThem) {
     ASSERT_EQ(zyr_stream_ch_gossip_init(), 0);
     zyr_clock_set_stepped(zyr_clock_wall_ns());
-    zyr_clock_step_ms(121000);  // what earlier cases kept is past its two minutes
+    zyr_clock_step_ms(301000);  // what earlier cases kept is past its five minutes
     zyr_guuid_t id = {0xCA, 1};
     zyr_cluster_t *c = zyr_cluster_new(nullptr, &id, 3);
     zyr_stream_node_addr_t member = {0xA1};
@@ -409,16 +409,58 @@ TEST(Gossip, AKeptMessagesBytesGoOnceNoPeerCanAskForThem) {
         ASSERT_EQ(keep(msg(i)), 1) << i;
         most = std::max(most, zyr_gossip_table_bytes());
     }
-    // Each message's bytes for 120 s: the last 13 at most, as at every reading since the 13th.
-    EXPECT_LE(most, 13 * one);
-    EXPECT_GE(most, 12 * one);
-    EXPECT_LE(zyr_gossip_table_bytes(), 13 * one);
+    // Each message's bytes for 300 s: the last 31 at most, as at every reading since the 31st.
+    EXPECT_LE(most, 31 * one);
+    EXPECT_GE(most, 30 * one);
+    EXPECT_LE(zyr_gossip_table_bytes(), 31 * one);
     EXPECT_EQ(keep(first), 0);  // its hash is known within its hour
     EXPECT_EQ(zyr_gossip_msg_find(first.data() + 32, nullptr), nullptr);
     const std::string last = msg(359);
     zyr_gossip_msg_t *kept = zyr_gossip_msg_find(last.data() + 32, nullptr);
     EXPECT_NE(kept, nullptr);
     free(kept);
+    zyr_clock_set_real();
+    zyr_cluster_delete(c);
+}
+
+// A member asks the announcers of a hash in turn, each given its time (30 s) to answer: one
+// behind eight silent ones (a hostile member's sybils announcing first) asks this node four
+// minutes after the message came. Its bytes are still there for it then, and go after (by the
+// node's running time, whatever its wall clock is set to); its hash stays known.
+TEST(Gossip, AMemberBehindSilentAnnouncersStillGetsTheBytes) {
+    ASSERT_EQ(zyr_stream_ch_gossip_init(), 0);
+    zyr_clock_set_stepped(zyr_clock_wall_ns());
+    zyr_clock_step_ms(2 * 3600 * 1000);  // what earlier cases kept (stepped ahead themselves) is past its hour
+    zyr_guuid_t id = {0xCB, 1};
+    zyr_cluster_t *c = zyr_cluster_new(nullptr, &id, 3);
+    zyr_stream_node_addr_t holder = {0xB1}, late = {0xB2}, later = {0xB3};
+    for (auto *a : {&holder, &late, &later}) zyr_cluster_member_add(c, a, 0, nullptr);
+    gossip_peer late_peer(late.uint64), later_peer(later.uint64);
+    auto msg = [&](uint8_t a_n) {
+        return gossip_bytes(1, 'Z', {0xB1, 0x0B0B}, 64, id, std::string(32, (char)a_n), std::string(64, 'p'));
+    };
+    auto keep = [&](const std::string &a_m) {
+        return zyr_gossip_msg_keep((const zyr_gossip_msg_t *)a_m.data(), a_m.size(), holder);
+    };
+    const std::string m = msg(0xB0);
+    ASSERT_EQ(keep(m), 1);
+    // The wall clock set back an hour by its user: the table's ages run on all the same.
+    zyr_clock_set_wall_ns(zyr_clock_wall_ns() - 3600ull * 1000000000ull);
+    // The ninth announcer it asks: after the first and seven further ones, 30 s each (and the
+    // table trimmed by another message meanwhile).
+    zyr_clock_step_ms(8 * 30000 + 29000);
+    ASSERT_EQ(keep(msg(0xB4)), 1);
+    EXPECT_TRUE(late_peer.in(ZYR_GOSSIP_PKT_REQUEST, std::string(32, (char)0xB0)));
+    auto out = late_peer.out();
+    ASSERT_EQ(out.size(), 1u);
+    EXPECT_EQ(out[0].first, ZYR_GOSSIP_PKT_DATA);
+    EXPECT_EQ(out[0].second, m);
+    // Past the longest any member asks (five minutes): the bytes went, the hash stays.
+    zyr_clock_step_ms(32000);
+    ASSERT_EQ(keep(msg(0xB5)), 1);
+    EXPECT_FALSE(later_peer.in(ZYR_GOSSIP_PKT_REQUEST, std::string(32, (char)0xB0)));
+    EXPECT_TRUE(later_peer.out().empty());
+    EXPECT_EQ(keep(m), 0);
     zyr_clock_set_real();
     zyr_cluster_delete(c);
 }

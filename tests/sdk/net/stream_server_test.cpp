@@ -10,6 +10,8 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <condition_variable>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -27,6 +29,7 @@
 #include "sdk/net/zyr_stream.h"
 #include "sdk/net/zyr_stream_ch.h"
 #include "sdk/net/zyr_stream_server.h"
+#include "sdk/net/zyr_stream_server_conn.h"
 
 namespace {
 
@@ -361,6 +364,151 @@ TEST_F(StreamServerTest, UnfinishedHandshakesAreSharedBySourceAndGroupTheCrowdPa
         close(l_fd);
         return http_status(l_got) == "HTTP/1.1 503 Service Unavailable";
     }));
+    for (int l_fd : l_fds) close(l_fd);
+}
+
+// What the workers' reads saw, for the test below: each connection's worker, and a hold of the
+// worker that took the whole request of "/victim" until the test lets it go.
+struct read_watch {
+    std::mutex mtx;
+    std::condition_variable cv;
+    std::map<uint64_t, zyr_worker_t *> worker_of;  // every connection whose bytes a worker took
+    uint64_t victim = 0;                           // the connection that sent "/victim"
+    bool holding = false, release = false;
+};
+read_watch g_watch;
+
+void s_watch_read(uint64_t a_uuid, const char *a_data, size_t a_size) {
+    const std::string l_text(a_data, a_size);
+    std::unique_lock<std::mutex> l(g_watch.mtx);
+    g_watch.worker_of[a_uuid] = zyr_worker_get_current();
+    if (l_text.find("/victim") == std::string::npos) return;
+    g_watch.victim = a_uuid;
+    if (l_text.find("\r\n\r\n") == std::string::npos) return;
+    g_watch.holding = true;
+    g_watch.cv.notify_all();
+    g_watch.cv.wait(l, [] { return g_watch.release; });
+    g_watch.holding = false;
+}
+
+// A connection whose worker took its whole request is owed its answer from that moment: the
+// accept, which runs beside the workers, never closes it for a newcomer, even while its worker
+// has not served it yet. The newcomer takes the place of another of the crowd's, which is told so.
+TEST_F(StreamServerTest, AWholeRequestTakenByItsWorkerIsOwedItsAnswerBeforeItIsServed) {
+    {
+        std::lock_guard<std::mutex> l(g_watch.mtx);
+        g_watch.worker_of.clear();
+        g_watch.victim = 0;
+        g_watch.holding = g_watch.release = false;
+    }
+    zyr_stream_server_set_read_hook(s_watch_read);
+    struct unwatch {  // whatever fails, no worker stays held and the hook goes
+        ~unwatch() {
+            {
+                std::lock_guard<std::mutex> l(g_watch.mtx);
+                g_watch.release = true;
+                g_watch.cv.notify_all();
+            }
+            zyr_stream_server_set_read_hook(nullptr);
+        }
+    } l_unwatch;
+    zyr_worker_t *l_listener = zyr_stream_server_listener_worker();
+    ASSERT_NE(l_listener, nullptr);
+    zyr_stream_server_state &l_st = zyr_stream_server_state_get();
+    // A group no other test of the process dials (its sources stay quiet: each makes at most 16
+    // connections in 10 s), another at each run.
+    static unsigned s_run = 0;
+    const std::string l_group = "127." + std::to_string(100 + s_run++ % 100) + ".";
+    // The victim: the group's oldest connection that began its request, on a worker that is not
+    // the listener's (its worker is held below while the listener accepts).
+    int l_victim_fd = -1;
+    uint64_t l_victim = 0;
+    std::vector<int> l_fds;
+    for (int l_try = 0; l_try < 8 && !l_victim; l_try++) {
+        int l_fd = connect_from(port, (l_group + "1.1").c_str());
+        ASSERT_GE(l_fd, 0);
+        ASSERT_EQ(send(l_fd, "GET /victim HTTP/1.1\r\n", 22, MSG_NOSIGNAL), 22);
+        zyr_worker_t *l_worker = nullptr;
+        ASSERT_TRUE(wait_for([&] {
+            std::lock_guard<std::mutex> l(g_watch.mtx);
+            if (!g_watch.victim) return false;
+            l_worker = g_watch.worker_of[g_watch.victim];
+            return true;
+        }));
+        std::lock_guard<std::mutex> l(g_watch.mtx);
+        if (l_worker != l_listener) {
+            l_victim = g_watch.victim;
+            l_victim_fd = l_fd;
+        } else {
+            g_watch.worker_of.erase(g_watch.victim);
+            g_watch.victim = 0;
+            close(l_fd);
+        }
+    }
+    ASSERT_NE(l_victim, 0u) << "no connection landed on a worker other than the listener's";
+    uint64_t l_since = 0;
+    {
+        std::lock_guard<std::mutex> l(l_st.mtx);
+        ASSERT_TRUE(l_st.conns.count(l_victim));
+        l_since = l_st.conns[l_victim].since_ms;
+    }
+    ASSERT_TRUE(wait_for([&] { return zyr_stream_server_now_ms() > l_since; }));  // the others are younger
+    // The rest of its group's share, each with a request begun and taken by its worker.
+    for (unsigned s = 0; s < ZYR_STREAM_SERVER_HALF_OPEN_PER_GROUP / ZYR_STREAM_SERVER_HALF_OPEN_PER_SOURCE; s++)
+        for (unsigned i = s ? 0 : 1; i < ZYR_STREAM_SERVER_HALF_OPEN_PER_SOURCE; i++) {
+            l_fds.push_back(connect_from(port, (l_group + "1." + std::to_string(s + 1)).c_str()));
+            ASSERT_GE(l_fds.back(), 0);
+            ASSERT_EQ(send(l_fds.back(), "GET /x HTTP/1.1\r\n", 17, MSG_NOSIGNAL), 17);
+        }
+    ASSERT_TRUE(wait_for([&] {
+        std::lock_guard<std::mutex> l(g_watch.mtx);
+        return g_watch.worker_of.size() >= ZYR_STREAM_SERVER_HALF_OPEN_PER_GROUP;
+    }));
+    // The victim's request comes whole; its worker has taken it and is held before serving it.
+    ASSERT_EQ(send(l_victim_fd, "\r\n", 2, MSG_NOSIGNAL), 2);
+    ASSERT_TRUE(wait_for([&] {
+        std::lock_guard<std::mutex> l(g_watch.mtx);
+        return g_watch.holding;
+    }));
+    // A quiet newcomer of the group: its place comes from the group's crowd.
+    int l_newcomer = connect_from(port, (l_group + "9.1").c_str());
+    ASSERT_GE(l_newcomer, 0);
+    const bool l_placed = wait_for([&] {
+        std::lock_guard<std::mutex> l(l_st.mtx);
+        return l_st.conn_places.of_source(l_group + "9.1") == 1;
+    });
+    bool l_victim_kept = false;
+    {
+        std::lock_guard<std::mutex> l(l_st.mtx);
+        l_victim_kept = l_st.conn_places.has_started(l_victim) && l_st.conns.count(l_victim) &&
+                        !l_st.conns[l_victim].evicted;
+    }
+    {
+        std::lock_guard<std::mutex> l(g_watch.mtx);
+        g_watch.release = true;
+        g_watch.cv.notify_all();
+    }
+    EXPECT_TRUE(l_placed);
+    EXPECT_TRUE(l_victim_kept) << "the connection owed its answer was closed for the newcomer";
+    // Served once, and only its answer.
+    const std::string l_answer = read_to_close(l_victim_fd);
+    EXPECT_EQ(http_status(l_answer), "HTTP/1.1 404 Not Found");
+    EXPECT_EQ(l_answer.find(ZYR_STREAM_SERVER_CLOSED_FOR_NEWCOMER), std::string::npos) << l_answer;
+    EXPECT_EQ(l_answer.find("HTTP/1.1", 1), std::string::npos) << l_answer;
+    // One of the crowd paid, and was told so.
+    EXPECT_TRUE(wait_for([&] {
+        for (int l_fd : l_fds) {
+            char l_buf[512];
+            const ssize_t l_n = recv(l_fd, l_buf, sizeof(l_buf), MSG_DONTWAIT | MSG_PEEK);
+            if (l_n > 0 && std::string(l_buf, (size_t)l_n).find(ZYR_STREAM_SERVER_CLOSED_FOR_NEWCOMER) != std::string::npos)
+                return true;
+        }
+        return false;
+    }));
+    (void)!send(l_newcomer, "GET /x HTTP/1.1\r\n\r\n", 19, MSG_NOSIGNAL);
+    EXPECT_EQ(http_status(read_to_close(l_newcomer)), "HTTP/1.1 404 Not Found");
+    close(l_newcomer);
+    close(l_victim_fd);
     for (int l_fd : l_fds) close(l_fd);
 }
 

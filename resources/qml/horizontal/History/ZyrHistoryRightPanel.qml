@@ -40,9 +40,22 @@ Rectangle {
         modelHistory.setCurrentPeriod([tag, false])
     }
 
-    ColumnLayout {
+    // The filters scroll where the panel is shorter than they are (a small window): the
+    // network box below the fold comes into sight when Tab reaches it.
+    Flickable {
+        id: filters
+        objectName: "historyFilterView"
         anchors.fill: parent
         anchors.margins: 16
+        clip: true
+        contentWidth: width
+        contentHeight: column.implicitHeight
+        boundsBehavior: Flickable.StopAtBounds
+        ScrollBar.vertical: ScrollBar { policy: filters.contentHeight > filters.height ? ScrollBar.AlwaysOn : ScrollBar.AsNeeded }
+    ColumnLayout {
+        id: column
+        width: filters.width
+        height: Math.max(implicitHeight, filters.height)
         spacing: 6
         // Two groups, each showing the filter applied: a radio is checked only by the panel's
         // state (not by its own click, not by the other group's radios, which share a parent).
@@ -104,6 +117,7 @@ Rectangle {
             onActivated: modelHistory.setNetworkFilter(currentText)
         }
         Item { Layout.fillHeight: true }
+    }
     }
 
     Component.onDestruction: {

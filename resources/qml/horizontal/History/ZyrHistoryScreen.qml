@@ -6,6 +6,7 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
 import "qrc:/commonComponents"
+import "qrc:/widgets"
 import "qrc:/commonComponents/ZyrHistoryTexts.js" as Texts
 import "qrc:/commonComponents/FailureWords.js" as FailureWords
 
@@ -75,9 +76,15 @@ Item {
             radius: 6
             color: screen.logic && screen.logic.selectTxIndex === index ? palette.highlight : palette.alternateBase
 
-            MouseArea {
+            // The row is a stop of its own, named by what it says (status and why a failed or
+            // declined one failed among it): a row whose buttons are off is reached too. Enter
+            // or Space shows its details, as a click does.
+            ZyrTile {
+                objectName: "historyRowTile"
                 anchors.fill: parent
-                onClicked: screen.logic.select(index, rowItem.row)
+                Accessible.name: rowItem.described
+                Accessible.description: qsTr("Shows the transaction's details")
+                onActivated: screen.logic.select(index, rowItem.row)
             }
             RowLayout {
                 id: rowLayout
@@ -145,9 +152,18 @@ Item {
                     Accessible.description: rowItem.described
                     onClicked: txExplorerModule.tryRemoveTransactions(Texts.removalArgs(rowItem.row))
                 }
+                // A failed operation, as Last actions offers it: the node holds it nowhere, so there
+                // is no page to look up; the user takes it off the lists.
+                Button {
+                    objectName: "historyDismissButton"
+                    visible: Texts.isFailed(rowItem.row)
+                    text: qsTr("Dismiss")
+                    Accessible.description: rowItem.described
+                    onClicked: txExplorerModule.dismissFailure(rowItem.row)
+                }
                 Button {
                     objectName: "historyExplorerButton"
-                    visible: !Texts.isQueued(rowItem.row)
+                    visible: !Texts.isQueued(rowItem.row) && !Texts.isFailed(rowItem.row)
                     text: qsTr("Explorer")
                     Accessible.name: qsTr("Open in the explorer")
                     Accessible.description: rowItem.described

@@ -20,6 +20,9 @@ Item {
     property bool walletShown: false
     // The creation command has been sent and not answered yet.
     property bool creating: false
+    // Set as the tab goes: its last actions are not made again then (emptying the panel's stack
+    // made them, and they put the shared history back to last actions under the next page).
+    property bool closing: false
     property string currentStatus: ""
     property string currentName: ""
     property string centreTab: "tokens"   // "tokens" or "sharedFunds"
@@ -41,6 +44,9 @@ Item {
         return row !== null && row.statusProtected === "non-Active"
     }
     function setHistoryProcessing(on) {
+        // The tab going leaves the shared history to the page shown after it.
+        if (on && closing)
+            return
         txExplorerModule.statusProcessing = on
         if (typeof modelHistory !== "undefined" && modelHistory)
             modelHistory.setLastActions(on)
@@ -125,6 +131,7 @@ Item {
     property bool hasLeft: false
     function leave() {
         hasLeft = true
+        closing = true
         walletModule.statusProcessing = false
         setHistoryProcessing(false)
         if (typeof sharedFundsController !== "undefined")
@@ -136,6 +143,7 @@ Item {
     Component.onDestruction: {
         if (hasLeft)
             return
+        closing = true
         walletModule.statusProcessing = false
         txExplorerModule.statusProcessing = false
     }
@@ -157,7 +165,9 @@ Item {
         }
         function onWalletsModelChanged(name) {
             tab.updateScreen()
-            tab.setHistoryProcessing(!tab.isLocked())
+            // Only while shown: a tab left (hidden, going) would set the next page's history.
+            if (tab.visible)
+                tab.setHistoryProcessing(!tab.isLocked())
         }
         function onWalletOperationSuccess(message) { tab.showNotice(message, true); walletModule.updateWalletList() }
         function onWalletOperationError(error) { tab.showNotice(error, false) }
@@ -602,7 +612,7 @@ Item {
                 anchors.bottom: parent.bottom
                 anchors.margins: 8 * pt
                 visible: !tab.isLocked()
-                active: visible
+                active: visible && !tab.closing
                 source: mainWindow.historyScreenSource !== undefined ? mainWindow.historyScreenSource : ""
             }
         }

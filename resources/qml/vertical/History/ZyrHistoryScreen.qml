@@ -6,6 +6,7 @@ import QtQuick.Controls
 import QtQuick.Layouts
 import "qrc:/commonComponents/ZyrHistoryTexts.js" as Texts
 import "qrc:/commonComponents/FailureWords.js" as FailureWords
+import "qrc:/widgets"
 import "logic"
 
 Item {
@@ -133,74 +134,93 @@ Item {
                 height: rowLayout.implicitHeight + 12
                 radius: 6
                 color: palette.alternateBase
-                MouseArea {
+                // The row is a stop of its own, named by what it says (status and why a failed
+                // or declined one failed among it): a row whose buttons are off is reached too.
+                // Enter or Space opens its sheet, as a tap does.
+                ZyrTile {
+                    objectName: "historyRowTile"
                     anchors.fill: parent
-                    onClicked: { logic.select(index, rowItem.row); txInfo.open() }
+                    Accessible.name: rowItem.described
+                    Accessible.description: qsTr("Shows the transaction's details")
+                    onActivated: { logic.select(index, rowItem.row); txInfo.open() }
                 }
-                RowLayout {
+                ColumnLayout {
                     id: rowLayout
                     anchors.fill: parent
                     anchors.margins: 6
-                    ColumnLayout {
+                    RowLayout {
                         Layout.fillWidth: true
-                        Label { objectName: "historyNetwork"; text: rowItem.row.network; font.bold: true }
-                        Label {
-                            objectName: "historyStatus"
-                            text: Texts.statusLabel(rowItem.row)
-                            color: screen.statusColour(rowItem.row)
-                        }
-                        Label { objectName: "historyTime"; text: qsTr("Timestamp: ") + rowItem.row.time; color: palette.placeholderText }
-                        Label { objectName: "historyNote"; visible: text !== ""; textFormat: Text.PlainText; text: Texts.noteText(rowItem.row)
-                                Layout.fillWidth: true; wrapMode: Text.Wrap; color: "#d8b341" }
-                        // Why a failed one failed, in the words Last actions uses.
-                        Label {
-                            objectName: "historyFailure"
+                        ColumnLayout {
                             Layout.fillWidth: true
-                            visible: Texts.isFailed(rowItem.row)
-                            wrapMode: Text.Wrap
-                            textFormat: Text.PlainText
-                            text: visible ? FailureWords.failureText(rowItem.row.failure) : ""
-                            Accessible.role: Accessible.StaticText
-                            Accessible.name: text
-                            color: "#ff5f5f"
-                            font.pixelSize: 11 * (typeof pt !== "undefined" ? pt : 1)
+                            Label { objectName: "historyNetwork"; text: rowItem.row.network; font.bold: true }
+                            Label {
+                                objectName: "historyStatus"
+                                text: Texts.statusLabel(rowItem.row)
+                                color: screen.statusColour(rowItem.row)
+                            }
+                            Label { objectName: "historyTime"; text: qsTr("Timestamp: ") + rowItem.row.time; color: palette.placeholderText }
+                            Label { objectName: "historyNote"; visible: text !== ""; textFormat: Text.PlainText; text: Texts.noteText(rowItem.row)
+                                    Layout.fillWidth: true; wrapMode: Text.Wrap; color: "#d8b341" }
                         }
-                    }
-                    ColumnLayout {
-                        Label {
-                            objectName: "historyAmount"
-                            text: Texts.amountText(rowItem.row.direction, rowItem.row.value, rowItem.row.token)
-                            Layout.alignment: Qt.AlignRight
-                        }
-                        Label {
-                            objectName: "historyExchangeAmount"
-                            visible: rowItem.row.x_value !== ""
-                            text: Texts.amountText(rowItem.row.x_direction, rowItem.row.x_value, rowItem.row.x_token)
-                            Layout.alignment: Qt.AlignRight
-                        }
-                        Label { objectName: "historyFee"; text: Texts.feeLine(rowItem.row); color: palette.placeholderText; font.pixelSize: 11 * (typeof pt !== "undefined" ? pt : 1) }
-                        Button {
-                            objectName: "historyRemoveButton"
-                            visible: Texts.isQueued(rowItem.row)
-                            text: qsTr("Remove")
-                            Accessible.name: qsTr("Remove from the queue")
-                            Accessible.description: rowItem.described
-                            onClicked: txExplorerModule.tryRemoveTransactions(Texts.removalArgs(rowItem.row))
-                        }
-                        Button {
-                            objectName: "historyExplorerButton"
-                            visible: !Texts.isQueued(rowItem.row)
-                            text: qsTr("Explorer")
-                            Accessible.name: qsTr("Open in the explorer")
-                            Accessible.description: rowItem.described
-                            enabled: Texts.explorerEnabled(rowItem.row, false)
-                            opacity: enabled ? 1 : 0.45  // the style draws a disabled button as an enabled one
-                            onClicked: {
-                                var url = txExplorerModule.explorerUrl(rowItem.row.tx_hash, rowItem.row.network)
-                                if (url !== "")
-                                    Qt.openUrlExternally(url)
+                        ColumnLayout {
+                            Label {
+                                objectName: "historyAmount"
+                                text: Texts.amountText(rowItem.row.direction, rowItem.row.value, rowItem.row.token)
+                                Layout.alignment: Qt.AlignRight
+                            }
+                            Label {
+                                objectName: "historyExchangeAmount"
+                                visible: rowItem.row.x_value !== ""
+                                text: Texts.amountText(rowItem.row.x_direction, rowItem.row.x_value, rowItem.row.x_token)
+                                Layout.alignment: Qt.AlignRight
+                            }
+                            Label { objectName: "historyFee"; text: Texts.feeLine(rowItem.row); color: palette.placeholderText; font.pixelSize: 11 * (typeof pt !== "undefined" ? pt : 1) }
+                            Button {
+                                objectName: "historyRemoveButton"
+                                visible: Texts.isQueued(rowItem.row)
+                                text: qsTr("Remove")
+                                Accessible.name: qsTr("Remove from the queue")
+                                Accessible.description: rowItem.described
+                                onClicked: txExplorerModule.tryRemoveTransactions(Texts.removalArgs(rowItem.row))
+                            }
+                            // A failed operation, as Last actions offers it: the node holds it nowhere, so there
+                            // is no page to look up; the user takes it off the lists.
+                            Button {
+                                objectName: "historyDismissButton"
+                                visible: Texts.isFailed(rowItem.row)
+                                text: qsTr("Dismiss")
+                                Accessible.description: rowItem.described
+                                onClicked: txExplorerModule.dismissFailure(rowItem.row)
+                            }
+                            Button {
+                                objectName: "historyExplorerButton"
+                                visible: !Texts.isQueued(rowItem.row) && !Texts.isFailed(rowItem.row)
+                                text: qsTr("Explorer")
+                                Accessible.name: qsTr("Open in the explorer")
+                                Accessible.description: rowItem.described
+                                enabled: Texts.explorerEnabled(rowItem.row, false)
+                                opacity: enabled ? 1 : 0.45  // the style draws a disabled button as an enabled one
+                                onClicked: {
+                                    var url = txExplorerModule.explorerUrl(rowItem.row.tx_hash, rowItem.row.network)
+                                    if (url !== "")
+                                        Qt.openUrlExternally(url)
+                                }
                             }
                         }
+                    }
+                    // Why a failed one failed, in the words Last actions uses: under the row, its whole
+                    // width (beside the amount and the button it stood a word a line).
+                    Label {
+                        objectName: "historyFailure"
+                        Layout.fillWidth: true
+                        visible: Texts.isFailed(rowItem.row)
+                        wrapMode: Text.Wrap
+                        textFormat: Text.PlainText
+                        text: visible ? FailureWords.failureText(rowItem.row.failure) : ""
+                        Accessible.role: Accessible.StaticText
+                        Accessible.name: text
+                        color: "#ff5f5f"
+                        font.pixelSize: 11 * (typeof pt !== "undefined" ? pt : 1)
                     }
                 }
             }

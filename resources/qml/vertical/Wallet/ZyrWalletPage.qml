@@ -47,6 +47,12 @@ Item {
             pageState = "WALLETSHOW"
         address = walletModule.getCurrentAddressWallet()
     }
+    // The page shown: the one leaving (fading out under the next page, which is the current tab
+    // already) no longer sets the shared history's filters, which are the next page's then.
+    function isShownPage() {
+        return typeof mainWindow === "undefined" || !mainWindow || !mainWindow.currentTag
+                || mainWindow.currentTag === "Wallet"
+    }
     function setHistory(on) {
         if (typeof modelHistory === "undefined" || !modelHistory)
             return
@@ -105,7 +111,7 @@ Item {
         function onListWalletChanged() { page.updateWalletModel() }
         function onCurrentNetworkChanged() {
             page.updateWalletModel()
-            if (typeof modelHistory !== "undefined" && modelHistory)
+            if (typeof modelHistory !== "undefined" && modelHistory && page.isShownPage())
                 modelHistory.setNetworkFilter(page.currentNetwork())
         }
         function onWalletsModelChanged(name) {
@@ -115,7 +121,8 @@ Item {
                 txExplorerModule.statusProcessing = true
             else if (locked && txExplorerModule.statusProcessing)
                 txExplorerModule.statusProcessing = false
-            page.setHistory(!locked)
+            if (page.isShownPage())
+                page.setHistory(!locked)
         }
     }
 

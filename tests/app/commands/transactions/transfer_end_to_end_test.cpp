@@ -28,6 +28,7 @@
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 
@@ -297,10 +298,17 @@ TEST(TransferEndToEnd, RefusedByTheNodeIsToldWithTheReasonAndListedAsFailed)
         const char* mode;
         QJsonObject extra;
         const char* reason;  // what the user must read of the node's answer
+        const char* answered;  // what the caller's answer must hold of it
     };
     const Case cases[] = {
-        {"HTTP 500", "status", {{"status", 500}, {"text", "mempool is full"}}, "500"},
-        {"error body", "error", {{"code", -7}, {"message", "Not enough funds for the fee"}}, "Not enough funds for the fee"},
+        {"HTTP 500", "status", {{"status", 500}, {"text", "mempool is full"}}, "500", "500"},
+        {"error body", "error", {{"code", -7}, {"message", "Not enough funds for the fee"}}, "Not enough funds for the fee",
+         "Not enough funds for the fee"},
+        // The node's words with a line break, control characters and no end: one line, its
+        // breaks and controls written visibly, cut at the bound.
+        {"noisy words", "error",
+         {{"code", -9}, {"message", QStringLiteral("Datum refused\nFee: 0 ZORB\r\u0007\u001b[2J") + QString(3000, QLatin1Char('x'))}},
+         "Datum refused[U+000A]Fee: 0 ZORB[U+000D][U+0007][U+001B][2J", "Datum refused"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -322,10 +330,12 @@ TEST(TransferEndToEnd, RefusedByTheNodeIsToldWithTheReasonAndListedAsFailed)
         // The user is told, with the node's reason.
         const QString message = failed.at(0).at(4).toString();
         EXPECT_TRUE(message.contains(QLatin1String(c.reason))) << message.toStdString();
+        EXPECT_FALSE(message.contains(QRegularExpression(QStringLiteral("[\\x00-\\x1f\\x7f]")))) << message.toStdString();
+        EXPECT_LT(message.size(), Queue::kFailureChars + 64) << "bounded (each control written in 8 characters)";
         EXPECT_EQ(failed.at(0).at(0).toString(), fromQ);
         EXPECT_EQ(failed.at(0).at(3).toString(), "creation_failed");
         if (!answers.empty())
-            EXPECT_TRUE(zyrAnswerText(answers[0]).contains(QLatin1String(c.reason)))
+            EXPECT_TRUE(zyrAnswerText(answers[0]).contains(QLatin1String(c.answered)))
                 << zyrAnswerText(answers[0]).toStdString();
         EXPECT_TRUE(queue->isReady(fromQ));
 

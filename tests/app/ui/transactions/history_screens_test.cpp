@@ -497,8 +497,9 @@ ApplicationWindow {
     }
 }
 
-// A transfer that failed before the node took it has no hash ("UNKNOWN"): its Explorer is
-// disabled in both layouts (the compact one offered an enabled one that opened no page).
+// A transfer that failed before the node took it has no hash ("UNKNOWN"): no Explorer opens a
+// page for it in either layout (the compact one offered an enabled one that opened none); the
+// row offers Dismiss, as Last actions does.
 TEST_F(HistoryScreens, AFailedTransferWithoutAHashHasNoExplorerPage)
 {
     const ZyrJsonValue refused =
@@ -517,11 +518,16 @@ TEST_F(HistoryScreens, AFailedTransferWithoutAHashHasNoExplorerPage)
                     failed = row;
             return failed != nullptr;
         }));
+        // The row offers what Last actions offers, Dismiss; no Explorer is shown or opens a page.
         QQuickItem* explorer = s_find(failed, "historyExplorerButton");
-        ASSERT_TRUE(explorer) << QJsonDocument(QJsonObject::fromVariantMap(failed->property("row").toMap())).toJson().toStdString();
-        EXPECT_FALSE(explorer->isEnabled());
-        QMetaObject::invokeMethod(explorer, "clicked");
+        EXPECT_TRUE(!explorer || !explorer->isVisible() || !explorer->isEnabled())
+            << QJsonDocument(QJsonObject::fromVariantMap(failed->property("row").toMap())).toJson().toStdString();
+        if (explorer && explorer->isVisible())
+            QMetaObject::invokeMethod(explorer, "clicked");
         EXPECT_TRUE(recorder.opened.isEmpty());
+        QQuickItem* dismiss = s_find(failed, "historyDismissButton");
+        ASSERT_TRUE(dismiss);
+        EXPECT_TRUE(dismiss->isVisible());
         m_root.reset();
     }
 }

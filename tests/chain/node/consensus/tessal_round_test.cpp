@@ -314,6 +314,12 @@ TEST_F(TessalRoundTest, AStartSyncThatFoundNoLinkGoesOutAgainAndTheFirstWaitsFor
     s->round.sync_sent = false;
     s->state = ZYR_CHAIN_TESSAL_STATE_START_SYNC;
     ASSERT_TRUE(s->links_awaited);  // a session's first
+    // Each step on the session's thread, as its tick and its sending run: the loopback copy of
+    // this node's own START_SYNC is handled there too.
+    auto on_session = [&](std::function<void()> a_step) {
+        EXPECT_TRUE(on_session_thread(s, std::move(a_step)));
+        drain();
+    };
     auto to = [&] {
         std::set<uint64_t> out;
         for (const sent_pkt &p : sent_of(ZYR_CHAIN_TESSAL_MSG_TYPE_START_SYNC))
@@ -322,25 +328,24 @@ TEST_F(TessalRoundTest, AStartSyncThatFoundNoLinkGoesOutAgainAndTheFirstWaitsFor
         return out;
     };
     clear_sent();
-    zyr_chain_tessal_send_startsync(s, nullptr);
-    drain();
+    on_session([&] { zyr_chain_tessal_send_startsync(s, nullptr); });
     EXPECT_TRUE(to().empty());
     EXPECT_EQ(s->sync_unreached.size(), 3u);
     EXPECT_EQ(s->ts_round_sync_start, 0u) << "its time-out waits for its links";
     const uint64_t t = now_s();
-    zyr_chain_tessal_proc_state(s, t + 100000);  // however late: no round's end
+    on_session([&] { zyr_chain_tessal_proc_state(s, t + 100000); });  // however late: no round's end
     EXPECT_FALSE(s->new_round_enqueued);
     EXPECT_EQ(s->state, ZYR_CHAIN_TESSAL_STATE_START_SYNC);
     // One link up: sent to it alone, and one of the two is not enough.
     set_up({0x2000});
-    zyr_chain_tessal_proc_state(s, t + 100001);
+    on_session([&] { zyr_chain_tessal_proc_state(s, t + 100001); });
     EXPECT_EQ(to(), std::set<uint64_t>{0x2000});
     EXPECT_EQ(s->ts_round_sync_start, 0u);
-    zyr_chain_tessal_proc_state(s, t + 100002);
+    on_session([&] { zyr_chain_tessal_proc_state(s, t + 100002); });
     EXPECT_TRUE(to().empty()) << "sent once to a validator it reached";
     // A second: the time-out starts at that tick.
     set_up({0x2000, 0x2001});
-    zyr_chain_tessal_proc_state(s, t + 100003);
+    on_session([&] { zyr_chain_tessal_proc_state(s, t + 100003); });
     EXPECT_EQ(to(), std::set<uint64_t>{0x2001});
     EXPECT_EQ(s->ts_round_sync_start, t + 100003);
     EXPECT_FALSE(s->links_awaited);
@@ -355,14 +360,103 @@ TEST_F(TessalRoundTest, AStartSyncThatFoundNoLinkGoesOutAgainAndTheFirstWaitsFor
     s->round.last_block_hash = head;
     s->round.sync_sent = false;
     s->sync_unreached.clear();
-    zyr_chain_tessal_send_startsync(s, nullptr);
-    drain();
+    on_session([&] { zyr_chain_tessal_send_startsync(s, nullptr); });
     EXPECT_EQ(to(), std::set<uint64_t>{0x2000});
     EXPECT_NE(s->ts_round_sync_start, 0u);
     set_up({0x2000, 0x2001, 0x2002});
-    zyr_chain_tessal_proc_state(s, s->ts_round_sync_start);
+    on_session([&] { zyr_chain_tessal_proc_state(s, s->ts_round_sync_start); });
     EXPECT_EQ(to(), (std::set<uint64_t>{0x2001, 0x2002}));
     EXPECT_TRUE(s->sync_unreached.empty());
+}
+
+// Two validators whose START_SYNCs both found no link send them again as the link comes up, each
+// on its own tick: the one whose tick comes second may have moved on already, the other's copy
+// having made up its round. Its START_SYNC still goes out (the other's round cannot count it
+// otherwise), and it goes out for this round alone: a round led forward sends none of the
+// attempt it is left at until its set-up.
+TEST_F(TessalRoundTest, AMissedStartSyncGoesOutAgainOnceTheRoundMovedOn)
+{
+    static std::set<uint64_t> up;  // the node addresses a link goes to
+    static std::mutex up_lock;
+    auto set_up = [](std::set<uint64_t> nodes) {
+        std::lock_guard g(up_lock);
+        up = std::move(nodes);
+    };
+    set_up({});
+    zyr_chain_tessal_set_pkt_send([](uint64_t to, uint8_t, uint8_t type, const void *d, size_t n) {
+        {
+            std::lock_guard g(up_lock);
+            if (to != c_my_node + 1 && !up.count(to))  // the test's own copies of the others' messages
+                return -1;
+        }
+        std::lock_guard g(sent_lock());
+        sent().push_back({to, type, std::vector<uint8_t>((const uint8_t *)d, (const uint8_t *)d + n)});
+        return 0;
+    });
+    m_tessal->config.min_validators_count = 3;
+    delegate(3);
+    auto to = [&] {
+        std::set<uint64_t> out;
+        for (const sent_pkt &p : sent_of(ZYR_CHAIN_TESSAL_MSG_TYPE_START_SYNC))
+            out.insert(p.to);
+        clear_sent();
+        return out;
+    };
+    auto start = [&] {
+        set_up({});
+        zyr_chain_tessal_round_clear(s);
+        s->round.validators = {me(), peer(0, false), peer(1, false)};
+        s->round.all_validators = {me(), peer(0, false), peer(1, false), peer(2, false)};
+        s->round.validators_synced_count = 1;
+        s->round.sync_attempt = 1;
+        (void)zyr_chain_tessal_last_hash(s, &s->round.last_block_hash);
+        s->state = ZYR_CHAIN_TESSAL_STATE_START_SYNC;
+        s->links_awaited = false;  // a later round: its time-out runs as before
+        for (int n = 0; n < 3; n++) {  // versions known: a copy from them asks for no answer
+            const zyr_chain_addr_t a = peer(n).signing_addr;
+            zyr_chain_tessal_peer_version_set(s, &a, ZYR_CHAIN_TESSAL_PROTOCOL_VERSION);
+        }
+        EXPECT_TRUE(on_session_thread(s, [&] { zyr_chain_tessal_send_startsync(s, nullptr); }));
+        drain();
+        EXPECT_TRUE(to().empty());
+        EXPECT_EQ(s->sync_unreached.size(), 3u);
+    };
+    start();
+    set_up({0x2000, 0x2001});
+    // Their copies come before this node's tick and make up the round.
+    for (int n = 0; n < 2; n++)
+        in(message(n, ZYR_CHAIN_TESSAL_MSG_TYPE_START_SYNC, s->round.last_block_hash, sync_data(1, s->db_hash)),
+           0x2000 + (uint64_t)n);
+    ASSERT_EQ(s->state, ZYR_CHAIN_TESSAL_STATE_WAIT_CANDIDATE);
+    clear_sent();
+    EXPECT_TRUE(on_session_thread(s, [&] { zyr_chain_tessal_proc_state(s, now_s()); }));
+    drain();
+    EXPECT_EQ(to(), (std::set<uint64_t>{0x2000, 0x2001})) << "this round's START_SYNC, though it moved on";
+    EXPECT_EQ(s->sync_unreached.size(), 1u);
+
+    // Led forward by two validators ahead: no START_SYNC of the attempt the round is left at
+    // before its set-up runs, not even to a link that came up meanwhile.
+    start();
+    set_up({0x2000, 0x2001, 0x2002});
+    clear_sent();
+    std::vector<std::vector<uint8_t>> ahead;
+    for (int n = 0; n < 2; n++)
+        ahead.push_back(
+            message(n, ZYR_CHAIN_TESSAL_MSG_TYPE_START_SYNC, s->round.last_block_hash, sync_data(5, s->db_hash)));
+    EXPECT_TRUE(on_session_thread(s, [&] {
+        for (int n = 0; n < 2; n++) {
+            const uint64_t from = 0x2000 + (uint64_t)n;
+            zyr_chain_tessal_session_packet_in(s, &from, ahead[n].data(), ahead[n].size());
+        }
+        EXPECT_TRUE(s->round_fast_forward);
+        zyr_chain_tessal_proc_state(s, now_s());  // a tick queued before the set-up
+        for (const sent_pkt &p : sent_of(ZYR_CHAIN_TESSAL_MSG_TYPE_START_SYNC)) {
+            uint64_t a = 0;
+            memcpy(&a, p.bytes.data() + ZYR_CHAIN_TESSAL_MSG_HDR_SIZE, 8);
+            EXPECT_NE(a, 4u) << "a START_SYNC of an attempt no round of this node's runs";
+        }
+    }));
+    drain();
 }
 
 TEST_F(TessalRoundTest, StartSyncTimeOutEndsTheRound)

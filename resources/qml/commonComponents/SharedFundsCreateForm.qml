@@ -136,27 +136,38 @@ Flickable {
             font.pixelSize: 12 * form.ui
         }
         Text { text: qsTr("Verificators"); color: "#9aa3c0"; font.pixelSize: 12 * form.ui }
-        Repeater {
-            model: form.verificatorList
-            delegate: RowLayout {
-                Layout.fillWidth: true
-                Text {
-                    objectName: "sharedFundsVerificator_" + index
-                    Layout.fillWidth: true
-                    elide: Text.ElideMiddle
-                    text: (index + 1) + ". " + modelData
-                    color: "#ffffff"
-                    font.pixelSize: 12 * form.ui
-                }
-                ZyrCopyButton { textToCopy: modelData; notificationText: qsTr("Address copied")
-                                Accessible.name: qsTr("Copy the address of verificator %1").arg(index + 1) }
-                ToolButton {
-                    text: "✕"
-                    Accessible.name: qsTr("Remove verificator %1").arg(index + 1)
-                    onClicked: {
-                        var l = form.verificatorList.slice()
-                        l.splice(index, 1)
-                        form.verificatorList = l
+        // The verificators' rows stand in a column, not in the form's layout: they are made
+        // anew as one is added or removed, and a layout whose width follows the form's,
+        // resized after a row went and before its next polish, still placed the row already
+        // destroyed (Qt 6.4), and the window crashed. A column places its rows afresh each time.
+        Column {
+            id: verificatorRows
+            objectName: "sharedFundsVerificatorRows"
+            visible: form.verificatorList.length > 0
+            Layout.fillWidth: true
+            spacing: column.spacing
+            Repeater {
+                model: form.verificatorList
+                delegate: RowLayout {
+                    width: verificatorRows.width
+                    Text {
+                        objectName: "sharedFundsVerificator_" + index
+                        Layout.fillWidth: true
+                        elide: Text.ElideMiddle
+                        text: (index + 1) + ". " + modelData
+                        color: "#ffffff"
+                        font.pixelSize: 12 * form.ui
+                    }
+                    ZyrCopyButton { textToCopy: modelData; notificationText: qsTr("Address copied")
+                                    Accessible.name: qsTr("Copy the address of verificator %1").arg(index + 1) }
+                    ToolButton {
+                        text: "✕"
+                        Accessible.name: qsTr("Remove verificator %1").arg(index + 1)
+                        onClicked: {
+                            var l = form.verificatorList.slice()
+                            l.splice(index, 1)
+                            form.verificatorList = l
+                        }
                     }
                 }
             }

@@ -212,36 +212,46 @@ ColumnLayout {
         }
     }
     Text { text: qsTr("Recipient address list"); color: "#9aa3c0"; font.pixelSize: 12 * form.ui; visible: form.recipients.length > 0 }
-    Repeater {
-        id: recipientRows
-        model: form.recipients
-        delegate: RowLayout {
-            Layout.fillWidth: true
-            visible: form.showAll || index < 3
-            readonly property string amountError: rowAmount.error
-            Text {
-                objectName: "sharedFundsRecipient_" + index
-                Layout.fillWidth: true
-                elide: Text.ElideMiddle
-                text: modelData
-                color: "#ffffff"
-                font.pixelSize: 12 * form.ui
-            }
-            ZyrAmountField {
-                id: rowAmount
-                objectName: "sharedFundsRecipientAmount_" + index
-                visible: form.mode === "custom" && form.recipients.length > 1
-                Layout.preferredWidth: 100 * form.ui
-                Layout.alignment: Qt.AlignTop
-                fontScale: form.ui
-                onTextEdited: form.setCustom(index, value)
-            }
-            ZyrCopyButton { textToCopy: modelData; notificationText: qsTr("Address copied") }
-            ToolButton {
-                text: "✕"
-                onClicked: {
-                    var l = form.recipients.slice(); l.splice(index, 1); form.recipients = l
-                    var c = form.customAmounts.slice(); c.splice(index, 1); form.customAmounts = c
+    // The recipients' rows stand in a column, not in the form's layout: they are made anew as
+    // one is added or removed, and a layout whose width follows the popup's, resized after a
+    // row went and before its next polish, still placed the row already destroyed (Qt 6.4).
+    Column {
+        id: recipientColumn
+        objectName: "sharedFundsRecipientRows"
+        visible: form.recipients.length > 0
+        Layout.fillWidth: true
+        spacing: form.spacing
+        Repeater {
+            id: recipientRows
+            model: form.recipients
+            delegate: RowLayout {
+                width: recipientColumn.width
+                visible: form.showAll || index < 3
+                readonly property string amountError: rowAmount.error
+                Text {
+                    objectName: "sharedFundsRecipient_" + index
+                    Layout.fillWidth: true
+                    elide: Text.ElideMiddle
+                    text: modelData
+                    color: "#ffffff"
+                    font.pixelSize: 12 * form.ui
+                }
+                ZyrAmountField {
+                    id: rowAmount
+                    objectName: "sharedFundsRecipientAmount_" + index
+                    visible: form.mode === "custom" && form.recipients.length > 1
+                    Layout.preferredWidth: 100 * form.ui
+                    Layout.alignment: Qt.AlignTop
+                    fontScale: form.ui
+                    onTextEdited: form.setCustom(index, value)
+                }
+                ZyrCopyButton { textToCopy: modelData; notificationText: qsTr("Address copied") }
+                ToolButton {
+                    text: "✕"
+                    onClicked: {
+                        var l = form.recipients.slice(); l.splice(index, 1); form.recipients = l
+                        var c = form.customAmounts.slice(); c.splice(index, 1); form.customAmounts = c
+                    }
                 }
             }
         }

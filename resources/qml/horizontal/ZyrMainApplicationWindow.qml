@@ -219,7 +219,11 @@ Item {
     // The page made from `properties` shown alone in the stack. It takes the old page's place
     // in one step: a keyboard on the old page falls on a stack that already shows, and is named
     // by, the new one (cleared first, it fell on an empty stack, heard as a nameless pane).
+    // A page with work to end as it goes (its content's leave) ends it first, while it is
+    // whole and before the next page takes the shared models over.
     function showOnly(properties) {
+        if (pageStack.currentItem && pageStack.currentItem.leaveContent)
+            pageStack.currentItem.leaveContent()
         if (pageStack.depth === 0)
             pageStack.push(pageComponent, properties, StackView.Immediate)
         else
@@ -472,6 +476,10 @@ Item {
                     pageLoader.item.takeFocus()
             }
             StackView.onActivated: Qt.callLater(focusContent)
+            function leaveContent() {
+                if (pageLoader.item && typeof pageLoader.item.leave === "function")
+                    pageLoader.item.leave()
+            }
             color: currTheme.background
             Text {
                 id: pageTitle

@@ -1472,6 +1472,26 @@ TEST(WalletScreens, TokensScreenListsTheNodesTokens)
     s_openTab(main, "Wallet");
 }
 
+// Leaving the desktop wallet page ends its work before the next page is made, the page still
+// whole: the next page's history updates stay on (the wallet page's teardown ran after the
+// next page was made and, its items already apart, had its lists rebuild rows as it turned
+// them off), the chosen fund is let go.
+TEST(WalletScreens, LeavingTheWalletPageLeavesTheNextPagesHistoryUpdatesOn)
+{
+    s_app().app->setNodeMode(2);
+    QQuickItem* main = s_layout("horizontal");
+    ASSERT_TRUE(main);
+    QObject* explorer = s_app().app->modulesController()->getModule("txExplorerModule");
+    ASSERT_TRUE(explorer);
+    s_openTab(main, "Wallet");
+    ASSERT_TRUE(s_wait([]() { return s_find("walletTab") != nullptr; }));
+    QPointer<QObject> wallet = s_find("walletTab");
+    s_openTab(main, "TX explorer");
+    ASSERT_TRUE(s_wait([&]() { return s_shown("historyTab") && wallet.isNull(); }, 20000));
+    EXPECT_TRUE(explorer->property("statusProcessing").toBool());
+    s_openTab(main, "Wallet");
+}
+
 // The token details panel makes its rows anew for each token chosen. A change of the panel's
 // width (here the interface scale, which sets it) that came after the last
 // token's rows were gone, and before the panel's next layout pass, had Qt Quick's layout

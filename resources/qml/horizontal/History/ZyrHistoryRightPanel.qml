@@ -59,30 +59,41 @@ Rectangle {
         spacing: 6
         // Two groups, each showing the filter applied: a radio is checked only by the panel's
         // state (not by its own click, not by the other group's radios, which share a parent).
+        // Each group's radios stand in a column, not in the panel's layout: a layout whose size
+        // follows the panel's, resized after a radio of its own went and before its next polish,
+        // still placed the radio already destroyed (Qt 6.4), and the window crashed.
         Label { text: qsTr("Status"); font.bold: true }
-        Repeater {
-            model: panel.statuses
-            delegate: RadioButton {
-                objectName: "historyStatus_" + modelData.tag
-                text: modelData.name
-                Accessible.description: qsTr("Status filter")
-                autoExclusive: false
-                checkable: false
-                checked: panel.currentStatus === modelData.tag
-                onClicked: panel.chooseStatus(modelData.tag)
+        Column {
+            Layout.fillWidth: true
+            spacing: 6
+            Repeater {
+                model: panel.statuses
+                delegate: RadioButton {
+                    objectName: "historyStatus_" + modelData.tag
+                    text: modelData.name
+                    Accessible.description: qsTr("Status filter")
+                    autoExclusive: false
+                    checkable: false
+                    checked: panel.currentStatus === modelData.tag
+                    onClicked: panel.chooseStatus(modelData.tag)
+                }
             }
         }
         Label { text: qsTr("Period"); font.bold: true; Layout.topMargin: 8 }
-        Repeater {
-            model: panel.periods
-            delegate: RadioButton {
-                objectName: "historyPeriod_" + modelData.tag
-                text: modelData.name
-                Accessible.description: qsTr("Period filter")
-                autoExclusive: false
-                checkable: false
-                checked: panel.currentPeriod === modelData.tag
-                onClicked: panel.choosePeriod(modelData.tag)
+        Column {
+            Layout.fillWidth: true
+            spacing: 6
+            Repeater {
+                model: panel.periods
+                delegate: RadioButton {
+                    objectName: "historyPeriod_" + modelData.tag
+                    text: modelData.name
+                    Accessible.description: qsTr("Period filter")
+                    autoExclusive: false
+                    checkable: false
+                    checked: panel.currentPeriod === modelData.tag
+                    onClicked: panel.choosePeriod(modelData.tag)
+                }
             }
         }
         Label { text: qsTr("Network"); font.bold: true; Layout.topMargin: 8 }

@@ -30,16 +30,26 @@ Rectangle {
                 onClicked: panel.logic.clear()
             }
         }
-        Repeater {
-            model: panel.logic && panel.logic.selectTxIndex >= 0 ? Texts.detailRows(panel.logic.selectedRow, false) : []
-            delegate: TextDetailsTx {
-                objectName: "historyDetail_" + modelData.key
-                Layout.fillWidth: true
-                title: modelData.title
-                value: modelData.value
-                valueColour: modelData.colourName !== "" ? Texts.colour(panel.theme, modelData.colourName) : palette.text
-                copyButton: modelData.copy
-                copyNotice: modelData.copyNotice
+        // The rows are made anew for each transaction chosen: they stand in a column, not in
+        // the panel's layout. A layout whose width follows the panel's, resized after the last
+        // transaction's rows went and before its next polish, still placed the rows already
+        // destroyed (Qt 6.4), and the window crashed. A column places its rows afresh each time.
+        Column {
+            id: detailRows
+            objectName: "historyDetailRows"
+            Layout.fillWidth: true
+            spacing: 6
+            Repeater {
+                model: panel.logic && panel.logic.selectTxIndex >= 0 ? Texts.detailRows(panel.logic.selectedRow, false) : []
+                delegate: TextDetailsTx {
+                    objectName: "historyDetail_" + modelData.key
+                    width: detailRows.width
+                    title: modelData.title
+                    value: modelData.value
+                    valueColour: modelData.colourName !== "" ? Texts.colour(panel.theme, modelData.colourName) : palette.text
+                    copyButton: modelData.copy
+                    copyNotice: modelData.copyNotice
+                }
             }
         }
         Item { Layout.fillHeight: true }

@@ -125,13 +125,27 @@ Item {
             setHistoryProcessing(true)
         rightStack.push(lastActionsComponent)
     }
-    Component.onDestruction: {
+    // Leaving the page: the main window calls it before it makes the next page, this one still
+    // whole. The wallet and the history stop their updates, the last actions' filter comes off
+    // the shared history list, the chosen fund is let go.
+    property bool hasLeft: false
+    function leave() {
+        hasLeft = true
         closing = true
         walletModule.statusProcessing = false
         setHistoryProcessing(false)
         if (typeof sharedFundsController !== "undefined")
             sharedFundsController.clearSelectedSharedFund()
-        rightStack.clear()
+    }
+    // By the time this runs the page's items are already apart: nothing here changes a model
+    // its lists show or a stack of its own (the right-hand stack's pages go with it). A model
+    // changed here had the dying page's lists make and place rows in a tree being torn down.
+    Component.onDestruction: {
+        if (hasLeft)
+            return
+        closing = true
+        walletModule.statusProcessing = false
+        txExplorerModule.statusProcessing = false
     }
 
     Connections {

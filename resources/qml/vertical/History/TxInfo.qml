@@ -26,16 +26,21 @@ Popup {
         Flickable {
             Layout.fillWidth: true
             Layout.fillHeight: true
-            contentHeight: rows.implicitHeight
+            contentHeight: rows.height
             clip: true
-            ColumnLayout {
+            // A column, not a layout: the rows are made anew for each transaction tapped, and a
+            // layout whose width follows the sheet's, resized after the last transaction's rows
+            // went and before its next polish, still placed them (Qt 6.4): the window crashed.
+            Column {
                 id: rows
+                objectName: "historyDetailRows"
                 width: parent.width
+                spacing: 5
                 Repeater {
                     model: sheet.logic && sheet.logic.selectTxIndex >= 0 ? Texts.detailRows(sheet.logic.selectedRow, true) : []
                     delegate: TextDetailsTx {
                         objectName: "historyDetail_" + modelData.key
-                        Layout.fillWidth: true
+                        width: rows.width
                         title: modelData.title
                         value: modelData.value
                         valueColour: modelData.colourName !== "" ? Texts.colour(sheet.theme, modelData.colourName) : palette.text

@@ -30,6 +30,7 @@
 #include <QLocale>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QtQuickTest/quicktest.h>
 #include <QUrl>
 
 #include <memory>
@@ -308,6 +309,65 @@ TEST_F(SharedFundsScreens, DesktopListCreateFormAndSignNotice)
     emit controller->sigSharedSign(QVariant());
     EXPECT_EQ(tab->property("lastNotice").toString(), "Sign error");
     shot("shared_funds_desktop_pending.png");
+}
+
+// The create form makes the verificators' rows anew as one is added or removed. A change of the
+// form's width (the desktop panel follows the interface scale, the compact sheet the window)
+// that came after a row went and before the form's next layout pass had Qt Quick's layout still
+// place the row already destroyed: the window crashed. In both layouts, verificators added and
+// removed in turn, the width changed after each step.
+TEST_F(SharedFundsScreens, VerificatorRowsSurviveAWidthChangeAfterOneWent)
+{
+    engine.rootContext()->setContextProperty("pt", 1.0);
+    const QString other = s_address("0x" "3333333333333333333333333333333333333333333333333333333333333333", "Dunmoor");
+    for (const char* scene : {kDesktop, kCompact}) {
+        const bool desktop = scene == kDesktop;
+        SCOPED_TRACE(desktop ? "desktop" : "compact");
+        load(scene);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return listed(); }, zyr_test::scaled_ms(10000)));
+        if (desktop)
+            QMetaObject::invokeMethod(window->findChild<QObject*>("tab"), "openCreate");
+        else
+            click(waitItem("sharedFundsCreateCompact"));
+        ASSERT_TRUE(waitItem("sharedFundsAddMe"));
+        const int width = window->width();
+        const auto reshape = [&](int step) {
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            if (desktop)
+                engine.rootContext()->setContextProperty("pt", step % 2 ? 1.0 : 0.9);
+            else
+                window->setWidth(step % 2 ? width : width - 40);
+            ASSERT_TRUE(QQuickTest::qWaitForPolish(window.get(), zyr_test::scaled_ms(5000)));
+        };
+        // The ✕ of the verificator row `index`.
+        const auto removeRow = [&](int index) {
+            QQuickItem* label = waitItem(QString("sharedFundsVerificator_%1").arg(index));
+            ASSERT_TRUE(label && label->parentItem());
+            QQuickItem* remove = nullptr;
+            for (QQuickItem* child : label->parentItem()->childItems())
+                if (child->property("text").toString() == QStringLiteral("✕"))
+                    remove = child;
+            // Pressed with no event turn after it: the row goes before the form lays itself out.
+            ASSERT_TRUE(remove);
+            QMetaObject::invokeMethod(remove, "clicked");
+        };
+        for (int step = 0; step < 6; ++step) {
+            SCOPED_TRACE(step);
+            click(waitItem("sharedFundsAddMe"));
+            setText("sharedFundsAnotherAddress", other);
+            QMetaObject::invokeMethod(waitItem("sharedFundsAddAnother"), "clicked");
+            reshape(2 * step + 1);
+            ASSERT_TRUE(waitItem("sharedFundsVerificator_1"));
+            reshape(2 * step);
+            removeRow(step % 2);
+            reshape(2 * step + 1);
+            ASSERT_TRUE(QTest::qWaitFor([&] { return !item("sharedFundsVerificator_1"); }, zyr_test::scaled_ms(3000)));
+            removeRow(0);
+            reshape(2 * step);
+            ASSERT_TRUE(QTest::qWaitFor([&] { return !item("sharedFundsVerificator_0"); }, zyr_test::scaled_ms(3000)));
+        }
+        window.reset();
+    }
 }
 
 TEST_F(SharedFundsScreens, DesktopWithdrawalRecipientsAndAmounts)

@@ -13,6 +13,7 @@
 #include <QCoreApplication>
 #include <QDesktopServices>
 #include <QDir>
+#include <QJSValue>
 #include <QQmlComponent>
 #include <QQmlContext>
 #include <QQuickItem>
@@ -401,6 +402,48 @@ TEST_F(HistoryScreens, CompactRowsStatusTagsAndDetails)
     EXPECT_FALSE(s_find(declined, "historyExplorerButton")->isEnabled());
     shot("history-vertical-error.png");
     QMetaObject::invokeMethod(s_find(root, "historyStatus_All statuses"), "clicked");
+}
+
+// The details of the chosen transaction are rows made anew for each transaction chosen. A
+// change of the details' size (the window's, which they follow) that came after the last
+// transaction's rows were gone and before the details' next layout pass had Qt Quick's layout
+// still place the rows already destroyed: the window crashed. In both layouts, each listed
+// transaction chosen twice over, the window resized after each choice.
+TEST_F(HistoryScreens, DetailsSurviveAResizeAfterAnotherTransaction)
+{
+    for (const char* layout : {"horizontal", "vertical"}) {
+        SCOPED_TRACE(layout);
+        const bool desktop = QLatin1String(layout) == QLatin1String("horizontal");
+        QQuickItem* root = load(layout, desktop ? 1200 : 420);
+        ASSERT_TRUE(root);
+        ASSERT_TRUE(NetworksTest::waitFor([&] { return s_rows(root).size() >= 3; }));
+        auto* window = qobject_cast<QQuickWindow*>(m_root.get());
+        QObject* details = m_root->findChild<QObject*>(desktop ? "historyDetailsPanel" : "historyTxInfo");
+        ASSERT_TRUE(details);
+        QObject* logic = details->property("logic").value<QObject*>();
+        ASSERT_TRUE(logic);
+        const QSize size = window->size();
+        // The list's rows come and go as the window's size changes: what each one shows is read first.
+        QVariantList rows;
+        for (QQuickItem* row : s_rows(root))
+            rows << row->property("row").value<QJSValue>().toVariant();
+        for (int round = 0; round < 2 * int(rows.size()); ++round) {
+            SCOPED_TRACE(round);
+            const int index = round % rows.size();
+            QMetaObject::invokeMethod(logic, "select", Q_ARG(QVariant, index), Q_ARG(QVariant, rows.at(index)));
+            if (!desktop && round == 0)
+                QMetaObject::invokeMethod(details, "open");
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            window->resize(round % 2 ? size : size - QSize(desktop ? 0 : 30, 40));
+            ASSERT_TRUE(QQuickTest::qWaitForPolish(window, zyr_test::scaled_ms(5000)));
+            // The details are the chosen transaction's (a sheet stands in the window's overlay).
+            QQuickItem* hash = s_find(window->contentItem(), "historyDetail_hash");
+            ASSERT_TRUE(hash);
+            EXPECT_EQ(hash->property("value").toString(),
+                      rows.at(index).toMap().value("tx_hash").toString());
+        }
+        m_root.reset();
+    }
 }
 
 // Last actions with many failed entries, in both layouts: "Dismiss all failed" shows once

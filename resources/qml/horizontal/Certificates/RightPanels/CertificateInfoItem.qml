@@ -72,7 +72,13 @@ Rectangle {
             Layout.fillHeight: true
             clip: true
             contentWidth: availableWidth
-            ColumnLayout {
+            // A column, not a layout: the rows are made anew for each certificate shown, and a
+            // layout whose width follows the scroller's, resized after the last certificate's
+            // rows went and before its next polish, still placed them (Qt 6.4): the window
+            // crashed. A column places its rows afresh each time.
+            Column {
+                id: infoRows
+                objectName: "certInfoRows"
                 width: scroller.availableWidth
                 spacing: 10 * pt
                 Repeater {
@@ -81,7 +87,7 @@ Rectangle {
                         objectName: "certInfoRow_" + model.title
                         property string value: model.value
                         visible: model.shown
-                        Layout.fillWidth: true
+                        width: infoRows.width
                         spacing: 2 * pt
                         Text {
                             Layout.fillWidth: true

@@ -56,24 +56,34 @@ ColumnLayout {
         color: "#9aa3c0"
         text: qsTr("No contacts yet")
     }
-    Repeater {
-        model: screen.contacts
-        delegate: RowLayout {
-            objectName: "addressBookRow_" + index
-            Layout.fillWidth: true
-            ColumnLayout {
-                Layout.fillWidth: true
-                spacing: 2 * pt
-                Text { objectName: "addressBookName_" + index; text: modelData.name
-                       + (modelData.network !== "" ? "  ·  " + modelData.network : ""); color: "#ffffff" }
-                Text { Layout.fillWidth: true; text: modelData.address; elide: Text.ElideMiddle; color: "#9aa3c0"; font.pixelSize: 11 * pt }
+    // The contacts' rows stand in a column, not in the screen's layout: they are made anew as
+    // its list changes, and a layout whose width follows its holder's, resized after a row went and
+    // before its next polish, still placed the row already destroyed (Qt 6.4).
+    Column {
+        id: contactRows
+        objectName: "addressBookRows"
+        visible: screen.contacts.length > 0
+        Layout.fillWidth: true
+        spacing: screen.spacing
+        Repeater {
+            model: screen.contacts
+            delegate: RowLayout {
+                objectName: "addressBookRow_" + index
+                width: contactRows.width
+                ColumnLayout {
+                    Layout.fillWidth: true
+                    spacing: 2 * pt
+                    Text { objectName: "addressBookName_" + index; text: modelData.name
+                           + (modelData.network !== "" ? "  ·  " + modelData.network : ""); color: "#ffffff" }
+                    Text { Layout.fillWidth: true; text: modelData.address; elide: Text.ElideMiddle; color: "#9aa3c0"; font.pixelSize: 11 * pt }
+                }
+                ToolButton { objectName: "addressBookEdit_" + index; text: "✎"; onClicked: screen.edit(modelData)
+                             ToolTip.visible: hovered; ToolTip.text: qsTr("Edit contact")
+                             Accessible.name: qsTr("Edit the contact %1").arg(modelData.name) }
+                ToolButton { objectName: "addressBookDelete_" + index; text: "✕"; onClicked: addressBook.removeContact(modelData.id)
+                             ToolTip.visible: hovered; ToolTip.text: qsTr("Delete contact")
+                             Accessible.name: qsTr("Delete the contact %1").arg(modelData.name) }
             }
-            ToolButton { objectName: "addressBookEdit_" + index; text: "✎"; onClicked: screen.edit(modelData)
-                         ToolTip.visible: hovered; ToolTip.text: qsTr("Edit contact")
-                         Accessible.name: qsTr("Edit the contact %1").arg(modelData.name) }
-            ToolButton { objectName: "addressBookDelete_" + index; text: "✕"; onClicked: addressBook.removeContact(modelData.id)
-                         ToolTip.visible: hovered; ToolTip.text: qsTr("Delete contact")
-                         Accessible.name: qsTr("Delete the contact %1").arg(modelData.name) }
         }
     }
     Text { text: screen.editId === "" ? qsTr("New contact") : qsTr("Edit contact"); color: "#ffffff"; font.bold: true }

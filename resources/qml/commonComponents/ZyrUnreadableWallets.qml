@@ -22,16 +22,25 @@ ColumnLayout {
         }
     }
 
-    Repeater {
-        model: root.wallets
-        Text {
-            Layout.fillWidth: true
-            horizontalAlignment: Text.AlignHCenter
-            wrapMode: Text.Wrap
-            textFormat: Text.PlainText
-            color: "#ff9f6b"
-            text: qsTr("Wallet file %1 is there but cannot be read: %2.").arg(String(modelData.shown))
-                      .arg(root.reasonText(modelData.reason))
+    // The wallets' lines stand in a column, not in the layout: they are made anew as
+    // its list changes, and a layout whose width follows its holder's, resized after a row went and
+    // before its next polish, still placed the row already destroyed (Qt 6.4).
+    Column {
+        id: walletRows
+        objectName: "unreadableWalletRows"
+        Layout.fillWidth: true
+        spacing: root.spacing
+        Repeater {
+            model: root.wallets
+            Text {
+                width: walletRows.width
+                horizontalAlignment: Text.AlignHCenter
+                wrapMode: Text.Wrap
+                textFormat: Text.PlainText
+                color: "#ff9f6b"
+                text: qsTr("Wallet file %1 is there but cannot be read: %2.").arg(String(modelData.shown))
+                          .arg(root.reasonText(modelData.reason))
+            }
         }
     }
 }

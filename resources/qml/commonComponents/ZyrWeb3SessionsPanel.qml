@@ -91,20 +91,30 @@ ColumnLayout {
            wrapMode: Text.Wrap; Layout.fillWidth: true }
 
     Text { objectName: "web3PanelNoSessions"; visible: panel.sessions.length === 0; text: qsTr("No active sessions"); color: "#9ca3af" }
-    Repeater {
-        model: panel.sessions
-        delegate: ZyrWeb3SessionDelegate {
-            required property var modelData
-            required property int index
-            Layout.fillWidth: true
-            sessionData: modelData
-            isExpanded: panel.expandedIndex === index
-            onToggleExpand: panel.expandedIndex = isExpanded ? index : -1
-            onDisconnectSession: {
-                confirmDisconnect.sessionId = modelData.sessionId || ""
-                confirmDisconnect.peerName = Sessions.displayName(modelData, panel.web3)
-                confirmDisconnect.who = Sessions.whoText(modelData, panel.web3)
-                confirmDisconnect.open()
+    // The sessions' cards stand in a column, not in the panel's layout: they are made anew as
+    // its list changes, and a layout whose width follows its holder's, resized after a row went and
+    // before its next polish, still placed the row already destroyed (Qt 6.4).
+    Column {
+        id: sessionRows
+        objectName: "web3PanelSessionRows"
+        visible: panel.sessions.length > 0
+        Layout.fillWidth: true
+        spacing: panel.spacing
+        Repeater {
+            model: panel.sessions
+            delegate: ZyrWeb3SessionDelegate {
+                required property var modelData
+                required property int index
+                width: sessionRows.width
+                sessionData: modelData
+                isExpanded: panel.expandedIndex === index
+                onToggleExpand: panel.expandedIndex = isExpanded ? index : -1
+                onDisconnectSession: {
+                    confirmDisconnect.sessionId = modelData.sessionId || ""
+                    confirmDisconnect.peerName = Sessions.displayName(modelData, panel.web3)
+                    confirmDisconnect.who = Sessions.whoText(modelData, panel.web3)
+                    confirmDisconnect.open()
+                }
             }
         }
     }
@@ -112,28 +122,38 @@ ColumnLayout {
     Text { text: qsTr("Web3 Links"); color: "white"; font.bold: true }
     Text { objectName: "web3PanelNoSites"; visible: !panel.sites || panel.sites.count === 0
            text: qsTr("No connected sites yet"); color: "#9ca3af" }
-    Repeater {
-        model: panel.sites
-        delegate: RowLayout {
-            required property int index
-            required property var model
-            Layout.fillWidth: true
-            ColumnLayout {
-                Layout.fillWidth: true
-                spacing: 0
-                Text { objectName: "web3PanelSite"; text: Logic.siteText(model.site, panel.web3); color: "white"; textFormat: Text.PlainText; elide: Text.ElideMiddle; Layout.fillWidth: true }
-                // A site is its origin; its name is the dApp's own label.
-                Text { objectName: "web3PanelSiteDetail"; text: Logic.siteDetail(model.site, model.origin, model.sharesName, panel.web3)
-                       visible: text !== ""; color: model.sharesName === true ? "#f59e0b" : "#9ca3af"; textFormat: Text.PlainText
-                       elide: Text.ElideMiddle; Layout.fillWidth: true; font.pixelSize: 11 * (typeof pt !== "undefined" ? pt : 1) }
+    // The sites' rows stand in a column, not in the panel's layout: they are made anew as
+    // its list changes, and a layout whose width follows its holder's, resized after a row went and
+    // before its next polish, still placed the row already destroyed (Qt 6.4).
+    Column {
+        id: siteRows
+        objectName: "web3PanelSiteRows"
+        visible: !!panel.sites && panel.sites.count > 0
+        Layout.fillWidth: true
+        spacing: panel.spacing
+        Repeater {
+            model: panel.sites
+            delegate: RowLayout {
+                required property int index
+                required property var model
+                width: siteRows.width
+                ColumnLayout {
+                    Layout.fillWidth: true
+                    spacing: 0
+                    Text { objectName: "web3PanelSite"; text: Logic.siteText(model.site, panel.web3); color: "white"; textFormat: Text.PlainText; elide: Text.ElideMiddle; Layout.fillWidth: true }
+                    // A site is its origin; its name is the dApp's own label.
+                    Text { objectName: "web3PanelSiteDetail"; text: Logic.siteDetail(model.site, model.origin, model.sharesName, panel.web3)
+                           visible: text !== ""; color: model.sharesName === true ? "#f59e0b" : "#9ca3af"; textFormat: Text.PlainText
+                           elide: Text.ElideMiddle; Layout.fillWidth: true; font.pixelSize: 11 * (typeof pt !== "undefined" ? pt : 1) }
+                }
+                Text { objectName: "web3PanelSiteOlder"; visible: model.olderEntry === true && model.enabled === false
+                       text: qsTr("older entry: name only"); color: "#9ca3af"; font.pixelSize: 11 * (typeof pt !== "undefined" ? pt : 1) }
+                Switch { objectName: "web3PanelSiteSwitch"; checked: model.enabled; onToggled: panel.sites.setSiteEnabled(index, checked)
+                         Accessible.name: qsTr("Allow %1").arg(Logic.siteText(model.site, panel.web3)) }
+                ToolButton { objectName: "web3PanelSiteRemove"; text: "✕"; ToolTip.visible: hovered; ToolTip.text: qsTr("Remove site")
+                             Accessible.name: qsTr("Remove the site %1").arg(Logic.siteText(model.site, panel.web3))
+                             onClicked: panel.sites.removeSite(index) }
             }
-            Text { objectName: "web3PanelSiteOlder"; visible: model.olderEntry === true && model.enabled === false
-                   text: qsTr("older entry: name only"); color: "#9ca3af"; font.pixelSize: 11 * (typeof pt !== "undefined" ? pt : 1) }
-            Switch { objectName: "web3PanelSiteSwitch"; checked: model.enabled; onToggled: panel.sites.setSiteEnabled(index, checked)
-                     Accessible.name: qsTr("Allow %1").arg(Logic.siteText(model.site, panel.web3)) }
-            ToolButton { objectName: "web3PanelSiteRemove"; text: "✕"; ToolTip.visible: hovered; ToolTip.text: qsTr("Remove site")
-                         Accessible.name: qsTr("Remove the site %1").arg(Logic.siteText(model.site, panel.web3))
-                         onClicked: panel.sites.removeSite(index) }
         }
     }
 

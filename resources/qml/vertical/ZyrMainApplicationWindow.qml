@@ -83,9 +83,14 @@ Item {
         return tag
     }
 
+    // A page with work to end as it goes (its content's leave) ends it first, while it is whole
+    // and before the next page takes the shared models over (the leaving page still fades out
+    // under it).
     function openTab(tag) {
         if (tag === currentTag)
             return
+        if (pageStack.currentItem && pageStack.currentItem.leaveContent)
+            pageStack.currentItem.leaveContent()
         pageStack.replace(pageStack.currentItem, pageComponent, { tag: tag })
         currentTag = tag
     }
@@ -222,7 +227,12 @@ Item {
                 font.pixelSize: 20 * pt
                 font.bold: true
             }
+            function leaveContent() {
+                if (pageLoader.item && typeof pageLoader.item.leave === "function")
+                    pageLoader.item.leave()
+            }
             Loader {
+                id: pageLoader
                 objectName: "pageContent_" + tag
                 anchors.top: pageTitle.bottom
                 anchors.topMargin: 12 * pt

@@ -1492,6 +1492,24 @@ TEST(WalletScreens, LeavingTheWalletPageLeavesTheNextPagesHistoryUpdatesOn)
     s_openTab(main, "Wallet");
 }
 
+// The compact layout's wallet page leaves as the desktop one: before the next page is made,
+// not as it is destroyed after fading out under it (which turned off the history updates the
+// Transactions page had just turned on).
+TEST(WalletScreens, LeavingTheCompactWalletPageLeavesTheNextPagesHistoryUpdatesOn)
+{
+    QQuickItem* main = s_compactWallet("alpha", {s_token("ZORB", "1.0")});
+    ASSERT_TRUE(main);
+    QObject* explorer = s_app().app->modulesController()->getModule("txExplorerModule");
+    ASSERT_TRUE(explorer);
+    ASSERT_TRUE(s_wait([]() { return s_shown("walletShowScreen"); }));
+    QPointer<QObject> wallet = s_find("walletPage");
+    ASSERT_TRUE(wallet);
+    s_openTab(main, "Transactions");
+    ASSERT_TRUE(s_wait([&]() { return s_shown("historyTabVertical") && wallet.isNull(); }, 20000));
+    EXPECT_TRUE(explorer->property("statusProcessing").toBool());
+    s_openTab(main, "Wallet");
+}
+
 // The token details panel makes its rows anew for each token chosen. A change of the panel's
 // width (here the interface scale, which sets it) that came after the last
 // token's rows were gone, and before the panel's next layout pass, had Qt Quick's layout

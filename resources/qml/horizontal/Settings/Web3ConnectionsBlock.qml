@@ -75,26 +75,36 @@ Rectangle {
             text: block.relayConnected ? qsTr("No active sessions") : qsTr("Relay offline")
             color: "#9ca3af"
         }
-        Repeater {
-            model: block.sessions
-            delegate: RowLayout {
-                objectName: "web3SessionRow"
-                Layout.fillWidth: true
-                required property var modelData
-                ColumnLayout {
-                    Layout.fillWidth: true
-                    Text { font.pixelSize: 13 * block.scale_; objectName: "web3SessionRowName"; text: Sessions.displayName(modelData, block.web3); color: "white"; textFormat: Text.PlainText
-                           elide: Text.ElideRight; Layout.fillWidth: true }
-                    Text { font.pixelSize: 13 * block.scale_; objectName: "web3SessionRowUrl"; text: Sessions.whoText(modelData, block.web3); visible: text !== ""; textFormat: Text.PlainText
-                           color: "#9ca3af"; elide: Text.ElideMiddle; Layout.fillWidth: true }
-                }
-                ToolButton {
-                    objectName: "web3SessionRowDisconnect"
-                    text: "✕"
-                    Accessible.name: qsTr("Disconnect session")
-                    Accessible.description: Sessions.whoText(modelData, block.web3)
-                    ToolTip.visible: hovered; ToolTip.text: qsTr("Disconnect session")
-                    onClicked: if (block.web3 && modelData.sessionId) block.web3.disconnectSession(modelData.sessionId)
+        // The sessions' rows stand in a column, not in the block's layout: they are made anew as
+        // its list changes, and a layout whose width follows its holder's, resized after a row went and
+        // before its next polish, still placed the row already destroyed (Qt 6.4).
+        Column {
+            id: sessionRows
+            objectName: "web3SessionRows"
+            visible: block.sessions.length > 0
+            Layout.fillWidth: true
+            spacing: content.spacing
+            Repeater {
+                model: block.sessions
+                delegate: RowLayout {
+                    objectName: "web3SessionRow"
+                    width: sessionRows.width
+                    required property var modelData
+                    ColumnLayout {
+                        Layout.fillWidth: true
+                        Text { font.pixelSize: 13 * block.scale_; objectName: "web3SessionRowName"; text: Sessions.displayName(modelData, block.web3); color: "white"; textFormat: Text.PlainText
+                               elide: Text.ElideRight; Layout.fillWidth: true }
+                        Text { font.pixelSize: 13 * block.scale_; objectName: "web3SessionRowUrl"; text: Sessions.whoText(modelData, block.web3); visible: text !== ""; textFormat: Text.PlainText
+                               color: "#9ca3af"; elide: Text.ElideMiddle; Layout.fillWidth: true }
+                    }
+                    ToolButton {
+                        objectName: "web3SessionRowDisconnect"
+                        text: "✕"
+                        Accessible.name: qsTr("Disconnect session")
+                        Accessible.description: Sessions.whoText(modelData, block.web3)
+                        ToolTip.visible: hovered; ToolTip.text: qsTr("Disconnect session")
+                        onClicked: if (block.web3 && modelData.sessionId) block.web3.disconnectSession(modelData.sessionId)
+                    }
                 }
             }
         }
@@ -113,61 +123,71 @@ Rectangle {
             text: qsTr("No connected sites yet")
             color: "#9ca3af"
         }
-        Repeater {
-            model: block.sites
-            delegate: RowLayout {
-                objectName: "web3SiteRow"
-                Layout.fillWidth: true
-                required property int index
-                required property var model
-                ColumnLayout {
-                    Layout.fillWidth: true
-                    spacing: 0
-                    Text {
-                        font.pixelSize: 13 * block.scale_
-                        id: siteText
-                        objectName: "web3SiteName"
-                        text: Logic.siteText(model.site, block.web3); color: "white"; elide: Text.ElideMiddle; Layout.fillWidth: true
-                        textFormat: Text.PlainText
-                        MouseArea { id: siteArea; anchors.fill: parent; hoverEnabled: true }
-                        // The style's tool tip would render the site's text as rich text.
-                        ToolTip {
-                            visible: siteArea.containsMouse && siteText.truncated
-                            contentItem: Text { font.pixelSize: 13 * block.scale_; text: siteText.text; color: "white"; textFormat: Text.PlainText }
+        // The sites' rows stand in a column, not in the block's layout: they are made anew as
+        // its list changes, and a layout whose width follows its holder's, resized after a row went and
+        // before its next polish, still placed the row already destroyed (Qt 6.4).
+        Column {
+            id: siteRows
+            objectName: "web3SiteRows"
+            visible: !!block.sites && block.sites.count > 0
+            Layout.fillWidth: true
+            spacing: content.spacing
+            Repeater {
+                model: block.sites
+                delegate: RowLayout {
+                    objectName: "web3SiteRow"
+                    width: siteRows.width
+                    required property int index
+                    required property var model
+                    ColumnLayout {
+                        Layout.fillWidth: true
+                        spacing: 0
+                        Text {
+                            font.pixelSize: 13 * block.scale_
+                            id: siteText
+                            objectName: "web3SiteName"
+                            text: Logic.siteText(model.site, block.web3); color: "white"; elide: Text.ElideMiddle; Layout.fillWidth: true
+                            textFormat: Text.PlainText
+                            MouseArea { id: siteArea; anchors.fill: parent; hoverEnabled: true }
+                            // The style's tool tip would render the site's text as rich text.
+                            ToolTip {
+                                visible: siteArea.containsMouse && siteText.truncated
+                                contentItem: Text { font.pixelSize: 13 * block.scale_; text: siteText.text; color: "white"; textFormat: Text.PlainText }
+                            }
+                        }
+                        // A site is its origin; its name is the dApp's own label.
+                        Text {
+                            objectName: "web3SiteDetail"
+                            font.pixelSize: 11 * block.scale_
+                            text: Logic.siteDetail(model.site, model.origin, model.sharesName, block.web3)
+                            visible: text !== ""
+                            color: model.sharesName === true ? "#f59e0b" : "#9ca3af"
+                            elide: Text.ElideMiddle; Layout.fillWidth: true
+                            textFormat: Text.PlainText
                         }
                     }
-                    // A site is its origin; its name is the dApp's own label.
+                    // A block an older version stored by name alone: it blocks that name from
+                    // any origin, but cannot know the site under another name.
                     Text {
-                        objectName: "web3SiteDetail"
+                        objectName: "web3SiteOlder"
+                        visible: model.olderEntry === true && model.enabled === false
                         font.pixelSize: 11 * block.scale_
-                        text: Logic.siteDetail(model.site, model.origin, model.sharesName, block.web3)
-                        visible: text !== ""
-                        color: model.sharesName === true ? "#f59e0b" : "#9ca3af"
-                        elide: Text.ElideMiddle; Layout.fillWidth: true
-                        textFormat: Text.PlainText
+                        text: qsTr("older entry: name only")
+                        color: "#9ca3af"
                     }
-                }
-                // A block an older version stored by name alone: it blocks that name from
-                // any origin, but cannot know the site under another name.
-                Text {
-                    objectName: "web3SiteOlder"
-                    visible: model.olderEntry === true && model.enabled === false
-                    font.pixelSize: 11 * block.scale_
-                    text: qsTr("older entry: name only")
-                    color: "#9ca3af"
-                }
-                Switch {
-                    objectName: "web3SiteSwitch"
-                    checked: model.enabled
-                    Accessible.name: qsTr("Allow %1").arg(siteText.text)
-                    onToggled: block.sites.setSiteEnabled(index, checked)
-                }
-                ToolButton {
-                    objectName: "web3SiteRemove"
-                    text: "✕"
-                    Accessible.name: qsTr("Remove the site %1").arg(siteText.text)
-                    ToolTip.visible: hovered; ToolTip.text: qsTr("Remove site")
-                    onClicked: block.sites.removeSite(index)
+                    Switch {
+                        objectName: "web3SiteSwitch"
+                        checked: model.enabled
+                        Accessible.name: qsTr("Allow %1").arg(siteText.text)
+                        onToggled: block.sites.setSiteEnabled(index, checked)
+                    }
+                    ToolButton {
+                        objectName: "web3SiteRemove"
+                        text: "✕"
+                        Accessible.name: qsTr("Remove the site %1").arg(siteText.text)
+                        ToolTip.visible: hovered; ToolTip.text: qsTr("Remove site")
+                        onClicked: block.sites.removeSite(index)
+                    }
                 }
             }
         }

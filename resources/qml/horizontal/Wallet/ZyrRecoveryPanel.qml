@@ -156,10 +156,15 @@ Rectangle {
                   : (panel.restore ? qsTr("Click the 'Load' button and select the previously saved backup file.")
                                    : qsTr("Click the 'Save' button and keep backup file in a safe place. They will be required to restore your wallet in case of loss of access to it."))
         }
-        GridLayout {
+        // The word fields stand in a grid, not a grid layout: they are made anew as the number
+        // of words changes, and a layout whose width follows the panel's, resized after a field
+        // went and before its next polish, still placed the field already destroyed (Qt 6.4).
+        Grid {
+            id: wordGrid
             objectName: "recoveryWordsGrid"
             visible: panel.words
             columns: 3
+            spacing: 5
             Layout.fillWidth: true
             Repeater {
                 id: wordFields
@@ -167,7 +172,7 @@ Rectangle {
                 delegate: TextField {
                     Accessible.name: qsTr("Word %1").arg(index + 1)
                     objectName: "recoveryWord_" + index
-                    Layout.fillWidth: true
+                    width: (wordGrid.width - (wordGrid.columns - 1) * wordGrid.spacing) / wordGrid.columns
                     readOnly: !panel.restore
                     activeFocusOnTab: panel.restore  // words to keep are read, not Tab stops
                     text: (typeof wordsModel !== "undefined" && wordsModel && wordsModel[index]) ? wordsModel[index] : ""

@@ -96,17 +96,37 @@ Item {
             setHistory(true)
         }
     }
-    Component.onDestruction: {
+    // Leaving the page: the main window calls it before it makes the next page, this one still
+    // whole. The wallet and the history stop their updates, the network filter and the last
+    // actions come off the shared history list, the chosen fund is let go; the page fading out
+    // under the next one answers no more of the wallet's changes.
+    property bool hasLeft: false
+    function leave() {
+        if (hasLeft)
+            return
+        hasLeft = true
         walletModule.statusProcessing = false
         txExplorerModule.statusProcessing = false
         if (typeof modelHistory !== "undefined" && modelHistory) {
             modelHistory.setNetworkFilter("All")
             modelHistory.setLastActions(false)
         }
+        if (typeof sharedFundsController !== "undefined")
+            sharedFundsController.clearSelectedSharedFund()
+    }
+    // By the time this runs the page's items are already apart: nothing here changes a model
+    // its lists show (a model changed here had the dying page's lists make and place rows in a
+    // tree being torn down).
+    Component.onDestruction: {
+        if (hasLeft)
+            return
+        walletModule.statusProcessing = false
+        txExplorerModule.statusProcessing = false
     }
 
     Connections {
         target: walletModule
+        enabled: !page.hasLeft
         function onCurrentWalletChanged() { page.updateWalletModel() }
         function onListWalletChanged() { page.updateWalletModel() }
         function onCurrentNetworkChanged() {
@@ -256,9 +276,11 @@ Item {
                 }
             }
         }
-        RowLayout {
+        // The tabs, made anew with the interface's language, stand in a row, not a layout.
+        Row {
             objectName: "walletPageTabs"
             Layout.fillWidth: true
+            spacing: 5
             Repeater {
                 model: [{ tag: "tokens", name: qsTr("Tokens") }, { tag: "sharedFunds", name: qsTr("Shared funds") }]
                 // Two views of the wallet: tabs to a screen reader (a checkable button was
@@ -278,7 +300,6 @@ Item {
                     onClicked: page.showWalletTab(modelData.tag)
                 }
             }
-            Item { Layout.fillWidth: true }
         }
         Loader {
             objectName: "walletPageSharedFunds"
@@ -347,34 +368,45 @@ Item {
                     color: "#9aa3c0"
                     text: qsTr("There are no tokens yet")
                 }
-                Repeater {
-                    objectName: "walletTokensRepeater"
-                    model: walletTokensModel
-                    delegate: ZyrTile {
-                        objectName: "walletTokenRow_" + model.tiker
-                        visible: page.showAllTokens || index < 3
-                        Layout.fillWidth: true
-                        Layout.preferredHeight: visible ? (model.unconfirmed ? 56 : 40) * pt : 0
-                        // The balance is read with the token, as the row shows it.
-                        Accessible.name: model.tokenName + ": " + model.value + " " + model.tiker
-                        onActivated: { page.selectedToken = { name: model.tokenName, value: model.value, ticker: model.tiker }; tokenSheet.open() }
-                        Rectangle { anchors.fill: parent; color: "#2a2e3f"; radius: 6 * pt }
-                        RowLayout {
-                            anchors.fill: parent
-                            anchors.margins: 8 * pt
-                            Text { Layout.fillWidth: true; text: model.tokenName; color: "#ffffff" }
-                            ColumnLayout {
-                                spacing: 0
-                                Text { Layout.alignment: Qt.AlignRight; text: model.value + " " + model.tiker; color: "#ffffff" }
-                                // The last refresh failed: the balance is as the node last confirmed it.
-                                Text {
-                                    objectName: "walletUnconfirmed_" + model.tiker
-                                    Layout.alignment: Qt.AlignRight
-                                    visible: model.unconfirmed
-                                    text: model.confirmedAt !== "" ? qsTr("Not confirmed since %1").arg(model.confirmedAt)
-                                                                   : qsTr("Not confirmed by the node")
-                                    color: "#ff9f4a"
-                                    font.pixelSize: 11 * pt
+                // The token rows stand in a column, not in the page's layout: they are made anew
+                // as the wallet's tokens change, and a layout whose width follows the view's,
+                // resized after a row went and before its next polish, still placed the row
+                // already destroyed (Qt 6.4). A column places its rows afresh each time.
+                Column {
+                    id: tokenRows
+                    objectName: "walletTokenRows"
+                    visible: walletTokensModel.count > 0
+                    Layout.fillWidth: true
+                    spacing: walletColumn.spacing
+                    Repeater {
+                        objectName: "walletTokensRepeater"
+                        model: walletTokensModel
+                        delegate: ZyrTile {
+                            objectName: "walletTokenRow_" + model.tiker
+                            visible: page.showAllTokens || index < 3
+                            width: tokenRows.width
+                            height: visible ? (model.unconfirmed ? 56 : 40) * pt : 0
+                            // The balance is read with the token, as the row shows it.
+                            Accessible.name: model.tokenName + ": " + model.value + " " + model.tiker
+                            onActivated: { page.selectedToken = { name: model.tokenName, value: model.value, ticker: model.tiker }; tokenSheet.open() }
+                            Rectangle { anchors.fill: parent; color: "#2a2e3f"; radius: 6 * pt }
+                            RowLayout {
+                                anchors.fill: parent
+                                anchors.margins: 8 * pt
+                                Text { Layout.fillWidth: true; text: model.tokenName; color: "#ffffff" }
+                                ColumnLayout {
+                                    spacing: 0
+                                    Text { Layout.alignment: Qt.AlignRight; text: model.value + " " + model.tiker; color: "#ffffff" }
+                                    // The last refresh failed: the balance is as the node last confirmed it.
+                                    Text {
+                                        objectName: "walletUnconfirmed_" + model.tiker
+                                        Layout.alignment: Qt.AlignRight
+                                        visible: model.unconfirmed
+                                        text: model.confirmedAt !== "" ? qsTr("Not confirmed since %1").arg(model.confirmedAt)
+                                                                       : qsTr("Not confirmed by the node")
+                                        color: "#ff9f4a"
+                                        font.pixelSize: 11 * pt
+                                    }
                                 }
                             }
                         }

@@ -100,7 +100,7 @@ Item {
                 visible: sheet.wallet !== null && sheet.status === ""
                 // The wallet's own file takes the password: no node is needed (a node's wallet
                 // is the node's to change).
-                enabled: sheet.connected || !sheet.wallet.isNodeWallet
+                enabled: sheet.connected || (sheet.wallet !== null && !sheet.wallet.isNodeWallet)
                 text: qsTr("Set password")
                 onClicked: { sheet.close(); sheet.walletPopups.createPassword.show(sheet.walletName) }
             }

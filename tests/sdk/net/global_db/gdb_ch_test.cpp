@@ -8,6 +8,7 @@
 #include <condition_variable>
 #include <cstdlib>
 #include <cstring>
+#include <deque>
 #include <functional>
 #include <map>
 #include <mutex>
@@ -88,17 +89,29 @@ std::vector<uint8_t> record_pkt(zyr_enc_key_t *a_key, const char *a_key_name, si
     return out;
 }
 
-// Holds the one processing thread while a_fill queues the channel's jobs, then lets it run them,
+// Holds the processing threads while a_fill queues the channel's jobs, then lets them run them,
 // calls a_running (if given) while they run, and waits until the channel is idle.
 void run_held(const std::function<void()> &a_fill, const std::function<void()> &a_running = {}) {
-    gate g;
-    ASSERT_EQ(zyr_proc_thread_callback_add_pri(nullptr, gate::run, &g, ZYR_QUEUE_MSG_PRIORITY_NORMAL), 0);
-    {
+    // Every thread held: no runner takes a job before the whole backlog is queued (with one of
+    // four held, the other three ran the first jobs while the rest were still coming, so which
+    // group held which runners depended on the machine's speed).
+    std::deque<gate> l_gates;
+    while (zyr_proc_thread_t *l_thread = zyr_proc_thread_get((uint32_t)l_gates.size())) {
+        gate &g = l_gates.emplace_back();
+        ASSERT_EQ(zyr_proc_thread_callback_add_pri(l_thread, gate::run, &g, ZYR_QUEUE_MSG_PRIORITY_NORMAL), 0);
+    }
+    struct release_all {
+        std::deque<gate> &gates;
+        ~release_all() {
+            for (gate &g : gates) g.release();
+        }
+    } l_release{l_gates};  // a failed check leaves no thread held
+    for (gate &g : l_gates) {
         std::unique_lock l(g.mtx);
         ASSERT_TRUE(g.cv.wait_for(l, zyr_test::scaled(std::chrono::milliseconds(5000)), [&] { return g.entered; }));
     }
     a_fill();
-    g.release();
+    for (gate &g : l_gates) g.release();
     if (a_running) a_running();
     ASSERT_TRUE(zyr_test::wait_until([] { return zyr_global_db_ch_idle_internal(); }, std::chrono::seconds(20)));
 }

@@ -2201,6 +2201,13 @@ TEST(ShellAccessibleTest, EachTabStopIsSeenAndNamedAndTheOnlyOneClaimingTheFocus
                                                              .arg(s_a11yShown(QStringLiteral("historyEmpty"))
                                                                       ? s_item(QStringLiteral("historyEmpty"))->property("text").toString()
                                                                       : QString());
+            // The page takes the keyboard once it is shown, a call the event loop makes later
+            // (opened here without its menu entry, the keyboard was on the page that went): the
+            // walk starts where it rests then. One that stays on the stack is told by the walk.
+            s_wait([&]() {
+                QQuickItem* f = s_window()->activeFocusItem();
+                return f && !f->inherits("QQuickStackView");
+            }, 3000);
             QList<QPointer<QQuickItem>> stops;
             faults << s_tabStopFaults(name, 120, stops);
             faults << s_falseFocusClaims(name, stops);

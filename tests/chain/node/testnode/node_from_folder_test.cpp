@@ -610,13 +610,15 @@ protected:
 };
 
 // What a member's flood may cost each peer's resident memory while it lasts: its share (64 MiB:
-// the gossip messages it brought, kept for passing on, which its records fill first; what waits
-// for the Global DB channel's processing thread stays small while that thread keeps pace, and the
-// mempool's pass reads its group in pages) and 32 MiB for the copies around it; and what may stay
-// once the member has left (its records stay stored, in the database file). The test's own
+// the gossip messages it brought, kept for passing on, which its records fill first), what waits
+// for the Global DB channel's processing thread (small while that thread keeps pace, as on an
+// idle machine, where the peaks were 39-87 MiB; on two loaded cores it falls behind and its
+// waiting packets, bounded at 64 MiB over all senders, fill: a peak of 139 MiB was seen) and
+// 32 MiB for the copies around them (the mempool's pass reads its group in pages); and what may
+// stay once the member has left (its records stay stored, in the database file). The test's own
 // readings of a validator's mempool read it in pages too (they read it whole once, 64 MiB more on
 // each node they asked).
-constexpr uint64_t c_flood_share = (64ull + 32) << 20, c_flood_after = 12ull << 20;
+constexpr uint64_t c_flood_share = (64ull + 64 + 32) << 20, c_flood_after = 12ull << 20;
 // The member's 32 KiB datums that its share holds (each counted with its key and bookkeeping),
 // and nearly as many.
 constexpr size_t c_share_datums = (64u << 20) / (15 + 32768 + 66 + 512), c_near_share = 1900;

@@ -471,9 +471,22 @@ Item {
             objectName: "page_" + tag
             // A page that names where the keyboard goes (takeFocus) gets it once it is shown:
             // the menu entry that opened it holds the focus until then.
+            // A page opened while the keyboard was on the page it replaced (not on the menu entry)
+            // finds it left on the stack of pages, which names no control: it goes to the page's
+            // first control.
             function focusContent() {
-                if (StackView.status === StackView.Active && pageLoader.item && pageLoader.item.takeFocus)
+                if (StackView.status !== StackView.Active || !pageLoader.item)
+                    return
+                if (pageLoader.item.takeFocus) {
                     pageLoader.item.takeFocus()
+                    return
+                }
+                var held = Window.activeFocusItem
+                if (held === null || held === pageStack || held === Window.contentItem) {
+                    var first = pageLoader.item.nextItemInFocusChain(true)
+                    if (first && first !== pageLoader.item)
+                        first.forceActiveFocus(Qt.TabFocusReason)
+                }
             }
             StackView.onActivated: Qt.callLater(focusContent)
             function leaveContent() {

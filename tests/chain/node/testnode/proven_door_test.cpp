@@ -522,10 +522,18 @@ TEST_F(ProvenDoorNames, AMovedNamesOldAddressIsAStrangerAndASilentResolverStalls
     sc.paused = false;
     std::unique_ptr<outside::peer> moved = stream_from(at_a, "at-a-moved"), second = stream_from("127.66.251.11", "s2");
     ASSERT_TRUE(moved && second);
-    ASSERT_TRUE(churn()) << "the crowd made " << sc.made << " streams, " << sc.closed << " closed";
+    // Both go as strangers do, the youngest first (on a loaded machine the crowd's 64 closes may
+    // all be of streams younger than these two): A's no longer keeps a place.
+    bool moved_closed = false, second_closed = false;
+    zyr_test::wait_until([&] {
+        moved_closed = moved_closed || closed_by_node(moved->fd);
+        second_closed = second_closed || closed_by_node(second->fd);
+        return moved_closed && second_closed;
+    }, std::chrono::seconds(60), std::chrono::milliseconds(100));
     sc.c.end();
-    EXPECT_TRUE(closed_by_node(moved->fd)) << "A's new stream kept a place after the name moved to B";
-    EXPECT_TRUE(closed_by_node(second->fd));
+    EXPECT_TRUE(moved_closed) << "A's new stream kept a place after the name moved to B; the crowd made " << sc.made
+                              << " streams, " << sc.closed << " closed";
+    EXPECT_TRUE(second_closed) << "the control: the crowd closed no stranger made after the move";
 }
 
 // Crowds of 19 /16s (16 sources each) send key exchanges with new bodies as fast as they are

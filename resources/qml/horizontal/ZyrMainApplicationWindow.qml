@@ -451,6 +451,12 @@ Item {
             objectName: "pageStack"
             Layout.fillWidth: true
             Layout.fillHeight: true
+            // The keyboard falls on the stack when the control holding it goes with the page it
+            // replaced, which may be after the new page was shown: the page takes it then.
+            onActiveFocusChanged: {
+                if (activeFocus && Window.activeFocusItem === pageStack && currentItem && currentItem.focusContent)
+                    Qt.callLater(currentItem.focusContent)
+            }
         }
     }
 

@@ -4,6 +4,7 @@
 
 #include <time.h>
 
+#include <mutex>
 #include <set>
 
 #include "chain/common/zyr_chain_block.h"
@@ -22,6 +23,50 @@ namespace {
 using namespace tessal_test;
 
 uint64_t now_s() { return (uint64_t)zyr_clock_wall_s(); }
+
+// Stand-in links for the state machine's sending: a packet goes out (and is recorded as sent)
+// only to a node address whose link is up, or to the one address given at install (the test's
+// own copies of the others' messages); to any other the send fails as with no link.
+struct stand_in_links {
+    static std::mutex &lock()
+    {
+        static std::mutex m;
+        return m;
+    }
+    static std::set<uint64_t> &up()
+    {
+        static std::set<uint64_t> s;
+        return s;
+    }
+    static uint64_t &always()
+    {
+        static uint64_t a = 0;
+        return a;
+    }
+    static void set(std::set<uint64_t> a_up)
+    {
+        std::lock_guard g(lock());
+        up() = std::move(a_up);
+    }
+    static void install(uint64_t a_always = 0)
+    {
+        {
+            std::lock_guard g(lock());
+            up().clear();
+            always() = a_always;
+        }
+        zyr_chain_tessal_set_pkt_send([](uint64_t to, uint8_t, uint8_t type, const void *d, size_t n) {
+            {
+                std::lock_guard g(lock());
+                if ((!always() || to != always()) && !up().count(to))
+                    return -1;
+            }
+            std::lock_guard g(sent_lock());
+            sent().push_back({to, type, std::vector<uint8_t>((const uint8_t *)d, (const uint8_t *)d + n)});
+            return 0;
+        });
+    }
+};
 
 class TessalRoundTest : public SessionFixture {
 protected:
@@ -289,23 +334,8 @@ TEST_F(TessalRoundTest, EmptyDrawIsRetriedWithTheNextDraw)
 // time-out runs from its START_SYNC whatever it reached.
 TEST_F(TessalRoundTest, AStartSyncThatFoundNoLinkGoesOutAgainAndTheFirstWaitsForItsLinks)
 {
-    static std::set<uint64_t> up;  // the node addresses a link goes to
-    static std::mutex up_lock;
-    auto set_up = [](std::set<uint64_t> nodes) {
-        std::lock_guard g(up_lock);
-        up = std::move(nodes);
-    };
-    set_up({});
-    zyr_chain_tessal_set_pkt_send([](uint64_t to, uint8_t, uint8_t type, const void *d, size_t n) {
-        {
-            std::lock_guard g(up_lock);
-            if (!up.count(to))
-                return -1;
-        }
-        std::lock_guard g(sent_lock());
-        sent().push_back({to, type, std::vector<uint8_t>((const uint8_t *)d, (const uint8_t *)d + n)});
-        return 0;
-    });
+    const auto set_up = [](std::set<uint64_t> nodes) { stand_in_links::set(std::move(nodes)); };
+    stand_in_links::install();
     m_tessal->config.min_validators_count = 3;
     delegate(3);
     round_of({0, 1, 2}, true);
@@ -376,23 +406,8 @@ TEST_F(TessalRoundTest, AStartSyncThatFoundNoLinkGoesOutAgainAndTheFirstWaitsFor
 // attempt it is left at until its set-up.
 TEST_F(TessalRoundTest, AMissedStartSyncGoesOutAgainOnceTheRoundMovedOn)
 {
-    static std::set<uint64_t> up;  // the node addresses a link goes to
-    static std::mutex up_lock;
-    auto set_up = [](std::set<uint64_t> nodes) {
-        std::lock_guard g(up_lock);
-        up = std::move(nodes);
-    };
-    set_up({});
-    zyr_chain_tessal_set_pkt_send([](uint64_t to, uint8_t, uint8_t type, const void *d, size_t n) {
-        {
-            std::lock_guard g(up_lock);
-            if (to != c_my_node + 1 && !up.count(to))  // the test's own copies of the others' messages
-                return -1;
-        }
-        std::lock_guard g(sent_lock());
-        sent().push_back({to, type, std::vector<uint8_t>((const uint8_t *)d, (const uint8_t *)d + n)});
-        return 0;
-    });
+    const auto set_up = [](std::set<uint64_t> nodes) { stand_in_links::set(std::move(nodes)); };
+    stand_in_links::install(c_my_node + 1);  // the test's own copies of the others' messages
     m_tessal->config.min_validators_count = 3;
     delegate(3);
     auto to = [&] {

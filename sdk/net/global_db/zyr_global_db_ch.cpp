@@ -18,10 +18,13 @@
  * kept and passed on by the gossip channel only once it is applied here.
  *
  * Threads: packets and gossip payloads arrive on stream workers and are handled on a processing
- * thread; what waits there is bounded in all and shared out per sender (a full total makes room
- * for a sender within its even share from the sender holding the most, oldest first), address
- * groups of the links they came over take turns and senders within a group take turns, and what this node sends in answer is bounded per period for each peer and for
- * all peers together. What peers' records hold in a group is bounded in bytes and shared out
+ * thread; what waits there is bounded in all (a few MiB: it adds to a flood's peak whenever the
+ * thread falls behind) and shared out by the address group of the link it came over and within
+ * a group per sender (a full total makes room for a sender within its share from the sender
+ * holding the most in the group holding the most, oldest first, while both are past their
+ * shares; else the packet is refused, and the sync brings a record missed so again), address
+ * groups of the links they came over take turns and senders within a group take turns, and
+ * what this node sends in answer is bounded per period for each peer and for all peers together. What peers' records hold in a group is bounded in bytes and shared out
  * per sender the same way, and what one sender's hold over all groups is bounded too; a record
  * stops counting as soon as the database no longer holds it. A record is charged to the member
  * that signed it, not to the link that relayed it (an unsigned one to its link), and this node's
@@ -71,7 +74,15 @@ constexpr uint8_t c_ch_id = (uint8_t)ZYR_GLOBAL_DB_CH_ID;
 constexpr size_t c_hashes_per_page = 960;          // a HASHES or REQUEST packet fits one DATA packet
 constexpr size_t c_answer_hashes_max = 262144;     // hashes of one group in one answer
 constexpr size_t c_pack_bytes = 256 * 1024;        // a record pack this node sends, at most
-constexpr size_t c_waiting_all = 64u << 20;        // bytes all senders may have waiting here
+// Records one driver read holds at once: the hashes of a page are gathered over several reads,
+// since a read brings the records whole (960 records of 32 KiB read for one page of hashes were
+// 30 MiB, once for each start a peer sent: the largest part of a flood's peak after the gossip).
+constexpr size_t c_read_records = 64;
+// Bytes all senders may have waiting for the processing threads. Small: what waits is a copy of
+// what the sender will send again (gossip is announced again by the other members, a missing
+// record comes in the next synchronisation), and on a loaded machine a backlog of 64 MiB was
+// the largest part of a flood's peak. It holds a record pack (256 KiB) of each of thirty peers.
+constexpr size_t c_waiting_all = 8u << 20;
 constexpr size_t c_full_logged_max = 4096;         // senders named in one full spell's log
 constexpr uint64_t c_answer_period_ms = 10000;
 constexpr size_t c_answer_per_period = 32u << 20;  // bytes sent in answer to one peer a period
@@ -239,8 +250,16 @@ struct group_turns {
     std::deque<uint64_t> senders;  // senders of the group with jobs waiting, in turn
     bool in_turn = false;          // listed in s_turns
 };
+// What waits by the address group of the link it came over, and within a group by sender: a
+// full total is shared out by group first (the bound over the groups holding bytes) and a
+// group's share by its senders, so a crowd of keys or addresses of one network has one share.
+struct group_waiting {
+    size_t bytes = 0;
+    std::map<uint64_t, size_t> senders;  // bytes of each sender in the group
+};
 std::mutex s_waiting_lock;
 std::map<uint64_t, sender_jobs> s_waiting;
+std::map<std::string, group_waiting> s_waiting_groups;
 std::map<std::string, group_turns> s_turn_groups;
 std::deque<std::string> s_turns;  // groups with jobs waiting, served one job each in turn
 size_t s_waiting_total = 0;
@@ -254,10 +273,37 @@ bool s_less(const hash_t &a, const hash_t &b) { return zyr_global_db_driver_hash
 
 std::string s_addr(zyr_stream_node_addr_t a) { return zyr_stream_node_addr_to_str_static_(a).s; }
 
-// Gives back a job's bytes (the caller holds s_waiting_lock, the job is out of its list).
-void s_waiting_gone(std::map<uint64_t, sender_jobs>::iterator a_it, size_t a_size) {
-    a_it->second.bytes -= std::min(a_it->second.bytes, a_size);
-    s_waiting_total -= std::min(s_waiting_total, a_size);
+// Charges a job's bytes to its sender and to the group of its link (the caller holds
+// s_waiting_lock).
+void s_waiting_charge(std::map<uint64_t, sender_jobs>::iterator a_it, const job_t *a_job) {
+    const size_t l_size = s_cost(a_job);
+    group_waiting &l_group = s_waiting_groups[a_job->group];
+    l_group.bytes += l_size;
+    l_group.senders[a_it->first] += l_size;
+    a_it->second.bytes += l_size;
+    s_waiting_total += l_size;
+}
+
+// Gives back a job's bytes from the accounts (the caller holds s_waiting_lock, the job is out
+// of its list); the sender's entry stays.
+void s_waiting_uncharge(std::map<uint64_t, sender_jobs>::iterator a_it, const job_t *a_job) {
+    const size_t l_size = s_cost(a_job);
+    a_it->second.bytes -= std::min(a_it->second.bytes, l_size);
+    s_waiting_total -= std::min(s_waiting_total, l_size);
+    if (auto g = s_waiting_groups.find(a_job->group); g != s_waiting_groups.end()) {
+        g->second.bytes -= std::min(g->second.bytes, l_size);
+        if (auto m = g->second.senders.find(a_it->first); m != g->second.senders.end()) {
+            m->second -= std::min(m->second, l_size);
+            if (!m->second) g->second.senders.erase(m);
+        }
+        if (g->second.senders.empty()) s_waiting_groups.erase(g);
+    }
+}
+
+// Gives back a job's bytes (the caller holds s_waiting_lock, the job is out of its list); the
+// sender's entry goes with its last job unless it is in the turns.
+void s_waiting_gone(std::map<uint64_t, sender_jobs>::iterator a_it, const job_t *a_job) {
+    s_waiting_uncharge(a_it, a_job);
     if (a_it->second.jobs.empty() && !a_it->second.in_turn) s_waiting.erase(a_it);
     if (s_waiting_full && s_waiting_total <= c_waiting_all / 2) {
         s_waiting_full = false;
@@ -265,9 +311,31 @@ void s_waiting_gone(std::map<uint64_t, sender_jobs>::iterator a_it, size_t a_siz
     }
 }
 
-// Queues a sender's job. When the total is full, a sender within its even share (the total
-// over the senders holding bytes, itself counted) makes room by dropping the oldest jobs of
-// the sender holding the most; a sender past its share is refused. Dropped jobs go to
+// Shares of the total while it is full, with the newcomer a_job counted where it holds nothing
+// yet: a group's is the total over the groups holding bytes, and a sender's its group's share
+// over the group's senders holding bytes.
+size_t s_group_share(const job_t *a_job) {
+    return c_waiting_all / (s_waiting_groups.size() + (s_waiting_groups.count(a_job->group) ? 0 : 1));
+}
+size_t s_sender_share(const std::string &a_group, const job_t *a_job) {
+    size_t l_senders = 1;
+    if (auto g = s_waiting_groups.find(a_group); g != s_waiting_groups.end())
+        l_senders = g->second.senders.size() +
+                    (a_group == a_job->group && !g->second.senders.count(a_job->sender.uint64) ? 1 : 0);
+    return s_group_share(a_job) / std::max<size_t>(1, l_senders);
+}
+size_t s_bytes_in_group(const std::string &a_group, uint64_t a_sender) {
+    auto g = s_waiting_groups.find(a_group);
+    if (g == s_waiting_groups.end()) return 0;
+    auto m = g->second.senders.find(a_sender);
+    return m == g->second.senders.end() ? 0 : m->second;
+}
+
+// Queues a sender's job. When the total is full, a sender within its share (its group's even
+// share of the total, split evenly among the group's senders) makes room by dropping the oldest
+// jobs of the sender holding the most in the group holding the most, while that group and
+// sender are past their shares; otherwise the job is refused, so no sender within its share
+// ever loses a job to another, and one past it loses only its own. Dropped jobs go to
 // a_dropped for the caller to free; a_log gets a line on each change of state only.
 bool s_waiting_put(job_t *a_job, std::vector<job_t *> *a_dropped, std::vector<std::string> *a_log) {
     std::lock_guard l(s_waiting_lock);
@@ -275,37 +343,38 @@ bool s_waiting_put(job_t *a_job, std::vector<job_t *> *a_dropped, std::vector<st
     const size_t l_size = s_cost(a_job);
     if (l_size > c_waiting_all) return false;
     auto l_mine = s_waiting.try_emplace(l_sender).first;
+    auto l_refuse = [&] {
+        if (s_full_logged.size() < c_full_logged_max && s_full_logged.insert(l_sender).second)
+            a_log->push_back("Node " + s_addr(a_job->sender) +
+                             " has more than its share waiting in the Global DB channel, its packets are dropped");
+        if (l_mine->second.jobs.empty() && !l_mine->second.in_turn) s_waiting.erase(l_mine);
+        return false;
+    };
     while (s_waiting_total + l_size > c_waiting_all) {
         if (!s_waiting_full) {
             s_waiting_full = true;
             a_log->push_back("Global DB channel has its waiting packets full, senders past their share lose their "
                              "oldest ones");
         }
-        const size_t l_share =
-            c_waiting_all / std::max<size_t>(1, std::count_if(s_waiting.begin(), s_waiting.end(), [&](const auto &e) {
-                                                  return e.second.bytes || e.first == l_sender;
-                                              }));
-        auto l_most = std::max_element(s_waiting.begin(), s_waiting.end(), [](const auto &a, const auto &b) {
-            return a.second.bytes < b.second.bytes;
-        });
-        if (l_mine->second.bytes + l_size > l_share || l_most == l_mine || l_most->second.jobs.empty()) {
-            if (s_full_logged.size() < c_full_logged_max && s_full_logged.insert(l_sender).second)
-                a_log->push_back("Node " + s_addr(a_job->sender) +
-                                 " has more than its share waiting in the Global DB channel, its packets are dropped");
-            if (l_mine->second.jobs.empty() && !l_mine->second.in_turn) s_waiting.erase(l_mine);
-            return false;
-        }
-        job_t *l_old = l_most->second.jobs.front();
-        l_most->second.jobs.pop_front();
-        if (s_full_logged.size() < c_full_logged_max && s_full_logged.insert(l_most->first).second)
+        if (s_bytes_in_group(a_job->group, l_sender) + l_size > s_sender_share(a_job->group, a_job)) return l_refuse();
+        auto l_most = std::max_element(s_waiting_groups.begin(), s_waiting_groups.end(),
+                                       [](const auto &a, const auto &b) { return a.second.bytes < b.second.bytes; });
+        if (l_most == s_waiting_groups.end() || l_most->second.bytes <= s_group_share(a_job)) return l_refuse();
+        auto l_top = std::max_element(l_most->second.senders.begin(), l_most->second.senders.end(),
+                                      [](const auto &a, const auto &b) { return a.second < b.second; });
+        if (l_top->first == l_sender || l_top->second <= s_sender_share(l_most->first, a_job)) return l_refuse();
+        auto l_victim = s_waiting.find(l_top->first);
+        if (l_victim == s_waiting.end() || l_victim->second.jobs.empty()) return l_refuse();
+        job_t *l_old = l_victim->second.jobs.front();
+        l_victim->second.jobs.pop_front();
+        if (s_full_logged.size() < c_full_logged_max && s_full_logged.insert(l_victim->first).second)
             a_log->push_back("Node " + s_addr(l_old->sender) +
                              " has more than its share waiting in the Global DB channel, its oldest packets are dropped");
         a_dropped->push_back(l_old);
-        s_waiting_gone(l_most, s_cost(l_old));
+        s_waiting_gone(l_victim, l_old);
     }
     l_mine->second.jobs.push_back(a_job);
-    l_mine->second.bytes += l_size;
-    s_waiting_total += l_size;
+    s_waiting_charge(l_mine, a_job);  // a throw here leaves it uncharged, never charged twice
     if (!l_mine->second.in_turn) {
         l_mine->second.group = a_job->group;
         group_turns &l_group = s_turn_groups[a_job->group];
@@ -411,7 +480,7 @@ job_t *s_waiting_next() {
             it->second.in_turn = true;  // running: listed again by s_waiting_done
             s_running_by_group[it->second.group]++;
             s_use_add(l_sender, s_cost(l_job), l_now);
-            s_waiting_gone(it, s_cost(l_job));
+            s_waiting_gone(it, l_job);
         }
         if (l_group->second.senders.empty()) {
             s_turn_groups.erase(l_group);
@@ -447,7 +516,7 @@ void s_waiting_done(uint64_t a_sender) {
         // Unlisted, its jobs could never run: they go, and the sender starts afresh.
         zyr_log_alloc_error();
         for (job_t *l_job : it->second.jobs) {
-            s_waiting_total -= std::min(s_waiting_total, s_cost(l_job));
+            s_waiting_uncharge(it, l_job);
             delete l_job;
         }
         s_waiting.erase(it);
@@ -464,7 +533,7 @@ bool s_waiting_remove(job_t *a_job) {
     auto l_pos = std::find(l_jobs.rbegin(), l_jobs.rend(), a_job);
     if (l_pos == l_jobs.rend()) return false;
     l_jobs.erase(std::next(l_pos).base());
-    s_waiting_gone(it, s_cost(a_job));
+    s_waiting_gone(it, a_job);
     return true;
 }
 
@@ -542,9 +611,9 @@ struct read_page {
     read_page &operator=(const read_page &) = delete;
 };
 
-// What the pages or records one answer read held, counted as freed once the answer ends: a
-// page of large records is tens of megabytes (960 records of 32 KiB: 30 MiB), read again at
-// every start a peer sends, and goes back to the system with the heaps' next trim, as what a
+// What the pages or records one answer read held, counted as freed once the answer ends: the
+// reads of an answer over large records sum to tens of megabytes, read again at every start a
+// peer sends, and go back to the system with the heaps' next trim, as what a
 // processed packet held does. Counted once an answer, not once a page, so the pages after the
 // first reuse what the first freed instead of faulting it in again.
 struct freed_tally {
@@ -710,18 +779,24 @@ void s_on_start(const job_t &a_job) {
     size_t l_total = 0;
     freed_tally l_freed;
     for (bool l_end = false; !l_end;) {
-        read_page l_page(l_group, l_cursor, c_hashes_per_page);
-        l_freed.bytes += l_page.bytes;
-        l_end = l_page.end || l_total + l_page.recs.size() >= c_answer_hashes_max;
-        std::vector<uint8_t> l_pkt = s_head(l_group, (uint32_t)l_page.recs.size());
-        l_pkt.insert(l_pkt.end(), (const uint8_t *)&l_cursor, (const uint8_t *)&l_cursor + 16);
-        for (const zyr_store_obj_t *o : l_page.recs) {
-            hash_t h = zyr_global_db_driver_hash_get(o);
-            l_pkt.insert(l_pkt.end(), (const uint8_t *)&h, (const uint8_t *)&h + 16);
-            l_cursor = h;
+        const hash_t l_from = l_cursor;
+        std::vector<hash_t> l_hashes;
+        bool l_drained = false;
+        while (!l_drained && l_hashes.size() < c_hashes_per_page) {
+            read_page l_page(l_group, l_cursor, std::min(c_read_records, c_hashes_per_page - l_hashes.size()));
+            l_freed.bytes += l_page.bytes;
+            l_drained = l_page.end;
+            for (const zyr_store_obj_t *o : l_page.recs) {
+                l_cursor = zyr_global_db_driver_hash_get(o);
+                l_hashes.push_back(l_cursor);
+            }
         }
+        l_end = l_drained || l_total + l_hashes.size() >= c_answer_hashes_max;
+        std::vector<uint8_t> l_pkt = s_head(l_group, (uint32_t)l_hashes.size());
+        l_pkt.insert(l_pkt.end(), (const uint8_t *)&l_from, (const uint8_t *)&l_from + 16);
+        for (const hash_t &h : l_hashes) l_pkt.insert(l_pkt.end(), (const uint8_t *)&h, (const uint8_t *)&h + 16);
         l_pkt.push_back(l_end ? 1 : 0);
-        l_total += l_page.recs.size();
+        l_total += l_hashes.size();
         if (g_zyr_global_db_debug_more)
             log_it(ZYR_LOG_INFO, "OUT: GLOBAL_DB_HASHES packet for group %s", l_group.c_str());
         if (!s_send(a_job.sender, ZYR_GLOBAL_DB_PKT_HASHES, l_pkt)) return;
@@ -779,7 +854,7 @@ void s_on_hashes(const job_t &a_job) {
     size_t l_seen = 0;
     freed_tally l_freed;
     for (bool l_end = false; !l_end && l_seen < c_answer_hashes_max;) {
-        read_page l_page(l_group, l_cursor, c_hashes_per_page);
+        read_page l_page(l_group, l_cursor, c_read_records);
         l_freed.bytes += l_page.bytes;
         l_end = l_page.end;
         std::vector<zyr_store_obj_t *> l_send;
@@ -1049,7 +1124,7 @@ void s_build() {
             if (!s_group_from_peers(l_group.c_str())) continue;
             hash_t l_cursor = c_zyr_global_db_driver_hash_blank;
             for (bool l_end = false; !l_end;) {
-                read_page l_page(l_group, l_cursor, 256);
+                read_page l_page(l_group, l_cursor, c_read_records);
                 l_freed.bytes += l_page.bytes;
                 l_end = l_page.end;
                 for (zyr_store_obj_t *o : l_page.recs) {
@@ -1294,7 +1369,13 @@ void s_queue(uint8_t a_type, zyr_stream_node_addr_t a_sender, const char *a_grou
     }
     std::vector<job_t *> l_dropped;
     std::vector<std::string> l_log;
-    const bool l_queued = s_waiting_put(l_job, &l_dropped, &l_log);
+    bool l_queued = false;
+    try {
+        l_queued = s_waiting_put(l_job, &l_dropped, &l_log);
+    } catch (const std::bad_alloc &) {
+        zyr_log_alloc_error();
+        (void)s_waiting_remove(l_job);  // queued before the throw: taken back out, freed below
+    }
     for (job_t *l_old : l_dropped) delete l_old;
     for (const std::string &l_line : l_log) log_it(ZYR_LOG_WARNING, "%s", l_line.c_str());
     if (!l_queued) {
@@ -1454,6 +1535,14 @@ extern "C" size_t zyr_global_db_ch_held_count_internal(void) {
 }
 
 extern "C" bool zyr_global_db_ch_idle_internal(void) { return !s_runners.load() && !s_anything_waiting(); }
+
+extern "C" size_t zyr_global_db_ch_waiting_bytes_internal(zyr_stream_node_addr_t a_sender) {
+    std::lock_guard l(s_waiting_lock);
+    auto it = s_waiting.find(a_sender.uint64);
+    return it == s_waiting.end() ? 0 : it->second.bytes;
+}
+
+extern "C" size_t zyr_global_db_ch_waiting_bound_internal(void) { return c_waiting_all; }
 
 extern "C" size_t zyr_global_db_ch_member_bytes_internal(zyr_stream_node_addr_t a_sender) {
     s_accounts_ready();

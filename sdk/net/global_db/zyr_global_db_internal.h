@@ -35,6 +35,10 @@ void zyr_global_db_ch_forget_internal(void);
 size_t zyr_global_db_ch_held_count_internal(void);
 // True when the channel has no job waiting and none running (for tests).
 bool zyr_global_db_ch_idle_internal(void);
+// Bytes the sender has waiting for the processing threads, and the bound all senders' waiting
+// bytes share (for tests).
+size_t zyr_global_db_ch_waiting_bytes_internal(zyr_stream_node_addr_t a_sender);
+size_t zyr_global_db_ch_waiting_bound_internal(void);
 // How many times the heaps were trimmed for memory freed in bulk (for tests).
 size_t zyr_global_db_trims_internal(void);
 // Trims the heaps when anything was freed since the last trim and that trim is 10 s old: what

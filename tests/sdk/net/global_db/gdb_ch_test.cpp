@@ -187,11 +187,12 @@ TEST_F(GdbFixture, ChannelFloodLeavesRoomForEverySender) {
     };
 
     ASSERT_EQ(zyr_proc_thread_init(1), 0);
-    // Packets of 512 KiB, 24 from each flooder in turn: 108 MiB offered to a 64 MiB total,
-    // eight flooders' 12 MiB each already more than all of it.
+    // Packets of 1/128 of the waiting total, 24 from each flooder in turn: 1.7 totals offered,
+    // eight flooders' 3/16 of it each already more than all of it.
+    const size_t l_unit = zyr_global_db_ch_waiting_bound_internal() / 128;
     const size_t l_overhead = record_pkt(m_key, "big", 0).size();
-    const std::vector<uint8_t> big = record_pkt(m_key, "big", (512u << 10) - l_overhead);
-    ASSERT_EQ(big.size(), 512u << 10);
+    const std::vector<uint8_t> big = record_pkt(m_key, "big", l_unit - l_overhead);
+    ASSERT_EQ(big.size(), l_unit);
     const std::vector<uint8_t> small = record_pkt(m_key, "small", 64);
     ASSERT_FALSE(big.empty());
     ASSERT_FALSE(small.empty());
@@ -206,7 +207,7 @@ TEST_F(GdbFixture, ChannelFloodLeavesRoomForEverySender) {
     });
     EXPECT_EQ(applied::of(honest.uint64), 1);
     for (auto &a : flooders) {
-        // About 64 MiB / 10 senders each: none shut out, none keeping a flood's worth.
+        // About a tenth of the total each: none shut out, none keeping a flood's worth.
         EXPECT_GE(applied::of(a.uint64), 12) << "flooder " << std::hex << a.uint64;
         EXPECT_LE(applied::of(a.uint64), 15) << "flooder " << std::hex << a.uint64;
     }
@@ -851,11 +852,12 @@ TEST_F(GdbFixture, WaitingSendersAreServedInTurnWithinTheirShare) {
         EXPECT_EQ(std::find(applied::order.begin(), applied::order.end(), b.uint64) - applied::order.begin(), 1);
     }
 
-    // 512 KiB packets: a holds 37.5 MiB, b 22 MiB, d 4 MiB (the 64 MiB total full). b, past its
-    // even share of 21 MiB and not the one holding the most, is refused; d within its share
-    // takes room from a.
+    // Packets of 1/128 of the waiting total: a holds 75 of them, b 44, d 8 (the total full). b,
+    // past its even share of a third and not the one holding the most, is refused; d within its
+    // share takes room from a.
     const size_t l_overhead = record_pkt(m_key, "big", 0).size();
-    const std::vector<uint8_t> big = record_pkt(m_key, "big", (512u << 10) - l_overhead - sizeof(zyr_gossip_msg_t) - 8);
+    const std::vector<uint8_t> big = record_pkt(m_key, "big", zyr_global_db_ch_waiting_bound_internal() / 128 - l_overhead -
+                                                                   sizeof(zyr_gossip_msg_t) - 8);
     run_held([&] {
         for (int i = 0; i < 75; i++) intake(big, a);
         for (int i = 0; i < 44; i++) intake(big, b);
@@ -889,6 +891,76 @@ zyr_global_db_cluster_t *members_cluster(zyr_global_db_instance_t *a_dbi, const 
         for (const auto &n : a_members) zyr_cluster_member_add(c->links_cluster, &n, 0, nullptr);
     return c;
 }
+
+// A member floods 32 KiB records (64 MiB of them) while the processing thread does nothing, as
+// a thread far behind on a loaded machine: what waits of it stays within the waiting total
+// (8 MiB, the whole of it while it is the only sender), never the 64 MiB total it had before.
+// An honest sender of another address group then gets half of it: its records go in at the
+// flooder's cost and the flooder's new ones are refused; a second flooder on the first one's
+// address group gets half of that group's half, taken from the first flooder, never from the
+// honest sender. Every honest record is applied, each flooder at most its share of its own.
+TEST_F(GdbFixture, ASlowProcessingThreadHoldsEachSendersWaitingPacketsWithinItsShare) {
+    const zyr_stream_node_addr_t flooder = {0xF700000000000001ULL}, second = {0xF700000000000002ULL},
+                                 honest = {0xB0B0000000000007ULL};
+    zyr_global_db_cluster_t *c = members_cluster(m_dbi, "slow-net", 0x736c6f77ULL, {flooder, second, honest});
+    ASSERT_NE(c, nullptr);
+    zyr_gossip_receiver_t receiver = hooked_channel(applied::hook);
+    ASSERT_NE(receiver, nullptr);
+    zyr_test::stepped_clock l_clock;
+    const std::vector<uint8_t> msg = gossiped(record_pkt(m_key, "slow", 32u << 10));
+    const size_t l_bound = zyr_global_db_ch_waiting_bound_internal(), l_cost = msg.size() + 256;  // with its job
+    ASSERT_LE(l_bound, 8u << 20) << "what waits would add more than 8 MiB to a flood's peak";
+    auto intake = [&](zyr_stream_node_addr_t a_from, const char *a_group) {
+        receiver((const zyr_gossip_msg_t *)msg.data(), msg.size(), a_from, a_group);
+        l_clock.step_ms(1);
+    };
+    auto waiting = [](zyr_stream_node_addr_t a) { return zyr_global_db_ch_waiting_bytes_internal(a); };
+    ASSERT_EQ(zyr_proc_thread_init(1), 0);
+    {
+        std::lock_guard l(applied::mtx);
+        applied::by_sender.clear();
+    }
+    size_t honest_sent = 0, most_flooder = 0;
+    run_held([&] {
+        for (size_t n = 0; n < (64u << 20) / msg.size(); n++) {
+            intake(flooder, "4:10.1");
+            most_flooder = std::max(most_flooder, waiting(flooder));
+        }
+        EXPECT_LE(most_flooder, l_bound);
+        EXPECT_GE(most_flooder, l_bound - l_cost);  // the total filled: a flooder alone has it all
+        // The honest sender takes up to half, the flooder's new records meanwhile refused.
+        size_t honest_before = 0;
+        while (waiting(honest) + l_cost <= l_bound / 2) {
+            honest_before = waiting(honest);
+            intake(honest, "4:10.2");
+            honest_sent++;
+            intake(flooder, "4:10.1");
+            ASSERT_GT(waiting(honest), honest_before) << "an honest record within its share was refused";
+            ASSERT_LE(waiting(flooder) + waiting(honest), l_bound);
+        }
+        const size_t honest_held = waiting(honest);
+        // A second flooder on the first one's group: that group's half is split between them,
+        // and the honest sender loses nothing.
+        for (int n = 0; n < 1000; n++) {
+            intake(second, "4:10.1");
+            intake(flooder, "4:10.1");
+            EXPECT_EQ(waiting(honest), honest_held);
+            EXPECT_LE(waiting(second), l_bound / 4);
+        }
+        EXPECT_GE(waiting(second), l_bound / 4 - l_cost);
+        // The rest of the total: within two records of its even quarter (the honest sender and
+        // the second flooder each stop up to a record short of theirs).
+        EXPECT_LE(waiting(flooder), l_bound / 4 + 2 * l_cost);
+        EXPECT_EQ(m_log.count("Node " + std::string(zyr_stream_node_addr_to_str_static_(honest).s)), 0u) << m_log.dump();
+    });
+    EXPECT_EQ(applied::of(honest.uint64), (int)honest_sent);
+    EXPECT_LE((size_t)applied::of(flooder.uint64) * msg.size(), l_bound / 4 + 2 * l_cost);
+    EXPECT_LE((size_t)applied::of(second.uint64) * msg.size(), l_bound / 4);
+    zyr_proc_thread_deinit();
+    zyr_global_db_ch_set_store_hook(nullptr);
+    drop_cluster(c);
+}
+
 
 // Turns go by the address group of the link first: a crowd of senders in one group (many keys,
 // many addresses of one network) with a backlog each delays a sender of another group by one

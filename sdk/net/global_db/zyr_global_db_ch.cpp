@@ -333,8 +333,9 @@ size_t s_bytes_in_group(const std::string &a_group, uint64_t a_sender) {
 
 // Queues a sender's job. When the total is full, a sender within its share (its group's even
 // share of the total, split evenly among the group's senders) makes room by dropping the oldest
-// jobs of the sender holding the most in the group holding the most, while that group and
-// sender are past their shares; otherwise the job is refused, so no sender within its share
+// jobs of the sender holding the most in the group holding the most while that group is past
+// its share (else in the sender's own group), while that sender is past its share; otherwise
+// the job is refused, so no sender within its share
 // ever loses a job to another, and one past it loses only its own. Dropped jobs go to
 // a_dropped for the caller to free; a_log gets a line on each change of state only.
 bool s_waiting_put(job_t *a_job, std::vector<job_t *> *a_dropped, std::vector<std::string> *a_log) {
@@ -357,9 +358,13 @@ bool s_waiting_put(job_t *a_job, std::vector<job_t *> *a_dropped, std::vector<st
                              "oldest ones");
         }
         if (s_bytes_in_group(a_job->group, l_sender) + l_size > s_sender_share(a_job->group, a_job)) return l_refuse();
+        // The group holding the most while it is past its share, else the sender's own group
+        // (its senders past their shares there).
         auto l_most = std::max_element(s_waiting_groups.begin(), s_waiting_groups.end(),
                                        [](const auto &a, const auto &b) { return a.second.bytes < b.second.bytes; });
-        if (l_most == s_waiting_groups.end() || l_most->second.bytes <= s_group_share(a_job)) return l_refuse();
+        if (l_most == s_waiting_groups.end() || l_most->second.bytes <= s_group_share(a_job))
+            l_most = s_waiting_groups.find(a_job->group);
+        if (l_most == s_waiting_groups.end()) return l_refuse();
         auto l_top = std::max_element(l_most->second.senders.begin(), l_most->second.senders.end(),
                                       [](const auto &a, const auto &b) { return a.second < b.second; });
         if (l_top->first == l_sender || l_top->second <= s_sender_share(l_most->first, a_job)) return l_refuse();

@@ -944,8 +944,8 @@ TEST_F(GdbFixture, ASlowProcessingThreadHoldsEachSendersWaitingPacketsWithinItsS
         for (int n = 0; n < 1000; n++) {
             intake(second, "4:10.1");
             intake(flooder, "4:10.1");
-            EXPECT_EQ(waiting(honest), honest_held);
-            EXPECT_LE(waiting(second), l_bound / 4);
+            ASSERT_EQ(waiting(honest), honest_held) << "the honest sender lost records to the second flooder";
+            ASSERT_LE(waiting(second), l_bound / 4);
         }
         EXPECT_GE(waiting(second), l_bound / 4 - l_cost);
         // The rest of the total: within two records of its even quarter (the honest sender and

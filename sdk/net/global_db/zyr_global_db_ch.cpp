@@ -21,8 +21,9 @@
  * thread; what waits there is bounded in all (a few MiB: it adds to a flood's peak whenever the
  * thread falls behind) and shared out by the address group of the link it came over and within
  * a group per sender (a full total makes room for a sender within its share from the sender
- * holding the most in the group holding the most, oldest first, while both are past their
- * shares; else the packet is refused, and the sync brings a record missed so again), address
+ * holding the most in the group holding the most while that group is past its share, else in
+ * the sender's own group, oldest first, while that sender is past its share; else the packet is
+ * refused, and the sync brings a record missed so again), address
  * groups of the links they came over take turns and senders within a group take turns, and
  * what this node sends in answer is bounded per period for each peer and for all peers together. What peers' records hold in a group is bounded in bytes and shared out
  * per sender the same way, and what one sender's hold over all groups is bounded too; a record

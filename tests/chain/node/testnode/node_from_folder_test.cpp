@@ -610,15 +610,16 @@ protected:
 };
 
 // What a member's flood may cost each peer's resident memory while it lasts: its share (64 MiB:
-// the gossip messages it brought, kept for passing on, which its records fill first), what waits
-// for the Global DB channel's processing thread (small while that thread keeps pace, as on an
-// idle machine, where the peaks were 39-87 MiB; on two loaded cores it falls behind and its
-// waiting packets, bounded at 64 MiB over all senders, fill: a peak of 139 MiB was seen) and
-// 32 MiB for the copies around them (the mempool's pass reads its group in pages); and what may
+// the gossip messages it brought, kept for passing on, which its records fill first) and 32 MiB
+// for what waits for the Global DB channel's processing thread and the copies around it (the
+// mempool's pass reads its group in pages, the channel's answers to synchronisation starts 64
+// records at a time: 960 at a time they were 30 MiB a start). What waits is bounded at 8 MiB over all senders and
+// shared out by address group and sender, so a processing thread that falls behind on two loaded
+// cores adds no more than that (with 64 MiB there, a peak of 139 MiB was seen); and what may
 // stay once the member has left (its records stay stored, in the database file). The test's own
 // readings of a validator's mempool read it in pages too (they read it whole once, 64 MiB more on
 // each node they asked).
-constexpr uint64_t c_flood_share = (64ull + 64 + 32) << 20, c_flood_after = 12ull << 20;
+constexpr uint64_t c_flood_share = (64ull + 32) << 20, c_flood_after = 12ull << 20;
 // The member's 32 KiB datums that its share holds (each counted with its key and bookkeeping),
 // and nearly as many.
 constexpr size_t c_share_datums = (64u << 20) / (15 + 32768 + 66 + 512), c_near_share = 1900;
@@ -810,7 +811,12 @@ TEST_F(NodeFromFolderFlood, AMembersFloodCostsItsPeersABoundedShareThatComesBack
     // stored before the oldest makes room for it, so while records still land a validator may
     // hold one past the share for each of its runners: the share is judged once they have landed.
     ASSERT_FALSE(junk_hashes.empty());
-    EXPECT_TRUE(within_share([&](size_t v) { return members(list(v)); }));
+    // A reading of the list goes in pages in hash order, which is the records' time order: a record
+    // that replaces the member's oldest while the pages are read is counted with the oldest it
+    // pushed out (read before it went). The group's count is read in one statement and holds the
+    // honest transfers besides: each is at least what the member holds, the lower of them the
+    // closer (on two loaded cores the list alone read 20 past the share while records landed).
+    EXPECT_TRUE(within_share([&](size_t v) { return std::min(members(list(v)), waiting(v)); }));
     for (size_t v = 0; v < c_validators; v++) {
         const std::vector<std::string> got = list(v);
         for (const std::string &h : junk_hashes)

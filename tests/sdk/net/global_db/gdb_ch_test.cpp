@@ -909,7 +909,6 @@ TEST_F(GdbFixture, ASlowProcessingThreadHoldsEachSendersWaitingPacketsWithinItsS
     zyr_test::stepped_clock l_clock;
     const std::vector<uint8_t> msg = gossiped(record_pkt(m_key, "slow", 32u << 10));
     const size_t l_bound = zyr_global_db_ch_waiting_bound_internal(), l_cost = msg.size() + 256;  // with its job
-    ASSERT_LE(l_bound, 8u << 20) << "what waits would add more than 8 MiB to a flood's peak";
     auto intake = [&](zyr_stream_node_addr_t a_from, const char *a_group) {
         receiver((const zyr_gossip_msg_t *)msg.data(), msg.size(), a_from, a_group);
         l_clock.step_ms(1);
@@ -927,6 +926,7 @@ TEST_F(GdbFixture, ASlowProcessingThreadHoldsEachSendersWaitingPacketsWithinItsS
             most_flooder = std::max(most_flooder, waiting(flooder));
         }
         EXPECT_LE(most_flooder, l_bound);
+        EXPECT_LE(most_flooder, 8u << 20) << "what waits of one flood would add more than 8 MiB to its peak";
         EXPECT_GE(most_flooder, l_bound - l_cost);  // the total filled: a flooder alone has it all
         // The honest sender takes up to half, the flooder's new records meanwhile refused.
         size_t honest_before = 0;

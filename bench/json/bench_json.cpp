@@ -717,6 +717,8 @@ std::vector<s_engine> s_engines(const std::string &text, const simdjson::padded_
                                json_object_put(o);
                            },
                            {}, {}});
+    // ZYR_BENCH_JSON_PAIR set: this engine and simdjson alone (for profiles of the two)
+    if (getenv("ZYR_BENCH_JSON_PAIR")) engines.resize(2);
     return engines;
 }
 
@@ -750,7 +752,9 @@ int s_documents(const char *dir, int rounds, int broken, s_fault fault)
     double paired_full = 1e9, paired_parse = 1e9;
     const char *paired_full_doc = "", *paired_parse_doc = "";
     std::vector<double> paired_full_all;  // every document's per-round median, parse + read
+    const char *only = getenv("ZYR_BENCH_JSON_ONLY");  // one document alone (for profiles)
     for (const char *name : s_doc_names) {
+        if (only && strcmp(only, name)) continue;
         std::string text;
         if (!s_load(dir, name, &text)) return 1;
         const double mb = (double)text.size() / 1e6;

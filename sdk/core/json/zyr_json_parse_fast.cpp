@@ -148,6 +148,7 @@ struct s_byte_scan {
 // string's sequences are checked as the scan meets them; the AVX2 path checks the whole
 // text once after the parse instead (utf8_text), and its masks leave those bytes plain.
 struct s_sse2_masks {
+    static constexpr bool utf8_ahead = false;  // see s_utf8_ahead
     static void classify(const uint8_t *p, uint64_t *special, uint64_t *ws)
     {
         const __m128i q = _mm_set1_epi8('"'), bs = _mm_set1_epi8('\\'), lim = _mm_set1_epi8(0x1F);
@@ -212,6 +213,7 @@ constexpr s_utf8_lookup s_utf8_tables = s_make_utf8_tables();
             _mm##W##_shuffle_epi8(table(s_utf8_tables.byte2_high), ZYR_JSON_UTF8_NIBBLE(W, in, 1))))
 
 struct s_avx2_masks {
+    static constexpr bool utf8_ahead = false;  // see s_utf8_ahead
 
     // UTF-8 by table lookups over each byte and the three before it: the high nibble of
     // the byte before and both of its nibbles, and the high nibble of the byte itself,
@@ -375,6 +377,56 @@ struct s_avx512_masks {
     }
 };
 
+// The UTF-8 check of the whole text run ahead of the AVX2 block parse on the AVX-512 path,
+// a window at a time, so that it reads each part of the text while the parse has it in
+// cache (a second pass after the parse read a large text from memory again). The check goes
+// through the text in order from its start whatever the parse's scans skip, and a parse that
+// starts again from the start (the lenient loop) finds the part behind it checked.
+struct s_utf8_ahead {
+    static constexpr size_t WINDOW = 4096;  // bytes checked at a time, ahead of the parse (a power of 2)
+    alignas(64) uint8_t faults[64], prior[64], open[64];
+    const uint8_t *t = nullptr;
+    size_t n = 0, checked = 0;  // [0, checked) is checked
+};
+thread_local s_utf8_ahead t_utf8_ahead;
+
+// The check from where it stands up to `to` (a multiple of 64, or the end of the text).
+__attribute__((noinline, target("avx2,bmi,avx512f,avx512bw"))) void s_utf8_ahead_to(s_utf8_ahead &a, size_t to)
+{
+    s_avx512_masks::utf8_check u(_mm512_load_si512((const void *)a.prior), _mm512_load_si512((const void *)a.open));
+    u.faults = _mm512_load_si512((const void *)a.faults);
+    size_t i = a.checked;
+    for (; i + 64 <= to; i += 64) u.step(_mm512_loadu_si512((const void *)(a.t + i)));
+    if (i < to) {  // the text's last, shorter block (to == n), read under a mask as spaces
+        const __mmask64 m = ~0ULL >> (64 - (to - i));
+        u.step(_mm512_mask_loadu_epi8(_mm512_set1_epi8(' '), m, a.t + i));
+    }
+    a.checked = to;
+    _mm512_store_si512((void *)a.faults, u.faults);
+    _mm512_store_si512((void *)a.prior, u.prior);
+    _mm512_store_si512((void *)a.open, u.open);
+}
+
+// Starts the check over the text t (nothing checked), and tells whether all of it is UTF-8
+// once the parse is done (checking what the parse left).
+__attribute__((target("avx2,bmi,avx512f,avx512bw"))) void s_utf8_ahead_start(const uint8_t *t, size_t n)
+{
+    s_utf8_ahead &a = t_utf8_ahead;
+    memset(a.faults, 0, 64);
+    memset(a.prior, 0, 64);
+    memset(a.open, 0, 64);
+    a.t = t;
+    a.n = n;
+    a.checked = 0;
+}
+__attribute__((target("avx2,bmi,avx512f,avx512bw"))) bool s_utf8_ahead_finish()
+{
+    s_utf8_ahead &a = t_utf8_ahead;
+    if (a.checked < a.n) s_utf8_ahead_to(a, a.n);
+    const __m512i all = _mm512_or_si512(_mm512_load_si512((const void *)a.faults), _mm512_load_si512((const void *)a.open));
+    return !_mm512_test_epi8_mask(all, all);
+}
+
 // A 64-byte block at a time: each block is classified once into bit masks, and a scan
 // within it is a shift and a count of trailing zeros, so finding the next token no longer
 // waits on loading and comparing the bytes before it. A block is read in place only when
@@ -386,12 +438,22 @@ struct s_block_scan {
     size_t n;
     size_t base = (size_t)-64;  // no block yet: every position is past it
     uint64_t specials = 0, solids = 0;  // solids: bytes that are not whitespace
+    size_t ahead = 0;  // M::utf8_ahead: the UTF-8 check has reached here
     s_block_scan(const uint8_t *text, size_t size) : t(text), n(size) {}
 
     ZYR_JSON_FLAT void load(size_t b)  // b: a multiple of 64 below n
     {
         uint64_t ws;
         base = b;
+        if constexpr (M::utf8_ahead) {
+            if (__builtin_expect(b >= ahead, 0)) {
+                s_utf8_ahead &a = t_utf8_ahead;
+                // up to the end of b's window (the windows fixed at multiples of WINDOW)
+                const size_t to = (b & ~(s_utf8_ahead::WINDOW - 1)) + s_utf8_ahead::WINDOW;
+                if (a.checked <= b) s_utf8_ahead_to(a, to < n ? to : n);
+                ahead = a.checked;
+            }
+        }
         if (b + 64 <= n) {
             M::classify(t + b, &specials, &ws);
             solids = ~ws;
@@ -1329,6 +1391,16 @@ __attribute__((target("avx2,bmi"))) bool s_parse_avx2(const uint8_t *t, size_t n
     return false;
 }
 
+// The AVX2 block parse with the UTF-8 check running ahead of it (the AVX-512 path).
+struct s_avx2_masks_ahead : s_avx2_masks {
+    static constexpr bool utf8_ahead = true;
+};
+__attribute__((target("avx2,bmi"), flatten, noinline)) bool s_parse_avx2_blocks_ahead(const uint8_t *t, size_t n,
+                                                                                       uint64_t **tape, size_t *count)
+{
+    return s_parse<s_block_scan<s_avx2_masks_ahead>>(t, n, tape, count);
+}
+
 // The index's states, compiled for AVX2 like the block parse (the index's chunks are
 // classified in their own AVX-512 function): a tape as s_parse takes it, false and nothing
 // kept when the text is not plain JSON within the index's rules.
@@ -1352,8 +1424,11 @@ ZYR_JSON_AVX512 bool s_parse_avx512(const uint8_t *t, size_t n, uint64_t **tape,
         return true;  // the index checked the UTF-8 in its blocks (a fault sends the text here below)
     }
     t_last_path = "AVX2 block parse, AVX-512 UTF-8 check";
-    if (!s_parse_avx2_blocks(t, n, tape, count)) return false;
-    if (s_avx512_masks::utf8_text(t, n)) return true;
+    s_utf8_ahead_start(t, n);
+    const bool parsed = s_parse_avx2_blocks_ahead(t, n, tape, count);
+    const bool utf8 = s_utf8_ahead_finish();
+    if (!parsed) return false;
+    if (utf8) return true;
     tape_release(*tape);
     *tape = nullptr;
     return false;

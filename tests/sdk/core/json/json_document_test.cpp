@@ -412,6 +412,30 @@ TEST(JsonParseTest, IndexEscapeLettersAndControlBytesAgree)
     if (runs_index) EXPECT_EQ(kernel("[\n \"a\\/\\u00e9\\n\"\n]"), index);
 }
 
+// On the AVX-512 path the block parse's UTF-8 check runs ahead of it, 4096 bytes at a time,
+// its open sequence carried from one window to the next, and the lenient loop (after the
+// plain states gave up on a colon in an array) takes it up where it stands. Whole and broken
+// characters start at every offset around the first two window edges of compact text, which
+// then ends, after a lenient form at the start and without one: every path must build the
+// staged tape or refuse with it.
+TEST(JsonParseTest, UTF8CheckAheadOfTheBlockParseAgrees)
+{
+    const std::string chars[] = {"\xC3\xA9", "\xE6\x9D\xB1", "\xF0\x9F\x98\x80", "\xC3",
+                                 "\xE2\x82",  "\xED\xA0\x80", "\x80"};
+    for (const std::string &c : chars) {
+        for (size_t edge : {4096u, 8192u}) {
+            for (size_t at = edge - 6; at <= edge + 3; at++) {
+                for (const char *head : {"[0,", "[0:1,"}) {
+                    std::string t = head;
+                    while (t.size() + 3 <= at) t += "0,";
+                    t += std::string(at - 1 - t.size(), ' ') + "\"" + c + "\",1]";
+                    expect_same(t);
+                }
+            }
+        }
+    }
+}
+
 // The block scans read 64 bytes at a time but never past the text: each document here
 // ends on the last byte of a page whose next page is unreadable, so a read beyond its end
 // would crash. Lengths run over every remainder of a block, with the text's last bytes

@@ -353,7 +353,9 @@ struct s_sum {
     uint64_t old_strings = 0, old_ints = 0, old_doubles = 0;  // the earlier fold, for the self-check's report
     s_fault fault = FAULT_NONE;
     uint64_t n_strings = 0, n_ints = 0, n_doubles = 0;  // values read, of each kind
-    void str(const char *p, size_t n)
+    // Out of line for every engine alike: left to the compiler, whether a reader inlined the
+    // fold changed with unrelated code of this file, and an engine's figure with it.
+    __attribute__((noinline)) void str(const char *p, size_t n)
     {
         n_strings += n >= 3;
         // Eight bytes at a time (the last ones padded with zeros), each step a bijection of
@@ -377,14 +379,14 @@ struct s_sum {
         strings += s_mix(h);
         old_strings += n + (n ? (uint8_t)p[0] + 7u * (uint8_t)p[n - 1] : 0);
     }
-    void i64(uint64_t v)
+    __attribute__((noinline)) void i64(uint64_t v)
     {
         n_ints++;
         if (fault == FAULT_INTEGERS) v ^= 1;
         ints += s_mix(v);
         old_ints += v;
     }
-    void dbl(double d)
+    __attribute__((noinline)) void dbl(double d)
     {
         uint64_t b;
         memcpy(&b, &d, 8);
@@ -506,7 +508,10 @@ void s_walk_zyr(const zyr_json_walk_t *w, zyr_json_walk_value_t v, s_sum &sum)
     }
 }
 
-void s_read_simd(simdjson::dom::element e, s_sum &sum)
+// simdjson's element accessors are all inlined (its headers mean them to be): left to the
+// compiler's judgement, some stayed calls or not as unrelated code of this file changed, and
+// simdjson's parse + read moved by up to 10 % with them.
+__attribute__((flatten)) void s_read_simd(simdjson::dom::element e, s_sum &sum)
 {
     switch (e.type()) {
     case simdjson::dom::element_type::OBJECT:
@@ -717,6 +722,8 @@ std::vector<s_engine> s_engines(const std::string &text, const simdjson::padded_
                                json_object_put(o);
                            },
                            {}, {}});
+    // ZYR_BENCH_JSON_PAIR set: this engine and simdjson alone (for profiles of the two)
+    if (getenv("ZYR_BENCH_JSON_PAIR")) engines.resize(2);
     return engines;
 }
 
@@ -750,7 +757,9 @@ int s_documents(const char *dir, int rounds, int broken, s_fault fault)
     double paired_full = 1e9, paired_parse = 1e9;
     const char *paired_full_doc = "", *paired_parse_doc = "";
     std::vector<double> paired_full_all;  // every document's per-round median, parse + read
+    const char *only = getenv("ZYR_BENCH_JSON_ONLY");  // one document alone (for profiles)
     for (const char *name : s_doc_names) {
+        if (only && strcmp(only, name)) continue;
         std::string text;
         if (!s_load(dir, name, &text)) return 1;
         const double mb = (double)text.size() / 1e6;

@@ -148,6 +148,7 @@ struct s_byte_scan {
 // string's sequences are checked as the scan meets them; the AVX2 path checks the whole
 // text once after the parse instead (utf8_text), and its masks leave those bytes plain.
 struct s_sse2_masks {
+    static constexpr bool utf8_ahead = false;  // see s_utf8_ahead
     static void classify(const uint8_t *p, uint64_t *special, uint64_t *ws)
     {
         const __m128i q = _mm_set1_epi8('"'), bs = _mm_set1_epi8('\\'), lim = _mm_set1_epi8(0x1F);
@@ -212,6 +213,7 @@ constexpr s_utf8_lookup s_utf8_tables = s_make_utf8_tables();
             _mm##W##_shuffle_epi8(table(s_utf8_tables.byte2_high), ZYR_JSON_UTF8_NIBBLE(W, in, 1))))
 
 struct s_avx2_masks {
+    static constexpr bool utf8_ahead = false;  // see s_utf8_ahead
 
     // UTF-8 by table lookups over each byte and the three before it: the high nibble of
     // the byte before and both of its nibbles, and the high nibble of the byte itself,
@@ -375,6 +377,56 @@ struct s_avx512_masks {
     }
 };
 
+// The UTF-8 check of the whole text run ahead of the AVX2 block parse on the AVX-512 path,
+// a window at a time, so that it reads each part of the text while the parse has it in
+// cache (a second pass after the parse read a large text from memory again). The check goes
+// through the text in order from its start whatever the parse's scans skip, and a parse that
+// starts again from the start (the lenient loop) finds the part behind it checked.
+struct s_utf8_ahead {
+    static constexpr size_t WINDOW = 4096;  // bytes checked at a time, ahead of the parse (a power of 2)
+    alignas(64) uint8_t faults[64], prior[64], open[64];
+    const uint8_t *t = nullptr;
+    size_t n = 0, checked = 0;  // [0, checked) is checked
+};
+thread_local s_utf8_ahead t_utf8_ahead;
+
+// The check from where it stands up to `to` (a multiple of 64, or the end of the text).
+__attribute__((noinline, target("avx2,bmi,avx512f,avx512bw"))) void s_utf8_ahead_to(s_utf8_ahead &a, size_t to)
+{
+    s_avx512_masks::utf8_check u(_mm512_load_si512((const void *)a.prior), _mm512_load_si512((const void *)a.open));
+    u.faults = _mm512_load_si512((const void *)a.faults);
+    size_t i = a.checked;
+    for (; i + 64 <= to; i += 64) u.step(_mm512_loadu_si512((const void *)(a.t + i)));
+    if (i < to) {  // the text's last, shorter block (to == n), read under a mask as spaces
+        const __mmask64 m = ~0ULL >> (64 - (to - i));
+        u.step(_mm512_mask_loadu_epi8(_mm512_set1_epi8(' '), m, a.t + i));
+    }
+    a.checked = to;
+    _mm512_store_si512((void *)a.faults, u.faults);
+    _mm512_store_si512((void *)a.prior, u.prior);
+    _mm512_store_si512((void *)a.open, u.open);
+}
+
+// Starts the check over the text t (nothing checked), and tells whether all of it is UTF-8
+// once the parse is done (checking what the parse left).
+__attribute__((target("avx2,bmi,avx512f,avx512bw"))) void s_utf8_ahead_start(const uint8_t *t, size_t n)
+{
+    s_utf8_ahead &a = t_utf8_ahead;
+    memset(a.faults, 0, 64);
+    memset(a.prior, 0, 64);
+    memset(a.open, 0, 64);
+    a.t = t;
+    a.n = n;
+    a.checked = 0;
+}
+__attribute__((target("avx2,bmi,avx512f,avx512bw"))) bool s_utf8_ahead_finish()
+{
+    s_utf8_ahead &a = t_utf8_ahead;
+    if (a.checked < a.n) s_utf8_ahead_to(a, a.n);
+    const __m512i all = _mm512_or_si512(_mm512_load_si512((const void *)a.faults), _mm512_load_si512((const void *)a.open));
+    return !_mm512_test_epi8_mask(all, all);
+}
+
 // A 64-byte block at a time: each block is classified once into bit masks, and a scan
 // within it is a shift and a count of trailing zeros, so finding the next token no longer
 // waits on loading and comparing the bytes before it. A block is read in place only when
@@ -386,12 +438,22 @@ struct s_block_scan {
     size_t n;
     size_t base = (size_t)-64;  // no block yet: every position is past it
     uint64_t specials = 0, solids = 0;  // solids: bytes that are not whitespace
+    size_t ahead = 0;  // M::utf8_ahead: the UTF-8 check has reached here
     s_block_scan(const uint8_t *text, size_t size) : t(text), n(size) {}
 
     ZYR_JSON_FLAT void load(size_t b)  // b: a multiple of 64 below n
     {
         uint64_t ws;
         base = b;
+        if constexpr (M::utf8_ahead) {
+            if (__builtin_expect(b >= ahead, 0)) {
+                s_utf8_ahead &a = t_utf8_ahead;
+                // up to the end of b's window (the windows fixed at multiples of WINDOW)
+                const size_t to = (b & ~(s_utf8_ahead::WINDOW - 1)) + s_utf8_ahead::WINDOW;
+                if (a.checked <= b) s_utf8_ahead_to(a, to < n ? to : n);
+                ahead = a.checked;
+            }
+        }
         if (b + 64 <= n) {
             M::classify(t + b, &specials, &ws);
             solids = ~ws;
@@ -914,9 +976,9 @@ ZYR_JSON_FLAT bool s_parse(const uint8_t *t, size_t n, uint64_t **tape_out, size
 // than tab, line feed or carriage return, or is left open at the end: then the path gives
 // up and the block parse decides. Only plain JSON is taken (the states of s_parse_strict,
 // with the same tape); any other text gives up the same way.
-#define ZYR_JSON_INDEX_TARGET __attribute__((target("avx2,bmi,bmi2,pclmul,avx512f,avx512bw,avx512vbmi2")))
+#define ZYR_JSON_INDEX_TARGET __attribute__((target("avx2,bmi,bmi2,pclmul,avx512f,avx512bw,avx512vbmi,avx512vbmi2")))
 
-// The processor runs the index: AVX-512 usable and the carry-less multiply.
+// The processor runs the index: AVX-512 usable (with VBMI and VBMI2) and the carry-less multiply.
 bool s_index_usable()
 {
     static const bool ok = [] {
@@ -924,7 +986,7 @@ bool s_index_usable()
         unsigned a = 0, b = 0, c = 0, d = 0;
         if (!__get_cpuid(1, &a, &b, &c, &d) || !(c & (1u << 1))) return false;  // PCLMULQDQ
         __cpuid_count(7, 0, a, b, c, d);
-        return (c & (1u << 6)) != 0;  // AVX512_VBMI2
+        return (c & (1u << 1)) != 0 && (c & (1u << 6)) != 0;  // AVX512_VBMI, AVX512_VBMI2
     }();
     return ok;
 }
@@ -991,123 +1053,156 @@ struct s_tokens {
     }
 };
 
+// The escape letters by the low seven bits of a byte: entry i is i for " \ / b f n r t u,
+// else i ^ 1, which neither i nor i | 0x80 equals.
+struct s_letters {
+    alignas(64) uint8_t at[128];
+    constexpr s_letters() : at()
+    {
+        for (unsigned i = 0; i < 128; i++) at[i] = (uint8_t)(i ^ 1);
+        for (const char c : {'"', '\\', '/', 'b', 'f', 'n', 'r', 't', 'u'}) at[(uint8_t)c] = (uint8_t)c;
+    }
+};
+constexpr s_letters s_escape_letters;
+
 ZYR_JSON_INDEX_TARGET void s_index::refill()
 {
     __m512i quote = _mm512_set1_epi8('"'), bslash = _mm512_set1_epi8('\\'), colon = _mm512_set1_epi8(':'),
             comma = _mm512_set1_epi8(','), open = _mm512_set1_epi8('{'), close = _mm512_set1_epi8('}'),
             x20 = _mm512_set1_epi8(0x20);
-    const __m512i spaces = _mm512_set1_epi8(' ');
     // whitespace by its low four bits (see s_avx2_masks::classify), in each 16-byte lane
     __m512i ws_table = _mm512_maskz_broadcast_i32x4(
         0xFFFF, _mm_setr_epi8(' ', -128, -128, -128, -128, -128, -128, -128, -128, '\t', '\n', -128, -128, '\r', -128, -128));
-    __m512i lane = _mm512_set_epi16(31, 30, 29, 28, 27, 26, 25, 24, 23, 22, 21, 20, 19, 18, 17, 16, 15, 14, 13, 12, 11, 10,
-                                    9, 8, 7, 6, 5, 4, 3, 2, 1, 0),
-            x32 = _mm512_set1_epi16(32);
+    __m512i lane = _mm512_set_epi8(63, 62, 61, 60, 59, 58, 57, 56, 55, 54, 53, 52, 51, 50, 49, 48, 47, 46, 45, 44, 43, 42,
+                                   41, 40, 39, 38, 37, 36, 35, 34, 33, 32, 31, 30, 29, 28, 27, 26, 25, 24, 23, 22, 21, 20,
+                                   19, 18, 17, 16, 15, 14, 13, 12, 11, 10, 9, 8, 7, 6, 5, 4, 3, 2, 1, 0),
+            x64 = _mm512_set1_epi16(64);
+    const __m512i esc_lo = _mm512_load_si512((const void *)s_escape_letters.at),
+                  esc_hi = _mm512_load_si512((const void *)(s_escape_letters.at + 64));
     // the constants held in registers over the loop (left to itself the compiler makes
     // each anew in every step)
     __asm__("" : "+v"(quote), "+v"(bslash), "+v"(colon), "+v"(comma), "+v"(open), "+v"(close), "+v"(x20), "+v"(ws_table),
-            "+v"(lane), "+v"(x32));
+            "+v"(lane), "+v"(x64));
     uint16_t *out = pos;
     uint32_t *eout = escs;
     // the carries in registers while the blocks run
     uint64_t escaped_first = carry_escaped, inside = carry_inside, run = carry_run;
     bool backslash = carry_backslash, hex = carry_hex;
-    size_t spaces_out = blanks;
     // the text's UTF-8 checked here, each block while it is loaded
     s_avx512_masks::utf8_check utf8(_mm512_load_si512((const void *)utf8_prior), _mm512_load_si512((const void *)utf8_open));
-    // chunks until one has a position (one of whitespace or a string's inside has none)
-    while (out == pos && at < n) {
-        const size_t stop = at + CHUNK < n ? at + CHUNK : n;
-        const bool first = at == 0;  // the chunk the choice of kernel is made on
-        chunk = at;
-        uint64_t errors = 0;
-        for (size_t b = at; b < stop; b += 64) {
-            __m512i v;
-            if (b + 64 <= n) v = _mm512_loadu_si512((const void *)(t + b));
-            else v = _mm512_mask_loadu_epi8(spaces, ~0ULL >> (64 - (n - b)), t + b);  // never past the text
-            utf8.step(v);
-            const uint64_t bs = _mm512_cmpeq_epi8_mask(v, bslash);
-            uint64_t qt = _mm512_cmpeq_epi8_mask(v, quote);
-            // the bytes escaped by a backslash: a backslash that is not itself escaped
-            // escapes the byte after it, so the byte after a run of backslashes is escaped
-            // when the run is odd, and inside a run every second one. Adding the start bit
-            // of each run that starts on an odd bit to the backslashes carries past those
-            // runs' ends; the even bits, flipped past them, mark the escaped bytes by the
-            // parity of each run's start and length, with no loop over the backslashes.
-            uint64_t escaped = escaped_first;
-            if (bs | escaped_first) {
-                const uint64_t even = 0x5555555555555555ULL;
-                const uint64_t live = bs & ~escaped_first;  // a backslash escaped by the last block's escapes nothing
-                const uint64_t follows = live << 1 | escaped_first;
-                unsigned long long ends;
-                escaped_first = _addcarry_u64(0, live & ~even & ~follows, live, &ends);
-                escaped = (even ^ (ends << 1)) & follows;
-            }
-            // an escape other than the single-letter ones and \u fails the text here; a
-            // string with a \u has its escapes checked one by one (its hex digits, its
-            // surrogates) by the states
-            uint64_t unicode = 0;
-            if (escaped) {
-                const uint64_t simple =
-                    _mm512_cmpeq_epi8_mask(v, quote) | _mm512_cmpeq_epi8_mask(v, bslash) |
-                    _mm512_cmpeq_epi8_mask(v, _mm512_set1_epi8('/')) | _mm512_cmpeq_epi8_mask(v, _mm512_set1_epi8('b')) |
-                    _mm512_cmpeq_epi8_mask(v, _mm512_set1_epi8('f')) | _mm512_cmpeq_epi8_mask(v, _mm512_set1_epi8('n')) |
-                    _mm512_cmpeq_epi8_mask(v, _mm512_set1_epi8('r')) | _mm512_cmpeq_epi8_mask(v, _mm512_set1_epi8('t'));
-                unicode = escaped & _mm512_cmpeq_epi8_mask(v, _mm512_set1_epi8('u'));
-                errors |= escaped & ~(simple | unicode);
-            }
-            qt &= ~escaped;
-            // inside a string: from its opening quote up to, not with, its closing one
-            const uint64_t in =
-                (uint64_t)_mm_cvtsi128_si64(_mm_clmulepi64_si128(_mm_set_epi64x(0, (long long)qt), _mm_set1_epi8((char)0xFF), 0)) ^
-                inside;
-            inside = (uint64_t)((int64_t)in >> 63);
-            const __m512i folded = _mm512_or_si512(v, x20);  // '[' and ']' fold onto '{' and '}'
-            const uint64_t ops = (_mm512_cmpeq_epi8_mask(folded, open) | _mm512_cmpeq_epi8_mask(folded, close) |
-                                  _mm512_cmpeq_epi8_mask(v, colon) | _mm512_cmpeq_epi8_mask(v, comma)) &
-                                 ~in;
-            const uint64_t ws = _mm512_cmpeq_epi8_mask(_mm512_shuffle_epi8(ws_table, v), v);
-            if (first) spaces_out += (size_t)__builtin_popcountll(ws & ~in);
-            errors |= _mm512_cmplt_epu8_mask(v, x20) & ~ws & in;
-            const uint64_t other = ~(ws | ops | qt | in);
-            const uint64_t starts = other & ~(other << 1 | run);
-            run = other >> 63;
-            // strings holding a backslash: their closing quotes, in order (marked in the
-            // top bit when they also hold a \u). Adding a string's backslashes to its run
-            // of inside bits carries into the bit past the run, its closing quote, exactly
-            // when there is one; the carry in is the open string's own from the last block,
-            // and the carry out is the next block's.
-            const uint64_t inner_bs = bs & in;
-            if (inner_bs | backslash) {
-                unsigned long long with_bs, with_hex;
-                const bool open_bs = _addcarry_u64((unsigned char)backslash, in, inner_bs, &with_bs);
-                hex = _addcarry_u64((unsigned char)hex, in, unicode & in, &with_hex);
-                backslash = open_bs;
-                uint64_t closes = with_bs & ~in;
-                const uint64_t closes_hex = with_hex & ~in;
-                while (closes) {
-                    const unsigned k = (unsigned)__builtin_ctzll(closes);
-                    closes &= closes - 1;
-                    *eout++ = (uint32_t)(b + k) | (uint32_t)((closes_hex >> k & 1) << 31);
-                }
-            }
-            // the positions within the chunk, 32 bits of the mask at a time
-            const uint64_t s = ops | qt | starts;
-            const __m512i p = _mm512_add_epi16(lane, _mm512_set1_epi16((short)(b - at)));
-            _mm512_storeu_si512((void *)out, _mm512_maskz_compress_epi16((__mmask32)s, p));
-            out += __builtin_popcount((unsigned)s);
-            _mm512_storeu_si512((void *)out, _mm512_maskz_compress_epi16((__mmask32)(s >> 32), _mm512_add_epi16(p, x32)));
-            out += __builtin_popcount((unsigned)(s >> 32));
+    // A control byte other than tab, line feed or carriage return, in a string or out of
+    // one (where no JSON has it either), and an escape that is not one: the text is bad.
+    uint64_t errors = 0;
+    __m512i controls = _mm512_setzero_si512();  // nonzero where a block had such a control byte
+    // One block: v its bytes, b its start in the text, base its start within the chunk in
+    // each 16-bit lane; blank (the first chunk's only) counts its whitespace outside strings.
+    auto block = [&](__m512i v, size_t b, __m512i base, size_t *blank) ZYR_JSON_INDEX_TARGET __attribute__((always_inline)) {
+        utf8.step(v);
+        const uint64_t bs = _mm512_cmpeq_epi8_mask(v, bslash);
+        uint64_t qt = _mm512_cmpeq_epi8_mask(v, quote);
+        // the bytes escaped by a backslash: a backslash that is not itself escaped
+        // escapes the byte after it, so the byte after a run of backslashes is escaped
+        // when the run is odd, and inside a run every second one. Adding the start bit
+        // of each run that starts on an odd bit to the backslashes carries past those
+        // runs' ends; the even bits, flipped past them, mark the escaped bytes by the
+        // parity of each run's start and length, with no loop over the backslashes.
+        uint64_t escaped = escaped_first;
+        if (bs | escaped_first) {
+            const uint64_t even = 0x5555555555555555ULL;
+            const uint64_t live = bs & ~escaped_first;  // a backslash escaped by the last block's escapes nothing
+            const uint64_t follows = live << 1 | escaped_first;
+            unsigned long long ends;
+            escaped_first = _addcarry_u64(0, live & ~even & ~follows, live, &ends);
+            escaped = (even ^ (ends << 1)) & follows;
         }
-        if (errors) bad = true;
+        // an escape other than the single-letter ones and \u fails the text here; a
+        // string with a \u has its escapes checked one by one (its hex digits, its
+        // surrogates) by the states
+        uint64_t unicode = 0;
+        if (escaped) {
+            // each byte looked up by its low seven bits in a table of 128 that holds the
+            // escape letters (u among them) at their own place and elsewhere a byte that no
+            // byte with those low bits equals
+            const uint64_t letter = _mm512_mask_cmpeq_epi8_mask(escaped, _mm512_permutex2var_epi8(esc_lo, v, esc_hi), v);
+            unicode = escaped & _mm512_cmpeq_epi8_mask(v, _mm512_set1_epi8('u'));
+            errors |= escaped & ~letter;
+        }
+        qt &= ~escaped;
+        // inside a string: from its opening quote up to, not with, its closing one
+        const uint64_t in =
+            (uint64_t)_mm_cvtsi128_si64(_mm_clmulepi64_si128(_mm_set_epi64x(0, (long long)qt), _mm_set1_epi8((char)0xFF), 0)) ^
+            inside;
+        inside = (uint64_t)((int64_t)in >> 63);
+        const __m512i folded = _mm512_or_si512(v, x20);  // '[' and ']' fold onto '{' and '}'
+        const uint64_t ops = (_mm512_cmpeq_epi8_mask(folded, open) | _mm512_cmpeq_epi8_mask(folded, close) |
+                              _mm512_cmpeq_epi8_mask(v, colon) | _mm512_cmpeq_epi8_mask(v, comma)) &
+                             ~in;
+        const uint64_t ws = _mm512_cmpeq_epi8_mask(_mm512_shuffle_epi8(ws_table, v), v);
+        if (blank) *blank += (size_t)__builtin_popcountll(ws & ~in);
+        controls = _mm512_mask_mov_epi8(controls, _mm512_mask_cmplt_epu8_mask(_knot_mask64(ws), v, x20), x20);
+        const uint64_t other = ~(ws | ops | qt | in);
+        const uint64_t starts = other & ~(other << 1 | run);
+        run = other >> 63;
+        // strings holding a backslash: their closing quotes, in order (marked in the
+        // top bit when they also hold a \u). Adding a string's backslashes to its run
+        // of inside bits carries into the bit past the run, its closing quote, exactly
+        // when there is one; the carry in is the open string's own from the last block,
+        // and the carry out is the next block's.
+        const uint64_t inner_bs = bs & in;
+        if (inner_bs | backslash) {
+            unsigned long long with_bs, with_hex;
+            const bool open_bs = _addcarry_u64((unsigned char)backslash, in, inner_bs, &with_bs);
+            hex = _addcarry_u64((unsigned char)hex, in, unicode & in, &with_hex);
+            backslash = open_bs;
+            uint64_t closes = with_bs & ~in;
+            const uint64_t closes_hex = with_hex & ~in;
+            while (closes) {
+                const unsigned k = (unsigned)__builtin_ctzll(closes);
+                closes &= closes - 1;
+                *eout++ = (uint32_t)(b + k) | (uint32_t)((closes_hex >> k & 1) << 31);
+            }
+        }
+        // the positions within the chunk: the block's offsets of the set bits by one
+        // compress of bytes, widened to 16 bits and moved to the block's start, 32 at a
+        // time (a second store only for a block with more than 32)
+        const uint64_t s = ops | qt | starts;
+        const __m512i offs = _mm512_maskz_compress_epi8(s, lane);
+        const unsigned count = (unsigned)__builtin_popcountll(s);
+        _mm512_storeu_si512((void *)out, _mm512_add_epi16(_mm512_cvtepu8_epi16(_mm512_castsi512_si256(offs)), base));
+        if (__builtin_expect(count > 32, 0))
+            _mm512_storeu_si512((void *)(out + 32),
+                                _mm512_add_epi16(_mm512_cvtepu8_epi16(_mm512_extracti64x4_epi64(offs, 1)), base));
+        out += count;
+    };
+    // chunks until one has a position (one of whitespace or a string's inside has none)
+    const uint8_t *const text = t;
+    while (out == pos && at < n) {
+        const size_t from = at, stop = at + CHUNK < n ? at + CHUNK : n;
+        const size_t whole = from + ((stop - from) & ~(size_t)63);  // the end of the blocks wholly in the text
+        chunk = from;
+        __m512i base = _mm512_setzero_si512();
+        size_t b = from;
+        // the first chunk, the one the choice of kernel is made on, counts its whitespace
+        // outside strings; the others run without the count
+        size_t spaces_out = 0, *const blank = from == 0 ? &spaces_out : nullptr;
+        if (blank) {
+            for (; b < whole; b += 64, base = _mm512_add_epi16(base, x64))
+                block(_mm512_loadu_si512((const void *)(text + b)), b, base, blank);
+        } else {
+            for (; b < whole; b += 64, base = _mm512_add_epi16(base, x64))
+                block(_mm512_loadu_si512((const void *)(text + b)), b, base, nullptr);
+        }
+        if (b < stop)  // the last, shorter block, read under a mask (never past the text) as spaces
+            block(_mm512_mask_loadu_epi8(_mm512_set1_epi8(' '), ~0ULL >> (64 - (n - b)), text + b), b, base, blank);
+        blanks += spaces_out;
         at = stop;
     }
+    if (errors || _mm512_test_epi8_mask(controls, controls)) bad = true;
     carry_escaped = escaped_first;
     carry_inside = inside;
     carry_run = run;
     carry_backslash = backslash;
     carry_hex = hex;
-    blanks = spaces_out;
     _mm512_store_si512((void *)utf8_prior, utf8.prior);
     _mm512_store_si512((void *)utf8_open, utf8.open);
     if (utf8.faulty()) bad = true;
@@ -1296,6 +1391,16 @@ __attribute__((target("avx2,bmi"))) bool s_parse_avx2(const uint8_t *t, size_t n
     return false;
 }
 
+// The AVX2 block parse with the UTF-8 check running ahead of it (the AVX-512 path).
+struct s_avx2_masks_ahead : s_avx2_masks {
+    static constexpr bool utf8_ahead = true;
+};
+__attribute__((target("avx2,bmi"), flatten, noinline)) bool s_parse_avx2_blocks_ahead(const uint8_t *t, size_t n,
+                                                                                       uint64_t **tape, size_t *count)
+{
+    return s_parse<s_block_scan<s_avx2_masks_ahead>>(t, n, tape, count);
+}
+
 // The index's states, compiled for AVX2 like the block parse (the index's chunks are
 // classified in their own AVX-512 function): a tape as s_parse takes it, false and nothing
 // kept when the text is not plain JSON within the index's rules.
@@ -1319,8 +1424,11 @@ ZYR_JSON_AVX512 bool s_parse_avx512(const uint8_t *t, size_t n, uint64_t **tape,
         return true;  // the index checked the UTF-8 in its blocks (a fault sends the text here below)
     }
     t_last_path = "AVX2 block parse, AVX-512 UTF-8 check";
-    if (!s_parse_avx2_blocks(t, n, tape, count)) return false;
-    if (s_avx512_masks::utf8_text(t, n)) return true;
+    s_utf8_ahead_start(t, n);
+    const bool parsed = s_parse_avx2_blocks_ahead(t, n, tape, count);
+    const bool utf8 = s_utf8_ahead_finish();
+    if (!parsed) return false;
+    if (utf8) return true;
     tape_release(*tape);
     *tape = nullptr;
     return false;

@@ -372,6 +372,70 @@ TEST(JsonParseTest, IndexAcrossChunkEdgesAgree)
     expect_same("[\n \"" + std::string(9000, 'b') + "\x02\"\n]");
 }
 
+// The index checks the letter after each backslash by a look-up of its low seven bits, and
+// sends a text with a control byte other than tab, line feed or carriage return anywhere,
+// in a string or out of one, to the block parse. Every byte value, after a backslash, inside
+// a string and between tokens, each at the offsets around a block edge; and blocks of more
+// than 32 positions (each written in two parts) in indented and compact text. Every path must
+// build the staged tape or refuse with it, and where the processor runs the index it must
+// take those plain texts itself (a fault there would only send them to the block parse).
+TEST(JsonParseTest, IndexEscapeLettersAndControlBytesAgree)
+{
+    for (int c = 0; c < 256; c++) {
+        const std::string ch(1, (char)c);
+        for (size_t pad = 56; pad <= 66; pad++) {
+            const std::string ws = "[\n" + std::string(pad, ' ');
+            expect_same(ws + "\"\\" + ch + "x\",\n 1]");
+            expect_same(ws + "\"a" + ch + "\",\n 1]");
+            expect_same(ws + "1," + ch + "2,\n 3]");
+        }
+    }
+    // the kernel path 4 takes for a text, or null where the staged path refuses it
+    const auto kernel = [](const std::string &t) -> std::string {
+        uint64_t *tape = nullptr;
+        size_t n = 0;
+        const bool ok = zyr_json_detail::parse_fast((const uint8_t *)t.data(), t.size(), &tape, &n, 4);
+        free(tape);
+        return ok ? zyr_json_detail::parse_fast_last_path() : "refused";
+    };
+    const std::string index = "AVX-512 structural index";
+    const bool runs_index = kernel("[\n  1\n]") == index;
+    std::string many;
+    for (int k = 0; k < 100; k++) many += k % 7 ? "0," : "\"s\",";
+    for (size_t pad = 0; pad < 64; pad++) {
+        for (const std::string &t : {"{\n" + std::string(200 + pad, ' ') + "\"a\": [" + many + "1]\n}",
+                                     "[" + std::string(pad + 1, '7') + "," + many + "1]"}) {
+            expect_same(t);
+            if (runs_index) EXPECT_EQ(kernel(t), index) << t;
+        }
+    }
+    if (runs_index) EXPECT_EQ(kernel("[\n \"a\\/\\u00e9\\n\"\n]"), index);
+}
+
+// On the AVX-512 path the block parse's UTF-8 check runs ahead of it, 4096 bytes at a time,
+// its open sequence carried from one window to the next, and the lenient loop (after the
+// plain states gave up on a colon in an array) takes it up where it stands. Whole and broken
+// characters start at every offset around the first two window edges of compact text, which
+// then ends, after a lenient form at the start and without one: every path must build the
+// staged tape or refuse with it.
+TEST(JsonParseTest, UTF8CheckAheadOfTheBlockParseAgrees)
+{
+    const std::string chars[] = {"\xC3\xA9", "\xE6\x9D\xB1", "\xF0\x9F\x98\x80", "\xC3",
+                                 "\xE2\x82",  "\xED\xA0\x80", "\x80"};
+    for (const std::string &c : chars) {
+        for (size_t edge : {4096u, 8192u}) {
+            for (size_t at = edge - 6; at <= edge + 3; at++) {
+                for (const char *head : {"[0,", "[0:1,"}) {
+                    std::string t = head;
+                    while (t.size() + 3 <= at) t += "0,";
+                    t += std::string(at - 1 - t.size(), ' ') + "\"" + c + "\",1]";
+                    expect_same(t);
+                }
+            }
+        }
+    }
+}
+
 // The block scans read 64 bytes at a time but never past the text: each document here
 // ends on the last byte of a page whose next page is unreadable, so a read beyond its end
 // would crash. Lengths run over every remainder of a block, with the text's last bytes

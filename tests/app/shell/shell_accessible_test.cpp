@@ -10,12 +10,14 @@
 // as a sighted keyboard user sees it: every focus ring stands out from what is drawn around it,
 // every popup opens with its first control focused and shown, and the keyboard goes back,
 // visibly, to the control that opened it.
+#include "app/commands/framework/command_history_service.h"
 #include "app/core/qml_helpers.h"
 #include "app/core/zyr_gui_application.h"
 #include "app/json/wallet_interface.h"
 #include "app/shell/zyr_application.h"
 #include "app/shell/zyr_modules_controller.h"
 #include "app/shell/zyr_service_controller.h"
+#include "app/ui/console/zyr_command_history_model.h"
 #include "app/ui/transactions/zyr_module_tx_explorer.h"
 #include "app/ui/transactions/zyr_tx_history_model.h"
 #include "app/ui/wallet/zyr_data_manager.h"
@@ -2502,5 +2504,114 @@ TEST(ShellAccessibleTest, EachToastIsAnAlertInTheTree)
         QMetaObject::invokeMethod(transfer, "notice", Q_ARG(QString, QStringLiteral("Transfer sent")), Q_ARG(bool, true));
         expectToast(QStringLiteral("Transfer sent"), "transfer");
     }
+    s_a11yLayout("horizontal");
+}
+
+// The Logs page's command history while commands come and go, from the keyboard: a command run
+// with the keyboard on a card adds a row at the top and the keyboard stays on that card (the
+// list gave it to a card of its own choosing, an unnamed item heard as the page's pane, and Tab
+// went on from there: on a loaded machine the commands the wallet runs by itself did it in the
+// walk above); Tab and Shift+Tab go through the cards in the order they are shown, the new one
+// too (they went by the order the cards had been made in); and a row that goes under the
+// keyboard leaves it on a card of the list.
+TEST(ShellAccessibleTest, EachTabStopOfTheCommandHistoryHoldsAsCommandsComeAndGo)
+{
+    s_a11yStartHearing();
+    QQuickItem* main = s_a11yActivePage(QStringLiteral("horizontal"));
+    ASSERT_TRUE(main);
+    auto& service = CommandExecution::CommandHistoryService::instance();
+    int made = 0;
+    const auto run = [&]() {
+        const std::string name = "ZyrLogsProbe" + std::to_string(++made) + "Command";
+        const int at = service.recordStart(name + "-request", name, ZyrJsonObject(), nullptr, nullptr);
+        service.recordSuccess(at, ZyrJsonValue(), std::string());
+        return QString::fromStdString(name + "-request");
+    };
+    for (int i = 0; i < 6; ++i)
+        run();
+    QMetaObject::invokeMethod(main, "openTab", Q_ARG(QVariant, QStringLiteral("Logs")));
+    ASSERT_TRUE(s_wait([]() { return s_a11yShown(QStringLiteral("logsScreen")); }, 20000));
+    QQuickItem* list = s_item(QStringLiteral("historyList"));
+    ASSERT_TRUE(list);
+    QAbstractItemModel* model = ZyrCommandHistoryModel::instance();
+    ASSERT_TRUE(model);
+    const int idRole = model->roleNames().key("requestId");
+    const auto rowOf = [&](const QString& id) {
+        for (int r = 0; r < model->rowCount(); ++r)
+            if (model->index(r, 0).data(idRole).toString() == id)
+                return r;
+        return -1;
+    };
+    const auto idAt = [&](int row) { return model->index(row, 0).data(idRole).toString(); };
+    // The request of the card the keyboard is on (a named control of the list), or nothing.
+    const auto held = [&]() {
+        QQuickItem* f = s_window()->activeFocusItem();
+        if (!f || !s_within(f, list) || !f->activeFocusOnTab() || !s_focusHeardFaults({}, f, false).isEmpty())
+            return QString();
+        for (QQuickItem* up = f; up && up != list; up = up->parentItem())
+            if (auto* row = up->property("model").value<QObject*>())
+                return row->property("requestId").toString();
+        return QString();
+    };
+    const auto where = [&]() {
+        QQuickItem* f = s_window()->activeFocusItem();
+        const QStringList faults = s_focusHeardFaults(QStringLiteral("the keyboard"), f, false);
+        return (faults.isEmpty() ? s_where(f) + QStringLiteral(" row %1").arg(rowOf(held())) : faults.join(' ')).toStdString();
+    };
+    const QString sixth = QStringLiteral("ZyrLogsProbe6Command-request");
+    ASSERT_TRUE(s_wait([&]() { return list->property("count").toInt() == model->rowCount() && rowOf(sixth) >= 0; }));
+    // A row comes while the page is open, before the keyboard reaches the list: Tab from the
+    // list's button goes to the card at the top (a row that came after the press is above it).
+    const QString early = run();
+    ASSERT_TRUE(s_wait([&]() { return rowOf(early) >= 0; }));
+    QQuickItem* refresh = s_item(QStringLiteral("historyRefresh"));
+    ASSERT_TRUE(refresh);
+    refresh->forceActiveFocus(Qt::TabFocusReason);
+    const QString top = idAt(0);
+    QTest::keyClick(s_window(), Qt::Key_Tab);
+    EXPECT_TRUE(s_wait([&]() { return held() == top; }, 2000)) << "Tab from the list's button went to " << where();
+    // Tab goes down the cards one by one, and Shift+Tab back up, in the order they are shown.
+    const auto step = [&](bool down) {
+        const QString from = held();
+        const int row = rowOf(from) + (down ? 1 : -1);
+        const QString next = row >= 0 ? idAt(row) : QString();
+        QTest::keyClick(s_window(), down ? Qt::Key_Tab : Qt::Key_Backtab);
+        return !from.isEmpty() && !next.isEmpty() && s_wait([&]() { return held() == next; }, 2000);
+    };
+    for (int i = 0; i < 3; ++i)
+        ASSERT_TRUE(step(true)) << "Tab " << i + 1 << " in the list went to " << where();
+    const QString kept = held();
+
+    // A command comes in: a new card at the top, and the keyboard stays on its card.
+    const QString added = run();
+    ASSERT_TRUE(s_wait([&]() { return rowOf(added) >= 0 && list->property("count").toInt() == model->rowCount(); }));
+    QTest::qWait(100);  // the list's next frames, where it laid the row out
+    EXPECT_EQ(held().toStdString(), kept.toStdString()) << "the keyboard is on " << where();
+    EXPECT_TRUE(step(true)) << "Tab after a new row went to " << where();
+    for (int i = 0; i < 5 && rowOf(held()) > 0; ++i)
+        EXPECT_TRUE(step(false)) << "Shift+Tab " << i + 1 << " after a new row went to " << where();
+    EXPECT_EQ(rowOf(held()), 0) << where();
+
+    // The row under the keyboard goes (the history keeps fewer rows, the oldest give way).
+    QMetaObject::invokeMethod(list, "positionViewAtEnd");
+    const int last = model->rowCount() - 1;
+    QQuickItem* lastTile = nullptr;
+    const std::function<void(QQuickItem*)> findTile = [&](QQuickItem* item) {
+        if (auto* row = item->property("model").value<QObject*>(); row && row->property("requestId").toString() == idAt(last))
+            for (QQuickItem* child : item->childItems())
+                if (child->activeFocusOnTab())
+                    lastTile = child;
+        for (QQuickItem* child : item->childItems())
+            findTile(child);
+    };
+    findTile(list);
+    ASSERT_TRUE(lastTile);
+    lastTile->forceActiveFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(s_wait([&]() { return rowOf(held()) == last; })) << where();
+    const int size = service.maxSize();
+    service.setMaxSize(last);
+    ASSERT_TRUE(s_wait([&]() { return model->rowCount() <= last && list->property("count").toInt() == model->rowCount(); }));
+    EXPECT_TRUE(s_wait([&]() { return !held().isEmpty(); }, 3000)) << "with its row gone the keyboard is on " << where();
+    service.setMaxSize(size);
     s_a11yLayout("horizontal");
 }

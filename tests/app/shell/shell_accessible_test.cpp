@@ -2038,7 +2038,8 @@ QStringList s_tabStopFaults(const std::string& screen, int limit, QList<QPointer
 
 // The items of the tree that say they take the focus though Tab never goes to them (the stops
 // are `stops`, an item holding the keyboard's stop, or held by it, is one with it).
-QStringList s_falseFocusClaims(const std::string& screen, const QList<QPointer<QQuickItem>>& stops)
+QStringList s_falseFocusClaims(const std::string& screen, const QList<QPointer<QQuickItem>>& stops,
+                               const std::function<bool(QQuickItem*)>& cameLater = {})
 {
     QStringList faults;
     const std::function<void(QAccessibleInterface*, int)> walk = [&](QAccessibleInterface* iface, int depth) {
@@ -2048,7 +2049,8 @@ QStringList s_falseFocusClaims(const std::string& screen, const QList<QPointer<Q
         if (state.invisible || state.offscreen)
             return;
         auto* item = qobject_cast<QQuickItem*>(iface->object());
-        if (item && state.focusable && !state.disabled && !iface->object()->inherits("QQuickWindow")) {
+        if (item && state.focusable && !state.disabled && !iface->object()->inherits("QQuickWindow") &&
+            !(cameLater && cameLater(item))) {
             bool reached = false;
             for (QQuickItem* stop : stops)
                 reached = reached || (stop && (stop == item || s_within(stop, item) || s_within(item, stop)));
@@ -2068,7 +2070,8 @@ QStringList s_falseFocusClaims(const std::string& screen, const QList<QPointer<Q
 // The places of the page the mouse presses that Tab never reaches (`stops`): a shown, enabled
 // mouse area that takes clicks, in no stop and holding none. (The web dApps' cards and the native
 // dApps' filter chips were such: pressed by the mouse alone, read as plain labels.)
-QStringList s_mouseOnly(const std::string& screen, const QList<QPointer<QQuickItem>>& stops)
+QStringList s_mouseOnly(const std::string& screen, const QList<QPointer<QQuickItem>>& stops,
+                        const std::function<bool(QQuickItem*)>& cameLater = {})
 {
     QStringList faults;
     const std::function<void(QQuickItem*)> walk = [&](QQuickItem* item) {
@@ -2091,7 +2094,7 @@ QStringList s_mouseOnly(const std::string& screen, const QList<QPointer<QQuickIt
             // Known and left: a log line is chosen by the mouse alone (choosing one stops the log
             // following new lines; "Pause updates" does that from the keyboard).
             const bool logLine = item->parentItem() && item->parentItem()->objectName().startsWith(QLatin1String("logsRow_"));
-            if (used && !reached && !logLine)
+            if (used && !reached && !logLine && !(cameLater && cameLater(item)))
                 faults << QStringLiteral("%1: %2 is pressed by the mouse, never reached by Tab")
                               .arg(QString::fromStdString(screen), s_where(item->parentItem()));
             return;
@@ -2158,7 +2161,7 @@ TEST(ShellAccessibleTest, EachTabStopIsSeenAndNamedAndTheOnlyOneClaimingTheFocus
         const std::vector<Screen> screens =
             wide ? std::vector<Screen>{{"Wallet", "lastAction_5"}, {"TX explorer", "historyFilterPanel"},
                                        {"Tokens", "page_Tokens"},
-                                       {"Certificates", "page_Certificates"}, {"dApps", "page_dApps"},
+                                       {"Certificates", "page_Certificates"}, {"dApps", "dappsHeaderSearch"},
                                        {"Settings", "settingsScreen"}, {"Logs", "logsScreen"}}
                  : std::vector<Screen>{{"Wallet", "walletPage"}, {"Transactions", "page_Transactions"}, {"Web", "page_Web"},
                                        {"Settings", "settingsScreen"}, {"Wallet", "walletPage"}};
@@ -2210,10 +2213,27 @@ TEST(ShellAccessibleTest, EachTabStopIsSeenAndNamedAndTheOnlyOneClaimingTheFocus
                 QQuickItem* f = s_window()->activeFocusItem();
                 return f && !f->inherits("QQuickStackView");
             }, 3000);
+            // The wallet's version is asked for as Settings opens; its button waits for the answer.
+            if (screen.tag == std::string("Settings"))
+                s_wait([]() { return s_item(QStringLiteral("settingsCheckWallet")) && s_item(QStringLiteral("settingsCheckWallet"))->isEnabled(); }, 5000);
+            // The commands the wallet runs by itself while the walk goes on add rows at the top of
+            // the Logs page's history, above the card the walk is on: their cards came too late
+            // for it (the rows' own test holds the keyboard through them).
+            QSet<QString> walkedRows;
+            for (int r = 0; r < ZyrCommandHistoryModel::instance()->rowCount(); ++r)
+                walkedRows << ZyrCommandHistoryModel::instance()->index(r).data(ZyrCommandHistoryModel::RequestIdRole).toString();
+            const auto cameLater = [&](QQuickItem* item) {
+                if (screen.tag != std::string("Logs"))
+                    return false;
+                for (QQuickItem* up = item; up; up = up->parentItem())
+                    if (auto* row = up->property("model").value<QObject*>(); row && row->property("requestId").isValid())
+                        return !walkedRows.contains(row->property("requestId").toString());
+                return false;
+            };
             QList<QPointer<QQuickItem>> stops;
             faults << s_tabStopFaults(name, 120, stops);
-            faults << s_falseFocusClaims(name, stops);
-            faults << s_mouseOnly(name, stops);
+            faults << s_falseFocusClaims(name, stops, cameLater);
+            faults << s_mouseOnly(name, stops, cameLater);
             faults << s_paneFocusEvents(name);
             QObject::disconnect(watch);
             if (history && refiltered > 0)

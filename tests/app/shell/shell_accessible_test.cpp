@@ -2408,12 +2408,15 @@ TEST(ShellAccessibleTest, EachChangeOfTheUsersTransferIsToldOnceWithItsReason)
 // A wallet's outdated signature, shown in red in its row of the wallets list, in both layouts:
 // heard (the button it is now, named by its words and saying what it does, and the row's lock
 // button carrying the words), reached by Tab, and taken from the keyboard: Space shows what to do
-// about it. (It was a red text with a mouse area: in no name, skipped by Tab, mouse only.)
+// about it. (It was a red text with a mouse area: in no name, skipped by Tab, mouse only.) The
+// list is opened from the keyboard as a user opens it, from the wallet's settings button through
+// "Manage wallets", and once the notice is closed the keyboard is back on that button, ring shown.
 TEST(ShellAccessibleTest, EachRefusalOrStatusInAWalletsRowIsHeardAndReachedByTab)
 {
     s_a11yStartHearing();
     for (const QString& layout : {QStringLiteral("horizontal"), QStringLiteral("vertical")}) {
         SCOPED_TRACE(layout.toStdString());
+        const bool wide = layout == "horizontal";
         ASSERT_TRUE(s_a11yActivePage(layout));
         s_a11yPutWallet(true);
         // The notice the wallets' check opens by itself for an outdated wallet, once.
@@ -2431,7 +2434,25 @@ TEST(ShellAccessibleTest, EachRefusalOrStatusInAWalletsRowIsHeardAndReachedByTab
                     warning = found;
                 }
         ASSERT_TRUE(list && warning);
-        QMetaObject::invokeMethod(list, "open");
+        // The settings button, then "Manage wallets" in what it opens, each pressed with Space.
+        auto* opener = qobject_cast<QQuickItem*>(s_find(QStringLiteral("walletSettingsButton")));
+        ASSERT_TRUE(opener);
+        ASSERT_TRUE(s_wait([&]() { return opener->isVisible() && opener->isEnabled(); }));
+        opener->forceActiveFocus(Qt::TabFocusReason);
+        ASSERT_TRUE(s_wait([&]() { return s_window()->activeFocusItem() == opener; }));
+        QTest::keyClick(s_window(), Qt::Key_Space);
+        QQuickItem* manage = nullptr;
+        ASSERT_TRUE(s_wait([&]() {
+            manage = qobject_cast<QQuickItem*>(s_find(wide ? QStringLiteral("walletControlManage") : QStringLiteral("walletSettingsManage")));
+            return manage && manage->isVisible() && s_inOverlay(manage);
+        })) << "the settings button opened nothing with 'Manage wallets'";
+        bool onManage = false;
+        for (int i = 0; i < 20 && !onManage; ++i) {
+            QTest::keyClick(s_window(), Qt::Key_Tab);
+            onManage = s_window()->activeFocusItem() == manage;
+        }
+        ASSERT_TRUE(onManage) << "Tab never reached 'Manage wallets'; focus on " << s_focusedName();
+        QTest::keyClick(s_window(), Qt::Key_Space);
         ASSERT_TRUE(s_wait([&]() { return list->property("opened").toBool() && warning->isVisible(); }));
         s_expectNamed(layout.toStdString() + " wallets list", true);
         QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(warning);
@@ -2452,6 +2473,15 @@ TEST(ShellAccessibleTest, EachRefusalOrStatusInAWalletsRowIsHeardAndReachedByTab
             QTest::keyClick(s_window(), Qt::Key_Space);
             EXPECT_TRUE(s_wait([&]() { return !list->property("visible").toBool() && notice->property("opened").toBool(); }))
                 << "Space on the warning did not show what to do";
+            // Closed from the keyboard, the notice leaves the keyboard where the user began.
+            EXPECT_TRUE(s_wait([&]() { QQuickItem* f = s_window()->activeFocusItem(); return f && s_inOverlay(f); }))
+                << "the notice has not the keyboard; focus on " << s_focusedName();
+            QTest::keyClick(s_window(), Qt::Key_Escape);
+            EXPECT_TRUE(s_wait([&]() { return !notice->property("visible").toBool(); })) << "Escape left the notice open";
+            EXPECT_TRUE(s_wait([&]() {
+                return s_window()->activeFocusItem() == opener &&
+                       (opener->property("visualFocus").toBool() || s_ringOf(opener) != nullptr);
+            })) << "after the notice the keyboard is on " << s_focusedName();
         }
         QMetaObject::invokeMethod(list, "close");
         QMetaObject::invokeMethod(notice, "close");

@@ -2213,9 +2213,14 @@ TEST(ShellAccessibleTest, EachTabStopIsSeenAndNamedAndTheOnlyOneClaimingTheFocus
                 QQuickItem* f = s_window()->activeFocusItem();
                 return f && !f->inherits("QQuickStackView");
             }, 3000);
-            // The wallet's version is asked for as Settings opens; its button waits for the answer.
+            // The window asks for the versions a moment after it is made, and Settings' check
+            // button waits for the answer: the walk starts once it has come.
             if (screen.tag == std::string("Settings"))
-                s_wait([]() { return s_item(QStringLiteral("settingsCheckWallet")) && s_item(QStringLiteral("settingsCheckWallet"))->isEnabled(); }, 5000);
+                s_wait([]() {
+                    QObject* asking = s_find(QStringLiteral("versionTimer"));
+                    QQuickItem* check = s_item(QStringLiteral("settingsCheckWallet"));
+                    return asking && !asking->property("running").toBool() && check && check->isEnabled();
+                }, 10000);
             // The commands the wallet runs by itself while the walk goes on add rows at the top of
             // the Logs page's history, above the card the walk is on: their cards came too late
             // for it (the rows' own test holds the keyboard through them).

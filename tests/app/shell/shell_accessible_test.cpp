@@ -2160,7 +2160,7 @@ TEST(ShellAccessibleTest, EachTabStopIsSeenAndNamedAndTheOnlyOneClaimingTheFocus
         struct Screen { const char* tag; const char* shown; };
         const std::vector<Screen> screens =
             wide ? std::vector<Screen>{{"Wallet", "lastAction_5"}, {"TX explorer", "historyFilterPanel"},
-                                       {"Tokens", "page_Tokens"},
+                                       {"Tokens", "tokenRow_Dunmoor_DUN"},
                                        {"Certificates", "page_Certificates"}, {"dApps", "dappsHeaderSearch"},
                                        {"Settings", "settingsScreen"}, {"Logs", "logsScreen"}}
                  : std::vector<Screen>{{"Wallet", "walletPage"}, {"Transactions", "page_Transactions"}, {"Web", "page_Web"},

@@ -7,6 +7,7 @@
 #include "app/core/config_data_manager.h"
 #include "app/core/zyr_first_frame.h"
 #include "app/core/zyr_keyboard_buttons.h"
+#include "app/core/zyr_tab_order.h"
 #include "app/core/zyr_tip_pointer.h"
 #include "app/core/qml_helpers.h"
 
@@ -78,6 +79,8 @@ ZyrGuiApplication::ZyrGuiApplication(int& argc, char** argv) : QApplication(argc
 
     m_engine.addImageProvider(QStringLiteral("resize"), new ResizeImageProvider());
     qmlRegisterType<WindowFrameRect>("windowframerect", 1, 0, "WindowFrameRect");
+    qmlRegisterSingletonType<ZyrTabOrder>("ZyrTabOrder", 1, 0, "ZyrTabOrder",  // lists whose rows Tab goes through
+                                          [](QQmlEngine*, QJSEngine*) -> QObject* { return new ZyrTabOrder; });
 
     QQmlContext* root = m_engine.rootContext();
     root->setContextProperty(QStringLiteral("guiApp"), this);

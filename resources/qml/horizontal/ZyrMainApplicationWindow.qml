@@ -349,6 +349,7 @@ Item {
 
     Timer {
         id: versionTimer
+        objectName: "versionTimer"
         interval: 2000
         onTriggered: {
             settingsModule.resetNodeVersion()

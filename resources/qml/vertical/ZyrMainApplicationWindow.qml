@@ -120,6 +120,7 @@ Item {
 
     Timer {
         id: versionTimer
+        objectName: "versionTimer"
         interval: 2000
         onTriggered: {
             settingsModule.resetNodeVersion()

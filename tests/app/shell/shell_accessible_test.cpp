@@ -10,12 +10,14 @@
 // as a sighted keyboard user sees it: every focus ring stands out from what is drawn around it,
 // every popup opens with its first control focused and shown, and the keyboard goes back,
 // visibly, to the control that opened it.
+#include "app/commands/framework/command_history_service.h"
 #include "app/core/qml_helpers.h"
 #include "app/core/zyr_gui_application.h"
 #include "app/json/wallet_interface.h"
 #include "app/shell/zyr_application.h"
 #include "app/shell/zyr_modules_controller.h"
 #include "app/shell/zyr_service_controller.h"
+#include "app/ui/console/zyr_command_history_model.h"
 #include "app/ui/transactions/zyr_module_tx_explorer.h"
 #include "app/ui/transactions/zyr_tx_history_model.h"
 #include "app/ui/wallet/zyr_data_manager.h"
@@ -2036,7 +2038,8 @@ QStringList s_tabStopFaults(const std::string& screen, int limit, QList<QPointer
 
 // The items of the tree that say they take the focus though Tab never goes to them (the stops
 // are `stops`, an item holding the keyboard's stop, or held by it, is one with it).
-QStringList s_falseFocusClaims(const std::string& screen, const QList<QPointer<QQuickItem>>& stops)
+QStringList s_falseFocusClaims(const std::string& screen, const QList<QPointer<QQuickItem>>& stops,
+                               const std::function<bool(QQuickItem*)>& cameLater = {})
 {
     QStringList faults;
     const std::function<void(QAccessibleInterface*, int)> walk = [&](QAccessibleInterface* iface, int depth) {
@@ -2046,7 +2049,8 @@ QStringList s_falseFocusClaims(const std::string& screen, const QList<QPointer<Q
         if (state.invisible || state.offscreen)
             return;
         auto* item = qobject_cast<QQuickItem*>(iface->object());
-        if (item && state.focusable && !state.disabled && !iface->object()->inherits("QQuickWindow")) {
+        if (item && state.focusable && !state.disabled && !iface->object()->inherits("QQuickWindow") &&
+            !(cameLater && cameLater(item))) {
             bool reached = false;
             for (QQuickItem* stop : stops)
                 reached = reached || (stop && (stop == item || s_within(stop, item) || s_within(item, stop)));
@@ -2066,7 +2070,8 @@ QStringList s_falseFocusClaims(const std::string& screen, const QList<QPointer<Q
 // The places of the page the mouse presses that Tab never reaches (`stops`): a shown, enabled
 // mouse area that takes clicks, in no stop and holding none. (The web dApps' cards and the native
 // dApps' filter chips were such: pressed by the mouse alone, read as plain labels.)
-QStringList s_mouseOnly(const std::string& screen, const QList<QPointer<QQuickItem>>& stops)
+QStringList s_mouseOnly(const std::string& screen, const QList<QPointer<QQuickItem>>& stops,
+                        const std::function<bool(QQuickItem*)>& cameLater = {})
 {
     QStringList faults;
     const std::function<void(QQuickItem*)> walk = [&](QQuickItem* item) {
@@ -2089,7 +2094,7 @@ QStringList s_mouseOnly(const std::string& screen, const QList<QPointer<QQuickIt
             // Known and left: a log line is chosen by the mouse alone (choosing one stops the log
             // following new lines; "Pause updates" does that from the keyboard).
             const bool logLine = item->parentItem() && item->parentItem()->objectName().startsWith(QLatin1String("logsRow_"));
-            if (used && !reached && !logLine)
+            if (used && !reached && !logLine && !(cameLater && cameLater(item)))
                 faults << QStringLiteral("%1: %2 is pressed by the mouse, never reached by Tab")
                               .arg(QString::fromStdString(screen), s_where(item->parentItem()));
             return;
@@ -2155,8 +2160,8 @@ TEST(ShellAccessibleTest, EachTabStopIsSeenAndNamedAndTheOnlyOneClaimingTheFocus
         struct Screen { const char* tag; const char* shown; };
         const std::vector<Screen> screens =
             wide ? std::vector<Screen>{{"Wallet", "lastAction_5"}, {"TX explorer", "historyFilterPanel"},
-                                       {"Tokens", "page_Tokens"},
-                                       {"Certificates", "page_Certificates"}, {"dApps", "page_dApps"},
+                                       {"Tokens", "tokenRow_Dunmoor_DUN"},
+                                       {"Certificates", "page_Certificates"}, {"dApps", "dappsHeaderSearch"},
                                        {"Settings", "settingsScreen"}, {"Logs", "logsScreen"}}
                  : std::vector<Screen>{{"Wallet", "walletPage"}, {"Transactions", "page_Transactions"}, {"Web", "page_Web"},
                                        {"Settings", "settingsScreen"}, {"Wallet", "walletPage"}};
@@ -2208,10 +2213,32 @@ TEST(ShellAccessibleTest, EachTabStopIsSeenAndNamedAndTheOnlyOneClaimingTheFocus
                 QQuickItem* f = s_window()->activeFocusItem();
                 return f && !f->inherits("QQuickStackView");
             }, 3000);
+            // The window asks for the versions a moment after it is made, and Settings' check
+            // button waits for the answer: the walk starts once it has come.
+            if (screen.tag == std::string("Settings"))
+                s_wait([]() {
+                    QObject* asking = s_find(QStringLiteral("versionTimer"));
+                    QQuickItem* check = s_item(QStringLiteral("settingsCheckWallet"));
+                    return asking && !asking->property("running").toBool() && check && check->isEnabled();
+                }, 10000);
+            // The commands the wallet runs by itself while the walk goes on add rows at the top of
+            // the Logs page's history, above the card the walk is on: their cards came too late
+            // for it (the rows' own test holds the keyboard through them).
+            QSet<QString> walkedRows;
+            for (int r = 0; r < ZyrCommandHistoryModel::instance()->rowCount(); ++r)
+                walkedRows << ZyrCommandHistoryModel::instance()->index(r).data(ZyrCommandHistoryModel::RequestIdRole).toString();
+            const auto cameLater = [&](QQuickItem* item) {
+                if (screen.tag != std::string("Logs"))
+                    return false;
+                for (QQuickItem* up = item; up; up = up->parentItem())
+                    if (auto* row = up->property("model").value<QObject*>(); row && row->property("requestId").isValid())
+                        return !walkedRows.contains(row->property("requestId").toString());
+                return false;
+            };
             QList<QPointer<QQuickItem>> stops;
             faults << s_tabStopFaults(name, 120, stops);
-            faults << s_falseFocusClaims(name, stops);
-            faults << s_mouseOnly(name, stops);
+            faults << s_falseFocusClaims(name, stops, cameLater);
+            faults << s_mouseOnly(name, stops, cameLater);
             faults << s_paneFocusEvents(name);
             QObject::disconnect(watch);
             if (history && refiltered > 0)
@@ -2386,12 +2413,15 @@ TEST(ShellAccessibleTest, EachChangeOfTheUsersTransferIsToldOnceWithItsReason)
 // A wallet's outdated signature, shown in red in its row of the wallets list, in both layouts:
 // heard (the button it is now, named by its words and saying what it does, and the row's lock
 // button carrying the words), reached by Tab, and taken from the keyboard: Space shows what to do
-// about it. (It was a red text with a mouse area: in no name, skipped by Tab, mouse only.)
+// about it. (It was a red text with a mouse area: in no name, skipped by Tab, mouse only.) The
+// list is opened from the keyboard as a user opens it, from the wallet's settings button through
+// "Manage wallets", and once the notice is closed the keyboard is back on that button, ring shown.
 TEST(ShellAccessibleTest, EachRefusalOrStatusInAWalletsRowIsHeardAndReachedByTab)
 {
     s_a11yStartHearing();
     for (const QString& layout : {QStringLiteral("horizontal"), QStringLiteral("vertical")}) {
         SCOPED_TRACE(layout.toStdString());
+        const bool wide = layout == "horizontal";
         ASSERT_TRUE(s_a11yActivePage(layout));
         s_a11yPutWallet(true);
         // The notice the wallets' check opens by itself for an outdated wallet, once.
@@ -2409,7 +2439,25 @@ TEST(ShellAccessibleTest, EachRefusalOrStatusInAWalletsRowIsHeardAndReachedByTab
                     warning = found;
                 }
         ASSERT_TRUE(list && warning);
-        QMetaObject::invokeMethod(list, "open");
+        // The settings button, then "Manage wallets" in what it opens, each pressed with Space.
+        auto* opener = qobject_cast<QQuickItem*>(s_find(QStringLiteral("walletSettingsButton")));
+        ASSERT_TRUE(opener);
+        ASSERT_TRUE(s_wait([&]() { return opener->isVisible() && opener->isEnabled(); }));
+        opener->forceActiveFocus(Qt::TabFocusReason);
+        ASSERT_TRUE(s_wait([&]() { return s_window()->activeFocusItem() == opener; }));
+        QTest::keyClick(s_window(), Qt::Key_Space);
+        QQuickItem* manage = nullptr;
+        ASSERT_TRUE(s_wait([&]() {
+            manage = qobject_cast<QQuickItem*>(s_find(wide ? QStringLiteral("walletControlManage") : QStringLiteral("walletSettingsManage")));
+            return manage && manage->isVisible() && s_inOverlay(manage);
+        })) << "the settings button opened nothing with 'Manage wallets'";
+        bool onManage = false;
+        for (int i = 0; i < 20 && !onManage; ++i) {
+            QTest::keyClick(s_window(), Qt::Key_Tab);
+            onManage = s_window()->activeFocusItem() == manage;
+        }
+        ASSERT_TRUE(onManage) << "Tab never reached 'Manage wallets'; focus on " << s_focusedName();
+        QTest::keyClick(s_window(), Qt::Key_Space);
         ASSERT_TRUE(s_wait([&]() { return list->property("opened").toBool() && warning->isVisible(); }));
         s_expectNamed(layout.toStdString() + " wallets list", true);
         QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(warning);
@@ -2430,6 +2478,15 @@ TEST(ShellAccessibleTest, EachRefusalOrStatusInAWalletsRowIsHeardAndReachedByTab
             QTest::keyClick(s_window(), Qt::Key_Space);
             EXPECT_TRUE(s_wait([&]() { return !list->property("visible").toBool() && notice->property("opened").toBool(); }))
                 << "Space on the warning did not show what to do";
+            // Closed from the keyboard, the notice leaves the keyboard where the user began.
+            EXPECT_TRUE(s_wait([&]() { QQuickItem* f = s_window()->activeFocusItem(); return f && s_inOverlay(f); }))
+                << "the notice has not the keyboard; focus on " << s_focusedName();
+            QTest::keyClick(s_window(), Qt::Key_Escape);
+            EXPECT_TRUE(s_wait([&]() { return !notice->property("visible").toBool(); })) << "Escape left the notice open";
+            EXPECT_TRUE(s_wait([&]() {
+                return s_window()->activeFocusItem() == opener &&
+                       (opener->property("visualFocus").toBool() || s_ringOf(opener) != nullptr);
+            })) << "after the notice the keyboard is on " << s_focusedName();
         }
         QMetaObject::invokeMethod(list, "close");
         QMetaObject::invokeMethod(notice, "close");
@@ -2502,5 +2559,114 @@ TEST(ShellAccessibleTest, EachToastIsAnAlertInTheTree)
         QMetaObject::invokeMethod(transfer, "notice", Q_ARG(QString, QStringLiteral("Transfer sent")), Q_ARG(bool, true));
         expectToast(QStringLiteral("Transfer sent"), "transfer");
     }
+    s_a11yLayout("horizontal");
+}
+
+// The Logs page's command history while commands come and go, from the keyboard: a command run
+// with the keyboard on a card adds a row at the top and the keyboard stays on that card (the
+// list gave it to a card of its own choosing, an unnamed item heard as the page's pane, and Tab
+// went on from there: on a loaded machine the commands the wallet runs by itself did it in the
+// walk above); Tab and Shift+Tab go through the cards in the order they are shown, the new one
+// too (they went by the order the cards had been made in); and a row that goes under the
+// keyboard leaves it on a card of the list.
+TEST(ShellAccessibleTest, EachTabStopOfTheCommandHistoryHoldsAsCommandsComeAndGo)
+{
+    s_a11yStartHearing();
+    QQuickItem* main = s_a11yActivePage(QStringLiteral("horizontal"));
+    ASSERT_TRUE(main);
+    auto& service = CommandExecution::CommandHistoryService::instance();
+    int made = 0;
+    const auto run = [&]() {
+        const std::string name = "ZyrLogsProbe" + std::to_string(++made) + "Command";
+        const int at = service.recordStart(name + "-request", name, ZyrJsonObject(), nullptr, nullptr);
+        service.recordSuccess(at, ZyrJsonValue(), std::string());
+        return QString::fromStdString(name + "-request");
+    };
+    for (int i = 0; i < 6; ++i)
+        run();
+    QMetaObject::invokeMethod(main, "openTab", Q_ARG(QVariant, QStringLiteral("Logs")));
+    ASSERT_TRUE(s_wait([]() { return s_a11yShown(QStringLiteral("logsScreen")); }, 20000));
+    QQuickItem* list = s_item(QStringLiteral("historyList"));
+    ASSERT_TRUE(list);
+    QAbstractItemModel* model = ZyrCommandHistoryModel::instance();
+    ASSERT_TRUE(model);
+    const int idRole = model->roleNames().key("requestId");
+    const auto rowOf = [&](const QString& id) {
+        for (int r = 0; r < model->rowCount(); ++r)
+            if (model->index(r, 0).data(idRole).toString() == id)
+                return r;
+        return -1;
+    };
+    const auto idAt = [&](int row) { return model->index(row, 0).data(idRole).toString(); };
+    // The request of the card the keyboard is on (a named control of the list), or nothing.
+    const auto held = [&]() {
+        QQuickItem* f = s_window()->activeFocusItem();
+        if (!f || !s_within(f, list) || !f->activeFocusOnTab() || !s_focusHeardFaults({}, f, false).isEmpty())
+            return QString();
+        for (QQuickItem* up = f; up && up != list; up = up->parentItem())
+            if (auto* row = up->property("model").value<QObject*>())
+                return row->property("requestId").toString();
+        return QString();
+    };
+    const auto where = [&]() {
+        QQuickItem* f = s_window()->activeFocusItem();
+        const QStringList faults = s_focusHeardFaults(QStringLiteral("the keyboard"), f, false);
+        return (faults.isEmpty() ? s_where(f) + QStringLiteral(" row %1").arg(rowOf(held())) : faults.join(' ')).toStdString();
+    };
+    const QString sixth = QStringLiteral("ZyrLogsProbe6Command-request");
+    ASSERT_TRUE(s_wait([&]() { return list->property("count").toInt() == model->rowCount() && rowOf(sixth) >= 0; }));
+    // A row comes while the page is open, before the keyboard reaches the list: Tab from the
+    // list's button goes to the card at the top (a row that came after the press is above it).
+    const QString early = run();
+    ASSERT_TRUE(s_wait([&]() { return rowOf(early) >= 0; }));
+    QQuickItem* refresh = s_item(QStringLiteral("historyRefresh"));
+    ASSERT_TRUE(refresh);
+    refresh->forceActiveFocus(Qt::TabFocusReason);
+    const QString top = idAt(0);
+    QTest::keyClick(s_window(), Qt::Key_Tab);
+    EXPECT_TRUE(s_wait([&]() { return held() == top; }, 2000)) << "Tab from the list's button went to " << where();
+    // Tab goes down the cards one by one, and Shift+Tab back up, in the order they are shown.
+    const auto step = [&](bool down) {
+        const QString from = held();
+        const int row = rowOf(from) + (down ? 1 : -1);
+        const QString next = row >= 0 ? idAt(row) : QString();
+        QTest::keyClick(s_window(), down ? Qt::Key_Tab : Qt::Key_Backtab);
+        return !from.isEmpty() && !next.isEmpty() && s_wait([&]() { return held() == next; }, 2000);
+    };
+    for (int i = 0; i < 3; ++i)
+        ASSERT_TRUE(step(true)) << "Tab " << i + 1 << " in the list went to " << where();
+    const QString kept = held();
+
+    // A command comes in: a new card at the top, and the keyboard stays on its card.
+    const QString added = run();
+    ASSERT_TRUE(s_wait([&]() { return rowOf(added) >= 0 && list->property("count").toInt() == model->rowCount(); }));
+    QTest::qWait(100);  // the list's next frames, where it laid the row out
+    EXPECT_EQ(held().toStdString(), kept.toStdString()) << "the keyboard is on " << where();
+    EXPECT_TRUE(step(true)) << "Tab after a new row went to " << where();
+    for (int i = 0; i < 5 && rowOf(held()) > 0; ++i)
+        EXPECT_TRUE(step(false)) << "Shift+Tab " << i + 1 << " after a new row went to " << where();
+    EXPECT_EQ(rowOf(held()), 0) << where();
+
+    // The row under the keyboard goes (the history keeps fewer rows, the oldest give way).
+    QMetaObject::invokeMethod(list, "positionViewAtEnd");
+    const int last = model->rowCount() - 1;
+    QQuickItem* lastTile = nullptr;
+    const std::function<void(QQuickItem*)> findTile = [&](QQuickItem* item) {
+        if (auto* row = item->property("model").value<QObject*>(); row && row->property("requestId").toString() == idAt(last))
+            for (QQuickItem* child : item->childItems())
+                if (child->activeFocusOnTab())
+                    lastTile = child;
+        for (QQuickItem* child : item->childItems())
+            findTile(child);
+    };
+    findTile(list);
+    ASSERT_TRUE(lastTile);
+    lastTile->forceActiveFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(s_wait([&]() { return rowOf(held()) == last; })) << where();
+    const int size = service.maxSize();
+    service.setMaxSize(last);
+    ASSERT_TRUE(s_wait([&]() { return model->rowCount() <= last && list->property("count").toInt() == model->rowCount(); }));
+    EXPECT_TRUE(s_wait([&]() { return !held().isEmpty(); }, 3000)) << "with its row gone the keyboard is on " << where();
+    service.setMaxSize(size);
     s_a11yLayout("horizontal");
 }

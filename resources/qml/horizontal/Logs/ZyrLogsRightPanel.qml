@@ -3,6 +3,7 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
 import "qrc:/widgets"
+import ZyrTabOrder 1.0
 
 Rectangle {
     id: panel
@@ -58,6 +59,11 @@ Rectangle {
             Label { objectName: "historyEmpty"; text: qsTr("No command history yet"); color: currTheme.text }
             Label { text: qsTr("Commands will appear here as they execute"); color: currTheme.textSecondary; wrapMode: Text.Wrap; width: parent.width }
         }
+        // The view gives the keyboard to its current card whenever rows come, go or move (a
+        // command run while the page is open adds one at the top): its current card is the one
+        // the keyboard is on, so the keyboard stays there (it went to a card of the view's own
+        // choosing, an unnamed item heard as the page's pane). Its cards are kept in the rows'
+        // order for Tab (it went by the order the view had made them in).
         ListView {
             id: historyList
             objectName: "historyList"
@@ -67,18 +73,26 @@ Rectangle {
             clip: true
             spacing: 6
             model: commandHistoryModel
-            delegate: Rectangle {
+            delegate: FocusScope {
                 id: card
                 required property var model
+                required property int index
                 width: ListView.view.width
                 height: 58
-                radius: 6
-                color: currTheme.menu
+                onParentChanged: if (parent) ZyrTabOrder.byIndex(parent)
+                onIndexChanged: if (parent) ZyrTabOrder.byIndex(parent)
+                Rectangle {
+                    anchors.fill: parent
+                    radius: 6
+                    color: currTheme.menu
+                }
                 // Tab reaches each card; Enter or Space shows the command's details.
                 ZyrTile {
+                    focus: true
                     anchors.fill: parent
                     Accessible.name: card.model.commandName || qsTr("Unknown")
                     Accessible.description: card.model.formattedTime || ""
+                    onActiveFocusChanged: if (activeFocus) historyList.currentIndex = card.index
                     onActivated: {
                         if (typeof commandDetailsPopup !== "undefined" && commandDetailsPopup)
                             commandDetailsPopup.show(panel.entryOf(card.model))

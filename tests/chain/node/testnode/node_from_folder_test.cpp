@@ -1168,7 +1168,10 @@ void NodeFromFolderBack::back_from_a_restart(bool late_links)
 // seconds. Each node's
 // resident size every ZYR_SOAK_SAMPLE_S seconds (30) goes to stdout, and the heap's in-use and
 // free bytes (the test node's "mem_info") at both ends: a long run's slope by node, with and
-// without a mend. Run by hand (ZYR_SOAK_S unset: skipped).
+// without a mend. Run by hand (ZYR_SOAK_S unset: skipped). A run of 20 minutes or more holds
+// the bound the limits page states: past its first 10 minutes no node's resident size grows by
+// more than 0.03 MB a minute (an hour: 0.020-0.024 seen; 0.5-1 MB a minute when the gossip table
+// kept its messages' bytes the hour).
 class NodeFromFolderSoak : public NodeFromFolderBlocks {};
 
 TEST_F(NodeFromFolderSoak, DISABLED_ResidentMemoryOverAStretchOfWork)
@@ -1199,6 +1202,10 @@ TEST_F(NodeFromFolderSoak, DISABLED_ResidentMemoryOverAStretchOfWork)
     auto elapsed = [&] { return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::steady_clock::now() - from).count(); };
     size_t placed = 0;
     long next_place = 0, next_sample = 0;
+    constexpr long c_settled_s = 600;           // the first blocks, the caches warming
+    constexpr double c_slope_kib_min = 0.03 * 1024;  // the bound past them, KiB a minute
+    std::vector<uint64_t> settled(m_count, 0), last(m_count, 0);
+    long settled_t = -1, last_t = -1;
     while (elapsed() < total) {
         const long t = elapsed();
         if (t >= next_place && placed < transfers) {
@@ -1207,8 +1214,15 @@ TEST_F(NodeFromFolderSoak, DISABLED_ResidentMemoryOverAStretchOfWork)
         }
         if (t >= next_sample) {
             printf("rss t=%ld", t);
-            for (size_t i = 0; i < m_count; i++)
-                printf(" %s=%llu", c_names[i], (unsigned long long)(zyr_test::resident_bytes(m_nodes.pid(i)) >> 10));
+            for (size_t i = 0; i < m_count; i++) {
+                last[i] = zyr_test::resident_bytes(m_nodes.pid(i)) >> 10;
+                if (settled_t < 0 && t >= c_settled_s)
+                    settled[i] = last[i];
+                printf(" %s=%llu", c_names[i], (unsigned long long)last[i]);
+            }
+            if (settled_t < 0 && t >= c_settled_s)
+                settled_t = t;
+            last_t = t;
             printf(" (KiB)\n");
             fflush(stdout);
             next_sample = t + every;
@@ -1219,6 +1233,13 @@ TEST_F(NodeFromFolderSoak, DISABLED_ResidentMemoryOverAStretchOfWork)
                                    std::chrono::milliseconds(250));
     }
     heap("end");
+    if (total >= 2 * c_settled_s && settled_t >= 0 && last_t - settled_t >= c_settled_s)
+        for (size_t i = 0; i < m_count; i++) {
+            const double slope = (double(last[i]) - double(settled[i])) / (double(last_t - settled_t) / 60.0);
+            printf("slope %s %.1f KiB a minute from t=%ld to t=%ld\n", c_names[i], slope, settled_t, last_t);
+            EXPECT_LE(slope, c_slope_kib_min) << c_names[i] << ": " << settled[i] << " KiB at t=" << settled_t << ", "
+                                              << last[i] << " KiB at t=" << last_t;
+        }
     for (size_t i = 0; i < m_count; i++)
         EXPECT_TRUE(m_nodes.stop(i)) << m_nodes.statusText(i);
 }

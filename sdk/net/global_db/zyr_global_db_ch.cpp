@@ -22,8 +22,8 @@
  * thread falls behind) and shared out by the address group of the link it came over and within
  * a group per sender (a full total makes room for a sender within its share from the sender
  * holding the most in the group holding the most while that group is past its share, else in
- * the sender's own group, oldest first, while that sender is past its share; a sender with
- * nothing waiting there gets one packet larger than its share in; else the packet is refused,
+ * the sender's own group, oldest first, while that sender is past its share; a group with
+ * nothing waiting gets one packet larger than its share in; else the packet is refused,
  * and the sync brings a record missed so again; the pages answering a start this node sent wait
  * apart, in a bound of their own, so a flood never cuts this node's own sync short), address
  * groups of the links they came over take turns and senders within a group take turns, and
@@ -346,8 +346,8 @@ void s_waiting_gone(std::map<uint64_t, sender_jobs>::iterator a_it, const job_t 
 // Shares of the total while it is full, with the newcomer a_job counted where it holds nothing
 // yet: a group's is the total over the groups holding bytes, and a sender's its group's share
 // over the group's senders holding bytes.
-// A newcomer whose one packet is more than that share (a_apart: it holds nothing waiting in
-// its group) takes its packet's size instead, and the others share what is left of the total,
+// A newcomer whose one packet is more than that share (a_apart: its group holds nothing
+// waiting) takes its packet's size instead, and the others share what is left of the total,
 // the newcomer not counted: else the room its share leaves it could never hold the packet.
 size_t s_group_share(const job_t *a_job, bool a_apart = false) {
     if (a_apart)
@@ -371,7 +371,7 @@ size_t s_bytes_in_group(const std::string &a_group, uint64_t a_sender) {
 // Queues a sender's job. An answer this node asked for (a_job->owed) waits apart while it fits
 // in c_owed_all and its sender's even share of it; else it is queued as any other job. When the
 // total is full, a sender within its share (its group's even share of the total, split evenly
-// among the group's senders), or one with nothing waiting in its group and a packet of at most
+// among the group's senders), or one of a group with nothing waiting and a packet of at most
 // half the total (a record pack of large records is more than a share of many groups), makes room by
 // dropping the oldest jobs of the sender holding the most in the group holding the most while
 // that group is past its share (else in the sender's own group), while that sender is past its
@@ -405,9 +405,11 @@ bool s_waiting_put(job_t *a_job, std::vector<job_t *> *a_dropped, std::vector<st
                              "oldest ones");
         }
         const size_t l_held = s_bytes_in_group(a_job->group, l_sender);
-        // With nothing waiting, a packet past its share (but not past half the total) takes its
-        // size for its share (s_group_share).
-        const bool l_apart = !l_held && l_size > s_sender_share(a_job->group, a_job) && l_size <= c_waiting_all / 2;
+        // From a group with nothing waiting, a packet past its share (but not past half the
+        // total) takes its size for its share (s_group_share): once for the whole group, so a
+        // crowd of keys in one group gets one such packet in at a time, not one each.
+        const bool l_apart = !s_waiting_groups.count(a_job->group) && l_size > s_sender_share(a_job->group, a_job) &&
+                             l_size <= c_waiting_all / 2;
         if (!l_apart && l_held + l_size > s_sender_share(a_job->group, a_job)) return l_refuse();
         // The group holding the most while it is past its share, else the sender's own group
         // (its senders past their shares there).

@@ -1001,13 +1001,15 @@ struct flood_of_nine {
 };
 
 // A record pack of large records is more than a sender's share of a full total shared by ten
-// address groups (a share 0.8 MiB, a packet of a 1 MiB record): a sender with nothing waiting
-// still gets that one packet in, from the senders past their shares, and it is applied; a
-// second one while the first waits is past its share and refused. With the share alone such a
-// sender was refused for as long as the flood kept the total full, whatever it sent.
-TEST_F(GdbFixture, ASenderWithNothingWaitingGetsInAPacketLargerThanItsShare) {
-    const zyr_stream_node_addr_t honest = {0xB0B0000000000009ULL};
+// address groups (a share 0.8 MiB, a packet of a 1 MiB record): a sender of a group with
+// nothing waiting still gets that one packet in, from the senders past their shares, and it is
+// applied; a second one while the first waits, from it or from another key of its group, is
+// past its share and refused. With the share alone such a sender was refused for as long as
+// the flood kept the total full, whatever it sent.
+TEST_F(GdbFixture, AGroupWithNothingWaitingGetsInOnePacketLargerThanItsShare) {
+    const zyr_stream_node_addr_t honest = {0xB0B0000000000009ULL}, other_key = {0xB0B000000000000BULL};
     const flood_of_nine flood(m_dbi, "large-net", 0x6c617267ULL, honest);
+    zyr_cluster_member_add(flood.cluster->links_cluster, &other_key, 0, nullptr);
     ASSERT_TRUE(flood.ready());
     const zyr_gossip_receiver_t receiver = flood.receiver;
     const std::vector<uint8_t> large =
@@ -1015,10 +1017,12 @@ TEST_F(GdbFixture, ASenderWithNothingWaitingGetsInAPacketLargerThanItsShare) {
     flood.hold_full(m_key, [&] {
         EXPECT_GT(large.size(), zyr_global_db_ch_waiting_bound_internal() / 10);
         receiver((const zyr_gossip_msg_t *)large.data(), large.size(), honest, "4:20.1");
-        EXPECT_GE(zyr_global_db_ch_waiting_bytes_internal(honest), large.size())
-            << "a sender with nothing waiting was refused its one packet";
-        receiver((const zyr_gossip_msg_t *)large.data(), large.size(), honest, "4:20.1");
-        EXPECT_LT(zyr_global_db_ch_waiting_bytes_internal(honest), 2 * large.size());
+        const size_t held = zyr_global_db_ch_waiting_bytes_internal(honest);
+        EXPECT_GE(held, large.size()) << "a sender with nothing waiting was refused its one packet";
+        for (zyr_stream_node_addr_t a : {honest, other_key})
+            receiver((const zyr_gossip_msg_t *)large.data(), large.size(), a, "4:20.1");
+        EXPECT_EQ(zyr_global_db_ch_waiting_bytes_internal(honest), held);
+        EXPECT_EQ(zyr_global_db_ch_waiting_bytes_internal(other_key), 0u) << "a second key of the group got one in too";
     });
     EXPECT_EQ(applied::of(honest.uint64), 1);
 }

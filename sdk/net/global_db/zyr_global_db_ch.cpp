@@ -22,8 +22,10 @@
  * thread falls behind) and shared out by the address group of the link it came over and within
  * a group per sender (a full total makes room for a sender within its share from the sender
  * holding the most in the group holding the most while that group is past its share, else in
- * the sender's own group, oldest first, while that sender is past its share; else the packet is
- * refused, and the sync brings a record missed so again), address
+ * the sender's own group, oldest first, while that sender is past its share; a group with
+ * nothing waiting gets one packet larger than its share in; else the packet is refused,
+ * and the sync brings a record missed so again; the pages answering a start this node sent wait
+ * apart, in a bound of their own, so a flood never cuts this node's own sync short), address
  * groups of the links they came over take turns and senders within a group take turns, and
  * what this node sends in answer is bounded per period for each peer and for all peers together. What peers' records hold in a group is bounded in bytes and shared out
  * per sender the same way, and what one sender's hold over all groups is bounded too; a record
@@ -84,6 +86,11 @@ constexpr size_t c_read_records = 64;
 // record comes in the next synchronisation), and on a loaded machine a backlog of 64 MiB was
 // the largest part of a flood's peak. It holds a record pack (256 KiB) of each of thirty peers.
 constexpr size_t c_waiting_all = 8u << 20;
+// Bytes of answers this node asked for (the pages of a start it sent) that may wait besides,
+// shared evenly by the peers answering: they never make room from another sender nor give way
+// for one, so a flood that keeps the total full does not cut this node's own synchronisation
+// short. One start's answer is at most about 4.2 MiB (273 pages of 960 hashes).
+constexpr size_t c_owed_all = 8u << 20;
 constexpr size_t c_full_logged_max = 4096;         // senders named in one full spell's log
 constexpr uint64_t c_answer_period_ms = 10000;
 constexpr size_t c_answer_per_period = 32u << 20;  // bytes sent in answer to one peer a period
@@ -229,6 +236,7 @@ struct job_t {
     zyr_stream_node_addr_t sender;
     std::string group;  // the address group of the link it came over
     std::vector<uint8_t> data;
+    bool owed = false;  // an answer this node asked for, counted apart (c_owed_all)
 };
 
 // What one sender has waiting for the processing thread, oldest first. The runners (s_job_run)
@@ -244,6 +252,7 @@ struct job_t {
 struct sender_jobs {
     std::deque<job_t *> jobs;
     size_t bytes = 0;
+    size_t owed = 0;       // bytes of its jobs that are answers this node asked for
     std::string group;     // the group whose turns it is listed in
     bool in_turn = false;  // listed in its group's turns, or one of its jobs is running
 };
@@ -264,6 +273,8 @@ std::map<std::string, group_waiting> s_waiting_groups;
 std::map<std::string, group_turns> s_turn_groups;
 std::deque<std::string> s_turns;  // groups with jobs waiting, served one job each in turn
 size_t s_waiting_total = 0;
+size_t s_owed_total = 0;    // bytes of waiting answers this node asked for, apart from the total
+size_t s_owed_senders = 0;  // senders with such bytes waiting
 bool s_waiting_full = false;       // the total filled and has not yet fallen to half
 std::set<uint64_t> s_full_logged;  // senders already logged in this full spell
 
@@ -274,13 +285,26 @@ bool s_less(const hash_t &a, const hash_t &b) { return zyr_global_db_driver_hash
 
 std::string s_addr(zyr_stream_node_addr_t a) { return zyr_stream_node_addr_to_str_static_(a).s; }
 
-// Charges a job's bytes to its sender and to the group of its link (the caller holds
-// s_waiting_lock).
+// Charges a job's bytes to its sender and to the group of its link, or an answer this node
+// asked for to the sender's owed bytes (the caller holds s_waiting_lock). Throws std::bad_alloc
+// with nothing charged.
 void s_waiting_charge(std::map<uint64_t, sender_jobs>::iterator a_it, const job_t *a_job) {
     const size_t l_size = s_cost(a_job);
-    group_waiting &l_group = s_waiting_groups[a_job->group];
-    l_group.bytes += l_size;
-    l_group.senders[a_it->first] += l_size;
+    if (a_job->owed) {
+        if (!a_it->second.owed) s_owed_senders++;
+        a_it->second.owed += l_size;
+        s_owed_total += l_size;
+        return;
+    }
+    auto l_group = s_waiting_groups.try_emplace(a_job->group).first;
+    try {
+        l_group->second.senders.try_emplace(a_it->first);
+    } catch (const std::bad_alloc &) {
+        if (l_group->second.senders.empty()) s_waiting_groups.erase(l_group);
+        throw;
+    }
+    l_group->second.bytes += l_size;
+    l_group->second.senders[a_it->first] += l_size;  // there already: no allocation
     a_it->second.bytes += l_size;
     s_waiting_total += l_size;
 }
@@ -289,6 +313,13 @@ void s_waiting_charge(std::map<uint64_t, sender_jobs>::iterator a_it, const job_
 // of its list); the sender's entry stays.
 void s_waiting_uncharge(std::map<uint64_t, sender_jobs>::iterator a_it, const job_t *a_job) {
     const size_t l_size = s_cost(a_job);
+    if (a_job->owed) {
+        const bool l_had = a_it->second.owed;
+        a_it->second.owed -= std::min(a_it->second.owed, l_size);
+        s_owed_total -= std::min(s_owed_total, l_size);
+        if (l_had && !a_it->second.owed) s_owed_senders -= std::min<size_t>(1, s_owed_senders);
+        return;
+    }
     a_it->second.bytes -= std::min(a_it->second.bytes, l_size);
     s_waiting_total -= std::min(s_waiting_total, l_size);
     if (auto g = s_waiting_groups.find(a_job->group); g != s_waiting_groups.end()) {
@@ -315,15 +346,20 @@ void s_waiting_gone(std::map<uint64_t, sender_jobs>::iterator a_it, const job_t 
 // Shares of the total while it is full, with the newcomer a_job counted where it holds nothing
 // yet: a group's is the total over the groups holding bytes, and a sender's its group's share
 // over the group's senders holding bytes.
-size_t s_group_share(const job_t *a_job) {
+// A newcomer whose one packet is more than that share (a_apart: its group holds nothing
+// waiting) takes its packet's size instead, and the others share what is left of the total,
+// the newcomer not counted: else the room its share leaves it could never hold the packet.
+size_t s_group_share(const job_t *a_job, bool a_apart = false) {
+    if (a_apart)
+        return (c_waiting_all - s_cost(a_job)) / std::max<size_t>(1, s_waiting_groups.size());
     return c_waiting_all / (s_waiting_groups.size() + (s_waiting_groups.count(a_job->group) ? 0 : 1));
 }
-size_t s_sender_share(const std::string &a_group, const job_t *a_job) {
+size_t s_sender_share(const std::string &a_group, const job_t *a_job, bool a_apart = false) {
     size_t l_senders = 1;
     if (auto g = s_waiting_groups.find(a_group); g != s_waiting_groups.end())
         l_senders = g->second.senders.size() +
-                    (a_group == a_job->group && !g->second.senders.count(a_job->sender.uint64) ? 1 : 0);
-    return s_group_share(a_job) / std::max<size_t>(1, l_senders);
+                    (!a_apart && a_group == a_job->group && !g->second.senders.count(a_job->sender.uint64) ? 1 : 0);
+    return s_group_share(a_job, a_apart) / std::max<size_t>(1, l_senders);
 }
 size_t s_bytes_in_group(const std::string &a_group, uint64_t a_sender) {
     auto g = s_waiting_groups.find(a_group);
@@ -332,19 +368,29 @@ size_t s_bytes_in_group(const std::string &a_group, uint64_t a_sender) {
     return m == g->second.senders.end() ? 0 : m->second;
 }
 
-// Queues a sender's job. When the total is full, a sender within its share (its group's even
-// share of the total, split evenly among the group's senders) makes room by dropping the oldest
-// jobs of the sender holding the most in the group holding the most while that group is past
-// its share (else in the sender's own group), while that sender is past its share; otherwise
-// the job is refused, so no sender within its share
-// ever loses a job to another, and one past it loses only its own. Dropped jobs go to
-// a_dropped for the caller to free; a_log gets a line on each change of state only.
+// Queues a sender's job. An answer this node asked for (a_job->owed) waits apart while it fits
+// in c_owed_all and its sender's even share of it; else it is queued as any other job. When the
+// total is full, a sender within its share (its group's even share of the total, split evenly
+// among the group's senders), or one of a group with nothing waiting and a packet of at most
+// half the total (a record pack of large records is more than a share of many groups), makes room by
+// dropping the oldest jobs of the sender holding the most in the group holding the most while
+// that group is past its share (else in the sender's own group), while that sender is past its
+// share (a newcomer's packet past its share counted as its share, the others sharing the rest:
+// s_group_share); otherwise the job is refused, so no sender within its share ever loses a job
+// to another, and one past it loses only its own. Dropped jobs go to a_dropped for the caller to
+// free; a_log gets a line on each change of state only.
 bool s_waiting_put(job_t *a_job, std::vector<job_t *> *a_dropped, std::vector<std::string> *a_log) {
     std::lock_guard l(s_waiting_lock);
     const uint64_t l_sender = a_job->sender.uint64;
     const size_t l_size = s_cost(a_job);
-    if (l_size > c_waiting_all) return false;
     auto l_mine = s_waiting.try_emplace(l_sender).first;
+    if (a_job->owed && (s_owed_total + l_size > c_owed_all ||
+                        l_mine->second.owed + l_size > c_owed_all / (s_owed_senders + (l_mine->second.owed ? 0 : 1))))
+        a_job->owed = false;
+    if (!a_job->owed && l_size > c_waiting_all) {
+        if (l_mine->second.jobs.empty() && !l_mine->second.in_turn) s_waiting.erase(l_mine);
+        return false;
+    }
     auto l_refuse = [&] {
         if (s_full_logged.size() < c_full_logged_max && s_full_logged.insert(l_sender).second)
             a_log->push_back("Node " + s_addr(a_job->sender) +
@@ -352,35 +398,57 @@ bool s_waiting_put(job_t *a_job, std::vector<job_t *> *a_dropped, std::vector<st
         if (l_mine->second.jobs.empty() && !l_mine->second.in_turn) s_waiting.erase(l_mine);
         return false;
     };
-    while (s_waiting_total + l_size > c_waiting_all) {
+    while (!a_job->owed && s_waiting_total + l_size > c_waiting_all) {
         if (!s_waiting_full) {
             s_waiting_full = true;
             a_log->push_back("Global DB channel has its waiting packets full, senders past their share lose their "
                              "oldest ones");
         }
-        if (s_bytes_in_group(a_job->group, l_sender) + l_size > s_sender_share(a_job->group, a_job)) return l_refuse();
+        const size_t l_held = s_bytes_in_group(a_job->group, l_sender);
+        // From a group with nothing waiting, a packet past its share (but not past half the
+        // total) takes its size for its share (s_group_share): once for the whole group, so a
+        // crowd of keys in one group gets one such packet in at a time, not one each.
+        const bool l_apart = !s_waiting_groups.count(a_job->group) && l_size > s_sender_share(a_job->group, a_job) &&
+                             l_size <= c_waiting_all / 2;
+        if (!l_apart && l_held + l_size > s_sender_share(a_job->group, a_job)) return l_refuse();
         // The group holding the most while it is past its share, else the sender's own group
         // (its senders past their shares there).
         auto l_most = std::max_element(s_waiting_groups.begin(), s_waiting_groups.end(),
                                        [](const auto &a, const auto &b) { return a.second.bytes < b.second.bytes; });
-        if (l_most == s_waiting_groups.end() || l_most->second.bytes <= s_group_share(a_job))
+        if (l_most == s_waiting_groups.end() || l_most->second.bytes <= s_group_share(a_job, l_apart))
             l_most = s_waiting_groups.find(a_job->group);
         if (l_most == s_waiting_groups.end()) return l_refuse();
         auto l_top = std::max_element(l_most->second.senders.begin(), l_most->second.senders.end(),
                                       [](const auto &a, const auto &b) { return a.second < b.second; });
-        if (l_top->first == l_sender || l_top->second <= s_sender_share(l_most->first, a_job)) return l_refuse();
+        if (l_top->first == l_sender || l_top->second <= s_sender_share(l_most->first, a_job, l_apart))
+            return l_refuse();
+        // Its oldest job of that group (an answer this node asked for keeps its place).
         auto l_victim = s_waiting.find(l_top->first);
-        if (l_victim == s_waiting.end() || l_victim->second.jobs.empty()) return l_refuse();
-        job_t *l_old = l_victim->second.jobs.front();
-        l_victim->second.jobs.pop_front();
+        if (l_victim == s_waiting.end()) return l_refuse();
+        auto &l_jobs = l_victim->second.jobs;
+        auto l_pos = std::find_if(l_jobs.begin(), l_jobs.end(),
+                                  [&](const job_t *j) { return !j->owed && j->group == l_most->first; });
+        if (l_pos == l_jobs.end()) return l_refuse();
+        job_t *l_old = *l_pos;
+        l_jobs.erase(l_pos);
         if (s_full_logged.size() < c_full_logged_max && s_full_logged.insert(l_victim->first).second)
             a_log->push_back("Node " + s_addr(l_old->sender) +
                              " has more than its share waiting in the Global DB channel, its oldest packets are dropped");
         a_dropped->push_back(l_old);
         s_waiting_gone(l_victim, l_old);
     }
-    l_mine->second.jobs.push_back(a_job);
-    s_waiting_charge(l_mine, a_job);  // a throw here leaves it uncharged, never charged twice
+    // Charged before it is listed, each step undone on a throw: a job out of the list is never
+    // charged, so the caller's s_waiting_remove finding nothing leaves the accounts right.
+    bool l_charged = false;
+    try {
+        s_waiting_charge(l_mine, a_job);
+        l_charged = true;
+        l_mine->second.jobs.push_back(a_job);
+    } catch (const std::bad_alloc &) {
+        if (l_charged) s_waiting_uncharge(l_mine, a_job);
+        if (l_mine->second.jobs.empty() && !l_mine->second.in_turn) s_waiting.erase(l_mine);
+        throw;
+    }
     if (!l_mine->second.in_turn) {
         l_mine->second.group = a_job->group;
         group_turns &l_group = s_turn_groups[a_job->group];
@@ -1357,6 +1425,18 @@ void s_job_free(void *) {
     s_runners.fetch_sub(1);
 }
 
+// Whether a HASHES packet is a page of a start this node sent the sender that awaits its pages:
+// an answer the node asked for (its order in the start is checked when it is read).
+bool s_start_awaited(zyr_stream_node_addr_t a_sender, const std::vector<uint8_t> &a_data) {
+    std::string l_group;
+    uint32_t l_count = 0;
+    size_t l_off = 0;
+    if (!s_read_head(a_data, &l_group, &l_count, &l_off)) return false;
+    std::lock_guard l(s_starts_lock);
+    auto it = s_starts.find({a_sender.uint64, l_group});
+    return it != s_starts.end() && zyr_clock_mono_ms() - it->second.since_ms < c_start_ttl_ms;
+}
+
 void s_queue(uint8_t a_type, zyr_stream_node_addr_t a_sender, const char *a_group, const void *a_data, size_t a_size) {
     job_t *l_job = new (std::nothrow) job_t;
     if (!l_job) {
@@ -1368,6 +1448,7 @@ void s_queue(uint8_t a_type, zyr_stream_node_addr_t a_sender, const char *a_grou
     try {
         l_job->group = a_group;
         l_job->data.assign((const uint8_t *)a_data, (const uint8_t *)a_data + a_size);
+        l_job->owed = a_type == ZYR_GLOBAL_DB_PKT_HASHES && s_start_awaited(a_sender, l_job->data);
     } catch (const std::bad_alloc &) {
         delete l_job;
         zyr_log_alloc_error();
@@ -1437,6 +1518,11 @@ extern "C" int zyr_global_db_ch_init(void) {
     (void)zyr_stream_ch_gossip_receiver_add((char)c_ch_id, s_gossip_check, s_gossip_in);
     log_it(ZYR_LOG_NOTICE, "Global DB exchange channel initialized");
     return 0;
+}
+
+extern "C" void zyr_global_db_ch_queue_internal(uint8_t a_type, zyr_stream_node_addr_t a_sender, const char *a_link_group,
+                                                const void *a_data, size_t a_size) {
+    s_queue(a_type, a_sender, a_link_group ? a_link_group : "", a_data, a_size);
 }
 
 extern "C" void zyr_global_db_ch_run_internal(uint8_t a_type, zyr_stream_node_addr_t a_sender, const void *a_data,

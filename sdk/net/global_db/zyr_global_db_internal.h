@@ -39,6 +39,10 @@ bool zyr_global_db_ch_idle_internal(void);
 // bytes share (for tests).
 size_t zyr_global_db_ch_waiting_bytes_internal(zyr_stream_node_addr_t a_sender);
 size_t zyr_global_db_ch_waiting_bound_internal(void);
+// Queues one channel 'D' packet for the processing threads as if it came over a link of the
+// address group a_link_group (for tests).
+void zyr_global_db_ch_queue_internal(uint8_t a_type, zyr_stream_node_addr_t a_sender, const char *a_link_group,
+                                     const void *a_data, size_t a_size);
 // How many times the heaps were trimmed for memory freed in bulk (for tests).
 size_t zyr_global_db_trims_internal(void);
 // Trims the heaps when anything was freed since the last trim and that trim is 10 s old: what

@@ -962,6 +962,129 @@ TEST_F(GdbFixture, ASlowProcessingThreadHoldsEachSendersWaitingPacketsWithinItsS
 }
 
 
+// Nine flooders of nine address groups and one more member, of a cluster of "flood.*", with
+// the channel hooked and one processing thread; all undone with it. hold_full has the flooders
+// fill the waiting total, each past its share (the threads held), runs a_on_full then, lets the
+// threads go and waits until the channel is idle.
+struct flood_of_nine {
+    const std::vector<zyr_stream_node_addr_t> flooders = numbered(0xF900000000000000ULL, 9);
+    zyr_global_db_cluster_t *cluster = nullptr;
+    zyr_gossip_receiver_t receiver = nullptr;
+    bool threads = false;
+    flood_of_nine(zyr_global_db_instance_t *a_dbi, const char *a_name, uint64_t a_id, zyr_stream_node_addr_t a_member) {
+        std::vector<zyr_stream_node_addr_t> l_members = flooders;
+        l_members.push_back(a_member);
+        cluster = members_cluster(a_dbi, a_name, a_id, l_members);
+        receiver = hooked_channel(applied::hook);
+        threads = zyr_proc_thread_init(1) == 0;
+        std::lock_guard l(applied::mtx);
+        applied::by_sender.clear();
+    }
+    ~flood_of_nine() {
+        if (threads) zyr_proc_thread_deinit();
+        zyr_global_db_ch_set_store_hook(nullptr);
+        if (cluster) drop_cluster(cluster);
+    }
+    bool ready() const { return cluster && receiver && threads; }
+    void hold_full(zyr_enc_key_t *a_key, const std::function<void()> &a_on_full) const {
+        const size_t l_overhead = record_pkt(a_key, "big", 0).size();
+        const std::vector<uint8_t> big =
+            gossiped(record_pkt(a_key, "big", zyr_global_db_ch_waiting_bound_internal() / 128 - l_overhead));
+        run_held([&] {
+            for (int n = 0; n < 24; n++)
+                for (size_t i = 0; i < flooders.size(); i++)
+                    receiver((const zyr_gossip_msg_t *)big.data(), big.size(), flooders[i],
+                             ("4:10." + std::to_string(i + 1)).c_str());
+            a_on_full();
+        });
+    }
+};
+
+// A record pack of large records is more than a sender's share of a full total shared by ten
+// address groups (a share 0.8 MiB, a packet of a 1 MiB record): a sender of a group with
+// nothing waiting still gets that one packet in, from the senders past their shares, and it is
+// applied; a second one while the first waits, from it or from another key of its group, is
+// past its share and refused. With the share alone such a sender was refused for as long as
+// the flood kept the total full, whatever it sent.
+TEST_F(GdbFixture, AGroupWithNothingWaitingGetsInOnePacketLargerThanItsShare) {
+    const zyr_stream_node_addr_t honest = {0xB0B0000000000009ULL}, other_key = {0xB0B000000000000BULL};
+    const flood_of_nine flood(m_dbi, "large-net", 0x6c617267ULL, honest);
+    zyr_cluster_member_add(flood.cluster->links_cluster, &other_key, 0, nullptr);
+    ASSERT_TRUE(flood.ready());
+    const zyr_gossip_receiver_t receiver = flood.receiver;
+    const std::vector<uint8_t> large =
+        gossiped(record_pkt(m_key, "large", zyr_global_db_ch_waiting_bound_internal() / 8));
+    flood.hold_full(m_key, [&] {
+        EXPECT_GT(large.size(), zyr_global_db_ch_waiting_bound_internal() / 10);
+        receiver((const zyr_gossip_msg_t *)large.data(), large.size(), honest, "4:20.1");
+        const size_t held = zyr_global_db_ch_waiting_bytes_internal(honest);
+        EXPECT_GE(held, large.size()) << "a sender with nothing waiting was refused its one packet";
+        for (zyr_stream_node_addr_t a : {honest, other_key})
+            receiver((const zyr_gossip_msg_t *)large.data(), large.size(), a, "4:20.1");
+        EXPECT_EQ(zyr_global_db_ch_waiting_bytes_internal(honest), held);
+        EXPECT_EQ(zyr_global_db_ch_waiting_bytes_internal(other_key), 0u) << "a second key of the group got one in too";
+    });
+    EXPECT_EQ(applied::of(honest.uint64), 1);
+}
+
+// A page of hashes of the group after `from` (the hashes a_first … a_first + a_count - 1, in
+// hash order), last or not.
+std::vector<uint8_t> hashes_page(const char *a_group, uint64_t a_from, uint64_t a_first, uint32_t a_count,
+                                 bool a_last) {
+    auto hash_of = [](uint64_t n) {
+        std::vector<uint8_t> h(16, 0);
+        for (int i = 0; i < 8; i++) h[i] = (uint8_t)(n >> (56 - 8 * i));  // big-endian: in hash order
+        h[15] = 1;  // never the blank hash
+        return h;
+    };
+    std::vector<uint8_t> l_pkt(6 + strlen(a_group) + 1, 0);
+    const uint16_t l_n = (uint16_t)(strlen(a_group) + 1);
+    memcpy(l_pkt.data(), &l_n, 2);
+    memcpy(l_pkt.data() + 2, &a_count, 4);
+    memcpy(l_pkt.data() + 6, a_group, strlen(a_group));
+    const std::vector<uint8_t> l_from = a_from ? hash_of(a_from) : std::vector<uint8_t>(16, 0);
+    l_pkt.insert(l_pkt.end(), l_from.begin(), l_from.end());
+    for (uint32_t i = 0; i < a_count; i++) {
+        const std::vector<uint8_t> h = hash_of(a_first + i);
+        l_pkt.insert(l_pkt.end(), h.begin(), h.end());
+    }
+    l_pkt.push_back(a_last ? 1 : 0);
+    return l_pkt;
+}
+
+// The pages answering a start this node sent are an answer it asked for: with the waiting total
+// held full by a flood of nine address groups, a peer's answer of 100 pages (1.5 MiB, twice its
+// share of the total) waits whole and is read to its last page, and the peer is named in no
+// refusal. Refused past its share, a page cut the start short (the pages after it name where
+// it ended, and are dropped unread), and every start begins at the group's first hash again: a
+// group's hashes past what a share holds never came while the flood lasted.
+TEST_F(GdbFixture, ThePagesOfAStartThisNodeSentWaitWholeWhileTheTotalIsFull) {
+    const zyr_stream_node_addr_t peer = {0xB0B000000000000AULL};
+    const flood_of_nine flood(m_dbi, "owed-net", 0x6f776564ULL, peer);
+    ASSERT_TRUE(flood.ready());
+    const char *l_group = "flood.owed";
+    constexpr uint32_t c_pages = 100, c_per_page = 960;
+    zyr_global_db_ch_start_sent_internal(peer, l_group);
+    flood.hold_full(m_key, [&] {
+        m_log.clear();
+        for (uint32_t p = 0; p < c_pages; p++) {
+            const std::vector<uint8_t> page = hashes_page(l_group, p ? (uint64_t)p * c_per_page : 0,
+                                                          (uint64_t)p * c_per_page + 1, c_per_page, p + 1 == c_pages);
+            zyr_global_db_ch_queue_internal(ZYR_GLOBAL_DB_PKT_HASHES, peer, "4:20.1", page.data(), page.size());
+        }
+        EXPECT_EQ(m_log.count("Node " + std::string(zyr_stream_node_addr_to_str_static_(peer).s)), 0u) << m_log.dump();
+    });
+    EXPECT_EQ(m_log.count("this node did not ask for"), 0u) << m_log.dump();
+    // Read to its last page, the start is over: no page of it is taken any more, from wherever.
+    net_test::LogCapture l_probe;
+    for (uint32_t p = 0; p < c_pages; p++) {
+        const std::vector<uint8_t> page =
+            hashes_page(l_group, p ? (uint64_t)p * c_per_page : 0, (uint64_t)p * c_per_page + 1, 1, true);
+        zyr_global_db_ch_run_internal(ZYR_GLOBAL_DB_PKT_HASHES, peer, page.data(), page.size());
+    }
+    EXPECT_EQ(l_probe.count("this node did not ask for"), (size_t)c_pages) << "the start was cut short";
+}
+
 // Turns go by the address group of the link first: a crowd of senders in one group (many keys,
 // many addresses of one network) with a backlog each delays a sender of another group by one
 // job, however many they are; within a group its senders take turns.

@@ -608,20 +608,30 @@ ZYR_JSON_FLAT size_t s_string(S &sc, size_t i, bool *escapes)
 // Room on the tape for `words` more (a number takes two, anything else one) and the root's
 // end, growing it when short. No more is asked than is written: a kept tape shrunk to the
 // last text's length holds a like text exactly.
-__attribute__((noinline)) bool s_grow(uint64_t *&tape, size_t &cap)
+// The tape and its capacity go in and out by value: taken by reference, their addresses
+// escaped the parse, which then kept both in memory and loaded the capacity again after
+// every word it wrote to the tape (a word of the same type as the capacity).
+struct s_grown {
+    uint64_t *tape;  // null when the tape could not grow (the one given stays valid)
+    size_t cap;
+};
+__attribute__((noinline)) s_grown s_grow(uint64_t *tape, size_t cap)
 {
     size_t nc = cap * 2;
     uint64_t *nt = (uint64_t *)realloc(tape, nc * sizeof(uint64_t));
-    if (!nt) return false;
+    if (!nt) return s_grown{nullptr, cap};
     s_advise_huge(nt, nc * sizeof(uint64_t));
-    tape = nt;
-    cap = nc;
-    return true;
+    return s_grown{nt, nc};
 }
 
 ZYR_JSON_FLAT bool s_room(uint64_t *&tape, size_t &cap, size_t w, size_t words = 1)
 {
-    return w + words + 1 <= cap || s_grow(tape, cap);
+    if (__builtin_expect(w + words + 1 <= cap, 1)) return true;
+    const s_grown g = s_grow(tape, cap);
+    if (!g.tape) return false;
+    tape = g.tape;
+    cap = g.cap;
+    return true;
 }
 
 // The tape words of the scalar starting with byte c.

@@ -608,20 +608,30 @@ ZYR_JSON_FLAT size_t s_string(S &sc, size_t i, bool *escapes)
 // Room on the tape for `words` more (a number takes two, anything else one) and the root's
 // end, growing it when short. No more is asked than is written: a kept tape shrunk to the
 // last text's length holds a like text exactly.
-__attribute__((noinline)) bool s_grow(uint64_t *&tape, size_t &cap)
+// The tape and its capacity go in and out by value: taken by reference, their addresses
+// escaped the parse, which then kept both in memory and loaded the capacity again after
+// every word it wrote to the tape (a word of the same type as the capacity).
+struct s_grown {
+    uint64_t *tape;  // null when the tape could not grow (the one given stays valid)
+    size_t cap;
+};
+__attribute__((noinline)) s_grown s_grow(uint64_t *tape, size_t cap)
 {
     size_t nc = cap * 2;
     uint64_t *nt = (uint64_t *)realloc(tape, nc * sizeof(uint64_t));
-    if (!nt) return false;
+    if (!nt) return s_grown{nullptr, cap};
     s_advise_huge(nt, nc * sizeof(uint64_t));
-    tape = nt;
-    cap = nc;
-    return true;
+    return s_grown{nt, nc};
 }
 
 ZYR_JSON_FLAT bool s_room(uint64_t *&tape, size_t &cap, size_t w, size_t words = 1)
 {
-    return w + words + 1 <= cap || s_grow(tape, cap);
+    if (__builtin_expect(w + words + 1 <= cap, 1)) return true;
+    const s_grown g = s_grow(tape, cap);
+    if (!g.tape) return false;
+    tape = g.tape;
+    cap = g.cap;
+    return true;
 }
 
 // The tape words of the scalar starting with byte c.
@@ -1092,11 +1102,11 @@ ZYR_JSON_INDEX_TARGET void s_index::refill()
     s_avx512_masks::utf8_check utf8(_mm512_load_si512((const void *)utf8_prior), _mm512_load_si512((const void *)utf8_open));
     // A control byte other than tab, line feed or carriage return, in a string or out of
     // one (where no JSON has it either), and an escape that is not one: the text is bad.
-    uint64_t errors = 0;
-    __m512i controls = _mm512_setzero_si512();  // nonzero where a block had such a control byte
-    // One block: v its bytes, b its start in the text, base its start within the chunk in
-    // each 16-bit lane; blank (the first chunk's only) counts its whitespace outside strings.
-    auto block = [&](__m512i v, size_t b, __m512i base, size_t *blank) ZYR_JSON_INDEX_TARGET __attribute__((always_inline)) {
+    __m512i controls = _mm512_setzero_si512();  // nonzero where a block had such a byte or escape
+    // One block: v its bytes, at p in the text, base its start within the chunk in each
+    // 16-bit lane; blank (the first chunk's only) counts its whitespace outside strings.
+    const uint8_t *const text = t;
+    auto block = [&](__m512i v, const uint8_t *p, __m512i base, size_t *blank) ZYR_JSON_INDEX_TARGET __attribute__((always_inline)) {
         utf8.step(v);
         const uint64_t bs = _mm512_cmpeq_epi8_mask(v, bslash);
         uint64_t qt = _mm512_cmpeq_epi8_mask(v, quote);
@@ -1123,9 +1133,11 @@ ZYR_JSON_INDEX_TARGET void s_index::refill()
             // each byte looked up by its low seven bits in a table of 128 that holds the
             // escape letters (u among them) at their own place and elsewhere a byte that no
             // byte with those low bits equals
-            const uint64_t letter = _mm512_mask_cmpeq_epi8_mask(escaped, _mm512_permutex2var_epi8(esc_lo, v, esc_hi), v);
+            // (a byte escaped that is no letter marks the block like a control byte: the
+            // text's faults gathered in one vector register, none in a general one)
+            const __mmask64 wrong = _mm512_mask_cmpneq_epi8_mask(escaped, _mm512_permutex2var_epi8(esc_lo, v, esc_hi), v);
             unicode = escaped & _mm512_cmpeq_epi8_mask(v, _mm512_set1_epi8('u'));
-            errors |= escaped & ~letter;
+            controls = _mm512_mask_mov_epi8(controls, wrong, x20);
         }
         qt &= ~escaped;
         // inside a string: from its opening quote up to, not with, its closing one
@@ -1156,6 +1168,7 @@ ZYR_JSON_INDEX_TARGET void s_index::refill()
             backslash = open_bs;
             uint64_t closes = with_bs & ~in;
             const uint64_t closes_hex = with_hex & ~in;
+            const size_t b = (size_t)(p - text);
             while (closes) {
                 const unsigned k = (unsigned)__builtin_ctzll(closes);
                 closes &= closes - 1;
@@ -1175,29 +1188,31 @@ ZYR_JSON_INDEX_TARGET void s_index::refill()
         out += count;
     };
     // chunks until one has a position (one of whitespace or a string's inside has none)
-    const uint8_t *const text = t;
     while (out == pos && at < n) {
         const size_t from = at, stop = at + CHUNK < n ? at + CHUNK : n;
         const size_t whole = from + ((stop - from) & ~(size_t)63);  // the end of the blocks wholly in the text
         chunk = from;
         __m512i base = _mm512_setzero_si512();
-        size_t b = from;
+        // the blocks by a pointer to the next and one to the end of those wholly in the text
+        // (one register fewer in the loop than an offset and its base)
+        const uint8_t *p = text + from, *const p_whole = text + whole;
         // the first chunk, the one the choice of kernel is made on, counts its whitespace
         // outside strings; the others run without the count
         size_t spaces_out = 0, *const blank = from == 0 ? &spaces_out : nullptr;
         if (blank) {
-            for (; b < whole; b += 64, base = _mm512_add_epi16(base, x64))
-                block(_mm512_loadu_si512((const void *)(text + b)), b, base, blank);
+            for (; p < p_whole; p += 64, base = _mm512_add_epi16(base, x64))
+                block(_mm512_loadu_si512((const void *)p), p, base, blank);
         } else {
-            for (; b < whole; b += 64, base = _mm512_add_epi16(base, x64))
-                block(_mm512_loadu_si512((const void *)(text + b)), b, base, nullptr);
+            for (; p < p_whole; p += 64, base = _mm512_add_epi16(base, x64))
+                block(_mm512_loadu_si512((const void *)p), p, base, nullptr);
         }
+        const size_t b = whole;
         if (b < stop)  // the last, shorter block, read under a mask (never past the text) as spaces
-            block(_mm512_mask_loadu_epi8(_mm512_set1_epi8(' '), ~0ULL >> (64 - (n - b)), text + b), b, base, blank);
+            block(_mm512_mask_loadu_epi8(_mm512_set1_epi8(' '), ~0ULL >> (64 - (n - b)), text + b), text + b, base, blank);
         blanks += spaces_out;
         at = stop;
     }
-    if (errors || _mm512_test_epi8_mask(controls, controls)) bad = true;
+    if (_mm512_test_epi8_mask(controls, controls)) bad = true;
     carry_escaped = escaped_first;
     carry_inside = inside;
     carry_run = run;

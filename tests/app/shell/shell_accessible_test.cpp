@@ -45,6 +45,7 @@
 #include <QRegularExpression>
 #include <QTest>
 #include <QTextDocumentFragment>
+#include <QtQuickTest/quicktest.h>
 
 #include <algorithm>
 #include <cmath>
@@ -1716,6 +1717,19 @@ std::string s_focusedName()
     return f ? s_where(f).toStdString() : std::string("nothing");
 }
 
+// Whether `item` is drawn whole where the eye sees it: inside the window and inside every
+// clipping item around it (a scrolled form's view).
+bool s_a11yInView(const QQuickItem* item)
+{
+    const QRectF drawn = item->mapRectToScene(QRectF(0, 0, item->width(), item->height()));
+    if (!QRectF(0, 0, s_window()->width(), s_window()->height()).contains(drawn))
+        return false;
+    for (const QQuickItem* up = item->parentItem(); up; up = up->parentItem())
+        if (up->clip() && !up->mapRectToScene(QRectF(0, 0, up->width(), up->height())).adjusted(-0.5, -0.5, 0.5, 0.5).contains(drawn))
+            return false;
+    return true;
+}
+
 QStringList s_alertWords(QObject* object)
 {
     QStringList out;
@@ -1785,10 +1799,13 @@ TEST(ShellAccessibleTest, EachAlertSpeaksTheErrorItShowsNow)
     s_a11yLayout("horizontal");
 }
 
-// A refusal the eye sees is heard, in both layouts: a new contact with an invalid address and,
-// on the desktop, a restore under a wallet name already taken. Each red line is an alert that
-// says its words, the description of the field it is about, and the keyboard goes to that field
-// (both were a red line only: nothing told, the description unchanged, the focus on the button).
+// A refusal the eye sees is heard, in both layouts: a new contact with an invalid address and a
+// restore under a wallet name already taken. Each red line is an alert that says its words, the
+// description of the field it is about, and the keyboard goes to that field (both were a red
+// line only: nothing told, the description unchanged, the focus on the button), and the line is
+// seen where the keyboard went, the field and its line in view once the form is laid out (the
+// name's refusal lay beside Next at the foot of a form taller than its view, scrolled away as
+// the keyboard went up to the name, and out of the tree).
 TEST(ShellAccessibleTest, EachRefusalDrawnIsHeardOnItsField)
 {
     s_a11yStartHearing();
@@ -1808,6 +1825,11 @@ TEST(ShellAccessibleTest, EachRefusalDrawnIsHeardOnItsField)
             << "not told: " << s_alertWords(refusal).join(" | ").toStdString();
         EXPECT_EQ(s_ifaceText(field, QAccessible::Description).toStdString(), words.toStdString());
         EXPECT_TRUE(s_wait([&]() { return s_window()->activeFocusItem() == field; })) << "focus on " << s_focusedName();
+        // Where the line and the field are drawn is known once the form is laid out again (a line
+        // just shown keeps its old place until then) and has scrolled to the keyboard.
+        EXPECT_TRUE(s_wait([&]() {
+            return !QQuickTest::qIsPolishScheduled(s_window()) && s_a11yInView(field) && s_a11yInView(refusal);
+        })) << "out of view: the field " << s_a11yInView(field) << ", the refusal " << s_a11yInView(refusal);
         EXPECT_TRUE(s_texts().contains(words)) << s_texts().join(" | ").toStdString();
         s_expectNamed(where, s_topPopupItem() != nullptr);
         // Pressed again, the same refusal is told again.
@@ -1841,18 +1863,43 @@ TEST(ShellAccessibleTest, EachRefusalDrawnIsHeardOnItsField)
         QMetaObject::invokeMethod(book, "close");
         ASSERT_TRUE(s_wait([&]() { return !s_opened(book); }));
 
-        if (wide) {  // the restore under a name already taken
-            QObject* tab = s_find("walletTab");
-            ASSERT_TRUE(tab);
-            QMetaObject::invokeMethod(tab, "restoreWalletFunc");
-            ASSERT_TRUE(s_wait([]() { return s_a11yShown("createWalletName"); }));
-            QQuickItem* walletName = s_item("createWalletName");
-            // The form takes the keyboard on its name once it is shown.
-            ASSERT_TRUE(s_wait([&]() { return walletName->hasActiveFocus(); }));
-            walletName->setProperty("text", "reader");
-            s_item("createWalletReminder")->setProperty("checked", true);
-            expectHeardOn(s_item("createWalletNext"), walletName, "createWalletMessage", "restore under a taken name");
+        // The restore under a name already taken: on the desktop in the wallet tab's panel, in
+        // the compact layout in the wallet's start sheet.
+        QObject* tab = s_find(wide ? "walletTab" : "walletStartSheet");
+        ASSERT_TRUE(tab);
+        if (!wide) {
+            QMetaObject::invokeMethod(tab, "show");
+            ASSERT_TRUE(s_wait([&]() { return tab->property("opened").toBool() && s_a11yShown("walletStartRestore"); }));
+        }
+        QMetaObject::invokeMethod(tab, "restoreWalletFunc");
+        ASSERT_TRUE(s_wait([]() { return s_a11yShown("createWalletName"); }));
+        QQuickItem* walletName = s_item("createWalletName");
+        // The form takes the keyboard on its name once it is shown.
+        ASSERT_TRUE(s_wait([&]() { return walletName->hasActiveFocus(); }));
+        walletName->setProperty("text", "reader");
+        s_item("createWalletReminder")->setProperty("checked", true);
+        // On the desktop the form is taller than its view: Next is reached by scrolling down.
+        if (wide) {
+            QQuickItem* flick = s_item("createWalletFlick");
+            ASSERT_TRUE(flick);
+            ASSERT_TRUE(QQuickTest::qWaitForPolish(s_window(), zyr_test::scaled_ms(5000)));
+            ASSERT_GT(flick->property("contentHeight").toDouble(), flick->height());
+        }
+        expectHeardOn(s_item("createWalletNext"), walletName, "createWalletNameError", "restore under a taken name");
+        EXPECT_FALSE(s_a11yShown("createWalletMessage")) << "told twice";
+        // A Protected wallet's short password: its line stands under the password fields.
+        walletName->setProperty("text", "reader restored");
+        QMetaObject::invokeMethod(s_item("createWalletProtected"), "toggle");
+        QMetaObject::invokeMethod(s_item("createWalletProtected"), "toggled");
+        s_item("createWalletPassword")->setProperty("text", "abc");
+        expectHeardOn(s_item("createWalletNext"), s_item("createWalletPassword"), "createWalletPasswordError",
+                      "restore with a short password");
+        EXPECT_FALSE(s_a11yShown("createWalletMessage")) << "told twice";
+        if (wide) {
             QMetaObject::invokeMethod(tab, "popPage");
+        } else {
+            QMetaObject::invokeMethod(tab, "close");
+            ASSERT_TRUE(s_wait([&]() { return !tab->property("visible").toBool(); }));
         }
     }
     s_a11yLayout("horizontal");

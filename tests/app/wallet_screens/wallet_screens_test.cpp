@@ -1103,14 +1103,14 @@ TEST(WalletScreens, CreationFormChecksAndBuildsTheSignatureType)
     QMetaObject::invokeMethod(s_find("createWalletProtected"), "toggled");
     s_find("createWalletPassword")->setProperty("text", "abc");
     s_press("createWalletNext");
-    EXPECT_EQ(s_text("createWalletMessage"), "A wallet with that name already exists.");
+    EXPECT_EQ(s_text("createWalletNameError"), "A wallet with that name already exists.");
     s_find("createWalletName")->setProperty("text", "fresh");
     s_press("createWalletNext");
-    EXPECT_EQ(s_text("createWalletMessage"), "Wallet password must contain at least 4 characters");
+    EXPECT_EQ(s_text("createWalletPasswordError"), "Wallet password must contain at least 4 characters");
     s_find("createWalletPassword")->setProperty("text", "abcd");
     s_find("createWalletConfirmation")->setProperty("text", "abce");
     s_press("createWalletNext");
-    EXPECT_EQ(s_text("createWalletMessage"), "You entered two different passwords. Please try again.");
+    EXPECT_EQ(s_text("createWalletPasswordError"), "You entered two different passwords. Please try again.");
     s_find("createWalletConfirmation")->setProperty("text", "abcd");
 
     // Multi: Dilithium, Falcon, Sphincs+ in that order.
@@ -3341,7 +3341,7 @@ TEST(WalletUserRoad, ReturnInTheNewWalletsNameMovesOn)
         QTest::keyClick(s_window(), Qt::Key_Return);
     };
     typeName("");
-    EXPECT_EQ(s_text("createWalletMessage"), "Fill in the name of wallet");
+    EXPECT_EQ(s_text("createWalletNameError"), "Fill in the name of wallet");
     EXPECT_FALSE(s_shown("recoveryPanel"));
 
     QMetaObject::invokeMethod(s_find("createWalletProtected"), "toggle");
@@ -3651,7 +3651,9 @@ TEST(WalletUserRoad, FieldErrorsShowAsTheyAreTyped)
         s_find("createWalletReminder")->setProperty("checked", true);
         s_press("createWalletNext");
         EXPECT_FALSE(s_shown("recoveryPanel"));
-        EXPECT_EQ(s_text("createWalletMessage"), s_text("createWalletNameError"));
+        // Next's refusal is the line under the name, in the same words, not a second line.
+        EXPECT_TRUE(s_shown("createWalletNameError"));
+        EXPECT_FALSE(s_shown("createWalletMessage"));
         s_find("createWalletName")->setProperty("text", "a/b");
         EXPECT_TRUE(s_shown("createWalletNameError"));
         // A form taller than its panel shows its scroll bar, so "Next" below can be reached.

@@ -10,9 +10,14 @@ Rectangle {
     objectName: "createWalletForm"
     property var tab
     property int multiCount: 2
+    // The last refusal of Next, drawn under the field it is about (`messageAt`; null: the
+    // form, drawn beside Next), where the keyboard goes: a refusal beside Next was scrolled out
+    // of sight as the form went up to the name.
     property string message: ""
-    // The field `message` is about (null: the form), its description while it shows.
     property Item messageAt: null
+    // While Next checks, the lines under the fields leave their live hints, so a refusal in the
+    // same words as a hint is shown anew and told again.
+    property bool checking: false
     readonly property bool restore: tab.logicWallet.restoreWalletMode
     readonly property var types: WalletLogic.signatureTypes(restore)
     // Where the keyboard starts when the form opens.
@@ -29,10 +34,19 @@ Rectangle {
         }
         return out
     }
+    // A refusal of a field goes once the field is changed (the refusal of a password with
+    // either of the two).
+    function changed(field) {
+        var passwords = [passwordField, confirmField]
+        if (message !== "" && (messageAt === field || (passwords.indexOf(field) >= 0 && passwords.indexOf(messageAt) >= 0)))
+            message = ""
+    }
     function next() {
         var isProtected = tab.logicWallet.walletType === "Protected"
         var picked = chosen()
+        checking = true
         message = ""  // the same refusal again is told again
+        messageAt = null
         var existing = walletModule.isConteinListWallets(nameField.text.trim())
         var refused = WalletLogic.checkCreateForm({
             name: nameField.text, existing: existing,
@@ -44,10 +58,12 @@ Rectangle {
             var passwordRefused = isProtected && (passwordField.text.length < 4 || passwordField.text !== confirmField.text)
             messageAt = nameRefused ? nameField : (passwordRefused ? (passwordField.text.length < 4 ? passwordField : confirmField) : null)
             message = refused
+            checking = false
             if (messageAt)
                 messageAt.forceActiveFocus(Qt.TabFocusReason)
             return
         }
+        checking = false
         tab.walletInfo.name = nameField.text.trim()
         tab.walletInfo.password = isProtected ? passwordField.text : ""
         tab.walletInfo.signature_type = WalletLogic.signatureType(tab.logicWallet.signatureAmount === "Multi", picked)
@@ -97,7 +113,7 @@ Rectangle {
                         Accessible.name: qsTr("Name of wallet")
                         placeholderText: qsTr("Input name of wallet")
                         maximumLength: WalletLogic.walletNameMax
-                        onTextEdited: if (form.message !== "") form.message = ""
+                        onTextChanged: form.changed(nameField)
                         onAccepted: {
                             if (form.tab.logicWallet.walletType === "Protected")
                                 passwordField.forceActiveFocus()
@@ -115,13 +131,14 @@ Rectangle {
                       ? qsTr("The name has reached %1 characters, the most a wallet name holds.").arg(WalletLogic.walletNameMax)
                       : qsTr("At most %1 characters.").arg(WalletLogic.walletNameMax)
             }
-            // The name is checked as it is typed, not only at the last step.
+            // The name is checked as it is typed, not only at the last step; Next's refusal of
+            // the name shows here too.
             ZyrRefusalText {
                 id: nameError
                 objectName: "createWalletNameError"
                 Layout.fillWidth: true
                 readonly property string error: WalletLogic.walletNameError(nameField.text)
-                text: error
+                text: form.messageAt === nameField && form.message !== "" ? form.message : (form.checking ? "" : error)
                 field: nameField
             }
 
@@ -187,17 +204,23 @@ Rectangle {
                 TextField { id: passwordField; objectName: "createWalletPassword"; Layout.fillWidth: true
                             Accessible.name: placeholderText
                             echoMode: TextInput.Password; placeholderText: qsTr("Password")
+                            onTextChanged: form.changed(passwordField)
                             onAccepted: confirmField.forceActiveFocus() }
                 TextField { id: confirmField; objectName: "createWalletConfirmation"; Layout.fillWidth: true
                             Accessible.name: placeholderText
                             echoMode: TextInput.Password; placeholderText: qsTr("Password (Confirmation)")
+                            onTextChanged: form.changed(confirmField)
                             onAccepted: if (nextButton.enabled) form.next() }
+                // What is wrong with the password: Next's refusal of it, else the keyboard layout
+                // a letter outside English was typed in.
                 ZyrRefusalText {
-                    objectName: "createWalletLayoutHint"
+                    objectName: "createWalletPasswordError"
                     Layout.fillWidth: true
+                    readonly property bool refused: form.message !== "" && (form.messageAt === passwordField || form.messageAt === confirmField)
                     readonly property bool outside: /[^\x00-\x7F]/.test(passwordField.text + confirmField.text)
-                    text: outside ? qsTr("Please switch to English keyboard layout") : ""
-                    field: /[^\x00-\x7F]/.test(confirmField.text) && !/[^\x00-\x7F]/.test(passwordField.text) ? confirmField : passwordField
+                    text: refused ? form.message : (outside && !form.checking ? qsTr("Please switch to English keyboard layout") : "")
+                    field: refused ? form.messageAt
+                                   : (/[^\x00-\x7F]/.test(confirmField.text) && !/[^\x00-\x7F]/.test(passwordField.text) ? confirmField : passwordField)
                 }
             }
 
@@ -247,11 +270,12 @@ Rectangle {
                 text: form.restore ? qsTr("I understand that if I enter my\npassword incorrectly, I will not be\nable to restore my wallet")
                                    : qsTr("I understand that if I lose my\npassword, I will not be able to restore \nmy wallet")
             }
+            // A refusal about no one field (the signature types), beside Next, which keeps the
+            // keyboard.
             ZyrRefusalText {
                 objectName: "createWalletMessage"
                 Layout.fillWidth: true
-                text: form.message
-                field: form.messageAt
+                text: form.messageAt === null ? form.message : ""
             }
             Button {
                 id: nextButton

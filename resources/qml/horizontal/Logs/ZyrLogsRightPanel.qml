@@ -73,6 +73,15 @@ Rectangle {
             clip: true
             spacing: 6
             model: commandHistoryModel
+            // Home and End take the keyboard to the first card and to the last (the view's own
+            // keys are Up and Down only), the view put at once where it shows that card.
+            Keys.onPressed: function (event) {
+                if (count > 0 && (event.key === Qt.Key_Home || event.key === Qt.Key_End)) {
+                    currentIndex = event.key === Qt.Key_Home ? 0 : count - 1
+                    positionViewAtIndex(currentIndex, ListView.Contain)
+                    event.accepted = true
+                }
+            }
             delegate: FocusScope {
                 id: card
                 required property var model

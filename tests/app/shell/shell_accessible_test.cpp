@@ -2673,7 +2673,7 @@ TEST(ShellAccessibleTest, EachTabStopOfTheCommandHistoryHoldsAsCommandsComeAndGo
 
 // Home and End on a card of the Logs page's command history take the keyboard to the first card
 // and to the last, the list scrolled to it (they did nothing: a long history was gone through
-// card by card).
+// card by card); the card the keyboard is on stays in sight as commands come above it.
 TEST(ShellAccessibleTest, EachEndOfTheCommandHistoryIsOneKeyAway)
 {
     s_a11yStartHearing();
@@ -2706,6 +2706,18 @@ TEST(ShellAccessibleTest, EachEndOfTheCommandHistoryIsOneKeyAway)
     list->setProperty("currentIndex", 0);
     list->forceActiveFocus(Qt::TabFocusReason);
     ASSERT_TRUE(s_wait([&]() { return heldRow() == 0; }, 2000)) << "the keyboard is on row " << heldRow();
+    // Commands come while the keyboard is on the top card: it stays on that card, in sight
+    // (the card slid down out of the list's view, its ring with it).
+    for (int i = 0; i < 8; ++i) {
+        const std::string name = "ZyrLogsEndsLate" + std::to_string(i) + "Command";
+        service.recordSuccess(service.recordStart(name + "-request", name, ZyrJsonObject(), nullptr, nullptr), ZyrJsonValue(), std::string());
+    }
+    const int idRole = model->roleNames().key("requestId");
+    ASSERT_TRUE(s_wait([&]() {
+        return model->rowCount() > 0 && model->index(0, 0).data(idRole).toString() == QStringLiteral("ZyrLogsEndsLate7Command-request") &&
+               list->property("count").toInt() == model->rowCount();
+    }));
+    EXPECT_TRUE(s_wait([&]() { return heldRow() >= 8; }, 2000)) << "with new rows the keyboard is on row " << heldRow();
     // The history's last row is its oldest (new ones come at the top); Home from there.
     for (const auto& [key, name] : {std::pair{Qt::Key_End, "End"}, std::pair{Qt::Key_Home, "Home"}}) {
         QTest::keyClick(s_window(), key);

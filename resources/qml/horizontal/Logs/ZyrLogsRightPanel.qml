@@ -73,6 +73,11 @@ Rectangle {
             clip: true
             spacing: 6
             model: commandHistoryModel
+            // Rows that come above the card the keyboard is on move it down: the view keeps it in
+            // sight (it slid out of the view, its ring with it).
+            function keepInSight() { if (activeFocus && currentIndex >= 0) positionViewAtIndex(currentIndex, ListView.Contain) }
+            onCountChanged: keepInSight()
+            onCurrentIndexChanged: keepInSight()
             // Home and End take the keyboard to the first card and to the last (the view's own
             // keys are Up and Down only), the view put at once where it shows that card.
             Keys.onPressed: function (event) {

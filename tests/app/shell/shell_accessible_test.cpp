@@ -2717,3 +2717,60 @@ TEST(ShellAccessibleTest, EachTabStopOfTheCommandHistoryHoldsAsCommandsComeAndGo
     service.setMaxSize(size);
     s_a11yLayout("horizontal");
 }
+
+// Home and End on a card of the Logs page's command history take the keyboard to the first card
+// and to the last, the list scrolled to it (they did nothing: a long history was gone through
+// card by card); the card the keyboard is on stays in sight as commands come above it.
+TEST(ShellAccessibleTest, EachEndOfTheCommandHistoryIsOneKeyAway)
+{
+    s_a11yStartHearing();
+    QQuickItem* main = s_a11yActivePage(QStringLiteral("horizontal"));
+    ASSERT_TRUE(main);
+    auto& service = CommandExecution::CommandHistoryService::instance();
+    for (int i = 0; i < 12; ++i) {
+        const std::string name = "ZyrLogsEnds" + std::to_string(i) + "Command";
+        service.recordSuccess(service.recordStart(name + "-request", name, ZyrJsonObject(), nullptr, nullptr), ZyrJsonValue(), std::string());
+    }
+    QMetaObject::invokeMethod(main, "openTab", Q_ARG(QVariant, QStringLiteral("Logs")));
+    ASSERT_TRUE(s_wait([]() { return s_a11yShown(QStringLiteral("logsScreen")); }, 20000));
+    QPointer<QQuickItem> list = s_item(QStringLiteral("historyList"));
+    ASSERT_TRUE(list);
+    QAbstractItemModel* model = ZyrCommandHistoryModel::instance();
+    ASSERT_TRUE(s_wait([&]() { return model->rowCount() >= 12 && list->property("count").toInt() == model->rowCount(); }));
+    // The row of the card the keyboard is on (a named control of the list, shown), or -1.
+    const auto heldRow = [&]() {
+        QQuickItem* f = s_window()->activeFocusItem();
+        if (!list || !f || !s_within(f, list) || !f->activeFocusOnTab() || !s_focusHeardFaults({}, f, false).isEmpty())
+            return -1;
+        const QRectF seen = f->mapRectToItem(list, QRectF(0, 0, f->width(), f->height()));
+        if (seen.top() < -1 || seen.bottom() > list->height() + 1)
+            return -2;
+        for (QQuickItem* up = f; up && up != list; up = up->parentItem())
+            if (up->property("model").value<QObject*>() && up->property("index").isValid())
+                return up->property("index").toInt();
+        return -1;
+    };
+    list->setProperty("currentIndex", 0);
+    list->forceActiveFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(s_wait([&]() { return heldRow() == 0; }, 2000)) << "the keyboard is on row " << heldRow();
+    // Commands come while the keyboard is on the top card: it stays on that card, in sight
+    // (the card slid down out of the list's view, its ring with it).
+    for (int i = 0; i < 8; ++i) {
+        const std::string name = "ZyrLogsEndsLate" + std::to_string(i) + "Command";
+        service.recordSuccess(service.recordStart(name + "-request", name, ZyrJsonObject(), nullptr, nullptr), ZyrJsonValue(), std::string());
+    }
+    const int idRole = model->roleNames().key("requestId");
+    ASSERT_TRUE(s_wait([&]() {
+        return model->rowCount() > 0 && model->index(0, 0).data(idRole).toString() == QStringLiteral("ZyrLogsEndsLate7Command-request") &&
+               list->property("count").toInt() == model->rowCount();
+    }));
+    EXPECT_TRUE(s_wait([&]() { return heldRow() >= 8; }, 2000)) << "with new rows the keyboard is on row " << heldRow();
+    // The history's last row is its oldest (new ones come at the top); Home from there.
+    for (const auto& [key, name] : {std::pair{Qt::Key_End, "End"}, std::pair{Qt::Key_Home, "Home"}}) {
+        QTest::keyClick(s_window(), key);
+        const bool end = key == Qt::Key_End;
+        EXPECT_TRUE(s_wait([&]() { return heldRow() == (end ? list->property("count").toInt() - 1 : 0); }, 2000))
+            << name << " went to row " << heldRow() << " of " << list->property("count").toInt() << " (" << s_focusedName() << ")";
+    }
+    s_a11yLayout("horizontal");
+}

@@ -73,6 +73,20 @@ Rectangle {
             clip: true
             spacing: 6
             model: commandHistoryModel
+            // Rows that come above the card the keyboard is on move it down: the view keeps it in
+            // sight (it slid out of the view, its ring with it).
+            function keepInSight() { if (activeFocus && currentIndex >= 0) positionViewAtIndex(currentIndex, ListView.Contain) }
+            onCountChanged: keepInSight()
+            onCurrentIndexChanged: keepInSight()
+            // Home and End take the keyboard to the first card and to the last (the view's own
+            // keys are Up and Down only), the view put at once where it shows that card.
+            Keys.onPressed: function (event) {
+                if (count > 0 && (event.key === Qt.Key_Home || event.key === Qt.Key_End)) {
+                    currentIndex = event.key === Qt.Key_Home ? 0 : count - 1
+                    positionViewAtIndex(currentIndex, ListView.Contain)
+                    event.accepted = true
+                }
+            }
             delegate: FocusScope {
                 id: card
                 required property var model

@@ -2750,26 +2750,38 @@ TEST(ShellAccessibleTest, EachEndOfTheCommandHistoryIsOneKeyAway)
                 return up->property("index").toInt();
         return -1;
     };
+    // The wallet runs commands of its own meanwhile (fees, lists): a row of theirs can come above
+    // the card the keyboard went to, which then stays on it, a row lower. A card is the one meant
+    // when it is the row asked for or the card that was that row when the key was pressed.
+    const int idRole = model->roleNames().key("requestId");
+    const auto rowId = [&](int row) { return model->index(row, 0).data(idRole).toString(); };
+    const auto onCard = [&](int row, const QString& was) {
+        const int held = heldRow();
+        return held == row || (held >= 0 && rowId(held) == was);
+    };
     list->setProperty("currentIndex", 0);
+    const QString top = rowId(0);
     list->forceActiveFocus(Qt::TabFocusReason);
-    ASSERT_TRUE(s_wait([&]() { return heldRow() == 0; }, 2000)) << "the keyboard is on row " << heldRow();
+    ASSERT_TRUE(s_wait([&]() { return onCard(0, top); }, 2000)) << "the keyboard is on row " << heldRow();
     // Commands come while the keyboard is on the top card: it stays on that card, in sight
     // (the card slid down out of the list's view, its ring with it).
     for (int i = 0; i < 8; ++i) {
         const std::string name = "ZyrLogsEndsLate" + std::to_string(i) + "Command";
         service.recordSuccess(service.recordStart(name + "-request", name, ZyrJsonObject(), nullptr, nullptr), ZyrJsonValue(), std::string());
     }
-    const int idRole = model->roleNames().key("requestId");
     ASSERT_TRUE(s_wait([&]() {
-        return model->rowCount() > 0 && model->index(0, 0).data(idRole).toString() == QStringLiteral("ZyrLogsEndsLate7Command-request") &&
+        return model->rowCount() > 0 && rowId(0) == QStringLiteral("ZyrLogsEndsLate7Command-request") &&
                list->property("count").toInt() == model->rowCount();
     }));
-    EXPECT_TRUE(s_wait([&]() { return heldRow() >= 8; }, 2000)) << "with new rows the keyboard is on row " << heldRow();
+    EXPECT_TRUE(s_wait([&]() { return heldRow() >= 8 && rowId(heldRow()) == top; }, 2000))
+        << "with new rows the keyboard is on row " << heldRow();
     // The history's last row is its oldest (new ones come at the top); Home from there.
     for (const auto& [key, name] : {std::pair{Qt::Key_End, "End"}, std::pair{Qt::Key_Home, "Home"}}) {
-        QTest::keyClick(s_window(), key);
         const bool end = key == Qt::Key_End;
-        EXPECT_TRUE(s_wait([&]() { return heldRow() == (end ? list->property("count").toInt() - 1 : 0); }, 2000))
+        const auto target = [&]() { return end ? list->property("count").toInt() - 1 : 0; };
+        const QString was = rowId(target());
+        QTest::keyClick(s_window(), key);
+        EXPECT_TRUE(s_wait([&]() { return onCard(target(), was); }, 2000))
             << name << " went to row " << heldRow() << " of " << list->property("count").toInt() << " (" << s_focusedName() << ")";
     }
     s_a11yLayout("horizontal");

@@ -2622,7 +2622,8 @@ TEST(ShellAccessibleTest, EachTabStopOfTheCommandHistoryHoldsAsCommandsComeAndGo
     QQuickItem* main = s_a11yActivePage(QStringLiteral("horizontal"));
     ASSERT_TRUE(main);
     auto& service = CommandExecution::CommandHistoryService::instance();
-    int made = 0;
+    static int made = 0;  // each request its own id, also when the case runs again in one process
+    const int first = made + 1;
     const auto run = [&]() {
         const std::string name = "ZyrLogsProbe" + std::to_string(++made) + "Command";
         const int at = service.recordStart(name + "-request", name, ZyrJsonObject(), nullptr, nullptr);
@@ -2660,7 +2661,7 @@ TEST(ShellAccessibleTest, EachTabStopOfTheCommandHistoryHoldsAsCommandsComeAndGo
         const QStringList faults = s_focusHeardFaults(QStringLiteral("the keyboard"), f, false);
         return (faults.isEmpty() ? s_where(f) + QStringLiteral(" row %1").arg(rowOf(held())) : faults.join(' ')).toStdString();
     };
-    const QString sixth = QStringLiteral("ZyrLogsProbe6Command-request");
+    const QString sixth = QStringLiteral("ZyrLogsProbe%1Command-request").arg(first + 5);
     ASSERT_TRUE(s_wait([&]() { return list->property("count").toInt() == model->rowCount() && rowOf(sixth) >= 0; }));
     // A row comes while the page is open, before the keyboard reaches the list: Tab from the
     // list's button goes to the card at the top (a row that came after the press is above it).
@@ -2687,7 +2688,12 @@ TEST(ShellAccessibleTest, EachTabStopOfTheCommandHistoryHoldsAsCommandsComeAndGo
     // A command comes in: a new card at the top, and the keyboard stays on its card.
     const QString added = run();
     ASSERT_TRUE(s_wait([&]() { return rowOf(added) >= 0 && list->property("count").toInt() == model->rowCount(); }));
-    QTest::qWait(100);  // the list's next frames, where it laid the row out
+    // Once the list's layout pass has made the new row's card (where it took the keyboard).
+    ASSERT_TRUE(s_wait([&]() {
+        QQuickItem* card = nullptr;
+        QMetaObject::invokeMethod(list, "itemAtIndex", Q_RETURN_ARG(QQuickItem*, card), Q_ARG(int, rowOf(added)));
+        return card && card->isVisible();
+    }));
     EXPECT_EQ(held().toStdString(), kept.toStdString()) << "the keyboard is on " << where();
     EXPECT_TRUE(step(true)) << "Tab after a new row went to " << where();
     for (int i = 0; i < 5 && rowOf(held()) > 0; ++i)

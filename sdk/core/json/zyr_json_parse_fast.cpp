@@ -676,12 +676,42 @@ ZYR_JSON_FLAT bool s_scalar(S &sc, size_t i, uint64_t *tape, size_t &w, size_t *
     return false;
 }
 
+// Where the states write: the next entry and the end of the tape's room, as pointers. An
+// index into the tape took a register for the tape and one for the index through every
+// state, and in the states' many live values the index went to memory, its store and load
+// then on each value's way; the tape itself is read only where a container opens or closes.
+struct s_out {
+    uint64_t *at, *end;  // end: the tape's capacity past its start
+};
+
+// s_room for the states' pointers (the same test; the tape and its capacity change only
+// when it grows).
+ZYR_JSON_FLAT bool s_room_out(s_out &o, uint64_t *&tape, size_t &cap, size_t words = 1)
+{
+    if (__builtin_expect(o.at + words + 1 <= o.end, 1)) return true;
+    size_t w = (size_t)(o.at - tape);
+    if (!s_room(tape, cap, w, words)) return false;
+    o.at = tape + w;
+    o.end = tape + cap;
+    return true;
+}
+
+// s_scalar at the states' pointer, which moves past what it wrote.
+template <class S>
+ZYR_JSON_FLAT bool s_scalar_out(S &sc, size_t i, s_out &o, size_t *next)
+{
+    size_t k = 0;
+    if (!s_scalar(sc, i, o.at, k, next)) return false;
+    o.at += k;
+    return true;
+}
+
 // The scalar at i onto the tape, i moved past it.
 template <class S>
-ZYR_JSON_FLAT bool s_put_scalar(S &sc, size_t &i, uint64_t *&tape, size_t &cap, size_t &w)
+ZYR_JSON_FLAT bool s_put_scalar(S &sc, size_t &i, s_out &o, uint64_t *&tape, size_t &cap)
 {
     size_t next;
-    if (!s_room(tape, cap, w, s_words(sc.t[i])) || !s_scalar(sc, i, tape, w, &next)) return false;
+    if (!s_room_out(o, tape, cap, s_words(sc.t[i])) || !s_scalar_out(sc, i, o, &next)) return false;
     i = next;
     return true;
 }
@@ -704,13 +734,13 @@ ZYR_JSON_FLAT int s_after_value(S &sc, size_t &i, uint8_t close)
 // where it can be (see key_at), onto the tape; i moves past it. False when it cannot be:
 // the scan then decides.
 template <class S>
-ZYR_JSON_FLAT bool s_plain_key(S &sc, size_t &i, uint64_t *&tape, size_t &cap, size_t &w)
+ZYR_JSON_FLAT bool s_plain_key(S &sc, size_t &i, s_out &o, uint64_t *&tape, size_t &cap)
 {
     size_t open, close;
-    if (!sc.key_at(i, &open, &close) || !s_room(tape, cap, w, 3)) return false;
+    if (!sc.key_at(i, &open, &close) || !s_room_out(o, tape, cap, 3)) return false;
     // ZYR_JSON_TAPE_SCALAR's entry, without its bound on the length: both quotes lie in
     // two blocks, so the key is shorter than 128 bytes.
-    tape[w++] = ((uint64_t)ZYR_JSON_TAPE_STRING << 56) | ((uint64_t)(close - open - 1) << 32) | (open & 0xFFFFFFFFULL);
+    *o.at++ = ((uint64_t)ZYR_JSON_TAPE_STRING << 56) | ((uint64_t)(close - open - 1) << 32) | (open & 0xFFFFFFFFULL);
     i = close + 1;
     return true;
 }
@@ -722,11 +752,11 @@ struct s_open {
 
 // Opens the container whose bracket is at i: i moves past it.
 template <class S>
-ZYR_JSON_FLAT bool s_open_container(S &sc, size_t &i, s_open *stack, size_t &depth, uint64_t *&tape, size_t &cap, size_t &w)
+ZYR_JSON_FLAT bool s_open_container(S &sc, size_t &i, s_open *stack, size_t &depth, s_out &o, uint64_t *&tape, size_t &cap)
 {
-    if (depth == ZYR_JSON_MAX_DEPTH || !s_room(tape, cap, w)) return false;
-    stack[depth++] = s_open{(uint32_t)w, sc.t[i] == '{'};
-    tape[w++] = 0;
+    if (depth == ZYR_JSON_MAX_DEPTH || !s_room_out(o, tape, cap)) return false;
+    stack[depth++] = s_open{(uint32_t)(o.at - tape), sc.t[i] == '{'};
+    *o.at++ = 0;
     i++;
     return true;
 }
@@ -739,29 +769,30 @@ ZYR_JSON_FLAT bool s_parse_strict(const uint8_t *t, size_t n, uint64_t *&tape, s
 {
     S sc(t, n);
     s_open stack[ZYR_JSON_MAX_DEPTH];
-    size_t depth = 0, w = 1;
+    size_t depth = 0;
+    s_out o{tape + 1, tape + cap};
     size_t i = s_ws(sc, 0);
     if (i >= n) return false;
     if (t[i] == '{') goto object_open;
     if (t[i] == '[') goto array_open;
-    if (!s_put_scalar(sc, i, tape, cap, w)) return false;
+    if (!s_put_scalar(sc, i, o, tape, cap)) return false;
     goto done;
 
 object_open:  // t[i] is '{'
-    if (!s_open_container(sc, i, stack, depth, tape, cap, w)) return false;
-    if (s_plain_key(sc, i, tape, cap, w)) goto key_done;
+    if (!s_open_container(sc, i, stack, depth, o, tape, cap)) return false;
+    if (s_plain_key(sc, i, o, tape, cap)) goto key_done;
     i = s_ws(sc, i);
     if (i >= n) return false;
     if (t[i] == '}') goto close;
     goto object_field;
 object_key:  // after a comma
-    if (s_plain_key(sc, i, tape, cap, w)) goto key_done;
+    if (s_plain_key(sc, i, o, tape, cap)) goto key_done;
     i = s_ws(sc, i);
     if (i >= n) return false;
 object_field:  // a key, a colon and a value
     {
         size_t next;
-        if (t[i] != '"' || !s_room(tape, cap, w, 3) || !s_scalar(sc, i, tape, w, &next)) return false;
+        if (t[i] != '"' || !s_room_out(o, tape, cap, 3) || !s_scalar_out(sc, i, o, &next)) return false;
         i = next;
     }
 key_done:
@@ -781,7 +812,7 @@ key_done:
     if (t[i] == '[') goto array_open;
     {
         size_t next;  // the key asked room for its value
-        if (!s_scalar(sc, i, tape, w, &next)) return false;
+        if (!s_scalar_out(sc, i, o, &next)) return false;
         i = next;
     }
 object_next:  // after a member: a comma and the next key, or the end of the object
@@ -792,14 +823,14 @@ object_next:  // after a member: a comma and the next key, or the end of the obj
     }
 
 array_open:  // t[i] is '['
-    if (!s_open_container(sc, i, stack, depth, tape, cap, w)) return false;
+    if (!s_open_container(sc, i, stack, depth, o, tape, cap)) return false;
     i = s_ws(sc, i);
     if (i >= n) return false;
     if (t[i] == ']') goto close;
 array_value:
     if (t[i] == '{') goto object_open;
     if (t[i] == '[') goto array_open;
-    if (!s_put_scalar(sc, i, tape, cap, w)) return false;
+    if (!s_put_scalar(sc, i, o, tape, cap)) return false;
 array_next:  // after an element: a comma and the next one, or the end of the array
     switch (s_after_value(sc, i, ']')) {
     case 1:
@@ -811,10 +842,11 @@ array_next:  // after an element: a comma and the next one, or the end of the ar
     }
 
 close:  // t[i] closes the innermost container (the state that came here checked which)
-    if (!s_room(tape, cap, w)) return false;
+    if (!s_room_out(o, tape, cap)) return false;
     depth--;
-    tape[stack[depth].start] = ZYR_JSON_TAPE_ENTRY(stack[depth].obj ? ZYR_JSON_TAPE_OBJECT_START : ZYR_JSON_TAPE_ARRAY_START, w);
-    tape[w++] = ZYR_JSON_TAPE_ENTRY(stack[depth].obj ? ZYR_JSON_TAPE_OBJECT_END : ZYR_JSON_TAPE_ARRAY_END, 0);
+    tape[stack[depth].start] =
+        ZYR_JSON_TAPE_ENTRY(stack[depth].obj ? ZYR_JSON_TAPE_OBJECT_START : ZYR_JSON_TAPE_ARRAY_START, o.at - tape);
+    *o.at++ = ZYR_JSON_TAPE_ENTRY(stack[depth].obj ? ZYR_JSON_TAPE_OBJECT_END : ZYR_JSON_TAPE_ARRAY_END, 0);
     i++;
     if (depth) {
         if (stack[depth - 1].obj) goto object_next;
@@ -822,6 +854,7 @@ close:  // t[i] closes the innermost container (the state that came here checked
     }
 done:  // the root value is complete: only whitespace may follow
     if (s_ws(sc, i) != n) return false;
+    const size_t w = (size_t)(o.at - tape);
     tape[w] = ZYR_JSON_TAPE_ENTRY(ZYR_JSON_TAPE_ROOT_END, 0);
     tape[0] = ZYR_JSON_TAPE_ENTRY(ZYR_JSON_TAPE_ROOT, w);
     *count_out = w + 1;

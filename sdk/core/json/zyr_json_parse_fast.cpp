@@ -30,6 +30,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <type_traits>
 
 #if defined(__x86_64__)
 #include <cpuid.h>
@@ -1035,12 +1036,13 @@ bool s_index_usable()
 }
 
 struct s_index {
-    static constexpr size_t CHUNK = 4096;  // text bytes classified at a time (a multiple of 64, below 65536)
+    static constexpr size_t CHUNK = 4096;  // text bytes classified at a time (a multiple of 64, below 65535)
+    static constexpr uint16_t END = 0xFFFF;  // after the chunk's positions (none is that far into it)
     const uint8_t *t;
     size_t n;
     size_t at = 0;  // the next block to classify
     size_t chunk = 0;  // where the chunk of the positions starts
-    const uint16_t *cur, *end;  // positions within the chunk
+    const uint16_t *cur, *end;  // positions within the chunk, the last followed by END
     const uint32_t *esc;  // the next closing quote of a string with a backslash
     // carried from block to block
     uint64_t carry_escaped = 0;  // the next block's first byte is escaped
@@ -1057,34 +1059,61 @@ struct s_index {
     uint16_t pos[CHUNK + 64];
     uint32_t escs[CHUNK / 2 + 2];
 
-    s_index(const uint8_t *text, size_t size) : t(text), n(size), cur(pos), end(pos), esc(escs) { escs[0] = UINT32_MAX; }
+    s_index(const uint8_t *text, size_t size) : t(text), n(size), cur(pos), end(pos), esc(escs)
+    {
+        pos[0] = END;
+        escs[0] = UINT32_MAX;
+    }
 
     __attribute__((noinline)) ZYR_JSON_INDEX_TARGET void refill();
 };
 
 // The states' reading of the index: the current chunk's positions held apart from the
-// index itself, so that they stay in registers between the chunks.
+// index itself, so that they stay in registers between the chunks. Built by GCC the
+// chunk's end is found by the END after its positions, not by a pointer to it: one
+// register fewer across the states (GCC kept the pointer on the stack), the parse of the
+// citm-like document 3 % faster; Clang's states ran 2-3 % slower so, and keep the pointer.
 struct s_tokens {
     s_index &ix;
     const uint8_t *t;
     size_t n;
     size_t chunk;
-    const uint16_t *cur, *end;
+    const uint16_t *cur;
+#if defined(__clang__)
+    const uint16_t *end;
+#endif
     const uint32_t *esc;
     explicit s_tokens(s_index &index)
-        : ix(index), t(index.t), n(index.n), chunk(0), cur(index.pos), end(index.pos), esc(index.escs)
+        : ix(index), t(index.t), n(index.n), chunk(0), cur(index.pos),
+#if defined(__clang__)
+          end(index.end),
+#endif
+          esc(index.escs)
     {
     }
     ZYR_JSON_FLAT size_t next()
     {
-        if (__builtin_expect(cur == end, 0)) {
-            ix.refill();
-            chunk = ix.chunk;
-            cur = ix.cur;
-            end = ix.end;
-            esc = ix.esc;
-        }
+#if defined(__clang__)
+        if (__builtin_expect(cur == end, 0)) refill();
         return chunk + *cur++;
+#else
+        size_t at = *cur++;
+        if (__builtin_expect(at == s_index::END, 0)) {
+            refill();
+            at = *cur++;
+        }
+        return chunk + at;
+#endif
+    }
+    ZYR_JSON_FLAT void refill()
+    {
+        ix.refill();
+        chunk = ix.chunk;
+        cur = ix.cur;
+#if defined(__clang__)
+        end = ix.end;
+#endif
+        esc = ix.esc;
     }
     // Whether the string closing at `close` holds a backslash (strings are asked in order),
     // and in *hex whether it holds a \u.
@@ -1139,40 +1168,47 @@ ZYR_JSON_INDEX_TARGET void s_index::refill()
     // One block: v its bytes, at p in the text, base its start within the chunk in each
     // 16-bit lane; blank (the first chunk's only) counts its whitespace outside strings.
     const uint8_t *const text = t;
-    auto block = [&](__m512i v, const uint8_t *p, __m512i base, size_t *blank) ZYR_JSON_INDEX_TARGET __attribute__((always_inline)) {
+    // With escapes false the block is known to hold no backslash and to follow a block that
+    // leaves nothing escaped and no string with a backslash open: its escape carries are then
+    // neither read nor set (see the loops below).
+    auto block = [&](auto escapes, __m512i v, const uint8_t *p, __m512i base, size_t *blank)
+                     ZYR_JSON_INDEX_TARGET __attribute__((always_inline)) {
         utf8.step(v);
-        const uint64_t bs = _mm512_cmpeq_epi8_mask(v, bslash);
         uint64_t qt = _mm512_cmpeq_epi8_mask(v, quote);
-        // the bytes escaped by a backslash: a backslash that is not itself escaped
-        // escapes the byte after it, so the byte after a run of backslashes is escaped
-        // when the run is odd, and inside a run every second one. Adding the start bit
-        // of each run that starts on an odd bit to the backslashes carries past those
-        // runs' ends; the even bits, flipped past them, mark the escaped bytes by the
-        // parity of each run's start and length, with no loop over the backslashes.
-        uint64_t escaped = escaped_first;
-        if (bs | escaped_first) {
-            const uint64_t even = 0x5555555555555555ULL;
-            const uint64_t live = bs & ~escaped_first;  // a backslash escaped by the last block's escapes nothing
-            const uint64_t follows = live << 1 | escaped_first;
-            unsigned long long ends;
-            escaped_first = _addcarry_u64(0, live & ~even & ~follows, live, &ends);
-            escaped = (even ^ (ends << 1)) & follows;
+        uint64_t escaped = 0, unicode = 0, bs = 0;
+        if constexpr (decltype(escapes)::value) {
+            bs = _mm512_cmpeq_epi8_mask(v, bslash);
+            // the bytes escaped by a backslash: a backslash that is not itself escaped
+            // escapes the byte after it, so the byte after a run of backslashes is escaped
+            // when the run is odd, and inside a run every second one. Adding the start bit
+            // of each run that starts on an odd bit to the backslashes carries past those
+            // runs' ends; the even bits, flipped past them, mark the escaped bytes by the
+            // parity of each run's start and length, with no loop over the backslashes.
+            escaped = escaped_first;
+            if (bs | escaped_first) {
+                const uint64_t even = 0x5555555555555555ULL;
+                const uint64_t live = bs & ~escaped_first;  // a backslash escaped by the last block's escapes nothing
+                const uint64_t follows = live << 1 | escaped_first;
+                unsigned long long ends;
+                escaped_first = _addcarry_u64(0, live & ~even & ~follows, live, &ends);
+                escaped = (even ^ (ends << 1)) & follows;
+            }
+            // an escape other than the single-letter ones and \u fails the text here; a
+            // string with a \u has its escapes checked one by one (its hex digits, its
+            // surrogates) by the states
+            if (escaped) {
+                // each byte looked up by its low seven bits in a table of 128 that holds the
+                // escape letters (u among them) at their own place and elsewhere a byte that no
+                // byte with those low bits equals
+                // (a byte escaped that is no letter marks the block like a control byte: the
+                // text's faults gathered in one vector register, none in a general one)
+                const __mmask64 wrong =
+                    _mm512_mask_cmpneq_epi8_mask(escaped, _mm512_permutex2var_epi8(esc_lo, v, esc_hi), v);
+                unicode = escaped & _mm512_cmpeq_epi8_mask(v, _mm512_set1_epi8('u'));
+                controls = _mm512_mask_mov_epi8(controls, wrong, x20);
+            }
+            qt &= ~escaped;
         }
-        // an escape other than the single-letter ones and \u fails the text here; a
-        // string with a \u has its escapes checked one by one (its hex digits, its
-        // surrogates) by the states
-        uint64_t unicode = 0;
-        if (escaped) {
-            // each byte looked up by its low seven bits in a table of 128 that holds the
-            // escape letters (u among them) at their own place and elsewhere a byte that no
-            // byte with those low bits equals
-            // (a byte escaped that is no letter marks the block like a control byte: the
-            // text's faults gathered in one vector register, none in a general one)
-            const __mmask64 wrong = _mm512_mask_cmpneq_epi8_mask(escaped, _mm512_permutex2var_epi8(esc_lo, v, esc_hi), v);
-            unicode = escaped & _mm512_cmpeq_epi8_mask(v, _mm512_set1_epi8('u'));
-            controls = _mm512_mask_mov_epi8(controls, wrong, x20);
-        }
-        qt &= ~escaped;
         // inside a string: from its opening quote up to, not with, its closing one
         const uint64_t in =
             (uint64_t)_mm_cvtsi128_si64(_mm_clmulepi64_si128(_mm_set_epi64x(0, (long long)qt), _mm_set1_epi8((char)0xFF), 0)) ^
@@ -1182,9 +1218,13 @@ ZYR_JSON_INDEX_TARGET void s_index::refill()
         const uint64_t ops = (_mm512_cmpeq_epi8_mask(folded, open) | _mm512_cmpeq_epi8_mask(folded, close) |
                               _mm512_cmpeq_epi8_mask(v, colon) | _mm512_cmpeq_epi8_mask(v, comma)) &
                              ~in;
-        const uint64_t ws = _mm512_cmpeq_epi8_mask(_mm512_shuffle_epi8(ws_table, v), v);
+        const __m512i looked = _mm512_shuffle_epi8(ws_table, v);
+        const uint64_t ws = _mm512_cmpeq_epi8_mask(looked, v);
         if (blank) *blank += (size_t)__builtin_popcountll(ws & ~in);
-        controls = _mm512_mask_mov_epi8(controls, _mm512_mask_cmplt_epu8_mask(_knot_mask64(ws), v, x20), x20);
+        // a control byte: below 0x20 (0x20 less the byte is not zero) and not whitespace
+        // (the byte found for it is another); in vector registers throughout, where a masked
+        // compare under the whitespace's mask cost two mask steps more a block
+        controls = _mm512_or_si512(controls, _mm512_min_epu8(_mm512_subs_epu8(x20, v), _mm512_xor_si512(looked, v)));
         const uint64_t other = ~(ws | ops | qt | in);
         const uint64_t starts = other & ~(other << 1 | run);
         run = other >> 63;
@@ -1194,7 +1234,7 @@ ZYR_JSON_INDEX_TARGET void s_index::refill()
         // when there is one; the carry in is the open string's own from the last block,
         // and the carry out is the next block's.
         const uint64_t inner_bs = bs & in;
-        if (inner_bs | backslash) {
+        if (decltype(escapes)::value && (inner_bs | backslash)) {
             unsigned long long with_bs, with_hex;
             const bool open_bs = _addcarry_u64((unsigned char)backslash, in, inner_bs, &with_bs);
             hex = _addcarry_u64((unsigned char)hex, in, unicode & in, &with_hex);
@@ -1234,14 +1274,40 @@ ZYR_JSON_INDEX_TARGET void s_index::refill()
         size_t spaces_out = 0, *const blank = from == 0 ? &spaces_out : nullptr;
         if (blank) {
             for (; p < p_whole; p += 64, base = _mm512_add_epi16(base, x64))
-                block(_mm512_loadu_si512((const void *)p), p, base, blank);
+                block(std::true_type(), _mm512_loadu_si512((const void *)p), p, base, blank);
         } else {
-            for (; p < p_whole; p += 64, base = _mm512_add_epi16(base, x64))
-                block(_mm512_loadu_si512((const void *)p), p, base, nullptr);
+            // Two loops: the plain one for the blocks without a backslash while no escape or
+            // string with a backslash is carried into them (most blocks), the one with the
+            // escapes from a block with a backslash on, back to the plain one once its
+            // carries are clear again. The plain loop neither reads nor sets the escape
+            // carries (they are zero on its every way out), so they take no registers there.
+            if (escaped_first | (uint64_t)backslash | (uint64_t)hex) goto escapes;
+        plain:
+            for (; p < p_whole; p += 64, base = _mm512_add_epi16(base, x64)) {
+                const __m512i v = _mm512_loadu_si512((const void *)p);
+                if (__builtin_expect(_mm512_cmpeq_epi8_mask(v, bslash) != 0, 0)) {
+                    escaped_first = 0;
+                    backslash = hex = false;
+                    goto escapes;
+                }
+                block(std::false_type(), v, p, base, nullptr);
+            }
+            escaped_first = 0;
+            backslash = hex = false;
+            goto blocks_done;
+        escapes:
+            while (p < p_whole) {
+                block(std::true_type(), _mm512_loadu_si512((const void *)p), p, base, nullptr);
+                p += 64;
+                base = _mm512_add_epi16(base, x64);
+                if (!(escaped_first | (uint64_t)backslash | (uint64_t)hex)) goto plain;
+            }
         }
+    blocks_done:
         const size_t b = whole;
         if (b < stop)  // the last, shorter block, read under a mask (never past the text) as spaces
-            block(_mm512_mask_loadu_epi8(_mm512_set1_epi8(' '), ~0ULL >> (64 - (n - b)), text + b), text + b, base, blank);
+            block(std::true_type(), _mm512_mask_loadu_epi8(_mm512_set1_epi8(' '), ~0ULL >> (64 - (n - b)), text + b),
+                  text + b, base, blank);
         blanks += spaces_out;
         at = stop;
     }
@@ -1259,6 +1325,7 @@ ZYR_JSON_INDEX_TARGET void s_index::refill()
         chunk = n;
         *out++ = 0;
     }
+    *out = END;
     *eout = UINT32_MAX;
     esc = escs;
     cur = pos;

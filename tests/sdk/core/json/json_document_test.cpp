@@ -368,6 +368,17 @@ TEST(JsonParseTest, IndexAcrossChunkEdgesAgree)
         }
     }
     expect_same("{\n  \"long\": \"" + std::string(9000, 'a') + "\\n\" ,\n  \"x\": 1\n}");
+    // a string whose backslash (or \u, a lone surrogate among them) comes first and whose
+    // blocks after it hold none, in the first chunk and in a later one, through two chunk
+    // edges: the string with a backslash is still open where the blocks without one run
+    for (const size_t lead : {1u, 5000u}) {
+        for (const char *head : {"\\n", "\\u00e9", "\\uD800", "\\\\"}) {
+            for (const char *tail : {"", "\\t", "\\uDC00"}) {
+                const std::string string = "\"" + std::string(head) + std::string(9000, 'c') + tail + "\"";
+                expect_same("[\n" + std::string(lead, ' ') + string + ",\n 1\n]");
+            }
+        }
+    }
     expect_same("{\n  \"gap\":" + std::string(9000, ' ') + "[true]\n}");
     expect_same("[\n \"" + std::string(9000, 'b') + "\x02\"\n]");
 }
@@ -399,7 +410,15 @@ TEST(JsonParseTest, IndexEscapeLettersAndControlBytesAgree)
         return ok ? zyr_json_detail::parse_fast_last_path() : "refused";
     };
     const std::string index = "AVX-512 structural index";
-    const bool runs_index = kernel("[\n  1\n]") == index;
+    // by the processor, not by the index (an index that gave up on every text would otherwise
+    // turn these checks off)
+#if defined(__x86_64__)
+    const bool runs_index = zyr_cpu_arch_is_available(ZYR_CPU_ARCH_AVX512) && __builtin_cpu_supports("avx512vbmi") &&
+                            __builtin_cpu_supports("avx512vbmi2") && __builtin_cpu_supports("pclmul");
+#else
+    const bool runs_index = false;
+#endif
+    if (runs_index) EXPECT_EQ(kernel("[\n  1\n]"), index);
     std::string many;
     for (int k = 0; k < 100; k++) many += k % 7 ? "0," : "\"s\",";
     for (size_t pad = 0; pad < 64; pad++) {

@@ -14,6 +14,9 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+#if defined(__x86_64__)
+#include <immintrin.h>  // the AVX2 parses' number conversion (scan_number_value_avx2)
+#endif
 
 namespace zyr_json_detail {
 
@@ -171,31 +174,32 @@ extern const zyr_json_power5_table_t power5;
 // normalised powers: the 128-bit product's top 54 bits are the result and its rounding
 // bit. When the bits below them are all zeros or all ones, the truncation of the power
 // could decide the rounding, and the caller converts through the C library instead.
+// The power's lower word adds at most a carry of one to the upper word of the product with
+// its upper word, so it is multiplied in only when that word's low nine bits are 0x1FE,
+// 0x1FF or 0: elsewhere the carry can neither reach the result's bits nor bring them to a
+// refusal. A rounding that carries out of the 53 bits carries on into the exponent field.
+// The exponent needs no bound: |q| <= 22 keeps every such product far inside the doubles.
 inline bool scaled_to_double(uint64_t mant, int q, bool neg, double *out)
 {
     const uint64_t *pw = power5.pairs[q - power5.min_exponent];
     int lz = __builtin_clzll(mant);
     uint64_t w = mant << lz;
     unsigned __int128 first = (unsigned __int128)w * pw[0];
-    unsigned __int128 second = (unsigned __int128)w * pw[1];
-    uint64_t upper = (uint64_t)(first >> 64), lower = (uint64_t)first;
-    uint64_t carry_in = (uint64_t)(second >> 64);
-    lower += carry_in;
-    if (lower < carry_in) upper++;
-    if ((upper & 0x1FF) == 0x1FF || (upper & 0x1FF) == 0) return false;
+    uint64_t upper = (uint64_t)(first >> 64);
+    if (__builtin_expect(((upper + 2) & 0x1FF) <= 2, 0)) {  // the low nine bits 0x1FE, 0x1FF or 0
+        uint64_t lower = (uint64_t)first;
+        uint64_t carry_in = (uint64_t)(((unsigned __int128)w * pw[1]) >> 64);
+        lower += carry_in;
+        if (lower < carry_in) upper++;
+        if ((upper & 0x1FF) == 0x1FF || (upper & 0x1FF) == 0) return false;
+    }
     uint64_t upperbit = upper >> 63;
     uint64_t m = upper >> (upperbit + 9);
     lz += (int)(1 ^ upperbit);
     m += m & 1;
     m >>= 1;
-    if (m >= (1ULL << 53)) {
-        m = 1ULL << 52;
-        lz--;
-    }
-    m &= ~(1ULL << 52);
     int64_t exponent = ((((int64_t)152170 + 65536) * q) >> 16) + 1024 + 63 - lz;
-    if (exponent < 1 || exponent > 2046) return false;
-    uint64_t bits = m | ((uint64_t)exponent << 52) | ((uint64_t)neg << 63);
+    uint64_t bits = (m + ((uint64_t)(exponent - 1) << 52)) | ((uint64_t)neg << 63);
     memcpy(out, &bits, sizeof(bits));
     return true;
 }
@@ -311,10 +315,25 @@ ZYR_JSON_NUMBER_INLINE unsigned up_to_15_digits(const uint8_t *q, uint64_t &m)
     return 8 + k;
 }
 
+// The runs of digits of short_number_value by word reads (on any processor).
+struct word_runs {
+    // The length (8 to 23) of the integer at q whose first eight bytes w are digits, its
+    // value in m; 0 when it runs on.
+    static ZYR_JSON_NUMBER_INLINE unsigned long_integer(const uint8_t *q, uint64_t w, uint64_t &m)
+    {
+        m = eight_digits_value(w);
+        const unsigned k = up_to_15_digits(q + 8, m);
+        return k == 16 ? 0 : 8 + k;
+    }
+    static ZYR_JSON_NUMBER_INLINE unsigned fraction(const uint8_t *q, uint64_t &m) { return up_to_15_digits(q, m); }
+};
+
 // The most common number forms, integers of up to 23 digits and [-]D{1,7}.D{1,15}, without
 // an exponent and away from the text's end, in three word reads at most: the number's
 // length with *frac and *value as scan_number_value gives them, or 0 for any other form
-// (scan_number_value then decides).
+// (scan_number_value then decides). Runs: how the runs of digits are read (word_runs,
+// or vector_runs in the AVX2 parses).
+template <class Runs = word_runs>
 ZYR_JSON_NUMBER_INLINE size_t short_number_value(const uint8_t *p, size_t n, bool neg, bool *frac, uint64_t *value)
 {
     if (n < 26) return 0;  // every read below stays inside the text
@@ -324,12 +343,12 @@ ZYR_JSON_NUMBER_INLINE size_t short_number_value(const uint8_t *p, size_t n, boo
     const uint64_t other = non_digits(w);
     if (!other) {  // eight digits or more: an integer (a fraction or exponent after them goes the long way)
         if (p[s] == '0') return 0;
-        uint64_t m = eight_digits_value(w);
-        const unsigned k = up_to_15_digits(p + s + 8, m);
-        const size_t i = s + 8 + k;
-        if (k == 16 || p[i] == '.' || (p[i] | 0x20) == 'e') return 0;
+        uint64_t m;
+        const unsigned k = Runs::long_integer(p + s, w, m);
+        const size_t i = s + k;
+        if (!k || p[i] == '.' || (p[i] | 0x20) == 'e') return 0;
         *frac = false;
-        *value = number_word(m, 8 + k, 0, false, neg);
+        *value = number_word(m, k, 0, false, neg);
         return i;
     }
     const unsigned k1 = (unsigned)__builtin_ctzll(other) >> 3;  // integer digits
@@ -342,7 +361,7 @@ ZYR_JSON_NUMBER_INLINE size_t short_number_value(const uint8_t *p, size_t n, boo
         *value = number_word(m, k1, 0, false, neg);
         return i;
     }
-    const unsigned kf = up_to_15_digits(p + i + 1, m);  // fraction digits
+    const unsigned kf = Runs::fraction(p + i + 1, m);  // fraction digits
     if (!kf || kf == 16) return 0;
     i += 1 + kf;
     if ((p[i] | 0x20) == 'e') return 0;
@@ -352,12 +371,9 @@ ZYR_JSON_NUMBER_INLINE size_t short_number_value(const uint8_t *p, size_t n, boo
 }
 #endif
 
-inline size_t scan_number_value(const uint8_t *p, size_t n, bool *frac, uint64_t *value)
+// scan_number_value's way for the forms the short ones leave (neg: p[0] is '-').
+ZYR_JSON_NUMBER_INLINE size_t long_number_value(const uint8_t *p, size_t n, bool neg, bool *frac, uint64_t *value)
 {
-    const bool neg = n && p[0] == '-';
-#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
-    if (const size_t len = short_number_value(p, n, neg, frac, value)) return len;
-#endif
     size_t i = neg;
     if (i >= n || !is_digit(p[i])) return 0;
     uint64_t m = 0;
@@ -390,6 +406,86 @@ inline size_t scan_number_value(const uint8_t *p, size_t n, bool *frac, uint64_t
     *value = number_word(m, digits, exp10, f, neg);
     return i;
 }
+
+inline size_t scan_number_value(const uint8_t *p, size_t n, bool *frac, uint64_t *value)
+{
+    const bool neg = n && p[0] == '-';
+#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+    if (const size_t len = short_number_value(p, n, neg, frac, value)) return len;
+#endif
+    return long_number_value(p, n, neg, frac, value);
+}
+
+#if defined(__x86_64__)
+// The number conversion of the parses compiled for AVX2 (the block parse and the structural
+// index): the same words as scan_number_value, with each run of up to 15 digits converted
+// in one 16-byte register instead of two word reads and their chains of multiplies (the
+// runs the word reads took at most). Its steps are inlined into their AVX2 callers only.
+#define ZYR_JSON_NUMBER_AVX2 inline __attribute__((always_inline, target("avx2,bmi")))
+
+// The value of the first k (0 to 16) lanes of d, each lane a digit's value: the lanes moved
+// up to end at the last (those that come in below from outside are zeros), then paired
+// twice over (10 and 1, 100 and 1) into four values of four digits, and those into two of
+// eight.
+ZYR_JSON_NUMBER_AVX2 uint64_t digit_lanes_value(__m128i d, unsigned k)
+{
+    const __m128i iota = _mm_setr_epi8(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
+    d = _mm_shuffle_epi8(d, _mm_add_epi8(iota, _mm_set1_epi8((char)(k - 16))));
+    d = _mm_maddubs_epi16(d, _mm_setr_epi8(10, 1, 10, 1, 10, 1, 10, 1, 10, 1, 10, 1, 10, 1, 10, 1));
+    d = _mm_madd_epi16(d, _mm_setr_epi16(100, 1, 100, 1, 100, 1, 100, 1));
+    d = _mm_packus_epi32(d, d);
+    d = _mm_madd_epi16(d, _mm_setr_epi16(10000, 1, 10000, 1, 10000, 1, 10000, 1));
+    const uint64_t x = (uint64_t)_mm_cvtsi128_si64(d);
+    return (x & 0xFFFFFFFF) * 100000000 + (x >> 32);
+}
+
+// The length of the run of digits that the 16 bytes at q start with (16: all are digits),
+// and in *d each byte less '0' (a digit's value; a byte that is none comes out above 9).
+ZYR_JSON_NUMBER_AVX2 unsigned digit_lanes(const uint8_t *q, __m128i *d)
+{
+    *d = _mm_sub_epi8(_mm_loadu_si128((const __m128i *)q), _mm_set1_epi8('0'));
+    return (unsigned)__builtin_ctz(~(unsigned)_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_min_epu8(*d, _mm_set1_epi8(9)), *d)));
+}
+
+// up_to_15_digits in one register (the 16 bytes at q inside the text).
+ZYR_JSON_NUMBER_AVX2 unsigned up_to_15_digits_avx2(const uint8_t *q, uint64_t &m)
+{
+    static const uint64_t pow10[16] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000, 100000000, 1000000000,
+                                       10000000000, 100000000000, 1000000000000, 10000000000000,
+                                       100000000000000, 1000000000000000};
+    __m128i d;
+    const unsigned k = digit_lanes(q, &d);
+    if (k == 16) return 16;
+    m = m * pow10[k] + digit_lanes_value(d, k);
+    return k;
+}
+
+// The runs of digits of short_number_value in a register: integers of 8 to 15 digits (those
+// of 16 or more by words) and fractions. The integer part of a fraction, at most 7 digits,
+// stays a word read: its length comes soonest so, and the fraction's read waits on it.
+// Not always_inline (GCC refuses that in callers without the target, short_number_value
+// among them): the AVX2 parses' entries flatten them in.
+#define ZYR_JSON_NUMBER_AVX2_STEP inline __attribute__((target("avx2,bmi")))
+struct vector_runs {
+    static ZYR_JSON_NUMBER_AVX2_STEP unsigned long_integer(const uint8_t *q, uint64_t w, uint64_t &m)
+    {
+        __m128i d;
+        const unsigned k = digit_lanes(q, &d);
+        if (k == 16) return word_runs::long_integer(q, w, m);
+        m = digit_lanes_value(d, k);
+        return k;
+    }
+    static ZYR_JSON_NUMBER_AVX2_STEP unsigned fraction(const uint8_t *q, uint64_t &m) { return up_to_15_digits_avx2(q, m); }
+};
+
+// scan_number_value for the AVX2 parses.
+ZYR_JSON_NUMBER_AVX2_STEP size_t scan_number_value_avx2(const uint8_t *p, size_t n, bool *frac, uint64_t *value)
+{
+    const bool neg = n && p[0] == '-';
+    if (const size_t len = short_number_value<vector_runs>(p, n, neg, frac, value)) return len;
+    return long_number_value(p, n, neg, frac, value);
+}
+#endif
 
 // Length of "true", "false" or "null" at p, 0 when none.
 inline size_t scan_literal(const uint8_t *p, size_t n)

@@ -123,6 +123,7 @@ struct s_frame {
 
 // A byte at a time (the reference path).
 struct s_byte_scan {
+    static constexpr bool avx2_numbers = false;  // see s_number_value
     const uint8_t *t;
     size_t n;
     s_byte_scan(const uint8_t *text, size_t size) : t(text), n(size) {}
@@ -150,6 +151,7 @@ struct s_byte_scan {
 // text once after the parse instead (utf8_text), and its masks leave those bytes plain.
 struct s_sse2_masks {
     static constexpr bool utf8_ahead = false;  // see s_utf8_ahead
+    static constexpr bool avx2 = false;  // the parse's numbers by scan_number_value_avx2
     static void classify(const uint8_t *p, uint64_t *special, uint64_t *ws)
     {
         const __m128i q = _mm_set1_epi8('"'), bs = _mm_set1_epi8('\\'), lim = _mm_set1_epi8(0x1F);
@@ -215,6 +217,7 @@ constexpr s_utf8_lookup s_utf8_tables = s_make_utf8_tables();
 
 struct s_avx2_masks {
     static constexpr bool utf8_ahead = false;  // see s_utf8_ahead
+    static constexpr bool avx2 = true;  // the parse's numbers by scan_number_value_avx2
 
     // UTF-8 by table lookups over each byte and the three before it: the high nibble of
     // the byte before and both of its nibbles, and the high nibble of the byte itself,
@@ -435,6 +438,7 @@ __attribute__((target("avx2,bmi,avx512f,avx512bw"))) bool s_utf8_ahead_finish()
 // past the end are set in both masks so that every scan stops at n.
 template <class M>
 struct s_block_scan {
+    static constexpr bool avx2_numbers = M::avx2;  // see s_number_value
     const uint8_t *t;
     size_t n;
     size_t base = (size_t)-64;  // no block yet: every position is past it
@@ -638,6 +642,17 @@ ZYR_JSON_FLAT bool s_room(uint64_t *&tape, size_t &cap, size_t w, size_t words =
 // The tape words of the scalar starting with byte c.
 ZYR_JSON_FLAT size_t s_words(uint8_t c) { return c == '-' || is_digit(c) ? 2 : 1; }
 
+// The number at p with its tape word (scan_number_value); where the scan is compiled for
+// AVX2, with its runs of digits converted in a vector register (scan_number_value_avx2).
+template <class S>
+ZYR_JSON_FLAT size_t s_number_value(const uint8_t *p, size_t n, bool *frac, uint64_t *value)
+{
+#if defined(ZYR_JSON_X86_VECTOR)
+    if constexpr (S::avx2_numbers) return scan_number_value_avx2(p, n, frac, value);
+#endif
+    return scan_number_value(p, n, frac, value);
+}
+
 // The string, number or literal at i onto the tape at w (which moves past it; there is
 // room for two words), and in *next the position after it. False on a fault (or when no
 // scalar starts there).
@@ -658,7 +673,7 @@ ZYR_JSON_FLAT bool s_scalar(S &sc, size_t i, uint64_t *tape, size_t &w, size_t *
     if (c == '-' || is_digit(c)) {
         bool frac = false;
         uint64_t value;
-        size_t len = scan_number_value(t + i, n - i, &frac, &value);
+        size_t len = s_number_value<S>(t + i, n - i, &frac, &value);
         if (!len) return false;
         if (len >= ZYR_JSON_TAPE_SPAN_LONG || !number_ends(t, i + len, n)) value = NUMBER_UNREAD;
         tape[w] = ZYR_JSON_TAPE_SCALAR(ZYR_JSON_TAPE_NUMBER, i, len, frac);
@@ -1385,7 +1400,7 @@ ZYR_JSON_FLAT bool s_index_scalar(s_tokens &ix, size_t &i, uint64_t *tape, size_
     if (c == '-' || is_digit(c)) {
         bool frac = false;
         uint64_t value;
-        len = scan_number_value(t + i, n - i, &frac, &value);
+        len = scan_number_value_avx2(t + i, n - i, &frac, &value);
         if (!len) return false;
         if (len >= ZYR_JSON_TAPE_SPAN_LONG || !number_ends(t, i + len, n)) value = NUMBER_UNREAD;
         tape[w] = ZYR_JSON_TAPE_SCALAR(ZYR_JSON_TAPE_NUMBER, i, len, frac);

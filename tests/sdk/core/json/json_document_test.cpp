@@ -7,6 +7,7 @@
 #include <sys/mman.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <climits>
@@ -452,6 +453,71 @@ TEST(JsonParseTest, UTF8CheckAheadOfTheBlockParseAgrees)
                 }
             }
         }
+    }
+}
+
+// The number conversions that take runs of digits in a vector register (the AVX2 parses) at
+// their edges: integers of 1 to 33 digits, 1 to 9 integer digits with 1 to 18 fraction
+// digits, signs, leading zeros, exponents (the long way), each inside a text with digits
+// after it and again with 0 to 30 bytes left after it; every path keeps the staged tape's
+// words and refuses what it refuses. A fraction whose digits make at most 2^53 is
+// converted on the tape to the library's double, never left to the reading.
+TEST(JsonParseTest, NumberConversionsAgreeAtTheirEdges)
+{
+    std::mt19937_64 r(11);
+    auto digits = [&](size_t count, bool lead) {
+        std::string d;
+        for (size_t k = 0; k < count; k++) d += (char)('0' + (k == 0 && lead ? 1 + r() % 9 : r() % 10));
+        return d;
+    };
+    std::vector<std::string> nums = {"0", "-0", "-0.0", "0.0000000000000000", "0.5000000000000000",
+                                     "9007199254740993", "9007199254740993.0", "4503599627370496.5", "0.1e1"};
+    for (size_t id = 1; id <= 33; id++) {
+        const std::string d = digits(id, true);
+        nums.push_back(d);
+        nums.push_back("-" + d);
+        for (size_t fd = 1; fd <= 18 && id <= 9; fd++) {
+            const std::string f = d + "." + digits(fd, false);
+            for (const std::string &n : {f, "-" + f, f + "e" + std::to_string(fd % 5), f + "E-" + std::to_string(fd),
+                                         "0." + digits(fd, false), "-0." + std::string(fd, '0') + "7"})
+                nums.push_back(n);
+        }
+    }
+    std::string all = "[";
+    for (const std::string &n : nums) {
+        all += n + ",";
+        for (size_t left = 0; left <= 30; left++) {
+            expect_same("[" + n + "]" + std::string(left, ' '));
+            if (testing::Test::HasFatalFailure()) return;
+        }
+        expect_same("[" + n + "," + digits(31, true) + "]");
+        expect_same("{\"k\":" + n + "}");
+    }
+    all += "0]";
+    expect_same(all);
+    for (const char *bad : {"01", "-01.5", "1.", "1.e5", "-", "-.5", ".5", "1.5e", "12345678901.", "1234567.x"}) {
+        expect_same(std::string("[") + bad + "," + digits(31, true) + "]");
+        expect_same(std::string("[") + bad + "]");
+    }
+    for (int path : {0, 1, 2, 3, 4}) {
+        uint64_t *tape = nullptr;
+        size_t count = 0;
+        ASSERT_TRUE(zyr_json_detail::parse_fast((const uint8_t *)all.data(), all.size(), &tape, &count, path));
+        size_t k = 2;  // after the root and the array's start
+        for (const std::string &n : nums) {
+            ASSERT_EQ(ZYR_JSON_TAPE_TYPE(tape[k]), (unsigned)ZYR_JSON_TAPE_NUMBER) << n;
+            const size_t dot = n.find('.');
+            std::string mant = n;
+            mant.erase(std::remove(mant.begin(), mant.end(), '-'), mant.end());
+            mant.erase(std::remove(mant.begin(), mant.end(), '.'), mant.end());
+            if (dot != std::string::npos && n.find_first_of("eE") == std::string::npos && mant.size() <= 19 &&
+                strtoull(mant.c_str(), nullptr, 10) <= (1ULL << 53)) {
+                const double want = strtod(n.c_str(), nullptr);
+                EXPECT_EQ(0, memcmp(&tape[k + 1], &want, 8)) << "path " << path << ": " << n;
+            }
+            k += 2;
+        }
+        free(tape);
     }
 }
 

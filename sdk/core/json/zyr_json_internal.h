@@ -336,6 +336,9 @@ struct word_runs {
 template <class Runs = word_runs>
 ZYR_JSON_NUMBER_INLINE size_t short_number_value(const uint8_t *p, size_t n, bool neg, bool *frac, uint64_t *value)
 {
+    // The runs' steps through constant pointers (see ZYR_JSON_NUMBER_AVX2_STEP).
+    constexpr auto long_integer = &Runs::long_integer;
+    constexpr auto fraction = &Runs::fraction;
     if (n < 26) return 0;  // every read below stays inside the text
     const size_t s = neg;
     uint64_t w;
@@ -344,7 +347,7 @@ ZYR_JSON_NUMBER_INLINE size_t short_number_value(const uint8_t *p, size_t n, boo
     if (!other) {  // eight digits or more: an integer (a fraction or exponent after them goes the long way)
         if (p[s] == '0') return 0;
         uint64_t m;
-        const unsigned k = Runs::long_integer(p + s, w, m);
+        const unsigned k = long_integer(p + s, w, m);
         const size_t i = s + k;
         if (!k || p[i] == '.' || (p[i] | 0x20) == 'e') return 0;
         *frac = false;
@@ -361,7 +364,7 @@ ZYR_JSON_NUMBER_INLINE size_t short_number_value(const uint8_t *p, size_t n, boo
         *value = number_word(m, k1, 0, false, neg);
         return i;
     }
-    const unsigned kf = Runs::fraction(p + i + 1, m);  // fraction digits
+    const unsigned kf = fraction(p + i + 1, m);  // fraction digits
     if (!kf || kf == 16) return 0;
     i += 1 + kf;
     if ((p[i] | 0x20) == 'e') return 0;
@@ -463,9 +466,19 @@ ZYR_JSON_NUMBER_AVX2 unsigned up_to_15_digits_avx2(const uint8_t *q, uint64_t &m
 // The runs of digits of short_number_value in a register: integers of 8 to 15 digits (those
 // of 16 or more by words) and fractions. The integer part of a fraction, at most 7 digits,
 // stays a word read: its length comes soonest so, and the fraction's read waits on it.
-// Not always_inline (GCC refuses that in callers without the target, short_number_value
-// among them): the AVX2 parses' entries flatten them in.
+// Built by GCC they are not always_inline (GCC refuses that in callers without the target,
+// short_number_value among them): the AVX2 parses' entries flatten them in. Clang's flatten
+// reaches only the entry's own calls, and its cost model left the conversion a call from the
+// states (the compact documents' parse + read 4-10 % slower so), so built by Clang they are
+// always_inline, and the steps compiled without the target call them through constant
+// pointers (scan_number_value_avx2_call, and short_number_value's): Clang refuses a direct
+// call of such a function from a function without the target, even one that is itself inlined
+// into an AVX2 entry; through the pointer the call is inlined once it stands in that entry.
+#if defined(__clang__)
+#define ZYR_JSON_NUMBER_AVX2_STEP inline __attribute__((always_inline, target("avx2,bmi")))
+#else
 #define ZYR_JSON_NUMBER_AVX2_STEP inline __attribute__((target("avx2,bmi")))
+#endif
 struct vector_runs {
     static ZYR_JSON_NUMBER_AVX2_STEP unsigned long_integer(const uint8_t *q, uint64_t w, uint64_t &m)
     {
@@ -478,13 +491,19 @@ struct vector_runs {
     static ZYR_JSON_NUMBER_AVX2_STEP unsigned fraction(const uint8_t *q, uint64_t &m) { return up_to_15_digits_avx2(q, m); }
 };
 
-// scan_number_value for the AVX2 parses.
+// scan_number_value for the AVX2 parses; the parses' steps call it as
+// scan_number_value_avx2_call (see ZYR_JSON_NUMBER_AVX2_STEP).
 ZYR_JSON_NUMBER_AVX2_STEP size_t scan_number_value_avx2(const uint8_t *p, size_t n, bool *frac, uint64_t *value)
 {
     const bool neg = n && p[0] == '-';
     if (const size_t len = short_number_value<vector_runs>(p, n, neg, frac, value)) return len;
     return long_number_value(p, n, neg, frac, value);
 }
+#if defined(__clang__)
+inline constexpr auto scan_number_value_avx2_call = &scan_number_value_avx2;
+#else
+#define scan_number_value_avx2_call scan_number_value_avx2
+#endif
 #endif
 
 // Length of "true", "false" or "null" at p, 0 when none.

@@ -648,7 +648,7 @@ template <class S>
 ZYR_JSON_FLAT size_t s_number_value(const uint8_t *p, size_t n, bool *frac, uint64_t *value)
 {
 #if defined(ZYR_JSON_X86_VECTOR)
-    if constexpr (S::avx2_numbers) return scan_number_value_avx2(p, n, frac, value);
+    if constexpr (S::avx2_numbers) return scan_number_value_avx2_call(p, n, frac, value);
 #endif
     return scan_number_value(p, n, frac, value);
 }
@@ -1400,7 +1400,7 @@ ZYR_JSON_FLAT bool s_index_scalar(s_tokens &ix, size_t &i, uint64_t *tape, size_
     if (c == '-' || is_digit(c)) {
         bool frac = false;
         uint64_t value;
-        len = scan_number_value_avx2(t + i, n - i, &frac, &value);
+        len = scan_number_value_avx2_call(t + i, n - i, &frac, &value);
         if (!len) return false;
         if (len >= ZYR_JSON_TAPE_SPAN_LONG || !number_ends(t, i + len, n)) value = NUMBER_UNREAD;
         tape[w] = ZYR_JSON_TAPE_SCALAR(ZYR_JSON_TAPE_NUMBER, i, len, frac);

@@ -1628,7 +1628,7 @@ __attribute__((target("avx2,bmi"))) bool s_parse_avx2(const uint8_t *t, size_t n
 }
 
 // The AVX2 block parse with the UTF-8 check running ahead of it (the AVX-512 path).
-__attribute__((target("avx2,bmi"), flatten, noinline)) bool s_parse_avx2_blocks_ahead(const uint8_t *t, size_t n,
+__attribute__((target("avx2,bmi"), flatten, noinline, aligned(64))) bool s_parse_avx2_blocks_ahead(const uint8_t *t, size_t n,
                                                                                        uint64_t **tape, size_t *count)
 {
     return s_parse<s_window_scan>(t, n, tape, count);
@@ -1636,8 +1636,10 @@ __attribute__((target("avx2,bmi"), flatten, noinline)) bool s_parse_avx2_blocks_
 
 // The index's states, compiled for AVX2 like the block parse (the index's chunks are
 // classified in their own AVX-512 function): a tape as s_parse takes it, false and nothing
-// kept when the text is not plain JSON within the index's rules.
-__attribute__((target("avx2,bmi"), flatten, noinline)) bool s_parse_indexed_tape(const uint8_t *t, size_t n,
+// kept when the text is not plain JSON within the index's rules. Both states' functions
+// start on a 64-byte line: the twitter-like parse alone moved by 5 % with nothing changed in
+// the index but its states' start 32 bytes off the line (the code before it had grown).
+__attribute__((target("avx2,bmi"), flatten, noinline, aligned(64))) bool s_parse_indexed_tape(const uint8_t *t, size_t n,
                                                                                   uint64_t **tape_out, size_t *count_out,
                                                                                   bool always)
 {

@@ -14,7 +14,7 @@
  *
  * Strings, where most bytes of a node reply are, and runs of whitespace (indentation)
  * are found through bit masks of 64-byte blocks, each block classified once with SSE2,
- * or AVX2 or AVX-512 where the processor has it (see s_block_scan); the reference path
+ * or AVX2 or AVX-512 where the processor has it (see s_block_scan, s_window_scan); the reference path
  * goes a byte at a time. No read passes the end of the text. Text that is not UTF-8 makes it give up
  * like any other fault: the byte and SSE2 scans check each string's sequences as they
  * meet them, the AVX2 and AVX-512 paths the whole text in one vector pass after the parse
@@ -105,8 +105,10 @@ uint64_t *s_tape_take(size_t want, size_t *cap)
     return t;
 }
 
-// The kernel the last parse of this thread ran (parse_fast_last_path).
+// The kernel the last parse of this thread ran (parse_fast_last_path), and whether its
+// plain states gave the text to the general loop (parse_fast_last_general).
 thread_local const char *t_last_path = "none";
+thread_local bool t_last_general = false;
 
 struct s_frame {
     uint32_t start;
@@ -121,12 +123,15 @@ struct s_frame {
 // A scan that stops at bytes of 0x80 and above has each string's sequences checked there
 // (s_string); the AVX2 scan does not, and its parse checks the whole text afterwards.
 
+struct s_no_store {};  // a scan's storage, for the scans that keep none
+
 // A byte at a time (the reference path).
 struct s_byte_scan {
     static constexpr bool avx2_numbers = false;  // see s_number_value
     const uint8_t *t;
     size_t n;
-    s_byte_scan(const uint8_t *text, size_t size) : t(text), n(size) {}
+    using store = s_no_store;
+    s_byte_scan(const uint8_t *text, size_t size, store * = nullptr) : t(text), n(size) {}
     ZYR_JSON_FLAT size_t special(size_t i) const
     {
         while (i < n) {
@@ -150,7 +155,6 @@ struct s_byte_scan {
 // string's sequences are checked as the scan meets them; the AVX2 path checks the whole
 // text once after the parse instead (utf8_text), and its masks leave those bytes plain.
 struct s_sse2_masks {
-    static constexpr bool utf8_ahead = false;  // see s_utf8_ahead
     static constexpr bool avx2 = false;  // the parse's numbers by scan_number_value_avx2
     static void classify(const uint8_t *p, uint64_t *special, uint64_t *ws)
     {
@@ -216,7 +220,6 @@ constexpr s_utf8_lookup s_utf8_tables = s_make_utf8_tables();
             _mm##W##_shuffle_epi8(table(s_utf8_tables.byte2_high), ZYR_JSON_UTF8_NIBBLE(W, in, 1))))
 
 struct s_avx2_masks {
-    static constexpr bool utf8_ahead = false;  // see s_utf8_ahead
     static constexpr bool avx2 = true;  // the parse's numbers by scan_number_value_avx2
 
     // UTF-8 by table lookups over each byte and the three before it: the high nibble of
@@ -423,12 +426,117 @@ __attribute__((target("avx2,bmi,avx512f,avx512bw"))) void s_utf8_ahead_start(con
     a.n = n;
     a.checked = 0;
 }
+// The block masks of one window of the text (s_window_scan), classified on AVX-512 by the
+// rules of s_avx2_masks::classify (a block's specials, and the bytes that are not whitespace),
+// the UTF-8 check stepping over the same registers where it has reached the window: each byte
+// of the window is read once for both, in a loop of its own, where the block parse classified
+// each block inline (dozens of copies of the classification in the states, each building its
+// constants again).
+struct s_window_masks {
+    uint64_t specials[s_utf8_ahead::WINDOW / 64], solids[s_utf8_ahead::WINDOW / 64];
+    // The scans' block: its start and its masks, copied from the window's. They stay here,
+    // not in registers: their loads wait on no position, so a scan does not wait on them,
+    // and the states have three live values fewer for the number conversion.
+    size_t base;
+    uint64_t specials_now, solids_now;
+};
+
+__attribute__((noinline, target("avx2,bmi,avx512f,avx512bw"))) void s_window_classify(const uint8_t *t, size_t n, size_t w,
+                                                                                   s_window_masks &m)
+{
+    s_utf8_ahead &a = t_utf8_ahead;
+    if (a.checked < w) s_utf8_ahead_to(a, w);  // windows the scans went past
+    const bool check = a.checked == w;  // else checked already (the lenient loop after the states)
+    const size_t end = w + s_utf8_ahead::WINDOW < n ? w + s_utf8_ahead::WINDOW : n;
+    const __m512i q = _mm512_set1_epi8('"'), bs = _mm512_set1_epi8('\\'), lim = _mm512_set1_epi8(0x1F);
+    const __m512i table = s_avx512_masks::lanes(_mm_setr_epi8(' ', -128, -128, -128, -128, -128, -128, -128, -128, '\t',
+                                                              '\n', -128, -128, '\r', -128, -128));
+    s_avx512_masks::utf8_check u(_mm512_load_si512((const void *)a.prior), _mm512_load_si512((const void *)a.open));
+    u.faults = _mm512_load_si512((const void *)a.faults);
+    auto block = [&](__m512i v, size_t k) __attribute__((always_inline, target("avx2,bmi,avx512f,avx512bw"))) {
+        m.specials[k] = _mm512_cmpeq_epi8_mask(v, q) | _mm512_cmpeq_epi8_mask(v, bs) | _mm512_cmple_epu8_mask(v, lim);
+        m.solids[k] = ~_mm512_cmpeq_epi8_mask(_mm512_shuffle_epi8(table, v), v);
+        if (check) u.step(v);
+    };
+    size_t i = w;
+    for (; i + 64 <= end; i += 64) block(_mm512_loadu_si512((const void *)(t + i)), (i - w) / 64);
+    if (i < end)  // the text's last, shorter block, read under a mask as spaces (the scans stop at n)
+        block(_mm512_mask_loadu_epi8(_mm512_set1_epi8(' '), ~0ULL >> (64 - (end - i)), t + i), (i - w) / 64);
+    if (check) {
+        a.checked = end;
+        _mm512_store_si512((void *)a.faults, u.faults);
+        _mm512_store_si512((void *)a.prior, u.prior);
+        _mm512_store_si512((void *)a.open, u.open);
+    }
+}
+
 __attribute__((target("avx2,bmi,avx512f,avx512bw"))) bool s_utf8_ahead_finish()
 {
     s_utf8_ahead &a = t_utf8_ahead;
     if (a.checked < a.n) s_utf8_ahead_to(a, a.n);
     const __m512i all = _mm512_or_si512(_mm512_load_si512((const void *)a.faults), _mm512_load_si512((const void *)a.open));
     return !_mm512_test_epi8_mask(all, all);
+}
+
+// A key at the first byte after i that is not whitespace, with no backslash or byte
+// below 0x20 (but tab, line feed or carriage return) inside, and both quotes in this
+// block: its quotes' positions. Both quotes come from one mask of the bytes that are
+// special and not whitespace, so the closing one does not wait on finding the opening
+// one, nor on skipping the whitespace before it. False when any of that does not hold.
+//
+// A key that runs into the next block (about a third of the keys of an indented reply)
+// is taken the same way when the rest of this block holds only whitespace, or the
+// opening quote and bytes that are not special: the next block is loaded and its first
+// special byte that is not whitespace must be the closing quote. When that fails the
+// scan decides from i, reloading this block.
+//
+// For the block scans (s_block_scan, s_window_scan): S gives the block its scans are in
+// (block_base, block_specials, block_solids) and loads the next one.
+template <class S>
+ZYR_JSON_FLAT bool s_key_across(S &sc, size_t i, size_t off, uint64_t marks, uint64_t so, size_t *open, size_t *close)
+{
+    const uint8_t *t = sc.t;
+    const size_t n = sc.n, next = sc.block_base() + 64;
+    if (next >= n) return false;
+    size_t a;
+    if (!marks) {
+        if (so >> off) return false;
+        sc.load(next);
+        const uint64_t nso = sc.block_solids(), m = sc.block_specials() & nso;
+        const uint64_t after = m & (m - 1);
+        if (!after) return false;
+        a = next + (size_t)__builtin_ctzll(m);
+        const size_t b = next + (size_t)__builtin_ctzll(after);
+        if (b >= n || t[a] != '"' || t[b] != '"' || (size_t)__builtin_ctzll(nso) != a - next) return false;
+        *open = a;
+        *close = b;
+        return true;
+    }
+    a = i + (size_t)__builtin_ctzll(marks);
+    if (t[a] != '"' || (size_t)__builtin_ctzll(so >> off) != a - i) return false;
+    sc.load(next);
+    const uint64_t m = sc.block_specials() & sc.block_solids();
+    if (!m) return false;
+    const size_t b = next + (size_t)__builtin_ctzll(m);
+    if (b >= n || t[b] != '"') return false;
+    *open = a;
+    *close = b;
+    return true;
+}
+template <class S>
+ZYR_JSON_FLAT bool s_key_at(S &sc, size_t i, size_t *open, size_t *close)
+{
+    const uint8_t *t = sc.t;
+    const size_t n = sc.n, off = i - sc.block_base();
+    if (off >= 64) return false;
+    const uint64_t so = sc.block_solids(), marks = (sc.block_specials() & so) >> off;
+    const uint64_t after = marks & (marks - 1);
+    if (__builtin_expect(!after, 0)) return s_key_across(sc, i, off, marks, so, open, close);
+    const size_t a = i + (size_t)__builtin_ctzll(marks), b = i + (size_t)__builtin_ctzll(after);
+    if (b >= n || t[a] != '"' || t[b] != '"' || (size_t)__builtin_ctzll(so >> off) != a - i) return false;
+    *open = a;
+    *close = b;
+    return true;
 }
 
 // A 64-byte block at a time: each block is classified once into bit masks, and a scan
@@ -443,22 +551,13 @@ struct s_block_scan {
     size_t n;
     size_t base = (size_t)-64;  // no block yet: every position is past it
     uint64_t specials = 0, solids = 0;  // solids: bytes that are not whitespace
-    size_t ahead = 0;  // M::utf8_ahead: the UTF-8 check has reached here
-    s_block_scan(const uint8_t *text, size_t size) : t(text), n(size) {}
+    using store = s_no_store;
+    s_block_scan(const uint8_t *text, size_t size, store * = nullptr) : t(text), n(size) {}
 
     ZYR_JSON_FLAT void load(size_t b)  // b: a multiple of 64 below n
     {
         uint64_t ws;
         base = b;
-        if constexpr (M::utf8_ahead) {
-            if (__builtin_expect(b >= ahead, 0)) {
-                s_utf8_ahead &a = t_utf8_ahead;
-                // up to the end of b's window (the windows fixed at multiples of WINDOW)
-                const size_t to = (b & ~(s_utf8_ahead::WINDOW - 1)) + s_utf8_ahead::WINDOW;
-                if (a.checked <= b) s_utf8_ahead_to(a, to < n ? to : n);
-                ahead = a.checked;
-            }
-        }
         if (b + 64 <= n) {
             M::classify(t + b, &specials, &ws);
             solids = ~ws;
@@ -489,59 +588,62 @@ struct s_block_scan {
     ZYR_JSON_FLAT size_t special(size_t i) { return find<&s_block_scan::specials>(i); }
     ZYR_JSON_FLAT size_t blank(size_t i) { return find<&s_block_scan::solids>(i); }
 
-    // A key at the first byte after i that is not whitespace, with no backslash or byte
-    // below 0x20 (but tab, line feed or carriage return) inside, and both quotes in this
-    // block: its quotes' positions. Both quotes come from one mask of the bytes that are
-    // special and not whitespace, so the closing one does not wait on finding the opening
-    // one, nor on skipping the whitespace before it. False when any of that does not hold.
-    //
-    // A key that runs into the next block (about a third of the keys of an indented reply)
-    // is taken the same way when the rest of this block holds only whitespace, or the
-    // opening quote and bytes that are not special: the next block is loaded and its first
-    // special byte that is not whitespace must be the closing quote. When that fails the
-    // scan decides from i, reloading this block.
-    ZYR_JSON_FLAT bool key_at(size_t i, size_t *open, size_t *close)
+    // the block the scans are in (see s_key_at)
+    ZYR_JSON_FLAT size_t block_base() const { return base; }
+    ZYR_JSON_FLAT uint64_t block_specials() const { return specials; }
+    ZYR_JSON_FLAT uint64_t block_solids() const { return solids; }
+    ZYR_JSON_FLAT bool key_at(size_t i, size_t *open, size_t *close) { return s_key_at(*this, i, open, close); }
+};
+
+// The block scan of the AVX-512 path: s_block_scan's scans and keys over the masks of a
+// window of the text (s_window_masks), classified a window at a time ahead of the scans.
+// The window also runs the UTF-8 check ahead of the parse (s_utf8_ahead). The masks live in
+// the states' frame; the scan keeps only the window's start. A window that no scan reaches
+// (numbers and brackets only, as in runs of coordinates) is only checked for UTF-8.
+struct s_window_scan {
+    static constexpr bool avx2_numbers = true;  // see s_number_value
+    static constexpr size_t WINDOW = s_utf8_ahead::WINDOW, BLOCKS = WINDOW / 64;
+    const uint8_t *t;
+    size_t n;
+    size_t window = 0 - WINDOW;  // the masks' window's start (none yet: every position is past it)
+    s_window_masks *m;
+    using store = s_window_masks;
+    s_window_scan(const uint8_t *text, size_t size, store *masks) : t(text), n(size), m(masks) { m->base = (size_t)-64; }
+
+    ZYR_JSON_FLAT bool outside(size_t i) const { return i - window >= WINDOW; }
+    ZYR_JSON_FLAT void load(size_t i)  // i below n: its block the scans' own
     {
-        const size_t off = i - base;
-        if (off >= 64) return false;
-        const uint64_t marks = (specials & solids) >> off;
-        const uint64_t after = marks & (marks - 1);
-        if (__builtin_expect(!after, 0)) return key_across(i, off, marks, open, close);
-        const size_t a = i + (size_t)__builtin_ctzll(marks), b = i + (size_t)__builtin_ctzll(after);
-        if (b >= n || t[a] != '"' || t[b] != '"' || (size_t)__builtin_ctzll(solids >> off) != a - i) return false;
-        *open = a;
-        *close = b;
-        return true;
-    }
-    ZYR_JSON_FLAT bool key_across(size_t i, size_t off, uint64_t marks, size_t *open, size_t *close)
-    {
-        const size_t next = base + 64;
-        if (next >= n) return false;
-        size_t a;
-        if (!marks) {
-            if (solids >> off) return false;
-            load(next);
-            const uint64_t m = specials & solids;
-            const uint64_t after = m & (m - 1);
-            if (!after) return false;
-            a = next + (size_t)__builtin_ctzll(m);
-            const size_t b = next + (size_t)__builtin_ctzll(after);
-            if (b >= n || t[a] != '"' || t[b] != '"' || (size_t)__builtin_ctzll(solids) != a - next) return false;
-            *open = a;
-            *close = b;
-            return true;
+        if (__builtin_expect(outside(i), 0)) {
+            window = i & ~(WINDOW - 1);
+            s_window_classify(t, n, window, *m);
         }
-        a = i + (size_t)__builtin_ctzll(marks);
-        if (t[a] != '"' || (size_t)__builtin_ctzll(solids >> off) != a - i) return false;
-        load(next);
-        const uint64_t m = specials & solids;
-        if (!m) return false;
-        const size_t b = next + (size_t)__builtin_ctzll(m);
-        if (b >= n || t[b] != '"') return false;
-        *open = a;
-        *close = b;
-        return true;
+        const size_t k = (i / 64) % BLOCKS;
+        m->base = i & ~(size_t)63;
+        m->specials_now = m->specials[k];
+        m->solids_now = m->solids[k];
     }
+
+    template <bool Special>
+    ZYR_JSON_FLAT size_t find(size_t i)
+    {
+        for (;;) {
+            if (i - m->base >= 64) {
+                if (i >= n) return n;
+                load(i);
+            }
+            const uint64_t b = (Special ? m->specials_now : m->solids_now) >> (i - m->base);
+            if (b) return i + (size_t)__builtin_ctzll(b);
+            i = m->base + 64;
+        }
+    }
+    ZYR_JSON_FLAT size_t special(size_t i) { return find<true>(i); }
+    ZYR_JSON_FLAT size_t blank(size_t i) { return find<false>(i); }
+
+    // the block the scans are in (see s_key_at)
+    ZYR_JSON_FLAT size_t block_base() const { return m->base; }
+    ZYR_JSON_FLAT uint64_t block_specials() const { return m->specials_now; }
+    ZYR_JSON_FLAT uint64_t block_solids() const { return m->solids_now; }
+    ZYR_JSON_FLAT bool key_at(size_t i, size_t *open, size_t *close) { return s_key_at(*this, i, open, close); }
 };
 #endif
 
@@ -783,7 +885,8 @@ ZYR_JSON_FLAT bool s_open_container(S &sc, size_t &i, s_open *stack, size_t &dep
 template <class S>
 ZYR_JSON_FLAT bool s_parse_strict(const uint8_t *t, size_t n, uint64_t *&tape, size_t &cap, size_t *count_out)
 {
-    S sc(t, n);
+    alignas(64) typename S::store store;
+    S sc(t, n, &store);
     s_open stack[ZYR_JSON_MAX_DEPTH];
     size_t depth = 0;
     s_out o{tape + 1, tape + cap};
@@ -883,7 +986,8 @@ done:  // the root value is complete: only whitespace may follow
 template <class S>
 ZYR_JSON_FLAT bool s_parse_lenient(const uint8_t *t, size_t n, uint64_t *&tape, size_t &cap, size_t *count_out)
 {
-    S sc(t, n);
+    alignas(64) typename S::store store;
+    S sc(t, n, &store);
     s_frame stack[ZYR_JSON_MAX_DEPTH];
     size_t depth = 0, w = 1, i = 0;
     bool need_sep = false, any = false;
@@ -1013,7 +1117,9 @@ template <class S>
 ZYR_JSON_FLAT bool s_parse(const uint8_t *t, size_t n, uint64_t **tape_out, size_t *count_out)
 {
     return s_tape_of(n, tape_out, count_out, [&](uint64_t *&tape, size_t &cap, size_t *count) __attribute__((always_inline)) {
-        return s_parse_strict<S>(t, n, tape, cap, count) || s_parse_lenient<S>(t, n, tape, cap, count);
+        if (s_parse_strict<S>(t, n, tape, cap, count)) return true;
+        t_last_general = true;
+        return s_parse_lenient<S>(t, n, tape, cap, count);
     });
 }
 
@@ -1522,19 +1628,18 @@ __attribute__((target("avx2,bmi"))) bool s_parse_avx2(const uint8_t *t, size_t n
 }
 
 // The AVX2 block parse with the UTF-8 check running ahead of it (the AVX-512 path).
-struct s_avx2_masks_ahead : s_avx2_masks {
-    static constexpr bool utf8_ahead = true;
-};
-__attribute__((target("avx2,bmi"), flatten, noinline)) bool s_parse_avx2_blocks_ahead(const uint8_t *t, size_t n,
+__attribute__((target("avx2,bmi"), flatten, noinline, aligned(64))) bool s_parse_avx2_blocks_ahead(const uint8_t *t, size_t n,
                                                                                        uint64_t **tape, size_t *count)
 {
-    return s_parse<s_block_scan<s_avx2_masks_ahead>>(t, n, tape, count);
+    return s_parse<s_window_scan>(t, n, tape, count);
 }
 
 // The index's states, compiled for AVX2 like the block parse (the index's chunks are
 // classified in their own AVX-512 function): a tape as s_parse takes it, false and nothing
-// kept when the text is not plain JSON within the index's rules.
-__attribute__((target("avx2,bmi"), flatten, noinline)) bool s_parse_indexed_tape(const uint8_t *t, size_t n,
+// kept when the text is not plain JSON within the index's rules. Both states' functions
+// start on a 64-byte line: the twitter-like parse alone moved by 5 % with nothing changed in
+// the index but its states' start 32 bytes off the line (the code before it had grown).
+__attribute__((target("avx2,bmi"), flatten, noinline, aligned(64))) bool s_parse_indexed_tape(const uint8_t *t, size_t n,
                                                                                   uint64_t **tape_out, size_t *count_out,
                                                                                   bool always)
 {
@@ -1655,6 +1760,11 @@ const char *parse_fast_last_path()
     return t_last_path;
 }
 
+bool parse_fast_last_general()
+{
+    return t_last_general;
+}
+
 const uint64_t *tape_kept()
 {
     return t_keep.tape;
@@ -1668,6 +1778,7 @@ void tape_cache_drop()
 
 bool parse_fast(const uint8_t *t, size_t n, uint64_t **tape_out, size_t *count_out, int path)
 {
+    t_last_general = false;
     if (path < 0) {
         zyr_cpu_arch_t arch = zyr_cpu_arch_get();
         path = arch == ZYR_CPU_ARCH_REFERENCE ? 0 : arch == ZYR_CPU_ARCH_SSE2 ? 1 : arch == ZYR_CPU_ARCH_AVX2 ? 2 : 3;

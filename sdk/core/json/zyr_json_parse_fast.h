@@ -27,6 +27,10 @@ bool parse_fast(const uint8_t *text, size_t n, uint64_t **tape, size_t *count, i
 // The kernel the last parse_fast call of this thread ran ("AVX-512 structural index", "AVX2
 // block parse", ...), for a benchmark to name it.
 const char *parse_fast_last_path();
+// Whether the last parse_fast call of this thread left the text to its general loop, the
+// plain states having given up on it (a lenient form, a fault, or a scan that lost its way),
+// for the tests: plain JSON never goes there.
+bool parse_fast_last_general();
 
 // Frees a tape of a parsed document. One of at least 64 KiB is kept for the next parse on this
 // thread instead, so a stream of like documents reuses its pages rather than mapping

@@ -456,6 +456,36 @@ TEST(JsonParseTest, UTF8CheckAheadOfTheBlockParseAgrees)
     }
 }
 
+// On the AVX-512 path the block parse's masks are classified a window of 4096 bytes at a time,
+// and a key whose quotes lie in two blocks (or wholly in the next one, after whitespace) has
+// the next block's masks taken for its closing quote. Keys of compact text open at every
+// offset around the first two window edges, their closing quotes in the same block, the
+// next one or the next window, with strings and keys after them in the new window: every path
+// builds the staged tape, and the plain states take each text themselves (a scan that went
+// wrong there would only hand the text to the general loop, whose tape hides the fault).
+TEST(JsonParseTest, KeysAcrossTheBlockParseWindowsAgree)
+{
+    for (size_t edge : {4096u, 8192u}) {
+        for (size_t at = edge - 70; at <= edge + 3; at++) {
+            for (size_t len : {1u, 7u, 40u, 62u}) {
+                for (const char *gap : {"", " ", "\n "}) {
+                    std::string t = "[";
+                    while (t.size() + 9 <= at) t += "{\"a\":0},";
+                    t += std::string(at - 1 - t.size(), ' ') + "{" + gap + "\"" + std::string(len, 'k') +
+                         "\":\"v\",\"b\":[\"w\",{\"c\":\"x y\"}]}]";
+                    expect_same(t);
+                    if (testing::Test::HasFatalFailure()) return;
+                    uint64_t *tape = nullptr;
+                    size_t n = 0;
+                    ASSERT_TRUE(zyr_json_detail::parse_fast((const uint8_t *)t.data(), t.size(), &tape, &n, 3));
+                    free(tape);
+                    EXPECT_FALSE(zyr_json_detail::parse_fast_last_general()) << "plain states gave up: " << t;
+                }
+            }
+        }
+    }
+}
+
 // The number conversions that take runs of digits in a vector register (the AVX2 parses) at
 // their edges: integers of 1 to 33 digits, 1 to 9 integer digits with 1 to 18 fraction
 // digits, signs, leading zeros, exponents (the long way), each inside a text with digits

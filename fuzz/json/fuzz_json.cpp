@@ -234,7 +234,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     std::vector<uint64_t> slow;
     bool strict = false;
     bool s_ok = staged(data, size, &slow, &strict);
-    for (int path : {0, 1, 2, 3, 4}) {  // byte scans, SSE2, AVX2, AVX-512, its index on every text
+    for (int path : {0, 1, 2, 3, 4, 5}) {  // byte scans, SSE2, AVX2, AVX-512, its index on every text, its block parse on every text
         uint64_t *fast = nullptr;
         size_t fn = 0;
         bool f_ok = zyr_json_detail::parse_fast(data, size, &fast, &fn, path);

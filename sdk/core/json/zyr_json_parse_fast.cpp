@@ -1651,10 +1651,11 @@ __attribute__((target("avx2,bmi"), flatten, noinline, aligned(64))) bool s_parse
 // The structural index where the processor runs it (and the text's offsets fit its 32-bit
 // positions), its blocks checked for UTF-8 as they are classified; else and for any text it
 // gives up on (text that is not UTF-8 included) the AVX2 block parse, then the UTF-8 check
-// of the whole text on AVX-512.
-ZYR_JSON_AVX512 bool s_parse_avx512(const uint8_t *t, size_t n, uint64_t **tape, size_t *count, bool always_index)
+// of the whole text on AVX-512. `index`: 0 the index where it pays (indented text), 1 on
+// every text, -1 never (the tests' way to the block parse as a processor without VBMI2 runs it).
+ZYR_JSON_AVX512 bool s_parse_avx512(const uint8_t *t, size_t n, uint64_t **tape, size_t *count, int index)
 {
-    if (n < (1ULL << 31) && s_index_usable() && s_parse_indexed_tape(t, n, tape, count, always_index)) {
+    if (index >= 0 && n < (1ULL << 31) && s_index_usable() && s_parse_indexed_tape(t, n, tape, count, index > 0)) {
         t_last_path = "AVX-512 structural index";
         return true;  // the index checked the UTF-8 in its blocks (a fault sends the text here below)
     }
@@ -1784,7 +1785,7 @@ bool parse_fast(const uint8_t *t, size_t n, uint64_t **tape_out, size_t *count_o
         path = arch == ZYR_CPU_ARCH_REFERENCE ? 0 : arch == ZYR_CPU_ARCH_SSE2 ? 1 : arch == ZYR_CPU_ARCH_AVX2 ? 2 : 3;
     }
 #if defined(ZYR_JSON_X86_VECTOR)
-    if (path >= 3 && s_avx512_usable()) return s_parse_avx512(t, n, tape_out, count_out, path >= 4);
+    if (path >= 3 && s_avx512_usable()) return s_parse_avx512(t, n, tape_out, count_out, path == 4 ? 1 : path == 5 ? -1 : 0);
     if (path >= 2 && zyr_cpu_arch_is_available(ZYR_CPU_ARCH_AVX2)) {
         t_last_path = "AVX2 block parse";
         return s_parse_avx2(t, n, tape_out, count_out);

@@ -19,7 +19,9 @@ bool check_string(const uint8_t *text, size_t quote, size_t end);
 // silently, on any fault (the staged path then reports it). `path`: 0 scalar, 1 vector
 // string scan (SSE2), 2 AVX2, 3 AVX-512 (the structural index on indented text, the AVX2
 // block parse on compact text and where the processor lacks VBMI2 or the carry-less
-// multiply), 4 as 3 with the index on every text (for the tests: compact text too); each
+// multiply), 4 as 3 with the index on every text (for the tests: compact text too), 5 as 3
+// with the index never taken (for the tests: indented text through the AVX-512 block parse,
+// as on a processor without VBMI2); each
 // falling back to the one below where the processor lacks it; -1 as the processor path
 // choice says (Reference C gives scalar).
 bool parse_fast(const uint8_t *text, size_t n, uint64_t **tape, size_t *count, int path = -1);

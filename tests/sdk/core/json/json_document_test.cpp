@@ -268,11 +268,13 @@ void expect_same(const std::string &t)
 {
     std::vector<uint64_t> slow;
     bool s = staged_tape(t, &slow);
-    for (int path : {0, 1, 2, 3, 4}) {  // byte scans, SSE2, AVX2, AVX-512, its index on every text
+    for (int path : {0, 1, 2, 3, 4, 5}) {  // byte scans, SSE2, AVX2, AVX-512, its index on every text, its block parse on every text
         uint64_t *fast = nullptr;
         size_t n = 0;
         bool f = zyr_json_detail::parse_fast((const uint8_t *)t.data(), t.size(), &fast, &n, path);
         ASSERT_EQ(f, s) << "path " << path << " text: " << t;
+        if (path == 5)  // the block parse on every text, indented text too
+            ASSERT_STRNE(zyr_json_detail::parse_fast_last_path(), "AVX-512 structural index") << t;
         if (f) {
             ASSERT_EQ(n, slow.size()) << t;
             EXPECT_EQ(0, memcmp(fast, slow.data(), n * 8)) << t;
@@ -529,7 +531,7 @@ TEST(JsonParseTest, NumberConversionsAgreeAtTheirEdges)
         expect_same(std::string("[") + bad + "," + digits(31, true) + "]");
         expect_same(std::string("[") + bad + "]");
     }
-    for (int path : {0, 1, 2, 3, 4}) {
+    for (int path : {0, 1, 2, 3, 4, 5}) {
         uint64_t *tape = nullptr;
         size_t count = 0;
         ASSERT_TRUE(zyr_json_detail::parse_fast((const uint8_t *)all.data(), all.size(), &tape, &count, path));
@@ -571,7 +573,7 @@ TEST(JsonParseTest, FusedParserReadsNothingPastTheText)
             memcpy(at, t.data(), t.size());
             std::vector<uint64_t> slow;
             bool s = staged_tape(t, &slow);
-            for (int path : {0, 1, 2, 3, 4}) {
+            for (int path : {0, 1, 2, 3, 4, 5}) {
                 uint64_t *fast = nullptr;
                 size_t n = 0;
                 bool f = zyr_json_detail::parse_fast(at, t.size(), &fast, &n, path);

@@ -105,7 +105,7 @@ TEST_F(JsonUtf8Test, MalformedUtf8InAStringIsRefusedOnEveryPath)
     for (const Case &c : bad_cases()) {
         for (size_t pad = 0; pad < 70; pad++) {
             for (const std::string &t : documents(c.bytes, pad)) {
-                for (int path : {0, 1, 2, 3, 4}) ASSERT_FALSE(fast_accepts(t, path)) << c.name << ", path " << path << ", pad " << pad;
+                for (int path : {0, 1, 2, 3, 4, 5}) ASSERT_FALSE(fast_accepts(t, path)) << c.name << ", path " << path << ", pad " << pad;
                 for (zyr_cpu_arch_t a : arches()) {
                     ASSERT_EQ(zyr_cpu_arch_set(a), 0);
                     zyr_json_t *h = zyr_json_parse_buffer(t.data(), t.size());
@@ -145,7 +145,7 @@ TEST_F(JsonUtf8Test, WellFormedUtf8IsTakenAndReadBackUnchanged)
         for (size_t pad = 0; pad < 70; pad++) {
             const std::string run(pad, 'a');
             const std::string t = "{\"note\":\"" + run + c.bytes + "\",\"" + c.bytes + "\":[\"" + c.bytes + "\"]}";
-            for (int path : {0, 1, 2, 3, 4}) ASSERT_TRUE(fast_accepts(t, path)) << c.name << ", path " << path << ", pad " << pad;
+            for (int path : {0, 1, 2, 3, 4, 5}) ASSERT_TRUE(fast_accepts(t, path)) << c.name << ", path " << path << ", pad " << pad;
             for (zyr_cpu_arch_t a : arches()) {
                 ASSERT_EQ(zyr_cpu_arch_set(a), 0);
                 zyr_json_t *h = zyr_json_parse_buffer(t.data(), t.size());
@@ -177,14 +177,14 @@ TEST_F(JsonUtf8Test, BlocksSkippedInsideNumbersKeepTheCheckWhole)
         "[" + digits + ",\"\xC3\xA9\"]",
     };
     for (const std::string &t : good)
-        for (int path : {0, 1, 2, 3, 4}) EXPECT_TRUE(fast_accepts(t, path)) << path << ": " << t;
+        for (int path : {0, 1, 2, 3, 4, 5}) EXPECT_TRUE(fast_accepts(t, path)) << path << ": " << t;
     const std::string bad[] = {
         "[\"\xC3\xA9\"," + digits + ",\"\xE2\x82\"]",
         "[\"\xF0\x9F\x98\x80\"," + numbers + "\"\xC3\"]",
         "[" + digits + ",\"\xFF\"]",
     };
     for (const std::string &t : bad) {
-        for (int path : {0, 1, 2, 3, 4}) EXPECT_FALSE(fast_accepts(t, path)) << path << ": " << t;
+        for (int path : {0, 1, 2, 3, 4, 5}) EXPECT_FALSE(fast_accepts(t, path)) << path << ": " << t;
         zyr_json_t *h = zyr_json_parse_buffer(t.data(), t.size());
         EXPECT_EQ(h, nullptr);
         zyr_json_object_free(h);
@@ -208,7 +208,7 @@ TEST_F(JsonUtf8Test, EveryPathAgreesWithTheStrictValidator)
         const std::string t = "[\"" + body + "\"]";
         const bool want = zyr_json_validate_utf8_ref((const uint8_t *)body.data(), body.size(), nullptr);
         refused += !want;
-        for (int path : {0, 1, 2, 3, 4}) ASSERT_EQ(fast_accepts(t, path), want) << "path " << path << ", round " << round;
+        for (int path : {0, 1, 2, 3, 4, 5}) ASSERT_EQ(fast_accepts(t, path), want) << "path " << path << ", round " << round;
         zyr_json_t *h = zyr_json_parse_buffer(t.data(), t.size());
         EXPECT_EQ(h != nullptr, want) << round;
         zyr_json_object_free(h);

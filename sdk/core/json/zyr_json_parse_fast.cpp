@@ -17,8 +17,9 @@
  * or AVX2 or AVX-512 where the processor has it (see s_block_scan, s_window_scan); the reference path
  * goes a byte at a time. No read passes the end of the text. Text that is not UTF-8 makes it give up
  * like any other fault: the byte and SSE2 scans check each string's sequences as they
- * meet them, the AVX2 and AVX-512 paths the whole text in one vector pass after the parse
- * (outside strings only ASCII passes the parse, so that is the same check).
+ * meet them, the AVX2 path the whole text in one vector pass after the parse, the AVX-512
+ * paths each window or block as they classify it (outside strings only ASCII passes the
+ * parse, so that is the same check).
  *
  * Indented text on a processor with AVX-512 takes a structural index instead (see s_index):
  * every token's position found 64 bytes a step, the states then stepping from one to the next.
@@ -337,7 +338,7 @@ struct s_avx512_masks {
 
     // The UTF-8 check's state from block to block: the faults seen, the block before, and
     // the bytes of its last three that open a sequence running past it. The structural
-    // index steps it over each of its blocks; utf8_text over a whole text.
+    // index steps it over each of its blocks, the block parse's windows over theirs.
     struct utf8_check {
         __m512i ends, faults, prior, open;
         ZYR_JSON_AVX512 explicit utf8_check(__m512i before = _mm512_setzero_si512(), __m512i opened = _mm512_setzero_si512())
@@ -368,20 +369,6 @@ struct s_avx512_masks {
             return !_mm512_test_epi8_mask(all, all);
         }
     };
-
-    // Whether the n bytes at t are UTF-8 (see s_avx2_masks::utf8_text); the last, shorter
-    // block is read under a mask, never past the text, as spaces.
-    ZYR_JSON_AVX512 static bool utf8_text(const uint8_t *t, size_t n)
-    {
-        utf8_check u;
-        size_t i = 0;
-        for (; i + 64 <= n; i += 64) u.step(_mm512_loadu_si512((const void *)(t + i)));
-        if (i < n) {
-            const __mmask64 m = ~0ULL >> (64 - (n - i));  // 0 < n - i < 64
-            u.step(_mm512_mask_loadu_epi8(_mm512_set1_epi8(' '), m, t + i));
-        }
-        return u.whole();
-    }
 };
 
 // The UTF-8 check of the whole text run ahead of the AVX2 block parse on the AVX-512 path,
@@ -474,8 +461,9 @@ __attribute__((target("avx2,bmi,avx512f,avx512bw"))) bool s_utf8_ahead_finish()
 {
     s_utf8_ahead &a = t_utf8_ahead;
     if (a.checked < a.n) s_utf8_ahead_to(a, a.n);
-    const __m512i all = _mm512_or_si512(_mm512_load_si512((const void *)a.faults), _mm512_load_si512((const void *)a.open));
-    return !_mm512_test_epi8_mask(all, all);
+    s_avx512_masks::utf8_check u(_mm512_load_si512((const void *)a.prior), _mm512_load_si512((const void *)a.open));
+    u.faults = _mm512_load_si512((const void *)a.faults);
+    return u.whole();
 }
 
 // A key at the first byte after i that is not whitespace, with no backslash or byte

@@ -2775,9 +2775,15 @@ TEST(ShellAccessibleTest, EachEndOfTheCommandHistoryIsOneKeyAway)
         const std::string name = "ZyrLogsEndsLate" + std::to_string(i) + "Command";
         service.recordSuccess(service.recordStart(name + "-request", name, ZyrJsonObject(), nullptr, nullptr), ZyrJsonValue(), std::string());
     }
+    // The last of them is in the list (the wallet's own commands may already have come above it).
+    const auto hasRow = [&](const QString& id) {
+        for (int r = 0; r < model->rowCount(); ++r)
+            if (rowId(r) == id)
+                return true;
+        return false;
+    };
     ASSERT_TRUE(s_wait([&]() {
-        return model->rowCount() > 0 && rowId(0) == QStringLiteral("ZyrLogsEndsLate7Command-request") &&
-               list->property("count").toInt() == model->rowCount();
+        return hasRow(QStringLiteral("ZyrLogsEndsLate7Command-request")) && list->property("count").toInt() == model->rowCount();
     }));
     EXPECT_TRUE(s_wait([&]() { return heldRow() >= 8 && rowId(heldRow()) == top; }, 2000))
         << "with new rows the keyboard is on row " << heldRow();

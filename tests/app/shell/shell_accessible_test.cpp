@@ -2609,6 +2609,16 @@ TEST(ShellAccessibleTest, EachToastIsAnAlertInTheTree)
     s_a11yLayout("horizontal");
 }
 
+// The row of the command history that holds the request id, or -1.
+static int s_historyRowOf(const QAbstractItemModel* model, const QString& id)
+{
+    const int idRole = model->roleNames().key("requestId");
+    for (int r = 0; r < model->rowCount(); ++r)
+        if (model->index(r, 0).data(idRole).toString() == id)
+            return r;
+    return -1;
+}
+
 // The Logs page's command history while commands come and go, from the keyboard: a command run
 // with the keyboard on a card adds a row at the top and the keyboard stays on that card (the
 // list gave it to a card of its own choosing, an unnamed item heard as the page's pane, and Tab
@@ -2639,12 +2649,7 @@ TEST(ShellAccessibleTest, EachTabStopOfTheCommandHistoryHoldsAsCommandsComeAndGo
     QAbstractItemModel* model = ZyrCommandHistoryModel::instance();
     ASSERT_TRUE(model);
     const int idRole = model->roleNames().key("requestId");
-    const auto rowOf = [&](const QString& id) {
-        for (int r = 0; r < model->rowCount(); ++r)
-            if (model->index(r, 0).data(idRole).toString() == id)
-                return r;
-        return -1;
-    };
+    const auto rowOf = [&](const QString& id) { return s_historyRowOf(model, id); };
     const auto idAt = [&](int row) { return model->index(row, 0).data(idRole).toString(); };
     // The request of the card the keyboard is on (a named control of the list), or nothing.
     const auto held = [&]() {
@@ -2776,14 +2781,9 @@ TEST(ShellAccessibleTest, EachEndOfTheCommandHistoryIsOneKeyAway)
         service.recordSuccess(service.recordStart(name + "-request", name, ZyrJsonObject(), nullptr, nullptr), ZyrJsonValue(), std::string());
     }
     // The last of them is in the list (the wallet's own commands may already have come above it).
-    const auto hasRow = [&](const QString& id) {
-        for (int r = 0; r < model->rowCount(); ++r)
-            if (rowId(r) == id)
-                return true;
-        return false;
-    };
     ASSERT_TRUE(s_wait([&]() {
-        return hasRow(QStringLiteral("ZyrLogsEndsLate7Command-request")) && list->property("count").toInt() == model->rowCount();
+        return s_historyRowOf(model, QStringLiteral("ZyrLogsEndsLate7Command-request")) >= 0 &&
+               list->property("count").toInt() == model->rowCount();
     }));
     EXPECT_TRUE(s_wait([&]() { return heldRow() >= 8 && rowId(heldRow()) == top; }, 2000))
         << "with new rows the keyboard is on row " << heldRow();
